@@ -1,0 +1,223 @@
+// Documented in gif_reader.h
+#include "gif_reader.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "default_palette.h"
+#include "lzw_decoder.h"
+#include "palette_reduction.h"
+#include "rastron/detail/byte_reader.h"
+
+namespace rastron {
+
+using detail::ByteReader;
+
+namespace {
+
+// Block introducers and extension labels.
+enum : uint8_t {
+    kExtensionIntroducer = 0x21,
+    kImageSeparator = 0x2C,
+    kTrailer = 0x3B,
+    kPlainTextLabel = 0x01,
+    kLabel52 = 0x52,  // an old private extension: a size byte and that many bytes
+};
+constexpr size_t kSignatureSize = 6;
+constexpr size_t kPlainTextHeaderSize = 12;
+// Zero bytes after the joined LZW data: the code reader loads 8 bytes at a
+// time and may look up to 16 bytes past the last data byte.
+constexpr size_t kLzwDataSpare = 256;
+
+// Skips data sub-blocks up to and including the 0 block. False when the file
+// ends first.
+bool SkipSubBlocks(ByteReader& in) {
+    for (;;) {
+        auto size = in.U8();
+        if (!size) return false;
+        if (*size == 0) return true;
+        if (!in.Skip(*size)) return false;
+    }
+}
+
+// Reads count palette entries of red, green and blue.
+bool ReadColourTable(ByteReader& in, uint32_t count, DecodedImage& image) {
+    const uint8_t* table = in.Bytes(size_t(count) * 3);
+    if (!table) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        image.red[i] = table[3 * i];
+        image.green[i] = table[3 * i + 1];
+        image.blue[i] = table[3 * i + 2];
+    }
+    return true;
+}
+
+// The image descriptor (after its 0x2C) and its data: decodes the picture
+// into a new pixel block.
+//
+//   +0 left  +2 top (not used)  +4 width  +6 height  +8 packed:
+//   bit 7 local colour table, bit 6 interlaced, bits 0-2 table size - 1.
+GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels) {
+    const uint8_t* descriptor = in.Bytes(9);
+    if (!descriptor) return GifStatus::TruncatedData;
+    uint32_t width = uint32_t(descriptor[4] | (descriptor[5] << 8));
+    uint32_t height = uint32_t(descriptor[6] | (descriptor[7] << 8));
+    uint8_t packed = descriptor[8];
+    if (width > kMaxGifSide || height > kMaxGifSide) return GifStatus::TooLarge;
+    uint64_t total = uint64_t(width) * height;
+    if (total > maxPixels) return GifStatus::TooLarge;
+    image.interlaced = (packed & 0x40) != 0;
+    if (packed & 0x80) {
+        image.colourCount = uint16_t(2u << (packed & 7));
+        if (!ReadColourTable(in, image.colourCount, image)) return GifStatus::TruncatedData;
+    }
+    auto minCodeSize = in.U8();
+    if (!minCodeSize) return GifStatus::TruncatedData;
+
+    // Join the data sub-blocks so that codes run across their borders. The
+    // joined data can be no longer than what is left of the file.
+    uint8_t* lzw = static_cast<uint8_t*>(std::malloc(in.Remaining() + kLzwDataSpare));
+    if (!lzw) return GifStatus::OutOfMemory;
+    size_t joined = 0;
+    for (;;) {
+        auto size = in.U8();
+        if (!size || *size == 0) break;
+        size_t n = *size <= in.Remaining() ? *size : in.Remaining();  // a cut last block keeps what it has
+        std::memcpy(lzw + joined, in.Bytes(n), n);
+        joined += n;
+    }
+    std::memset(lzw + joined, 0, kLzwDataSpare);
+
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(kPixelBlockLead + total + kPixelBlockTail));
+    if (!block) {
+        std::free(lzw);
+        return GifStatus::OutOfMemory;
+    }
+    ReducePalette(image);
+    // The lead holds the reduced value of every code that can be a literal.
+    uint32_t colourMask = image.colourCount - 1u;
+    for (uint32_t c = 0; c < kPixelBlockLead; ++c) block[c] = image.reduction.map[c & colourMask];
+
+    size_t written = DecodeLzw(lzw, joined, *minCodeSize, colourMask, block, size_t(total));
+    std::free(lzw);
+    // Pixels the data does not reach are 0, interlaced or not.
+    std::memset(block + kPixelBlockLead + written, 0, size_t(total) - written + kPixelBlockTail);
+
+    image.block = block;
+    image.pixels = block + kPixelBlockLead;
+    image.width = uint16_t(width);
+    image.height = uint16_t(height);
+    return GifStatus::Ok;
+}
+
+}  // namespace
+
+const char* ToString(GifStatus status) {
+    switch (status) {
+        case GifStatus::Ok: return "decoded";
+        case GifStatus::CannotOpen: return "file cannot be opened or read";
+        case GifStatus::NotGif: return "not a GIF87a or GIF89a file";
+        case GifStatus::BadAspect: return "GIF87a file with a non-zero aspect byte";
+        case GifStatus::TruncatedData: return "input ended inside a descriptor or colour table";
+        case GifStatus::NoImage: return "no image in the file";
+        case GifStatus::TooLarge: return "picture too large";
+        case GifStatus::OutOfMemory: return "out of memory";
+    }
+    return "unknown";
+}
+
+GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels) {
+    ByteReader in(data, size);
+    const uint8_t* signature = in.Bytes(kSignatureSize);
+    if (!signature) return GifStatus::NotGif;
+    bool is87a = std::memcmp(signature, "GIF87a", kSignatureSize) == 0;
+    if (!is87a && std::memcmp(signature, "GIF89a", kSignatureSize) != 0) return GifStatus::NotGif;
+
+    // Logical screen descriptor: +0 width, +2 height (not used), +4 packed
+    // (bit 7 global colour table, bits 0-2 table size - 1), +5 background
+    // (not used), +6 aspect.
+    const uint8_t* screen = in.Bytes(7);
+    if (!screen) return GifStatus::TruncatedData;
+    uint8_t packed = screen[4];
+    image.colourCount = uint16_t(2u << (packed & 7));
+    if (screen[6] != 0 && is87a) return GifStatus::BadAspect;
+    if (packed & 0x80) {
+        if (!ReadColourTable(in, image.colourCount, image)) return GifStatus::TruncatedData;
+    } else {
+        for (int i = 0; i < 256; ++i) {
+            image.red[i] = DefaultGifPalette[i % 16].red;
+            image.green[i] = DefaultGifPalette[i % 16].green;
+            image.blue[i] = DefaultGifPalette[i % 16].blue;
+        }
+    }
+
+    // Block loop. Extensions are skipped; the first image is decoded and the
+    // walk ends there: later images and extensions could not change the
+    // result, so they are not read.
+    for (;;) {
+        auto introducer = in.U8();
+        if (!introducer) return GifStatus::NoImage;
+        if (*introducer == kImageSeparator) return DecodeGifImage(in, image, maxPixels);
+        if (*introducer != kExtensionIntroducer) return GifStatus::NoImage;  // the trailer or a stray byte
+        auto label = in.U8();
+        if (!label) return GifStatus::NoImage;
+        if (*label == kLabel52) {
+            auto n = in.U8();
+            if (!n || !in.Skip(*n)) return GifStatus::NoImage;
+        } else if (*label == kPlainTextLabel) {
+            // Its header block is 12 bytes long; a shorter size byte still
+            // skips 12 bytes, a longer one the whole block.
+            auto n = in.U8();
+            if (!n) return GifStatus::NoImage;
+            size_t skip = *n > kPlainTextHeaderSize ? *n : kPlainTextHeaderSize;
+            if (!in.Skip(skip)) return GifStatus::NoImage;
+        }
+        if (!SkipSubBlocks(in)) return GifStatus::NoImage;
+    }
+}
+
+GifStatus ReadGifFile(const char* path, DecodedImage& image) {
+    if (!path) return GifStatus::CannotOpen;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return GifStatus::CannotOpen;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        close(fd);
+        return GifStatus::CannotOpen;
+    }
+    size_t size = size_t(st.st_size);
+    // Large files are mapped rather than copied: only the pages up to the end
+    // of the first image are ever touched, which matters for animations.
+    constexpr size_t kMapThreshold = 256 * 1024;
+    GifStatus status;
+    if (size >= kMapThreshold) {
+        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (map == MAP_FAILED) return GifStatus::CannotOpen;
+        status = ReadGifData(static_cast<const uint8_t*>(map), size, image);
+        munmap(map, size);
+    } else {
+        uint8_t* file = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+        if (!file) {
+            close(fd);
+            return GifStatus::OutOfMemory;
+        }
+        size_t got = 0;
+        while (got < size) {
+            ssize_t n = read(fd, file + got, size - got < 64000 ? size - got : 64000);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        close(fd);
+        status = got == size ? ReadGifData(file, size, image) : GifStatus::CannotOpen;
+        std::free(file);
+    }
+    return status;
+}
+
+}  // namespace rastron
