@@ -2,14 +2,27 @@
 // with. The headless implementation (fixed metrics, a record of every call)
 // serves pellix-tool and the tests; the Qt one paints with QPainter.
 //
-// Coordinates are device pixels, y growing downward. Text is drawn in opaque
-// cells: the background colour fills each character cell behind the glyphs.
+// Coordinate rules. Coordinates are device pixels of the output, x growing to
+// the right and y downward; pixel (x, y) is the square from (x, y) to
+// (x + 1, y + 1). TextOut(x, y, ...) puts the top left corner of the first
+// character cell at (x, y); the cells are GetTextMetrics().height high and
+// together exactly GetTextExtent() of the same bytes wide, so a text of
+// width w drawn at x covers columns x to x + w - 1 and rows y to
+// y + height - 1. Text is drawn in opaque cells: the background colour
+// (SetBkColor) fills those cells behind the glyphs. LineTo draws from the
+// current position (MoveTo) to the given point with a one-pixel pen, the end
+// point itself excluded, and makes that point the current position.
+//
+// Text is page bytes. How bytes become characters for showing and measuring
+// is set once per page with SetTextEncoding (see text_encoding.h); the
+// headless context measures bytes whatever the encoding.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "platform/font_spec.h"
+#include "platform/text_encoding.h"
 
 // A colour as the description writes it: red in the low byte, then green, then blue.
 using ColorRef = uint32_t;
@@ -40,6 +53,8 @@ struct TextMetrics {
 // The two pens of SetROP2: black (R2_BLACK) or white (R2_WHITE).
 enum class PenMode { Black, White };
 
+// GetDeviceCaps: pixels per inch across and down, and the output's width and
+// height in pixels.
 enum class DeviceCap { LogPixelsX, LogPixelsY, HorzRes, VertRes };
 
 // A picture ready for blitting, made by the device context from 32-bit pixels.
@@ -54,19 +69,33 @@ class DeviceContext {
 public:
     virtual ~DeviceContext() = default;
 
-    // Fonts. SelectFont returns the font selected before (null for the context's default).
+    // Fonts. CreateFont returns null when the font cannot be made (the caller
+    // then leaves its font object empty). A font made by one context may be
+    // selected only into that context. SelectFont(null) selects the context's
+    // default font; it returns the font selected before (null for the default).
     virtual std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) = 0;
     virtual DeviceFont* SelectFont(DeviceFont* font) = 0;
 
+    // Text colour (black at the start) and the colour of the opaque text cells
+    // (white at the start).
     virtual void SetTextColor(ColorRef colour) = 0;
     virtual void SetBkColor(ColorRef colour) = 0;
 
-    // Draws count bytes of text at (x, y), the top left of the first cell.
+    // How the bytes given to TextOut and GetTextExtent are read; Windows1252
+    // until set. Set once per page, before its first pass.
+    virtual void SetTextEncoding(TextEncoding encoding) = 0;
+
+    // Draws count bytes of text at (x, y), the top left of the first cell, in
+    // the selected font and the text colour, on cells filled with the
+    // background colour. count <= 0 (or a null text) draws nothing.
     virtual void TextOut(int x, int y, const char* text, int count) = 0;
-    // Width of count bytes of text in the selected font (measured on the attribute context).
+    // Width of count bytes of text in the selected font (measured on the
+    // attribute context): the sum of the advances of their characters, exactly
+    // the width that TextOut covers with the same bytes. count <= 0 gives 0.
     virtual int GetTextExtent(const char* text, int count) = 0;
     virtual TextMetrics GetTextMetrics() = 0;
 
+    // The pen of LineTo (Black at the start); the current position starts at (0, 0).
     virtual void SetROP2(PenMode mode) = 0;
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
@@ -76,6 +105,7 @@ public:
     virtual uintptr_t AttributeHandle() const = 0;
 
     // Pictures. pixels holds width * height values 0xAARRGGBB, rows top-down.
+    // Returns null when width or height is not positive or pixels is null.
     virtual std::unique_ptr<DeviceBitmap> CreateBitmap(int width, int height, const uint32_t* pixels) = 0;
     // Copies the width x height rectangle at (srcX, srcY) of bitmap to (dstX, dstY).
     virtual void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY,
