@@ -1,0 +1,92 @@
+// Documented in content_arena.h
+#include "doc/content_arena.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+struct ContentArena::Block {
+    Block* next;
+    std::size_t size;  // whole block, header included
+};
+
+namespace {
+// Blocks double from 16 KB up to 1 MB, so at most 1 MB lies unused at the end.
+// A request bigger than a quarter of a block gets a block of its own, exactly
+// sized, so a long text run wastes nothing.
+constexpr std::size_t kFirstBlockSize = 16 * 1024;
+constexpr std::size_t kMaxBlockSize = 1024 * 1024;
+constexpr std::size_t kHeaderSize = 16;
+static_assert(2 * sizeof(void*) <= kHeaderSize);
+
+char* AlignUp(char* p, std::size_t align) {
+    std::uintptr_t v = reinterpret_cast<std::uintptr_t>(p);
+    v = (v + align - 1) & ~static_cast<std::uintptr_t>(align - 1);
+    return reinterpret_cast<char*>(v);
+}
+}  // namespace
+
+ContentArena::~ContentArena() { Release(); }
+
+void ContentArena::Release() {
+    Block* b = m_blocks;
+    while (b) {
+        Block* next = b->next;
+        std::free(b);
+        b = next;
+    }
+    m_blocks = nullptr;
+    m_next = m_end = nullptr;
+    m_nextBlockSize = kFirstBlockSize;
+    m_reserved = 0;
+}
+
+// Allocates a block of size bytes (header included) and links it in; returns
+// its first usable byte (16-aligned), or nullptr.
+void* ContentArena::NewBlock(std::size_t size) {
+    void* raw = std::malloc(size);
+    if (!raw) return nullptr;
+    Block* b = static_cast<Block*>(raw);
+    b->size = size;
+    b->next = m_blocks;
+    m_blocks = b;
+    m_reserved += size;
+    return static_cast<char*>(raw) + kHeaderSize;
+}
+
+void* ContentArena::Allocate(std::size_t size, std::size_t align) {
+    if (m_next) {
+        char* p = AlignUp(m_next, align);
+        if (p <= m_end && static_cast<std::size_t>(m_end - p) >= size) {
+            m_next = p + size;
+            return p;
+        }
+    }
+    if (size > SIZE_MAX - kHeaderSize - 16) return nullptr;
+    if (size > kMaxBlockSize / 4) {
+        // A block of its own. The current block keeps its free space: the
+        // big block is linked in but bumping goes on in the current one.
+        char* oldNext = m_next;
+        char* oldEnd = m_end;
+        void* p = NewBlock(size + kHeaderSize);
+        m_next = oldNext;
+        m_end = oldEnd;
+        return p;
+    }
+    std::size_t blockSize = m_nextBlockSize;
+    if (m_nextBlockSize < kMaxBlockSize) m_nextBlockSize *= 2;
+    char* start = static_cast<char*>(NewBlock(blockSize));
+    if (!start) return nullptr;
+    m_end = start - kHeaderSize + blockSize;
+    m_next = start + size;  // start is 16-aligned, enough for any align <= 16
+    return start;
+}
+
+char* ContentArena::CopyString(const char* chars, std::size_t size) {
+    if (size == SIZE_MAX) return nullptr;
+    char* p = static_cast<char*>(Allocate(size + 1, 2));
+    if (!p) return nullptr;
+    if (size) std::memcpy(p, chars, size);
+    p[size] = '\0';
+    return p;
+}

@@ -1,0 +1,52 @@
+// ContentArena: the bump allocator that holds a page's elements, their strings
+// and its anchors. A big page has about one element per 16 bytes of file; one
+// heap block each would cost more in malloc headers than the data itself, so
+// they are carved out of large blocks and released all at once by Release().
+// Objects in the arena are never destroyed one by one: only trivially
+// destructible types go there.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+class ContentArena {
+public:
+    ContentArena() = default;
+    ~ContentArena();
+    ContentArena(const ContentArena&) = delete;
+    ContentArena& operator=(const ContentArena&) = delete;
+
+    // size bytes aligned to align (a power of two, at most 16); nullptr when
+    // memory runs out. The bytes are not initialised.
+    void* Allocate(std::size_t size, std::size_t align);
+
+    // A copy of size bytes at chars with a NUL after them, starting on an even
+    // address (the element slot's tag bit needs that); nullptr when memory runs out.
+    char* CopyString(const char* chars, std::size_t size);
+
+    // A value-initialised T; nullptr when memory runs out.
+    template <class T, class... Args>
+    T* New(Args&&... args) {
+        static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+        void* p = Allocate(sizeof(T), alignof(T));
+        return p ? new (p) T(std::forward<Args>(args)...) : nullptr;
+    }
+
+    // Frees every block; everything allocated before is gone.
+    void Release();
+
+    // Bytes currently held in blocks (used or not), for measurements.
+    std::size_t BytesReserved() const { return m_reserved; }
+
+private:
+    struct Block;
+    void* NewBlock(std::size_t size);
+
+    Block* m_blocks = nullptr;  // newest first
+    char* m_next = nullptr;     // free space of the newest block
+    char* m_end = nullptr;
+    std::size_t m_nextBlockSize = 16 * 1024;
+    std::size_t m_reserved = 0;
+};

@@ -1,0 +1,51 @@
+// Documented in document_content.h
+#include "doc/document_content.h"
+
+DocumentContent::~DocumentContent() { FreeContent(*this); }
+
+void FreeContent(DocumentContent& document) {
+    // Elements, their strings and the anchors live in the arena. Pictures own
+    // heap strings and a bitmap: destroy them by walking the element list.
+    for (HtmlElement* e = document.elementHead; e; e = e->next) {
+        if (e->kind == ELEM_IMG) {
+            delete e->image.Get();
+            e->image = nullptr;
+        }
+    }
+    for (HtmlForm* form = document.formHead; form;) {
+        for (HtmlTextArea* t = form->firstTextArea; t;) {
+            HtmlTextArea* next = t->next;
+            delete t;
+            t = next;
+        }
+        for (HtmlSelect* s = form->firstSelect; s;) {
+            for (HtmlOption* o = s->firstOption; o;) {
+                HtmlOption* next = o->next;
+                delete o;
+                o = next;
+            }
+            HtmlSelect* next = s->next;
+            delete s;
+            s = next;
+        }
+        for (HtmlInput* i = form->firstInput; i;) {
+            HtmlInput* next = i->next;
+            delete i;
+            i = next;
+        }
+        HtmlForm* next = form->next;
+        delete form;
+        form = next;
+    }
+    document.arena.Release();
+    document.elementHead = document.elementCursor = nullptr;
+    document.anchorHead = document.anchorCursor = nullptr;
+    document.imageHead = document.imageCursor = nullptr;
+    document.formHead = document.formCursor = nullptr;
+    document.inputHead = document.inputCursor = nullptr;
+    document.textAreaHead = document.textAreaCursor = nullptr;
+    document.selectHead = document.selectCursor = nullptr;
+    document.optionHead = document.optionCursor = nullptr;
+    document.currentSelect = nullptr;
+    document.currentTextArea = nullptr;
+}

@@ -1,0 +1,83 @@
+// DocumentContent: the parsed page held by a document. It owns the element
+// list with its anchor and picture records (elements, their strings and the
+// anchors live in the content arena) and the form list with its inputs, text
+// areas, selection lists and options.
+//
+// Each list has a head and a cursor. While parsing, a cursor is the tail of its
+// list; afterwards it is a free walking position for whoever walks the list,
+// and nothing may rely on it. The input, text-area and select lists are those
+// of the current form, the option list that of the current selection list
+// (every record also hangs from its owner: HtmlForm::firstInput, ...).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "doc/content_arena.h"
+#include "doc/html_element.h"
+#include "doc/html_form.h"
+
+class CQuilletView;
+
+// The tokenizer's five mode flags, each 0 or 1; meaningful during a parse only.
+struct ParseState {
+    std::int16_t titleMode = 0;
+    std::int16_t plaintextMode = 0;
+    std::int16_t preMode = 0;
+    std::int16_t textAreaMode = 0;
+    std::int16_t selectMode = 0;
+};
+
+// Size of the attribute value buffer: a value keeps at most 511 bytes.
+inline constexpr std::size_t kAttributeBufferSize = 512;
+// Size of the title buffer: the title keeps at most 254 bytes.
+inline constexpr std::size_t kTitleBufferSize = 256;
+
+struct DocumentContent {
+    DocumentContent() = default;
+    ~DocumentContent();
+    DocumentContent(const DocumentContent&) = delete;
+    DocumentContent& operator=(const DocumentContent&) = delete;
+
+    HtmlElement* elementHead = nullptr;
+    HtmlElement* elementCursor = nullptr;
+    HtmlAnchor* anchorHead = nullptr;
+    HtmlAnchor* anchorCursor = nullptr;
+    HtmlImage* imageHead = nullptr;
+    HtmlImage* imageCursor = nullptr;
+    HtmlForm* formHead = nullptr;
+    HtmlForm* formCursor = nullptr;  // while parsing: the current form
+    HtmlInput* inputHead = nullptr;
+    HtmlInput* inputCursor = nullptr;
+    HtmlTextArea* textAreaHead = nullptr;
+    HtmlTextArea* textAreaCursor = nullptr;
+    HtmlSelect* selectHead = nullptr;
+    HtmlSelect* selectCursor = nullptr;
+    HtmlOption* optionHead = nullptr;
+    HtmlOption* optionCursor = nullptr;
+
+    std::string directory;  // directory of the opened file, ending with "/"
+    std::string title;      // page title, at most 254 bytes
+    char attributeScratch[kAttributeBufferSize] = {};  // GetAttributeValue's work buffer
+    ParseState parseState;
+    CQuilletView* view = nullptr;  // the view showing this document, set by the view
+
+    // Parse-time state beside ParseState: the records made by the latest
+    // select and textarea start tags (null when that tag made none).
+    HtmlSelect* currentSelect = nullptr;
+    HtmlTextArea* currentTextArea = nullptr;
+
+    // Optional diagnostics sink: ReportParseError passes the parser's failure
+    // messages here. Empty by default: the messages go nowhere.
+    std::function<void(std::string_view message)> parseErrorSink;
+
+    // Where elements, their strings and anchors are allocated.
+    ContentArena arena;
+};
+
+// Free content: releases every record and string of the page and leaves all
+// heads and cursors null (directory, title and view stay). Safe on an empty
+// document. The destructor calls it.
+void FreeContent(DocumentContent& document);

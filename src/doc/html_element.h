@@ -1,0 +1,204 @@
+// The element model of a parsed page: one flat, singly linked list of
+// HtmlElement records in source order (start and end tags are separate
+// elements, text between tags is cut into ELEM_TEXT runs), plus the side
+// records HtmlAnchor and HtmlImage hung from anchor and picture elements.
+// The form records are in doc/html_form.h, the list heads in
+// doc/document_content.h.
+//
+// Memory layout. Elements live in the content arena, 40 bytes each. An element
+// carries at most one of text, anchor, image, input, textArea and select (the
+// kinds that carry text never carry a record), so these six share one tagged
+// slot. Each member reads as the description's field: `e->text` is null unless
+// the element carries text, `e->anchor` is null unless the element carries an
+// HtmlAnchor, and so on; they convert to the plain pointer and support `->`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "doc/html_text.h"
+#include "image/dib_file.h"
+
+// Tag codes of the elements. Codes 1 and 52 are not used.
+enum ElementKind : std::int16_t {
+    ELEM_UNKNOWN = 0,  // any other tag, comments and declarations; text = tag body
+    ELEM_HTML = 2,
+    ELEM_TITLE = 3,
+    ELEM_HEAD = 4,
+    ELEM_BODY = 5,
+    ELEM_LINK = 6,
+    ELEM_H1 = 7,
+    ELEM_H2 = 8,
+    ELEM_H3 = 9,
+    ELEM_H4 = 10,
+    ELEM_H5 = 11,
+    ELEM_H6 = 12,
+    ELEM_ANCHOR = 13,
+    ELEM_P = 14,
+    ELEM_CENTER = 15,
+    ELEM_ADDRESS = 16,
+    ELEM_XMP = 17,
+    ELEM_UL = 18,
+    ELEM_OL = 19,
+    ELEM_LI = 20,
+    ELEM_DL = 21,
+    ELEM_DT = 22,
+    ELEM_DD = 23,
+    ELEM_PRE = 24,
+    ELEM_PLAINTEXT = 25,
+    ELEM_LISTING = 26,
+    ELEM_ISINDEX = 27,
+    ELEM_MENU = 28,
+    ELEM_DIR = 29,
+    ELEM_IMG = 30,
+    ELEM_FONT = 31,  // start tag: text = size attribute value
+    ELEM_TT = 32,
+    ELEM_B = 33,
+    ELEM_I = 34,
+    ELEM_EM = 35,
+    ELEM_STRONG = 36,
+    ELEM_CODE = 37,
+    ELEM_SAMP = 38,
+    ELEM_KBD = 39,
+    ELEM_VAR = 40,
+    ELEM_CITE = 41,
+    ELEM_BLOCKQUOTE = 42,
+    ELEM_STRIKE = 43,
+    ELEM_INPUT = 44,
+    ELEM_FORM = 45,
+    ELEM_HR = 46,
+    ELEM_BR = 47,
+    ELEM_BASE = 48,
+    ELEM_SELECT = 49,
+    ELEM_OPTION = 50,
+    ELEM_TEXTAREA = 51,
+    ELEM_TEXT = 53,  // text between tags; text = the run
+    ELEM_ALIGN = 54,
+};
+
+// Returns the code's name ("ELEM_ANCHOR"), or "ELEM_?" for an unused code.
+const char* ElementKindName(int kind);
+
+// Picture (and image input) alignment.
+enum ImageAlign : std::int16_t {
+    IMG_ALIGN_NONE = 0,
+    IMG_ALIGN_MIDDLE = 1,
+    IMG_ALIGN_TOP = 2,
+};
+
+// Which side record a record is; the element slot checks it on every read.
+enum class RecordKind : std::uint8_t { Anchor = 1, Image, Input, TextArea, Select };
+
+// Common head of the records that hang from elements.
+struct HtmlRecord {
+    explicit HtmlRecord(RecordKind kind) : recordKind(kind) {}
+    RecordKind recordKind;
+};
+
+struct HtmlElement;
+struct HtmlAnchor;
+struct HtmlImage;
+struct HtmlInput;
+struct HtmlTextArea;
+struct HtmlSelect;
+
+// The element's shared slot. Bit 0 set: a text string (arena strings start on
+// even addresses); bit 0 clear and non-zero: a record, whose recordKind tells
+// which. Every member of the slot union starts with this one word, so any of
+// them may read it.
+namespace element_slot {
+inline constexpr std::uintptr_t kTextTag = 1;
+}
+
+// HtmlElement::text. Reads as an HtmlText: null unless the element is a text
+// run, an unrecognised tag or a font start tag with a size.
+struct ElementText {
+    std::uintptr_t m_bits;
+
+    HtmlText Get() const {
+        return (m_bits & element_slot::kTextTag) ? HtmlText(reinterpret_cast<const char*>(m_bits - 1)) : HtmlText();
+    }
+    operator HtmlText() const { return Get(); }
+    bool IsNull() const { return (m_bits & element_slot::kTextTag) == 0; }
+    explicit operator bool() const { return !IsNull(); }
+    const char* c_str() const { return Get().c_str(); }
+    const char* data() const { return Get().data(); }
+    std::size_t size() const { return Get().size(); }
+    bool empty() const { return Get().empty(); }
+    std::string_view view() const { return Get().view(); }
+    std::string str() const { return Get().str(); }
+    // chars must start on an even address and outlive the element (the arena
+    // gives such strings); nullptr clears the slot.
+    void Set(const char* chars) {
+        m_bits = chars ? reinterpret_cast<std::uintptr_t>(chars) | element_slot::kTextTag : 0;
+    }
+};
+
+// HtmlElement::anchor, image, input, textArea, select: the record pointer,
+// null unless the slot holds a record of that kind.
+template <class T, RecordKind K>
+struct ElementRecordRef {
+    std::uintptr_t m_bits;
+
+    T* Get() const {
+        if (m_bits == 0 || (m_bits & element_slot::kTextTag)) return nullptr;
+        HtmlRecord* record = reinterpret_cast<HtmlRecord*>(m_bits);
+        return record->recordKind == K ? static_cast<T*>(record) : nullptr;
+    }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    ElementRecordRef& operator=(T* record) {
+        m_bits = reinterpret_cast<std::uintptr_t>(static_cast<HtmlRecord*>(record));
+        return *this;
+    }
+};
+
+// One tag or one text run. New elements are all zero (null text and records).
+struct HtmlElement {
+    ElementKind kind;      // ElementKind code
+    std::int16_t isStart;  // 1 start tag, 0 end tag ("</...") and text runs
+    union {
+        ElementText text;  // text run / unknown tag body / font size; else null
+        ElementRecordRef<HtmlAnchor, RecordKind::Anchor> anchor;        // ELEM_ANCHOR start tag with name or href
+        ElementRecordRef<HtmlImage, RecordKind::Image> image;           // ELEM_IMG with a src
+        ElementRecordRef<HtmlInput, RecordKind::Input> input;           // ELEM_INPUT inside a form
+        ElementRecordRef<HtmlTextArea, RecordKind::TextArea> textArea;  // ELEM_TEXTAREA start tag in a form
+        ElementRecordRef<HtmlSelect, RecordKind::Select> select;        // ELEM_SELECT start tag in a form
+    };
+    // Layout checkpoints, written by the layout engine's full pass only.
+    std::int16_t startX;        // pen x where the element starts
+    std::int16_t startIndent;   // left indent in force there
+    std::int32_t startLineTop;  // document y of the top of its first line
+    std::int32_t startY;        // document y of the pen where it starts
+    std::int32_t endY;          // document y of the pen after it
+    HtmlElement* next;          // next element in source order, or null
+};
+
+// Link attributes of an anchor start tag. Strings live in the content arena.
+struct HtmlAnchor : HtmlRecord {
+    HtmlAnchor() : HtmlRecord(RecordKind::Anchor) {}
+    HtmlText href;  // link target cut before its first '#', null when empty
+    HtmlText name;  // name attribute, or "#fragment" of the href; null when empty
+    std::int32_t x1 = 999, y1 = 999;  // start of the link text, view coordinates
+    std::int32_t x2 = 0, y2 = 0;      // end of the link text
+    std::int16_t spansLines = 0;      // 1 when the link text wraps
+    HtmlElement* element = nullptr;   // the owning element
+    HtmlAnchor* next = nullptr;       // next anchor in source order
+};
+
+// An inline picture. Few per page, so its strings are ordinary owned strings.
+struct HtmlImage : HtmlRecord {
+    HtmlImage() : HtmlRecord(RecordKind::Image) {}
+    std::string src;                       // the src attribute as written, never empty
+    std::optional<std::string> localFile;  // file the picture was loaded from
+    std::string alt = " ";                 // alt attribute, " " when absent
+    std::int16_t align = IMG_ALIGN_NONE;   // ImageAlign
+    std::int16_t width = 0, height = 0;    // box set by the layout, view coordinates
+    std::int32_t x = 0, y = 0;
+    std::int16_t isMap = 0;                // 1 when the tag carries ismap
+    std::unique_ptr<DibFile> bitmap;       // the loaded picture, or null
+    HtmlImage* next = nullptr;
+};

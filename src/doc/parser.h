@@ -1,0 +1,26 @@
+// The HTML tokenizer: turns the bytes of a page into the element list and side
+// lists of doc/document_content.h, in one forward scan with five modes
+// (title, plain text, preformatted, text area, option label).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "doc/document_content.h"
+
+// Parses size bytes at data into document, whose content must be empty (call
+// FreeContent first). A NUL byte ends the text there. Clears the title and the
+// ParseState flags first. Returns 1 when the scan reached the end of the text,
+// 0 when the text is empty or starts with NUL ("*ERROR* File is empty !" goes
+// to ReportParseError for an empty file) or memory ran out. Whatever was built
+// stays in the document in every case.
+int ParseDocument(DocumentContent& document, const char* data, std::size_t size);
+
+// Reads the open file from its current position to its end and parses it as
+// above. A read error counts as the end of the file.
+int ParseDocument(DocumentContent& document, std::FILE* file);
+
+// The parser's failure hook: passes message ("*ERROR* malloc() failed !" or
+// "*ERROR* File is empty !") to document.parseErrorSink when one is set;
+// otherwise does nothing. Shows nothing, logs nothing.
+void ReportParseError(DocumentContent& document, const char* message);
