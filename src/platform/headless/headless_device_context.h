@@ -75,6 +75,11 @@ public:
 
     TextEncoding Encoding() const { return m_encoding; }
 
+protected:
+    // The selected font object (null for the default), for contexts that
+    // measure their own fonts but record as this one does.
+    DeviceFont* SelectedFont() const { return m_selected; }
+
 private:
     HeadlessOptions m_options;
     std::vector<DrawRecord> m_records;

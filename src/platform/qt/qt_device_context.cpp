@@ -1,0 +1,140 @@
+// Documented in qt_device_context.h
+#include "platform/qt/qt_device_context.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+
+#include <cstring>
+
+namespace {
+
+QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// -1, 0 or 1.
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+// Documented in qt_device_context.h
+QtDeviceContext::QtDeviceContext(QPainter& painter)
+    : m_painter(painter), m_defaultFont(StyleFontSpec{}, painter.device()) {}
+
+// Documented in qt_device_context.h
+QtDeviceContext::~QtDeviceContext() = default;
+
+// Documented in qt_device_context.h
+const QtDeviceFont& QtDeviceContext::SelectedFont() const { return m_selected ? *m_selected : m_defaultFont; }
+
+// Documented in device_context.h
+std::unique_ptr<DeviceFont> QtDeviceContext::CreateFont(const StyleFontSpec& spec) {
+    return std::make_unique<QtDeviceFont>(spec, m_painter.device());
+}
+
+// Documented in device_context.h
+DeviceFont* QtDeviceContext::SelectFont(DeviceFont* font) {
+    DeviceFont* before = m_selected;
+    // Fonts given to this context were made by it (device_context.h).
+    m_selected = static_cast<QtDeviceFont*>(font);
+    return before;
+}
+
+// Documented in device_context.h
+void QtDeviceContext::SetTextColor(ColorRef colour) { m_textColour = ToQColor(colour); }
+
+// Documented in device_context.h
+void QtDeviceContext::SetBkColor(ColorRef colour) { m_background = ToQColor(colour); }
+
+// Documented in device_context.h
+void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
+    if (text == nullptr || count <= 0) return;
+    const QtDeviceFont& font = SelectedFont();
+    const TextMetrics metrics = font.Metrics();
+    const int width = font.Measure(text, count, m_encoding);
+    m_painter.fillRect(QRect(x, y, width, metrics.height), m_background);
+    m_painter.setFont(font.Font());
+    m_painter.setPen(m_textColour);
+    const int baseline = y + metrics.ascent;
+    QString glyph;
+    font.ForEachCharacter(text, count, m_encoding, [&](char32_t character, int offset, int advance) {
+        if (IsInvisibleControl(character) || character == U' ') {
+            // Nothing to draw, but the underline and strike-out still cross a blank.
+            if (character == U' ' && (font.Font().underline() || font.Font().strikeOut()) && advance > 0)
+                m_painter.drawText(QPoint(x + offset, baseline), QStringLiteral(" "));
+            return;
+        }
+        glyph = QString::fromUcs4(&character, 1);
+        m_painter.drawText(QPoint(x + offset, baseline), glyph);
+    });
+}
+
+// Documented in device_context.h
+int QtDeviceContext::GetTextExtent(const char* text, int count) {
+    return SelectedFont().Measure(text, count, m_encoding);
+}
+
+// Documented in device_context.h
+TextMetrics QtDeviceContext::GetTextMetrics() { return SelectedFont().Metrics(); }
+
+// Documented in device_context.h
+void QtDeviceContext::MoveTo(int x, int y) {
+    m_currentX = x;
+    m_currentY = y;
+}
+
+// Documented in device_context.h
+void QtDeviceContext::LineTo(int x, int y) {
+    const int x1 = m_currentX;
+    const int y1 = m_currentY;
+    m_currentX = x;
+    m_currentY = y;
+    if (x1 == x && y1 == y) return;
+    QPen pen(m_pen == PenMode::White ? Qt::white : Qt::black);
+    pen.setWidth(0);  // cosmetic: one device pixel
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setPen(pen);
+    // QPainter draws both end points; the end point is not part of the line,
+    // so a horizontal or vertical line stops one pixel short of it.
+    if (y1 == y || x1 == x)
+        m_painter.drawLine(x1, y1, x - Sign(x - x1), y - Sign(y - y1));
+    else
+        m_painter.drawLine(x1, y1, x, y);
+    m_painter.restore();
+}
+
+// Documented in device_context.h
+int QtDeviceContext::GetDeviceCaps(DeviceCap cap) {
+    const QPaintDevice* device = m_painter.device();
+    if (device == nullptr) return 0;
+    switch (cap) {
+    case DeviceCap::LogPixelsX: return device->logicalDpiX();
+    case DeviceCap::LogPixelsY: return device->logicalDpiY();
+    case DeviceCap::HorzRes: return device->width();
+    case DeviceCap::VertRes: return device->height();
+    }
+    return 0;
+}
+
+// Documented in device_context.h
+uintptr_t QtDeviceContext::AttributeHandle() const { return reinterpret_cast<uintptr_t>(m_painter.device()); }
+
+// Documented in device_context.h
+std::unique_ptr<DeviceBitmap> QtDeviceContext::CreateBitmap(int width, int height, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || pixels == nullptr) return nullptr;
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) return nullptr;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(image.scanLine(row), pixels + size_t(row) * size_t(width), size_t(width) * sizeof(uint32_t));
+    return std::make_unique<QtDeviceBitmap>(std::move(image));
+}
+
+// Documented in device_context.h
+void QtDeviceContext::DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
+                                 int height) {
+    // Bitmaps given to this context were made by it (device_context.h).
+    const auto& image = static_cast<const QtDeviceBitmap&>(bitmap).Image();
+    m_painter.drawImage(QPoint(dstX, dstY), image, QRect(srcX, srcY, width, height));
+}

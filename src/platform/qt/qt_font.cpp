@@ -1,0 +1,87 @@
+// Documented in qt_font.h
+#include "platform/qt/qt_font.h"
+
+#include <QPaintDevice>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kDosFixedPitchFaces[] = {"terminal", "courier", "courier new", "fixedsys", "lucida console"};
+
+// ASCII-only case-insensitive equality, as face names are compared.
+bool EqualsNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char x = *a >= 'A' && *a <= 'Z' ? char(*a + 32) : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? char(*b + 32) : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// The face name up to its NUL, never past the end of the 32-byte field.
+QString FaceNameOf(const StyleFontSpec& spec) {
+    const size_t n = strnlen(spec.faceName, sizeof spec.faceName);
+    return QString::fromLatin1(spec.faceName, qsizetype(n));
+}
+
+}  // namespace
+
+// Documented in qt_font.h
+bool IsDosFixedPitchFace(const char* faceName) {
+    for (const char* face : kDosFixedPitchFaces)
+        if (EqualsNoCase(faceName, face)) return true;
+    return false;
+}
+
+// Documented in qt_font.h
+QFont MakeQFont(const StyleFontSpec& spec) {
+    QFont font;
+    const QString face = FaceNameOf(spec);
+    if (!face.isEmpty()) font.setFamily(face);
+    char faceName[sizeof spec.faceName + 1] = {};
+    std::memcpy(faceName, spec.faceName, sizeof spec.faceName);
+    if (IsDosFixedPitchFace(faceName)) {
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+    }
+    int pixels = std::abs(int(spec.height));
+    if (pixels == 0) pixels = 12;
+    font.setPixelSize(std::min(pixels, kMaxPixelSize));
+    const int weight = spec.weight <= 0 ? 400 : std::clamp(int(spec.weight), 1, 1000);
+    font.setWeight(QFont::Weight(weight));
+    font.setItalic(spec.italic != 0);
+    font.setUnderline(spec.underline != 0);
+    font.setStrikeOut(spec.strikeOut != 0);
+    font.setKerning(false);
+    return font;
+}
+
+// Documented in qt_font.h
+QtDeviceFont::QtDeviceFont(const StyleFontSpec& spec, QPaintDevice* device)
+    : m_spec(spec), m_font(MakeQFont(spec)), m_metrics(device ? QFontMetrics(m_font, device) : QFontMetrics(m_font)) {
+    m_textMetrics.ascent = m_metrics.ascent();
+    m_textMetrics.descent = m_metrics.descent();
+    m_textMetrics.height = m_textMetrics.ascent + m_textMetrics.descent;
+    m_textMetrics.aveCharWidth = m_metrics.averageCharWidth();
+    m_textMetrics.maxCharWidth = m_metrics.maxWidth();
+    for (int b = 0; b < 256; ++b) m_byteAdvance[size_t(b)] = CharacterAdvance(Windows1252ToUnicode(uint8_t(b)));
+}
+
+// Documented in qt_font.h
+int QtDeviceFont::CharacterAdvance(char32_t character) const {
+    if (IsInvisibleControl(character)) return 0;
+    auto it = m_advanceCache.find(character);
+    if (it != m_advanceCache.end()) return it->second;
+    const int advance = std::max(0, m_metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
+    m_advanceCache.emplace(character, advance);
+    return advance;
+}
+
+// Documented in qt_font.h
+int QtDeviceFont::Measure(const char* text, int count, TextEncoding encoding) const {
+    return ForEachCharacter(text, count, encoding, [](char32_t, int, int) {});
+}

@@ -1,0 +1,103 @@
+// QtDeviceFont: a font of the Qt device contexts, made from a StyleFontSpec,
+// with the advance tables that make measuring a table sum instead of text
+// shaping. Measuring and drawing both walk a text with ForEachCharacter, so
+// the width TextOut covers is exactly the width GetTextExtent returns.
+//
+// The spec maps to a QFont: pixel size = -height (|height| for a positive
+// height, 12 for 0, at most kMaxPixelSize), weight as given (0 counts as 400;
+// 700 is bold), italic, underline, strike-out, the face name found through
+// fontconfig ("Times New Roman" finds Liberation Serif), kerning off. Faces
+// that are fixed-pitch on DOS ("terminal", "courier", "courier new",
+// "fixedsys", "lucida console", any letter case) get a monospace style hint.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/device_context.h"
+#include "platform/text_encoding.h"
+
+class QPaintDevice;
+
+// The largest pixel size a font is made with. A page can ask for a huge FONT
+// size; glyphs thousands of pixels high would only exhaust memory, so the
+// size stops here (measuring and drawing use the same, capped, font).
+constexpr int kMaxPixelSize = 1000;
+
+// The QFont a spec maps to (see above).
+QFont MakeQFont(const StyleFontSpec& spec);
+
+// Whether the face name is one of the DOS fixed-pitch faces.
+bool IsDosFixedPitchFace(const char* faceName);
+
+class QtDeviceFont : public DeviceFont {
+public:
+    // device: the paint device whose resolution the metrics are taken for; null
+    // for the screen's.
+    QtDeviceFont(const StyleFontSpec& spec, QPaintDevice* device);
+
+    const StyleFontSpec& Spec() const override { return m_spec; }
+    const QFont& Font() const { return m_font; }
+    const QFontMetrics& FontMetrics() const { return m_metrics; }
+
+    // Cell height (ascent + descent), ascent, descent, average and maximum widths.
+    TextMetrics Metrics() const { return m_textMetrics; }
+
+    // The advance of the character the byte b stands for in Windows-1252
+    // (bytes below 0x80 are ASCII, so this serves UTF-8 pages for them too).
+    int ByteAdvance(unsigned char b) const { return m_byteAdvance[b]; }
+    // The advance of any character: 0 for the invisible controls (C0, DEL,
+    // C1), QFontMetrics::horizontalAdvance of the character otherwise. Cached.
+    int CharacterAdvance(char32_t character) const;
+
+    // Calls visit(character, x, advance) for each character of count bytes read
+    // in encoding, x being the sum of the advances before it. Returns the sum
+    // of all advances.
+    template <typename Visit>
+    int ForEachCharacter(const char* text, int count, TextEncoding encoding, Visit&& visit) const;
+
+    // The width of count bytes: ForEachCharacter's sum, with no visit.
+    int Measure(const char* text, int count, TextEncoding encoding) const;
+
+private:
+    StyleFontSpec m_spec;
+    QFont m_font;
+    QFontMetrics m_metrics;
+    TextMetrics m_textMetrics;
+    std::array<int, 256> m_byteAdvance{};
+    mutable std::unordered_map<char32_t, int> m_advanceCache;
+};
+
+// Whether a character is drawn at all (the controls have no glyph and no width).
+inline bool IsInvisibleControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+template <typename Visit>
+int QtDeviceFont::ForEachCharacter(const char* text, int count, TextEncoding encoding, Visit&& visit) const {
+    if (text == nullptr || count <= 0) return 0;
+    const auto length = size_t(count);
+    int64_t x = 0;
+    size_t pos = 0;
+    while (pos < length) {
+        const auto b = static_cast<unsigned char>(text[pos]);
+        char32_t character;
+        int advance;
+        if (encoding == TextEncoding::Windows1252 || b < 0x80) {
+            character = encoding == TextEncoding::Windows1252 ? Windows1252ToUnicode(b) : b;
+            advance = m_byteAdvance[b];
+            ++pos;
+        } else {
+            pos += size_t(DecodeUtf8Character(text + pos, length - pos, &character));
+            advance = CharacterAdvance(character);
+        }
+        // The sum is capped at the largest int, so a run of any length measures
+        // and draws without overflow.
+        visit(character, int(std::min<int64_t>(x, INT32_MAX)), advance);
+        x += advance;
+    }
+    return int(std::min<int64_t>(x, INT32_MAX));
+}
