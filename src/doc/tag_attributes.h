@@ -32,6 +32,10 @@ int ParsePictureAttributes(std::string_view body, DocumentContent& document);
 // "font": the size attribute becomes the element's text.
 int ParseFontSize(std::string_view body, DocumentContent& document);
 
+// Picture alignment of an align value: empty or unknown IMG_ALIGN_NONE, a
+// value beginning with "top" IMG_ALIGN_TOP, with "middle" IMG_ALIGN_MIDDLE.
+ImageAlign AlignFromValue(std::string_view align);
+
 // Working copy of a body for the scanner: the bytes after the first `skip`
 // bytes (the tag word), with the spaces after the tag word skipped.
 std::string AttributeCopy(std::string_view body, std::size_t skip);

@@ -1,0 +1,522 @@
+// Documented in parser.h
+//
+// The tokenizer is a single forward scan over the page bytes [begin, end),
+// where end is the first NUL or the end of the data. Every read is checked
+// against end; nothing is copied except what goes into the element list.
+#include "doc/parser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "doc/entities.h"
+#include "doc/form_parser.h"
+#include "doc/tag_attributes.h"
+#include "doc/text_match.h"
+
+namespace {
+constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
+constexpr const char* kFileEmpty = "*ERROR* File is empty !";
+
+// A tag body keeps its first 511 bytes (the 512-byte tag buffer); the rest up
+// to the ">" is read past and dropped.
+constexpr std::size_t kTagBodyMax = 511;
+// An ordinary run ends at a space once it holds more than 80 bytes.
+constexpr std::size_t kRunSoftLimit = 80;
+// The title keeps at most 254 bytes (256-byte buffer).
+constexpr std::size_t kTitleMax = 254;
+// An option label keeps at most 127 bytes (128-byte buffer).
+constexpr std::size_t kOptionLabelMax = 127;
+
+// What the classifier does besides setting the kind.
+enum class TagAction : unsigned char {
+    None,
+    Anchor,
+    Picture,
+    Font,
+    Input,
+    Title,
+    Plaintext,
+    Pre,
+    Select,
+    Option,
+    TextArea,
+    Form,
+};
+
+struct TagWord {
+    const char* word;
+    ElementKind kind;
+    TagAction action;
+};
+
+// The classifier's table, in the order the words are tried. A word always
+// comes before any shorter word that is its prefix ("address", "align", "a").
+constexpr TagWord kTagWords[] = {
+    {"address", ELEM_ADDRESS, TagAction::None},
+    {"align", ELEM_ALIGN, TagAction::None},
+    {"a", ELEM_ANCHOR, TagAction::Anchor},
+    {"html", ELEM_HTML, TagAction::None},
+    {"title", ELEM_TITLE, TagAction::Title},
+    {"head", ELEM_HEAD, TagAction::None},
+    {"body", ELEM_BODY, TagAction::None},
+    {"link", ELEM_LINK, TagAction::None},
+    {"tt", ELEM_TT, TagAction::None},
+    {"img", ELEM_IMG, TagAction::Picture},
+    {"input", ELEM_INPUT, TagAction::Input},
+    {"isindex", ELEM_ISINDEX, TagAction::None},
+    {"i", ELEM_I, TagAction::None},
+    {"em", ELEM_EM, TagAction::None},
+    {"strong", ELEM_STRONG, TagAction::None},
+    {"code", ELEM_CODE, TagAction::None},
+    {"samp", ELEM_SAMP, TagAction::None},
+    {"kbd", ELEM_KBD, TagAction::None},
+    {"var", ELEM_VAR, TagAction::None},
+    {"cite", ELEM_CITE, TagAction::None},
+    {"strike", ELEM_STRIKE, TagAction::None},
+    {"h1", ELEM_H1, TagAction::None},
+    {"h2", ELEM_H2, TagAction::None},
+    {"h3", ELEM_H3, TagAction::None},
+    {"h4", ELEM_H4, TagAction::None},
+    {"h5", ELEM_H5, TagAction::None},
+    {"h6", ELEM_H6, TagAction::None},
+    {"xmp", ELEM_XMP, TagAction::None},
+    {"listing", ELEM_LISTING, TagAction::None},
+    {"plaintext", ELEM_PLAINTEXT, TagAction::Plaintext},
+    {"pre", ELEM_PRE, TagAction::Pre},
+    {"p", ELEM_P, TagAction::None},
+    {"center", ELEM_CENTER, TagAction::None},
+    {"ul", ELEM_UL, TagAction::None},
+    {"ol", ELEM_OL, TagAction::None},
+    {"menu", ELEM_MENU, TagAction::None},
+    {"dir", ELEM_DIR, TagAction::None},
+    {"li", ELEM_LI, TagAction::None},
+    {"dl", ELEM_DL, TagAction::None},
+    {"dt", ELEM_DT, TagAction::None},
+    {"dd", ELEM_DD, TagAction::None},
+    {"blockquote", ELEM_BLOCKQUOTE, TagAction::None},
+    {"br", ELEM_BR, TagAction::None},
+    {"font", ELEM_FONT, TagAction::Font},
+    {"base", ELEM_BASE, TagAction::None},
+    {"b", ELEM_B, TagAction::None},
+    {"hr", ELEM_HR, TagAction::None},
+    {"select", ELEM_SELECT, TagAction::Select},
+    {"option", ELEM_OPTION, TagAction::Option},
+    {"textarea", ELEM_TEXTAREA, TagAction::TextArea},
+    {"form", ELEM_FORM, TagAction::Form},
+};
+constexpr int kTagWordCount = static_cast<int>(sizeof kTagWords / sizeof kTagWords[0]);
+
+// The table split by first letter, each bucket keeping the table's order: two
+// words with different first letters can never both match, so trying only
+// the body's bucket gives the same answer as trying the whole table.
+struct TagBuckets {
+    std::vector<unsigned char> byLetter[26];
+    TagBuckets() {
+        for (int i = 0; i < kTagWordCount; ++i)
+            byLetter[kTagWords[i].word[0] - 'a'].push_back(static_cast<unsigned char>(i));
+    }
+};
+const TagBuckets& Buckets() {
+    static const TagBuckets buckets;
+    return buckets;
+}
+
+// Byte classes of the text scanners.
+enum : unsigned char {
+    kLineEnd = 1,  // '\n' '\r'
+    kTab = 2,      // '\t'
+    kSpace = 4,    // ' '
+    kLess = 8,     // '<'
+};
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses() {
+        of[static_cast<unsigned char>('\n')] = kLineEnd;
+        of[static_cast<unsigned char>('\r')] = kLineEnd;
+        of[static_cast<unsigned char>('\t')] = kTab;
+        of[static_cast<unsigned char>(' ')] = kSpace;
+        of[static_cast<unsigned char>('<')] = kLess;
+    }
+};
+constexpr ByteClasses kClasses;
+
+inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+
+// The parse of one page; holds the scan bounds.
+class Tokenizer {
+public:
+    Tokenizer(DocumentContent& document, const char* begin, const char* end)
+        : m_doc(document), m_begin(begin), m_end(end) {}
+
+    // Runs the main loop; false when an allocation failed and ended the parse.
+    bool Run();
+
+private:
+    // A "<" followed by a letter, by "/" and a letter, or by "!", with both
+    // bytes after the "<" inside the text.
+    bool IsTagStart(const char* p) const {
+        if (m_end - p < 3 || *p != '<') return false;
+        unsigned char c1 = static_cast<unsigned char>(p[1]);
+        return IsAsciiLetter(c1) || c1 == '!' || (c1 == '/' && IsAsciiLetter(static_cast<unsigned char>(p[2])));
+    }
+
+    HtmlElement* AppendElement(ElementKind kind, std::int16_t isStart);
+    // Copies [p, p + n) into the arena for an element's text; nullptr on failure.
+    char* CopyText(const char* p, std::size_t n) { return m_doc.arena.CopyString(p, n); }
+
+    // Each returns the position to continue at, or nullptr when an allocation failed.
+    const char* ReadTag(const char* p);
+    const char* OrdinaryRun(const char* p);
+    const char* PreformattedRun(const char* p);
+    const char* PlaintextRun(const char* p);
+    const char* TextAreaContent(const char* p);
+    const char* OptionLabel(const char* p);
+
+    void Classify(HtmlElement* element, std::string_view body);
+    void AppendToTitle(std::string_view run);
+
+    DocumentContent& m_doc;
+    const char* m_begin;
+    const char* m_end;
+};
+
+HtmlElement* Tokenizer::AppendElement(ElementKind kind, std::int16_t isStart) {
+    HtmlElement* e = m_doc.arena.New<HtmlElement>();
+    if (!e) return nullptr;
+    e->kind = kind;
+    e->isStart = isStart;
+    if (m_doc.elementCursor)
+        m_doc.elementCursor->next = e;
+    else
+        m_doc.elementHead = e;
+    m_doc.elementCursor = e;
+    return e;
+}
+
+bool Tokenizer::Run() {
+    const char* p = m_begin;
+    while (p < m_end) {
+        const char* next;
+        if (IsTagStart(p)) {
+            next = ReadTag(p);
+        } else {
+            const ParseState& s = m_doc.parseState;
+            if (s.plaintextMode)
+                next = PlaintextRun(p);
+            else if (s.textAreaMode)
+                next = TextAreaContent(p);
+            else if (s.selectMode)
+                next = OptionLabel(p);
+            else if (s.preMode)
+                next = PreformattedRun(p);
+            else
+                next = OrdinaryRun(p);
+        }
+        if (!next) return false;
+        // Every builder consumes at least one byte where no tag starts; this
+        // guard only makes sure of it.
+        p = next > p ? next : p + 1;
+    }
+    return true;
+}
+
+const char* Tokenizer::ReadTag(const char* p) {
+    std::int16_t isStart = 1;
+    const char* body = p + 1;
+    if (*body == '/') {
+        isStart = 0;
+        ++body;
+    }
+    HtmlElement* e = AppendElement(ELEM_UNKNOWN, isStart);
+    if (!e) return nullptr;
+    const char* close = static_cast<const char*>(std::memchr(body, '>', static_cast<std::size_t>(m_end - body)));
+    const char* bodyEnd = close ? close : m_end;
+    std::size_t length = std::min(static_cast<std::size_t>(bodyEnd - body), kTagBodyMax);
+    Classify(e, std::string_view(body, length));
+    if (m_doc.elementCursor != e) return nullptr;  // cannot happen; keeps the list sound
+    // A tag without ">" takes the rest of the text, and the parse ends with it.
+    return close ? close + 1 : m_end;
+}
+
+void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
+    const TagWord* match = nullptr;
+    unsigned char first = body.empty() ? 0 : AsciiToLower(static_cast<unsigned char>(body[0]));
+    if (first >= 'a' && first <= 'z') {
+        for (unsigned char i : Buckets().byLetter[first - 'a']) {
+            if (StartsWithNoCase(body, kTagWords[i].word)) {
+                match = &kTagWords[i];
+                break;
+            }
+        }
+    }
+    if (!match) {
+        // Unrecognised tags, comments and declarations keep their whole body.
+        char* text = CopyText(body.data(), body.size());
+        if (!text)
+            ReportParseError(m_doc, kMallocFailed);
+        else
+            e->text.Set(text);
+        return;
+    }
+    e->kind = match->kind;
+    const bool start = e->isStart != 0;
+    ParseState& s = m_doc.parseState;
+    switch (match->action) {
+        case TagAction::None:
+            break;
+        case TagAction::Anchor:
+            ParseAnchorAttributes(body, m_doc);
+            break;
+        case TagAction::Picture:
+            ParsePictureAttributes(body, m_doc);
+            break;
+        case TagAction::Font:
+            ParseFontSize(body, m_doc);
+            break;
+        case TagAction::Input:
+            ParseInputAttributes(body, m_doc);
+            break;
+        case TagAction::Title:
+            s.titleMode = e->isStart;
+            break;
+        case TagAction::Plaintext:
+            s.plaintextMode = e->isStart;
+            break;
+        case TagAction::Pre:
+            s.preMode = e->isStart;
+            break;
+        case TagAction::Select:
+            if (start) {
+                ParseSelectAttributes(body, m_doc);
+                s.selectMode = 1;
+            } else {
+                s.selectMode = 0;
+            }
+            break;
+        case TagAction::Option:
+            if (start) ParseOptionAttributes(body, m_doc);
+            break;
+        case TagAction::TextArea:
+            if (start) {
+                ParseTextAreaAttributes(body, m_doc);
+                s.textAreaMode = 1;
+            } else {
+                s.textAreaMode = 0;
+            }
+            break;
+        case TagAction::Form:
+            if (start) ParseFormAttributes(body, m_doc);
+            break;
+    }
+}
+
+void Tokenizer::AppendToTitle(std::string_view run) {
+    std::string& title = m_doc.title;
+    if (run.size() + title.size() >= kTitleMax + 1)
+        title.assign(run.substr(0, std::min(run.size(), kTitleMax)));
+    else
+        title.append(run);
+}
+
+const char* Tokenizer::OrdinaryRun(const char* p) {
+    // 1. Line ends and tabs in front of the run are skipped (spaces are not).
+    const char* s = p;
+    while (s < m_end && (ClassOf(*s) & (kLineEnd | kTab))) ++s;
+    const bool skipped = s > p;
+
+    // 2. Scan to a line end or a tag start; after the first 81 bytes also to a space.
+    const char* q = s;
+    const char* softLimit = (static_cast<std::size_t>(m_end - s) > kRunSoftLimit) ? s + kRunSoftLimit + 1 : m_end;
+    while (q < softLimit) {
+        unsigned char c = ClassOf(*q);
+        if (c & kLineEnd) break;
+        if ((c & kLess) && IsTagStart(q)) break;
+        ++q;
+    }
+    if (q == softLimit) {
+        while (q < m_end) {
+            unsigned char c = ClassOf(*q);
+            if (c & (kLineEnd | kSpace)) break;
+            if ((c & kLess) && IsTagStart(q)) break;
+            ++q;
+        }
+    }
+    // 3. Nothing but skipped bytes: no element.
+    if (q == s) return s;
+
+    // 4. A line end directly before a tag (also across a CR LF or LF CR pair)
+    //    is taken into the run; it becomes its trailing space.
+    const char* runEnd = q;
+    if (q < m_end && (ClassOf(*q) & kLineEnd)) {
+        char other = *q == '\n' ? '\r' : '\n';
+        if (IsTagStart(q + 1) || (q + 1 < m_end && q[1] == other && IsTagStart(q + 2))) runEnd = q + 1;
+    }
+    // 5. A run after skipped bytes starts at the last of them (its leading space).
+    const char* runStart = skipped ? s - 1 : s;
+
+    HtmlElement* e = AppendElement(ELEM_TEXT, 0);
+    std::size_t length = static_cast<std::size_t>(runEnd - runStart);
+    char* text = e ? CopyText(runStart, length) : nullptr;
+    if (!text) {
+        ReportParseError(m_doc, kMallocFailed);
+        return nullptr;
+    }
+    if (ClassOf(text[length - 1]) & kLineEnd) text[length - 1] = ' ';
+    if (skipped) text[0] = ' ';
+    if (length > 3 && std::memchr(text, '&', length)) {
+        length = DecodeEntities(text, length);
+        text[length] = '\0';
+    }
+    e->text.Set(text);
+    if (m_doc.parseState.titleMode) AppendToTitle(std::string_view(text, length));
+    return runEnd;
+}
+
+const char* Tokenizer::PreformattedRun(const char* p) {
+    const char* q = p;
+    while (q < m_end && ClassOf(*q)) {
+        if ((ClassOf(*q) & kLess)) break;
+        ++q;
+    }
+    while (q < m_end) {
+        unsigned char c = ClassOf(*q);
+        if (c & (kLineEnd | kTab)) break;
+        if ((c & kLess) && IsTagStart(q)) break;
+        ++q;
+    }
+    if (q == p) return p;
+    HtmlElement* e = AppendElement(ELEM_TEXT, 0);
+    std::size_t length = static_cast<std::size_t>(q - p);
+    char* text = e ? CopyText(p, length) : nullptr;
+    if (!text) {
+        ReportParseError(m_doc, kMallocFailed);
+        return nullptr;
+    }
+    if (length > 3 && std::memchr(text, '&', length)) {
+        length = DecodeEntities(text, length);
+        text[length] = '\0';
+    }
+    e->text.Set(text);
+    return q;
+}
+
+const char* Tokenizer::PlaintextRun(const char* p) {
+    // Everything up to "</plain" (any case) is one run, tags included.
+    static constexpr char kClose[] = "plain";
+    const char* q = p;
+    while (q < m_end) {
+        const char* lt = static_cast<const char*>(std::memchr(q, '<', static_cast<std::size_t>(m_end - q)));
+        if (!lt) {
+            q = m_end;
+            break;
+        }
+        if (m_end - lt >= 7 && lt[1] == '/' && StartsWithNoCase(std::string_view(lt + 2, 5), kClose)) {
+            q = lt;
+            break;
+        }
+        q = lt + 1;
+    }
+    if (q == p) return p;
+    HtmlElement* e = AppendElement(ELEM_TEXT, 0);
+    char* text = e ? CopyText(p, static_cast<std::size_t>(q - p)) : nullptr;
+    if (!text) {
+        ReportParseError(m_doc, kMallocFailed);
+        return nullptr;
+    }
+    e->text.Set(text);
+    return q;
+}
+
+const char* Tokenizer::TextAreaContent(const char* p) {
+    const char* q = p;
+    while (q < m_end && (ClassOf(*q) & (kLineEnd | kTab | kSpace))) ++q;
+    while (q < m_end) {
+        unsigned char c = ClassOf(*q);
+        if (c & (kLineEnd | kTab)) break;
+        if ((c & kLess) && IsTagStart(q)) break;
+        ++q;
+    }
+    HtmlTextArea* area = m_doc.currentTextArea;
+    if (area) {
+        // The buffer holds (cols + 2) x rows bytes with its NUL: the rest is dropped.
+        std::size_t room = area->BufferSize() - 1;
+        std::size_t have = area->defaultText.size();
+        if (have < room) area->defaultText.append(p, std::min(static_cast<std::size_t>(q - p), room - have));
+    }
+    return q;
+}
+
+const char* Tokenizer::OptionLabel(const char* p) {
+    const char* q = p;
+    while (q < m_end && (ClassOf(*q) & (kLineEnd | kTab | kSpace))) ++q;
+    char label[kOptionLabelMax + 1];
+    std::size_t n = 0;
+    bool any = false;
+    while (q < m_end) {
+        char c = *q;
+        if (c == '<' && IsTagStart(q)) break;
+        any = true;
+        if (ClassOf(c) & (kLineEnd | kTab)) {
+            if (n > 0 && label[n - 1] == ' ') {
+                ++q;
+                continue;
+            }
+            c = ' ';
+        }
+        // The label keeps 127 bytes; the rest is read past and dropped.
+        if (n < kOptionLabelMax) label[n++] = c;
+        ++q;
+    }
+    if (!any) return q;
+    while (n > 0 && label[n - 1] == ' ') --n;
+    HtmlSelect* select = m_doc.currentSelect;
+    if (select && select->firstOption && m_doc.optionCursor) m_doc.optionCursor->text = std::string(label, n);
+    return q;
+}
+}  // namespace
+
+void ReportParseError(DocumentContent& document, const char* message) {
+    if (document.parseErrorSink) document.parseErrorSink(message);
+}
+
+int ParseDocument(DocumentContent& document, const char* data, std::size_t size) {
+    document.title.clear();
+    document.parseState = ParseState{};
+    document.currentSelect = nullptr;
+    document.currentTextArea = nullptr;
+    if (size == 0 || data == nullptr) {
+        ReportParseError(document, kFileEmpty);
+        return 0;
+    }
+    // A NUL byte ends the text; one at the start leaves nothing to parse.
+    const char* nul = static_cast<const char*>(std::memchr(data, '\0', size));
+    const char* end = nul ? nul : data + size;
+    if (end == data) return 0;
+    try {
+        Tokenizer tokenizer(document, data, end);
+        return tokenizer.Run() ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        // An owned string of a record could not grow: the parse ends here and
+        // what was built stays.
+        ReportParseError(document, kMallocFailed);
+        return 0;
+    }
+}
+
+int ParseDocument(DocumentContent& document, std::FILE* file) {
+    std::vector<char> bytes;
+    try {
+        char chunk[65536];
+        std::size_t got;
+        while (file && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    } catch (const std::bad_alloc&) {
+        document.title.clear();
+        document.parseState = ParseState{};
+        ReportParseError(document, kMallocFailed);
+        return 0;
+    }
+    return ParseDocument(document, bytes.data(), bytes.size());
+}

@@ -1,0 +1,181 @@
+// Documented in tag_attributes.h
+#include "doc/tag_attributes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "doc/parser.h"
+#include "doc/text_match.h"
+
+namespace {
+constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
+
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// Removes every run of spaces that touches an "=" on either side: the result
+// of deleting " =" and "= " until neither occurs, in one pass.
+void RemoveSpacesAroundEquals(std::string& text) {
+    std::size_t out = 0;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        if (text[i] != ' ') {
+            text[out++] = text[i++];
+            continue;
+        }
+        std::size_t runEnd = i;
+        while (runEnd < n && text[runEnd] == ' ') ++runEnd;
+        bool touchesEquals = (out > 0 && text[out - 1] == '=') || (runEnd < n && text[runEnd] == '=');
+        if (!touchesEquals) {
+            for (std::size_t k = i; k < runEnd; ++k) text[out++] = ' ';
+        }
+        i = runEnd;
+    }
+    text.resize(out);
+}
+}  // namespace
+
+std::string AttributeCopy(std::string_view body, std::size_t skip) {
+    if (body.size() <= skip) return std::string();
+    std::size_t start = skip;
+    while (start < body.size() && body[start] == ' ') ++start;
+    return std::string(body.substr(start));
+}
+
+void GetAttributeValue(std::string& tagText, std::string_view attrName, std::string& out, DocumentContent& document) {
+    out.clear();
+    if (tagText.find('=') == std::string::npos) return;
+    RemoveSpacesAroundEquals(tagText);
+
+    // The name is looked for anywhere in the lower-cased text: inside another
+    // name or a value as well.
+    std::size_t found = std::string::npos;
+    const std::size_t n = tagText.size();
+    if (attrName.size() <= n) {
+        for (std::size_t i = 0; i + attrName.size() <= n; ++i) {
+            std::size_t k = 0;
+            while (k < attrName.size() &&
+                   AsciiToLower(static_cast<unsigned char>(tagText[i + k])) == static_cast<unsigned char>(attrName[k]))
+                ++k;
+            if (k == attrName.size()) {
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found == std::string::npos) return;
+
+    std::size_t eq = tagText.find('=', found);
+    if (eq == std::string::npos) return;
+    std::size_t p = eq + 1;
+    while (p < n && tagText[p] == ' ') ++p;
+    std::size_t stop;
+    if (p < n && tagText[p] == '"') {
+        ++p;
+        stop = tagText.find('"', p);
+    } else {
+        stop = tagText.find(' ', p);
+    }
+    if (stop == std::string::npos) stop = n;
+
+    // The value is assembled in the document's 512-byte scratch: it keeps at
+    // most 511 bytes, the rest is dropped.
+    std::size_t length = std::min(stop - p, kAttributeBufferSize - 1);
+    std::memcpy(document.attributeScratch, tagText.data() + p, length);
+    document.attributeScratch[length] = '\0';
+    out.assign(document.attributeScratch, length);
+}
+
+int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
+    HtmlElement* element = document.elementCursor;
+    if (!element || body.size() <= 1) return 0;
+    // Line ends are left out, so attributes split only by a line break run together.
+    std::string copy;
+    copy.reserve(body.size() - 1);
+    for (char c : body.substr(1))
+        if (c != '\r' && c != '\n') copy.push_back(c);
+    if (copy.empty()) return 0;
+
+    std::string name, href;
+    GetAttributeValue(copy, "name", name, document);
+    GetAttributeValue(copy, "href", href, document);
+    std::size_t hash = href.find('#');
+    if (hash != std::string::npos) {
+        name = href.substr(hash);
+        href.resize(hash);
+    }
+    if (href.empty() && name.empty()) return 0;
+
+    HtmlAnchor* anchor = document.arena.New<HtmlAnchor>();
+    const char* hrefCopy = href.empty() ? nullptr : document.arena.CopyString(href.data(), href.size());
+    const char* nameCopy = name.empty() ? nullptr : document.arena.CopyString(name.data(), name.size());
+    if (!anchor || (!href.empty() && !hrefCopy) || (!name.empty() && !nameCopy)) {
+        ReportParseError(document, kMallocFailed);
+        return 0;
+    }
+    anchor->href = HtmlText(hrefCopy);
+    anchor->name = HtmlText(nameCopy);
+    anchor->element = element;
+    if (document.anchorCursor)
+        document.anchorCursor->next = anchor;
+    else
+        document.anchorHead = anchor;
+    document.anchorCursor = anchor;
+    element->anchor = anchor;
+    return 1;
+}
+
+int ParsePictureAttributes(std::string_view body, DocumentContent& document) {
+    HtmlElement* element = document.elementCursor;
+    std::string copy = AttributeCopy(body, 3);
+    if (!element || copy.empty()) return 0;
+
+    std::string src, alt, align;
+    GetAttributeValue(copy, "src", src, document);
+    if (src.empty()) return 0;
+    GetAttributeValue(copy, "alt", alt, document);
+    if (alt.empty()) alt = " ";
+    GetAttributeValue(copy, "align", align, document);
+
+    HtmlImage* image = new (std::nothrow) HtmlImage();
+    if (!image) {
+        ReportParseError(document, kMallocFailed);
+        return 0;
+    }
+    image->src = std::move(src);
+    image->alt = std::move(alt);
+    image->align = AlignFromValue(align);
+    // Only these three spellings count, anywhere in the tag (also in a value).
+    image->isMap = (Contains(copy, "ismap") || Contains(copy, "ISMAP") || Contains(copy, "Ismap")) ? 1 : 0;
+    if (document.imageCursor)
+        document.imageCursor->next = image;
+    else
+        document.imageHead = image;
+    document.imageCursor = image;
+    element->image = image;
+    return 1;
+}
+
+ImageAlign AlignFromValue(std::string_view align) {
+    if (align.empty()) return IMG_ALIGN_NONE;
+    if (StartsWithNoCase(align, "top")) return IMG_ALIGN_TOP;
+    if (StartsWithNoCase(align, "middle")) return IMG_ALIGN_MIDDLE;
+    return IMG_ALIGN_NONE;
+}
+
+int ParseFontSize(std::string_view body, DocumentContent& document) {
+    HtmlElement* element = document.elementCursor;
+    std::string copy = AttributeCopy(body, 4);
+    if (!element || copy.empty()) return 0;
+    std::string size;
+    GetAttributeValue(copy, "size", size, document);
+    if (size.empty()) return 0;
+    const char* text = document.arena.CopyString(size.data(), size.size());
+    if (!text) {
+        ReportParseError(document, kMallocFailed);
+        return 0;
+    }
+    element->text.Set(text);
+    return 1;
+}
