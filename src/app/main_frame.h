@@ -1,0 +1,113 @@
+// CMainFrame: the program's main window as the core sees it. It carries the
+// menus, the tool bar with the history box (the titles of visited pages) and
+// the status bar, and it routes every command: to the open page first, then
+// to its own handlers, then to the application object.
+//
+// Its construction loads the settings and its destruction finishes them
+// (saves them, or stores only the save-on-exit answer); its window is made by
+// OnCreate on a FrameHost of the platform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "image/shared_palette.h"
+
+class FrameHost;
+struct AppSettings;
+
+class CMainFrame : public CommandTarget {
+public:
+    // Loads the settings file into settings (LoadSettings); settings must
+    // outlive the frame.
+    explicit CMainFrame(AppSettings& settings);
+    // Finishes the settings (FinishSettingsOnExit). The window must be gone.
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Window creation on host: the first tool bar, the history box in its
+    // place, the status bar and menu 2. Returns 0, or -1 when a part cannot be
+    // made (the program then does not start).
+    int OnCreate(FrameHost& host);
+    // The platform window is about to go: the frame forgets it.
+    void OnDestroy() { m_host = nullptr; }
+    // The platform window; null before OnCreate and after OnDestroy.
+    FrameHost* Host() const { return m_host; }
+
+    AppSettings& Settings() { return m_settings; }
+
+    // Sets the message pane's text and repaints the status bar at once.
+    void SetStatusText(const std::string& text);
+
+    // History box. AddHistoryTitle selects the item whose whole text equals
+    // text (letters A to Z compared without case), appending text as the last
+    // item when there is none; RemoveHistoryTitle deletes that item when there
+    // is one. Both then record the selected index (-1 when none) in
+    // lastHistorySelection. ClearHistoryTitles deletes every item, last first.
+    void AddHistoryTitle(const std::string& text);
+    void RemoveHistoryTitle(const std::string& text);
+    void ClearHistoryTitles();
+    // The history box selection as last recorded; 0 after creation.
+    int16_t lastHistorySelection = 0;
+
+    // The palette shared by the pictures of the page shown; deleted when a
+    // page's document goes and, if one is left, at destruction.
+    SharedPalette sharedPalette;
+
+    // Command routing, called by the platform for menu items, tool-bar
+    // buttons and accelerators. RouteCommand returns false when nobody
+    // handles id; a command nobody handles is enabled and does nothing.
+    bool RouteCommand(uint16_t id);
+    CommandState RouteUpdateCommand(uint16_t id);
+    // The page's handlers (document, view) come before the frame's own; the
+    // application's after them. The targets must outlive their registration.
+    void AddPageTarget(CommandTarget* target);
+    void RemovePageTarget(CommandTarget* target);
+    void SetAppTarget(CommandTarget* target) { m_appTarget = target; }
+
+    // The frame's own commands: tool-bar and status-bar toggles, Cascade,
+    // Tile, Exit and Save Settings On Exit.
+    bool OnCommand(uint16_t id) override;
+    bool OnUpdateCommand(uint16_t id, CommandState* state) override;
+
+    // A menu item or tool-bar button is highlighted: the message pane shows
+    // the prompt of command id, blank when it has none (a submenu or a
+    // separator is id 0). OnMenuExit: the menu closed or the pointer left the
+    // button; the pane shows the idle text again.
+    void OnMenuSelect(uint16_t id);
+    void OnMenuExit();
+
+    // The user picked an item of the history box. Runs the handler set with
+    // SetHistorySelectionHandler (the history's selection operation).
+    void OnHistorySelChange();
+    void SetHistorySelectionHandler(std::function<void()> handler) { m_historySelection = std::move(handler); }
+
+    // The active page window changed (opened, closed or switched): menu 3 and
+    // its accelerators while a page window is active, menu 2 otherwise.
+    void OnChildActivate();
+    // The menu set shown now.
+    MenuSet CurrentMenuSet() const { return m_menuSet; }
+
+    // The main window is closing: every page closes without a question (the
+    // handler set with SetCloseAllPagesHandler), then the window may go.
+    // Always true.
+    bool OnClose();
+    void SetCloseAllPagesHandler(std::function<void()> handler) { m_closeAllPages = std::move(handler); }
+
+private:
+    // Index of the history box item whose text equals text (ASCII case
+    // folded), or -1.
+    int FindHistoryTitle(const std::string& text) const;
+
+    AppSettings& m_settings;
+    FrameHost* m_host = nullptr;
+    MenuSet m_menuSet = MenuSet::NoPage;
+    std::vector<CommandTarget*> m_pageTargets;
+    CommandTarget* m_appTarget = nullptr;
+    std::function<void()> m_historySelection;
+    std::function<void()> m_closeAllPages;
+};

@@ -1,0 +1,158 @@
+// Documented in viewer_app.h
+#include "app/viewer_app.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/help_pages.h"
+#include "app/main_frame.h"
+#include "app/settings.h"
+#include "platform/frame_host.h"
+#include "platform/message_box.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The dialogs' light grey and black.
+constexpr DialogRgb kDialogBackground{192, 192, 192};
+constexpr DialogRgb kDialogText{0, 0, 0};
+
+// path made absolute; empty when that cannot be done (the current directory
+// is gone).
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(path), error);
+    if (error) return {};
+    return absolute.string();
+}
+
+}  // namespace
+
+std::string HomePageFile(const AppSettings& settings) {
+    if (settings.homePage.find_first_of("/\\") != std::string::npos) return settings.homePage;
+    return settings.programDir + "/" + settings.homePage;
+}
+
+std::string FileUrlOfPath(const std::string& path) {
+    const std::string absolute = AbsolutePath(path);
+    return "file://" + (absolute.empty() ? path : absolute);
+}
+
+CViewerApp::CViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher)
+    : m_host(host), m_settings(settings), m_messages(messages), m_launcher(launcher) {}
+
+CViewerApp::~CViewerApp() { ExitInstance(); }
+
+bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
+    m_host.SetDialogColours(kDialogBackground, kDialogText);
+
+    // The main frame loads the settings as it is made, before any window.
+    m_frame = std::make_unique<CMainFrame>(m_settings);
+    m_window = m_host.CreateMainWindow(*m_frame);
+    if (!m_window || m_frame->OnCreate(*m_window) != 0) {
+        m_frame->OnDestroy();
+        m_window.reset();
+        m_frame.reset();
+        return false;
+    }
+    m_frame->SetAppTarget(this);
+    m_frame->SetCloseAllPagesHandler([this] {
+        if (m_documents) m_documents->CloseAllDocuments();
+    });
+
+    // A page named on the command line stands in for the home page; when it
+    // cannot be opened the program starts as it would without it.
+    if (!startPage || !OpenPath(*startPage)) OpenHomePage();
+
+    if (m_window->HasActiveChild()) m_window->MaximizeActiveChild();
+    m_window->ShowMaximized();
+    if (m_host.LoadLinkCursor()) linkCursor = ViewCursor::Link;
+    return true;
+}
+
+void CViewerApp::ExitInstance() {
+    if (m_frame) m_frame->OnDestroy();
+    m_window.reset();
+    m_frame.reset();
+}
+
+CQuilletDoc* CViewerApp::OpenPath(const std::string& path) {
+    if (!m_documents) return nullptr;
+    const std::string absolute = AbsolutePath(path);
+    if (absolute.empty()) return nullptr;
+    return m_documents->OpenPage("file://" + absolute, absolute);
+}
+
+void CViewerApp::OpenHomePage() {
+    if (OpenPath(HomePageFile(m_settings))) return;
+
+    const fs::path fallback{std::string(kDefaultHomePageFile)};
+    std::error_code error;
+    if (!fs::exists(fallback, error)) {
+        // One line break, so that the page is a valid, empty text file.
+        std::ofstream created(fallback, std::ios::binary);
+        created << '\n';
+    }
+    const std::string fullPath = AbsolutePath(fallback.string());
+    if (fullPath.empty()) {
+        m_messages.ShowOk(std::string(kHomePageMissingMessage));
+        if (m_window) m_window->PostClose();
+        return;
+    }
+    // The page shown is homepage.htm, so its URL is that file's (not the URL
+    // of the home page that could not be opened), and its relative links
+    // resolve beside it. A failure of this open is not reported: the program
+    // runs on with no page.
+    if (m_documents) m_documents->OpenPage("file://" + fullPath, fullPath);
+}
+
+void CViewerApp::OpenHelpPage(std::string_view name) {
+    const std::string path = FindHelpPage(name, m_helpDirectories);
+    if (path.empty()) {
+        m_messages.ShowOk("Can't find the help page " + std::string(name) + ".");
+        return;
+    }
+    OpenPath(path);
+}
+
+bool CViewerApp::OnCommand(uint16_t id) {
+    switch (id) {
+        case ID_OPEN_HOME_PAGE:
+            OpenHomePage();
+            return true;
+        case ID_NEXT_WINDOW:
+            if (m_window) m_window->ActivateNextChild();
+            return true;
+        case ID_HELP_INDEX:
+            OpenHelpPage(kHelpIndexPage);
+            return true;
+        case ID_HELP_USING:
+            OpenHelpPage(kHelpUsingPage);
+            return true;
+        case ID_EDIT_CONFIGURATION:
+            EditConfigurationFile(m_settings, m_messages, m_launcher);
+            return true;
+        case ID_REMOTE_SITE:
+            // The program makes no network connection: the button shows nothing.
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
+    switch (id) {
+        case ID_OPEN_HOME_PAGE:
+        case ID_NEXT_WINDOW:
+        case ID_HELP_INDEX:
+        case ID_HELP_USING:
+        case ID_EDIT_CONFIGURATION:
+        case ID_REMOTE_SITE:
+            state->enabled = true;
+            return true;
+        default:
+            return false;
+    }
+}

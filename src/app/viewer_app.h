@@ -1,0 +1,121 @@
+// CViewerApp: the application object. It starts the program (InitInstance:
+// dialog colours, the main frame and its window, the home page, the window
+// shown maximized, the link pointer), handles the commands that belong to no
+// page, and ends it (ExitInstance: the window goes, then the main frame,
+// whose destruction finishes the settings).
+//
+// Pages are opened through a DocumentTemplate, which makes the document, its
+// page window (CHtmlChildWnd) and its view. Only one page is open at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "platform/view_window.h"
+
+class CMainFrame;
+class CQuilletDoc;
+class FrameHost;
+class Launcher;
+class MessageBox;
+class ProgramHost;
+struct AppSettings;
+
+// The names of the one document type: type name, new-file name, file-dialog
+// filter and default extension of an HTML page.
+inline constexpr std::string_view kDocTypeName = "HTML_Doc";
+inline constexpr std::string_view kDocNewFileName = "HTML Document";
+inline constexpr std::string_view kDocFilterName = "HTML Document (*.htm)";
+inline constexpr std::string_view kDocDefaultExtension = ".htm";
+
+// The default home page, created empty in the current directory when the home
+// page cannot be opened.
+inline constexpr std::string_view kDefaultHomePageFile = "homepage.htm";
+inline constexpr std::string_view kHomePageMissingMessage = "Couldn't find homepage.  Program exits.";
+
+// The document template: document CQuilletDoc, frame CHtmlChildWnd, view
+// CQuilletView.
+class DocumentTemplate {
+public:
+    virtual ~DocumentTemplate() = default;
+
+    // Opens the file at path as the page shown, url becoming CurrentUrl first
+    // (the base of the page's relative references): makes the document, its
+    // page window and its view, reads the file, and then closes the page that
+    // was shown before. Returns the new document, or null when the file cannot
+    // be opened (the page shown before then stays).
+    virtual CQuilletDoc* OpenPage(const std::string& url, const std::string& path) = 0;
+    // Closes every page without asking (the program is ending).
+    virtual void CloseAllDocuments() = 0;
+};
+
+class CViewerApp : public CommandTarget {
+public:
+    // host, settings, messages and launcher must outlive the application.
+    CViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher);
+    ~CViewerApp() override;
+    CViewerApp(const CViewerApp&) = delete;
+    CViewerApp& operator=(const CViewerApp&) = delete;
+
+    // The document template; without one every open fails. Set before
+    // InitInstance.
+    void SetDocumentTemplate(DocumentTemplate* documents) { m_documents = documents; }
+    // Where the help pages are looked for (see HelpPageDirectories).
+    void SetHelpDirectories(std::vector<std::string> directories) { m_helpDirectories = std::move(directories); }
+
+    // Start-up, run once. startPage: the page named on the command line,
+    // opened instead of the home page (when it cannot be opened, the home page
+    // is opened as without it). Returns false when the main window cannot be
+    // made: the program then ends without a message.
+    bool InitInstance(const std::optional<std::string>& startPage);
+    // End of the run: destroys the main window, then the main frame.
+    void ExitInstance();
+
+    // Command 57600, used at start-up: opens the home page, creating an empty
+    // "homepage.htm" in the current directory when the home page cannot be
+    // opened; when even its full path cannot be formed, shows
+    // "Couldn't find homepage.  Program exits." and closes the main window.
+    void OpenHomePage();
+
+    // Opens the help page name (kHelpIndexPage, kHelpUsingPage) as a page.
+    void OpenHelpPage(std::string_view name);
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    FrameHost* MainWindow() const { return m_window.get(); }
+    DocumentTemplate* Documents() const { return m_documents; }
+
+    bool OnCommand(uint16_t id) override;
+    bool OnUpdateCommand(uint16_t id, CommandState* state) override;
+
+    // Pages printed by the last print job.
+    int16_t printPageCount = 0;
+    // The pointer shown over links: the magnifying glass once start-up made
+    // it; the arrow when it could not be made.
+    ViewCursor linkCursor = ViewCursor::Arrow;
+
+private:
+    // Opens path (made absolute) as the page shown, with its file URL.
+    CQuilletDoc* OpenPath(const std::string& path);
+
+    ProgramHost& m_host;
+    AppSettings& m_settings;
+    MessageBox& m_messages;
+    Launcher& m_launcher;
+    DocumentTemplate* m_documents = nullptr;
+    std::vector<std::string> m_helpDirectories;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<FrameHost> m_window;
+};
+
+// The home page file named by homePage: homePage itself when it holds "/" or
+// "\", else programDir + "/" + homePage.
+std::string HomePageFile(const AppSettings& settings);
+
+// The file URL of path: "file://" followed by path made absolute (path
+// unchanged when it cannot be made absolute).
+std::string FileUrlOfPath(const std::string& path);
