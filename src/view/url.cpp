@@ -1,0 +1,181 @@
+// Documented in url.h
+#include "view/url.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string CurrentUrl;
+
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kLocalPrefix = "file:///";
+constexpr std::string_view kGopherScheme = "gopher://";
+
+// Segment starts NormalizeUrl remembers (the stack of the described
+// normaliser).
+constexpr size_t kSegmentStackSize = 32;
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string_view Cut(std::string_view s) { return s.size() > kUrlMax ? s.substr(0, kUrlMax) : s; }
+
+std::string CutString(std::string s) {
+    if (s.size() > kUrlMax) s.resize(kUrlMax);
+    return s;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+void SetCurrentUrl(std::string_view url) { CurrentUrl = std::string(Cut(url)); }
+
+bool UrlStartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
+    }
+    return true;
+}
+
+std::string& LowerCaseAscii(std::string& s) {
+    for (char& c : s) c = LowerAscii(c);
+    return s;
+}
+
+char* LowerCaseAscii(char* s) {
+    for (char* p = s; *p; ++p) *p = LowerAscii(*p);
+    return s;
+}
+
+std::string ResolveReference(std::string_view base, std::string_view ref) {
+    ref = Cut(ref);
+    const size_t length = base.size();
+
+    if (!ref.empty() && ref[0] == '/') {
+        // "//x" and "/x" both name x below the root of the host (the first
+        // "/" of "//" is dropped).
+        std::string_view rooted = (ref.size() > 1 && ref[1] == '/') ? ref.substr(1) : ref;
+        if (UrlStartsWithNoCase(base, kGopherScheme)) return CutString("gopher:" + std::string(ref));
+        if (UrlStartsWithNoCase(base, kFileScheme)) return CutString(std::string(kFileScheme) + std::string(rooted));
+        size_t k = base.find("://");
+        // A base without a scheme leaves nothing to take a host from.
+        if (k == std::string_view::npos) return std::string(ref);
+        size_t i = k + 4;
+        while (i < length && base[i] != '/') ++i;
+        if (i > length) i = length;
+        return CutString(std::string(base.substr(0, i)) + std::string(rooted));
+    }
+
+    // An empty base has no directory: the reference stands alone.
+    if (length == 0) return std::string(ref);
+    const bool fileBase = UrlStartsWithNoCase(base, kFileScheme);
+    size_t i = length - 1;
+    while (i > 0 && !(base[i] == '/' || (fileBase && base[i] == '\\'))) --i;
+    const bool found = base[i] == '/' || (fileBase && base[i] == '\\');
+    // A base with no separator at all has no directory either.
+    if (!found) return std::string(ref);
+
+    std::string out;
+    if (i == length - 1) {
+        out = std::string(base) + std::string(ref);
+    } else if (i > 0 && base[i - 1] == '/') {
+        // The separator belongs to "//": the base has no path.
+        if (UrlStartsWithNoCase(base, kLocalPrefix)) {
+            out = std::string(kLocalPrefix) + std::string(ref);
+        } else {
+            out = std::string(base) + "/" + std::string(ref);
+        }
+    } else if (base.substr(i).find('~') != std::string_view::npos) {
+        // A last segment such as ~user counts as a directory.
+        out = std::string(base) + "/" + std::string(ref);
+    } else {
+        out = std::string(base.substr(0, i + 1)) + std::string(ref);
+    }
+    return CutString(std::move(out));
+}
+
+std::string NormalizeUrl(std::string_view in) {
+    const size_t n = in.size();
+    // The output never grows past n plus one backslash per "!"; it is built
+    // whole and cut at the end, so a ".." late in a long input still climbs
+    // back over text that lies beyond 255 characters.
+    std::string out;
+    out.reserve(n + 8);
+    size_t o = 0;  // always out.size()
+    // Remembered output positions of segment starts. When all 32 are in use
+    // the oldest is forgotten (the window slides), so the most recent 32
+    // segments can always be climbed out of and nothing is written past the
+    // stack.
+    size_t stack[kSegmentStackSize];
+    size_t depth = 0;
+
+    auto put = [&](char c) {
+        out.push_back(c);
+        ++o;
+    };
+
+    size_t i = 0;
+    while (i < n) {
+        // a. Segment start.
+        if ((i == 0 || IsSeparator(in[i - 1])) && in[i] != '/' && in[i] != '.') {
+            if (depth == 0 || stack[depth - 1] < o) {
+                if (depth == kSegmentStackSize) {
+                    for (size_t k = 1; k < kSegmentStackSize; ++k) stack[k - 1] = stack[k];
+                    --depth;
+                }
+                stack[depth++] = o;
+            }
+        }
+        // b. "./" is dropped.
+        if (i + 1 < n && in[i] == '.' && IsSeparator(in[i + 1])) {
+            i += 2;
+            continue;
+        }
+        // c. "../" (or ".." at the very end) falls back to the last segment.
+        if ((i + 2 < n && in[i] == '.' && in[i + 1] == '.' && IsSeparator(in[i + 2])) ||
+            (i + 2 == n && in[i] == '.' && in[i + 1] == '.')) {
+            i += 3;
+            if (depth > 0) {
+                o = stack[--depth];
+                out.resize(o);
+            }
+            continue;
+        }
+        // d. Ordinary characters.
+        const char c = in[i];
+        if (c == '!') {
+            if (i == 0 || in[i - 1] != '\\') put('\\');
+            put('!');
+        } else if (c != '"' && c != '$') {
+            put(c);
+        }
+        ++i;
+    }
+    out.resize(o);
+    return CutString(std::move(out));
+}
+
+std::string AbsoluteUrl(std::string_view base, std::string_view ref) {
+    if (ref.find("://") != std::string_view::npos) return NormalizeUrl(Cut(ref));
+    return NormalizeUrl(ResolveReference(base, ref));
+}
+
+bool IsLocalUrl(std::string_view url) { return UrlStartsWithNoCase(url, kLocalPrefix); }
+
+std::string LocalPathOfUrl(std::string_view url) {
+    if (!IsLocalUrl(url)) return std::string();
+    std::string path(url.substr(kFileScheme.size()));
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
+std::string FileUrlForPath(std::string_view path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(std::string(path)), error);
+    std::string text = error ? std::string(path) : absolute.string();
+    return CutString(std::string(kFileScheme) + text);
+}
