@@ -1,6 +1,7 @@
 // Documented in dib_pixels.h
 #include "image/dib_pixels.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "rastron/detail/byte_reader.h"
@@ -31,8 +32,10 @@ struct Channel {
     }
     uint32_t Get(uint32_t pixel) const {
         if (!mask) return 0;
+        // Widened by shifting, as GDI does (5 bits 0x1F give 0xF8).
         uint32_t v = (pixel & mask) >> shift;
-        return uint32_t((uint64_t(v) * 255 + max / 2) / max);
+        int bits = std::bit_width(max);
+        return bits >= 8 ? v >> (bits - 8) : v << (8 - bits);
     }
 };
 
@@ -93,6 +96,7 @@ std::optional<Header> ReadHeader(ByteReader& in) {
 class PixelSink {
 public:
     PixelSink(DibPixels& out, bool topDown) : m_out(out), m_topDown(topDown) {}
+    int64_t Width() const { return m_out.width; }
     // Row index in file order (0 = first row stored).
     void Put(int64_t x, int64_t fileRow, uint32_t argb) {
         if (x < 0 || x >= m_out.width || fileRow < 0 || fileRow >= m_out.height) return;
@@ -127,8 +131,12 @@ void DecodeRle(const uint8_t* data, size_t size, bool four, const std::vector<ui
         } else if (*value == 2) {  // move right and up
             auto dx = in.U8(), dy = in.U8();
             if (!dx || !dy) return;
-            x += *dx;
-            row += *dy;
+            // The pixels stepped over are left out of the picture
+            // (transparent), as Qt's reader has them.
+            int64_t toX = x + *dx, toRow = row + *dy;
+            for (; row < toRow && row < height; ++row, x = 0)
+                for (; x < sink.Width(); ++x) sink.Put(x, row, 0);
+            for (; x < toX; ++x) sink.Put(x, row, 0);
         } else {  // a run of literal pixels, padded to a 16-bit boundary
             uint32_t n = *value;
             size_t bytes = four ? (n + 1) / 2 : n;
@@ -191,6 +199,8 @@ std::optional<DibPixels> DecodeDibPixels(const uint8_t* dib, size_t size, int64_
     size_t dataSize = size - rows;
 
     if (h.compression == kRle8 || h.compression == kRle4) {
+        // Pixels that the runs skip show colour 0, as Qt's reader has them.
+        std::fill(out.argb.begin(), out.argb.end(), table.empty() ? kOpaqueBlack : table[0]);
         DecodeRle(data, dataSize, h.compression == kRle4, table, sink, h.height);
         return out;
     }

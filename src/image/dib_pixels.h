@@ -5,8 +5,9 @@
 // 108, 124: their colour masks are used), 1, 4, 8, 16, 24 and 32 bits per
 // pixel, RLE8, RLE4 and bit fields, rows bottom-up or (negative height)
 // top-down. Every read is checked against the DIB's size: pixels whose bytes
-// the DIB does not hold stay 0 (transparent), and pixel indexes past the
-// colour table are black.
+// the DIB does not hold stay 0 (transparent), pixels that RLE runs skip take
+// colour 0 (those a delta steps over are transparent), and pixel indexes
+// past the colour table are black.
 #pragma once
 
 #include <cstddef>
