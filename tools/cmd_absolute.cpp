@@ -1,0 +1,22 @@
+// pellix-tool absolute BASE REF: the callers' common rule (REF whole when it
+// contains "://", else resolved against BASE; then normalised), one line.
+#include <cstdio>
+#include <string>
+
+#include "tool_command.h"
+#include "view/url.h"
+
+namespace {
+
+int RunAbsolute(int argc, char** argv) {
+    if (argc != 3) return ToolUsageError("usage: absolute BASE REF");
+    SetCurrentUrl(argv[1]);
+    std::string url = AbsoluteUrl(CurrentUrl, argv[2]);
+    std::fwrite(url.data(), 1, url.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+}  // namespace
+
+PELLIX_TOOL_COMMAND(absolute, "absolute", "BASE REF", RunAbsolute);

@@ -1,0 +1,20 @@
+// pellix-tool normalize TEXT: NormalizeUrl of TEXT, one line.
+#include <cstdio>
+#include <string>
+
+#include "tool_command.h"
+#include "view/url.h"
+
+namespace {
+
+int RunNormalize(int argc, char** argv) {
+    if (argc != 2) return ToolUsageError("usage: normalize TEXT");
+    std::string url = NormalizeUrl(argv[1]);
+    std::fwrite(url.data(), 1, url.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+}  // namespace
+
+PELLIX_TOOL_COMMAND(normalize, "normalize", "TEXT", RunNormalize);
