@@ -1,0 +1,177 @@
+// Documented in toolbar_icons.h
+#include "platform/qt/frame/toolbar_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+#include <cmath>
+#include <numbers>
+
+#include "app/command_ids.h"
+
+namespace {
+
+constexpr int kWidth = kToolBarPictureWidth;
+constexpr int kHeight = kToolBarPictureHeight;
+
+const QColor kOutline(0, 0, 0);
+const QColor kBlue(0, 0, 160);
+const QColor kYellow(240, 200, 40);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(200, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kGrey(128, 128, 128);
+
+void DrawHome(QPainter& p) {
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(kRed);
+    p.drawPolygon(QPolygonF({QPointF(4, 15), QPointF(16, 4), QPointF(28, 15)}));
+    p.setBrush(kYellow);
+    p.drawRect(QRectF(8, 15, 16, 12));
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(14, 19, 5, 8));
+}
+
+void DrawArrow(QPainter& p, bool left) {
+    QPolygonF arrow({QPointF(4, 15.5), QPointF(15, 5), QPointF(15, 11), QPointF(28, 11), QPointF(28, 20),
+                     QPointF(15, 20), QPointF(15, 26)});
+    if (!left) {
+        for (QPointF& point : arrow) point.setX(kWidth - point.x());
+    }
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(kGreen);
+    p.drawPolygon(arrow);
+}
+
+void DrawOpen(QPainter& p) {
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(kYellow.darker(120));
+    p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(11, 8), QPointF(13, 11), QPointF(25, 11), QPointF(25, 26),
+                             QPointF(3, 26)}));
+    p.setBrush(kYellow);
+    p.drawPolygon(QPolygonF({QPointF(3, 26), QPointF(8, 15), QPointF(30, 15), QPointF(25, 26)}));
+}
+
+void DrawGlobe(QPainter& p) {
+    const QRectF ball(4, 3.5, 24, 24);
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(QColor(80, 140, 230));
+    p.drawEllipse(ball);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kWhite, 1));
+    p.drawEllipse(QRectF(10, 3.5, 12, 24));
+    p.drawLine(QPointF(16, 3.5), QPointF(16, 27.5));
+    p.drawLine(QPointF(4, 15.5), QPointF(28, 15.5));
+    p.drawLine(QPointF(6.5, 9.5), QPointF(25.5, 9.5));
+    p.drawLine(QPointF(6.5, 21.5), QPointF(25.5, 21.5));
+}
+
+void DrawHotList(QPainter& p) {
+    // A page with a star: the list of favourite pages.
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(kWhite);
+    p.drawRect(QRectF(5, 3, 20, 25));
+    p.setPen(QPen(kGrey, 1));
+    for (int y = 8; y <= 24; y += 4) p.drawLine(QPointF(8, y), QPointF(17, y));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double radius = (i % 2 == 0) ? 8.0 : 3.5;
+        star << QPointF(22 + radius * std::cos(angle), 18 + radius * std::sin(angle));
+    }
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(kYellow);
+    p.drawPolygon(star);
+}
+
+void DrawStop(QPainter& p) {
+    QPolygonF octagon;
+    for (int i = 0; i < 8; ++i) {
+        const double angle = std::numbers::pi / 8 + i * std::numbers::pi / 4;
+        octagon << QPointF(16 + 12.5 * std::cos(angle), 15.5 + 12.5 * std::sin(angle));
+    }
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(kRed);
+    p.drawPolygon(octagon);
+    p.setPen(QPen(kWhite, 3));
+    p.drawLine(QPointF(11, 10.5), QPointF(21, 20.5));
+    p.drawLine(QPointF(21, 10.5), QPointF(11, 20.5));
+}
+
+void DrawPrint(QPainter& p) {
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(kWhite);
+    p.drawRect(QRectF(9, 3, 14, 10));
+    p.setBrush(QColor(170, 170, 170));
+    p.drawRect(QRectF(3, 12, 26, 11));
+    p.setBrush(kWhite);
+    p.drawRect(QRectF(8, 19, 16, 9));
+    p.setPen(QPen(kGreen, 2));
+    p.drawPoint(QPointF(25, 15.5));
+}
+
+void DrawLetterBadge(QPainter& p, const QString& letter, const QColor& colour) {
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(4, 3.5, 24, 24));
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(18);
+    p.setFont(font);
+    p.setPen(kWhite);
+    p.drawText(QRectF(4, 3.5, 24, 24), Qt::AlignCenter, letter);
+}
+
+void DrawReload(QPainter& p) {
+    p.setPen(QPen(kGreen, 3.5, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6, 5.5, 20, 20), 90 * 16, 270 * 16);
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(kGreen);
+    p.drawPolygon(QPolygonF({QPointF(14, 0.5), QPointF(22, 5.5), QPointF(14, 10.5)}));
+}
+
+void DrawHelpIndex(QPainter& p) {
+    // A closed book with a question mark.
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(7, 3, 18, 25));
+    p.setBrush(kWhite);
+    p.drawRect(QRectF(7, 25, 18, 3));
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(16);
+    p.setFont(font);
+    p.setPen(kYellow);
+    p.drawText(QRectF(7, 3, 18, 21), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+}  // namespace
+
+// Documented in toolbar_icons.h
+QIcon ToolBarIcon(uint16_t id) {
+    QPixmap pixmap(kWidth, kHeight);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    switch (id) {
+        case ID_NAV_HOME: DrawHome(painter); break;
+        case ID_NAV_PREVIOUS: DrawArrow(painter, true); break;
+        case ID_NAV_NEXT: DrawArrow(painter, false); break;
+        case ID_FILE_OPEN: DrawOpen(painter); break;
+        case ID_REMOTE_SITE: DrawGlobe(painter); break;
+        case ID_HOT_LIST: DrawHotList(painter); break;
+        case ID_STOP: DrawStop(painter); break;
+        case ID_FILE_PRINT: DrawPrint(painter); break;
+        case ID_APP_ABOUT: DrawLetterBadge(painter, QStringLiteral("i"), kBlue); break;
+        case ID_RELOAD: DrawReload(painter); break;
+        case ID_HELP_INDEX: DrawHelpIndex(painter); break;
+        default:
+            painter.end();
+            return {};
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
