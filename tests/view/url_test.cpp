@@ -1,0 +1,199 @@
+// Resolution, normalisation and the common absolute rule, with the Linux
+// forms of the paths.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "view/url.h"
+
+namespace {
+
+struct ResolveCase {
+    const char* name;
+    const char* base;
+    const char* ref;
+    const char* expected;
+};
+
+class ResolveTest : public testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolveTest, GivesTheAbsoluteUrl) {
+    const ResolveCase& c = GetParam();
+    EXPECT_EQ(ResolveReference(c.base, c.ref), c.expected);
+}
+
+const ResolveCase kResolveCases[] = {
+    {"ParentDirectoryKeptForNormaliser", "file:///home/ann/web/a/b.htm", "../c.htm", "file:///home/ann/web/a/../c.htm"},
+    {"DosPathParent", "file:///c:/web/a/b.htm", "../c.htm", "file:///c:/web/a/../c.htm"},
+    {"BackslashIsSeparatorInFileUrls", "file:///c:\\web\\b.htm", "c.htm", "file:///c:\\web\\c.htm"},
+    {"BackslashIsNoSeparatorElsewhere", "http://h/a\\b.htm", "c.htm", "http://h/c.htm"},
+    {"FileAtRoot", "file:///b.htm", "c.htm", "file:///c.htm"},
+    {"BaseEndingInSeparator", "file:///home/ann/", "x.htm", "file:///home/ann/x.htm"},
+    {"HostWithoutPath", "http://host", "x.htm", "http://host/x.htm"},
+    {"TildeSegmentIsDirectory", "file:///home/web/~u", "p.htm", "file:///home/web/~u/p.htm"},
+    {"TildeInLastSegmentWithDot", "http://h/~ann.htm", "p.htm", "http://h/~ann.htm/p.htm"},
+    {"RootRelativeFileGoesToFileSystemRoot", "file:///c:/web/b.htm", "/img/p.gif", "file:///img/p.gif"},
+    {"RootRelativeLinuxPath", "file:///home/ann/a.htm", "/usr/share/x.htm", "file:///usr/share/x.htm"},
+    {"DoubleSlashFile", "file:///home/ann/a.htm", "//x/y", "file:///x/y"},
+    {"RootRelativeHttp", "http://host/a/b.htm", "/x.htm", "http://host/x.htm"},
+    {"DoubleSlashHttp", "http://host/a/b.htm", "//x/y", "http://host/x/y"},
+    {"GopherRootRelative", "gopher://h/1", "/0/x", "gopher:/0/x"},
+    {"GopherDoubleSlash", "gopher://a/b", "//x/y", "gopher://x/y"},
+    {"GopherCaseIgnored", "GOPHER://h/1", "/0/x", "gopher:/0/x"},
+    {"RootRelativeNoScheme", "nothing", "/x", "/x"},
+    {"EmptyBase", "", "x.htm", "x.htm"},
+    {"BaseWithoutSeparator", "abc", "x.htm", "x.htm"},
+    {"PlainPathBase", "/home/ann/a.htm", "b.htm", "/home/ann/b.htm"},
+    {"EmptyReference", "file:///home/a.htm", "", "file:///home/"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResolveTest, testing::ValuesIn(kResolveCases),
+                         [](const testing::TestParamInfo<ResolveCase>& row) { return std::string(row.param.name); });
+
+struct NormalizeCase {
+    const char* name;
+    const char* in;
+    const char* expected;
+};
+
+class NormalizeTest : public testing::TestWithParam<NormalizeCase> {};
+
+TEST_P(NormalizeTest, GivesTheCleanedUrl) {
+    const NormalizeCase& c = GetParam();
+    EXPECT_EQ(NormalizeUrl(c.in), c.expected);
+}
+
+const NormalizeCase kNormalizeCases[] = {
+    {"ParentDirectory", "file:///c:/web/a/../c.htm", "file:///c:/web/c.htm"},
+    {"LinuxParent", "file:///home/ann/web/../x.htm", "file:///home/ann/x.htm"},
+    {"CurrentDirectory", "file:///c:/a/./b.htm", "file:///c:/a/b.htm"},
+    {"BackslashParent", "file:///c:\\a\\b\\..\\c.htm", "file:///c:\\a\\c.htm"},
+    {"TrailingDotDot", "file:///home/a/b/..", "file:///home/a/"},
+    {"ClimbAboveFirstSegment", "file:///../x", "x"},
+    {"DotRulesInsideSegment", "a./b", "ab"},
+    {"DotDotInsideSegment", "a../b", "b"},
+    {"TwoLevels", "file:///a/b/c/../../d", "file:///a/d"},
+    {"BangEscaped", "x!y", "x\\!y"},
+    {"BangAtStart", "!y", "\\!y"},
+    {"BangAlreadyEscaped", "x\\!y", "x\\!y"},
+    {"QuoteDropped", "a\"b", "ab"},
+    {"DollarDropped", "a$b", "ab"},
+    {"OnlyDots", "../../..", ""},
+    {"DotsAndSlashes", "./././", ""},
+    {"Empty", "", ""},
+    {"FragmentKept", "file:///a/b.htm#x", "file:///a/b.htm#x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeTest, testing::ValuesIn(kNormalizeCases),
+                         [](const testing::TestParamInfo<NormalizeCase>& row) { return std::string(row.param.name); });
+
+struct AbsoluteCase {
+    const char* name;
+    const char* base;
+    const char* ref;
+    const char* expected;
+};
+
+class AbsoluteTest : public testing::TestWithParam<AbsoluteCase> {};
+
+TEST_P(AbsoluteTest, FollowsTheCommonRule) {
+    const AbsoluteCase& c = GetParam();
+    EXPECT_EQ(AbsoluteUrl(c.base, c.ref), c.expected);
+}
+
+const AbsoluteCase kAbsoluteCases[] = {
+    {"Relative", "file:///home/ann/web/a/b.htm", "../c.htm", "file:///home/ann/web/c.htm"},
+    {"SchemeTakenAsIs", "file:///home/a.htm", "http://x/y/../z", "http://x/z"},
+    {"SchemeInsideQuery", "file:///home/a.htm", "p.htm?u=http://x", "p.htm?u=http://x"},
+    {"SchemeInsideFragment", "file:///home/a.htm", "p.htm#a://b", "p.htm#a://b"},
+    {"RootRelative", "file:///home/ann/a.htm", "/tmp/./x.htm", "file:///tmp/x.htm"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AbsoluteTest, testing::ValuesIn(kAbsoluteCases),
+                         [](const testing::TestParamInfo<AbsoluteCase>& row) { return std::string(row.param.name); });
+
+TEST(LocalUrl, FileUrlsAreLocalWithoutRegardToCase) {
+    EXPECT_TRUE(IsLocalUrl("file:///home/a.htm"));
+    EXPECT_TRUE(IsLocalUrl("FILE:///home/a.htm"));
+    EXPECT_FALSE(IsLocalUrl("file://host/a.htm"));
+    EXPECT_FALSE(IsLocalUrl("http://h/a.htm"));
+}
+
+TEST(LocalUrl, LocalPathKeepsTheRootSlashAndReadsBackslashes) {
+    EXPECT_EQ(LocalPathOfUrl("file:///home/ann/a.htm"), "/home/ann/a.htm");
+    EXPECT_EQ(LocalPathOfUrl("file:///home\\ann\\a.htm"), "/home/ann/a.htm");
+    EXPECT_EQ(LocalPathOfUrl("http://h/a.htm"), "");
+}
+
+TEST(LocalUrl, FileUrlOfAPathIsAbsolute) {
+    EXPECT_EQ(FileUrlForPath("/home/ann/a.htm"), "file:///home/ann/a.htm");
+    std::string relative = FileUrlForPath("a.htm");
+    EXPECT_EQ(relative.rfind("file:///", 0), 0u) << relative;
+    EXPECT_EQ(relative.substr(relative.size() - 6), "/a.htm");
+}
+
+TEST(LowerCase, FoldsOnlyAsciiLetters) {
+    std::string s = "AbZ\xC9[@";
+    EXPECT_EQ(LowerCaseAscii(s), "abz\xC9[@");
+    char buffer[] = "FILE:///X";
+    EXPECT_STREQ(LowerCaseAscii(buffer), "file:///x");
+}
+
+TEST(CurrentUrlText, IsKeptTo255Characters) {
+    SetCurrentUrl(std::string(400, 'a'));
+    EXPECT_EQ(CurrentUrl.size(), kUrlMax);
+}
+
+// The 255-character limit: results are cut, never longer.
+TEST(UrlLimits, ResolvedResultIsCutTo255) {
+    std::string base = "file:///" + std::string(250, 'd') + "/b.htm";
+    std::string url = ResolveReference(base, std::string(300, 'r'));
+    EXPECT_EQ(url.size(), kUrlMax);
+    EXPECT_EQ(url.substr(0, 8), "file:///");
+}
+
+TEST(UrlLimits, NormalizedResultIsCutTo255EvenWithEscapes) {
+    std::string url = NormalizeUrl(std::string(255, '!'));
+    EXPECT_EQ(url.size(), kUrlMax);
+    EXPECT_EQ(url.substr(0, 4), "\\!\\!");
+}
+
+TEST(UrlLimits, HundredKilobyteInputIsCut) {
+    std::string in(100 * 1024, 'a');
+    EXPECT_EQ(NormalizeUrl(in).size(), kUrlMax);
+    EXPECT_EQ(AbsoluteUrl("file:///x/", in).size(), kUrlMax);
+}
+
+// A ".." far into a long input climbs back over text beyond 255 characters
+// before the result is cut.
+TEST(UrlLimits, DotDotLateInLongInputStillClimbs) {
+    std::string in = "file:///a/" + std::string(300, 'x') + "/../b.htm";
+    EXPECT_EQ(NormalizeUrl(in), "file:///a/b.htm");
+}
+
+// Up to 32 remembered segments: the most recent ones can be climbed out of.
+TEST(UrlLimits, ThousandSegmentsClimbBackWithinTheStack) {
+    std::string in;
+    for (int i = 0; i < 1000; ++i) in += "s/";
+    in += "x/../../y";
+    std::string expected;
+    for (int i = 0; i < 999; ++i) expected += "s/";
+    expected += "y";
+    EXPECT_EQ(NormalizeUrl(in).size(), kUrlMax);
+    EXPECT_EQ(NormalizeUrl(in), expected.substr(0, kUrlMax));
+}
+
+TEST(UrlLimits, MoreParentsThanRememberedSegmentsStopClimbing) {
+    std::string in;
+    for (int i = 0; i < 40; ++i) in += char('a' + i % 26) + std::string("/");
+    // 40 segments, 40 ".." segments: only the 32 most recent are remembered,
+    // so the output stops falling back at the start of the ninth segment.
+    for (int i = 0; i < 40; ++i) in += "../";
+    in += "z";
+    std::string expected;
+    for (int i = 0; i < 8; ++i) expected += char('a' + i % 26) + std::string("/");
+    expected += "z";
+    EXPECT_EQ(NormalizeUrl(in), expected);
+}
+
+}  // namespace
