@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 struct ContentArena::Block {
     Block* next;
@@ -39,6 +40,70 @@ void ContentArena::Release() {
     m_next = m_end = nullptr;
     m_nextBlockSize = kFirstBlockSize;
     m_reserved = 0;
+    EndInterning();
+}
+
+void ContentArena::EndInterning() {
+    std::vector<InternEntry>().swap(m_intern);
+    m_internCount = 0;
+    for (InternEntry& e : m_front) e = InternEntry{nullptr, 0, 0};
+}
+
+const char* ContentArena::Intern(const char* chars, std::size_t size) {
+    if (size > kInternMax) return CopyString(chars, size);
+    // A multiply-mix over 8-byte words: the strings are short.
+    std::uint64_t h = (size + 1) * 0x9E3779B97F4A7C15ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, chars + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    if (i < size) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, chars + i, size - i);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    const std::uint32_t hash = static_cast<std::uint32_t>(h ^ (h >> 29));
+    InternEntry& front = m_front[(hash >> 7) & (kFrontSize - 1)];
+    if (front.chars && front.hash == hash && front.size == size && std::memcmp(front.chars, chars, size) == 0)
+        return front.chars;
+    if ((m_internCount + 1) * 4 > m_intern.size() * 3) {
+        // Grow to keep the load under three quarters; a failed allocation
+        // simply stops the sharing.
+        std::vector<InternEntry> bigger;
+        try {
+            bigger.assign(m_intern.empty() ? 4096 : m_intern.size() * 2, InternEntry{nullptr, 0, 0});
+        } catch (const std::bad_alloc&) {
+            return CopyString(chars, size);
+        }
+        const std::size_t mask = bigger.size() - 1;
+        for (const InternEntry& e : m_intern) {
+            if (!e.chars) continue;
+            std::size_t slot = e.hash & mask;
+            while (bigger[slot].chars) slot = (slot + 1) & mask;
+            bigger[slot] = e;
+        }
+        m_intern.swap(bigger);
+    }
+    const std::size_t mask = m_intern.size() - 1;
+    i = hash & mask;
+    while (m_intern[i].chars) {
+        const InternEntry& e = m_intern[i];
+        if (e.hash == hash && e.size == size && std::memcmp(e.chars, chars, size) == 0) {
+            front = e;
+            return e.chars;
+        }
+        i = (i + 1) & mask;
+    }
+    char* copy = CopyString(chars, size);
+    if (!copy) return nullptr;
+    m_intern[i] = InternEntry{copy, hash, static_cast<std::uint32_t>(size)};
+    front = m_intern[i];
+    ++m_internCount;
+    return copy;
 }
 
 // Allocates a block of size bytes (header included) and links it in; returns

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class ContentArena {
 public:
@@ -25,6 +27,16 @@ public:
     // A copy of size bytes at chars with a NUL after them, starting on an even
     // address (the element slot's tag bit needs that); nullptr when memory runs out.
     char* CopyString(const char* chars, std::size_t size);
+
+    // Like CopyString, but a string of at most kInternMax bytes that was
+    // interned before is shared: a page repeats the same short texts (end tag
+    // bodies, indentation, class names) hundreds of thousands of times. Only
+    // for strings that nobody changes afterwards.
+    const char* Intern(const char* chars, std::size_t size);
+    // Drops the lookup table of Intern (the strings stay); a later Intern
+    // starts a new table.
+    void EndInterning();
+    static constexpr std::size_t kInternMax = 48;
 
     // A value-initialised T; nullptr when memory runs out.
     template <class T, class... Args>
@@ -43,6 +55,18 @@ public:
 private:
     struct Block;
     void* NewBlock(std::size_t size);
+
+    struct InternEntry {
+        const char* chars;
+        std::uint32_t hash;
+        std::uint32_t size;
+    };
+    std::vector<InternEntry> m_intern;  // open addressing, size a power of two
+    // Direct-mapped front of the table: the hottest strings are found here
+    // without touching the big table.
+    static constexpr std::size_t kFrontSize = 1024;
+    InternEntry m_front[kFrontSize] = {};
+    std::size_t m_internCount = 0;
 
     Block* m_blocks = nullptr;  // newest first
     char* m_next = nullptr;     // free space of the newest block

@@ -4,13 +4,14 @@
 DocumentContent::~DocumentContent() { FreeContent(*this); }
 
 void FreeContent(DocumentContent& document) {
-    // Elements, their strings and the anchors live in the arena. Pictures own
-    // heap strings and a bitmap: destroy them by walking the element list.
-    for (HtmlElement* e = document.elementHead; e; e = e->next) {
-        if (e->kind == ELEM_IMG) {
-            delete e->image.Get();
-            e->image = nullptr;
-        }
+    // Elements, their strings and the anchors live in the arena and go with
+    // it. Pictures own heap strings and a bitmap; every picture is on the
+    // picture list (and hangs from exactly one element, which goes with the
+    // arena), so walking that short list instead of the elements frees them all.
+    for (HtmlImage* image = document.imageHead; image;) {
+        HtmlImage* next = image->next;
+        delete image;
+        image = next;
     }
     for (HtmlForm* form = document.formHead; form;) {
         for (HtmlTextArea* t = form->firstTextArea; t;) {

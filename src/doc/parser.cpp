@@ -47,7 +47,7 @@ enum class TagAction : unsigned char {
 };
 
 struct TagWord {
-    const char* word;
+    std::string_view word;
     ElementKind kind;
     TagAction action;
 };
@@ -164,8 +164,11 @@ private:
     }
 
     HtmlElement* AppendElement(ElementKind kind, std::int16_t isStart);
-    // Copies [p, p + n) into the arena for an element's text; nullptr on failure.
-    char* CopyText(const char* p, std::size_t n) { return m_doc.arena.CopyString(p, n); }
+    // The stored text of a run of n bytes at p: in an ordinary run (spaces) a
+    // trailing line end becomes a space and, when leadingSpace, the first byte
+    // too; entities are decoded in runs longer than 3 bytes. nullptr when
+    // memory ran out.
+    const char* FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces);
 
     // Each returns the position to continue at, or nullptr when an allocation failed.
     const char* ReadTag(const char* p);
@@ -254,7 +257,7 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
     }
     if (!match) {
         // Unrecognised tags, comments and declarations keep their whole body.
-        char* text = CopyText(body.data(), body.size());
+        const char* text = m_doc.arena.Intern(body.data(), body.size());
         if (!text)
             ReportParseError(m_doc, kMallocFailed);
         else
@@ -313,6 +316,29 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
     }
 }
 
+const char* Tokenizer::FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces) {
+    auto finish = [&](char* text) {
+        if (spaces) {
+            if (ClassOf(text[n - 1]) & kLineEnd) text[n - 1] = ' ';
+            if (leadingSpace) text[0] = ' ';
+        }
+        std::size_t length = n;
+        if (n > 3 && std::memchr(text, '&', n)) length = DecodeEntities(text, n);
+        text[length] = '\0';
+        return length;
+    };
+    if (n <= ContentArena::kInternMax) {
+        // Short runs repeat all over a page: build them here and share them.
+        char buffer[ContentArena::kInternMax + 1];
+        std::memcpy(buffer, p, n);
+        std::size_t length = finish(buffer);
+        return m_doc.arena.Intern(buffer, length);
+    }
+    char* text = m_doc.arena.CopyString(p, n);
+    if (text) finish(text);
+    return text;
+}
+
 void Tokenizer::AppendToTitle(std::string_view run) {
     std::string& title = m_doc.title;
     if (run.size() + title.size() >= kTitleMax + 1)
@@ -359,19 +385,13 @@ const char* Tokenizer::OrdinaryRun(const char* p) {
 
     HtmlElement* e = AppendElement(ELEM_TEXT, 0);
     std::size_t length = static_cast<std::size_t>(runEnd - runStart);
-    char* text = e ? CopyText(runStart, length) : nullptr;
+    const char* text = e ? FinishRun(runStart, length, skipped, true) : nullptr;
     if (!text) {
         ReportParseError(m_doc, kMallocFailed);
         return nullptr;
     }
-    if (ClassOf(text[length - 1]) & kLineEnd) text[length - 1] = ' ';
-    if (skipped) text[0] = ' ';
-    if (length > 3 && std::memchr(text, '&', length)) {
-        length = DecodeEntities(text, length);
-        text[length] = '\0';
-    }
     e->text.Set(text);
-    if (m_doc.parseState.titleMode) AppendToTitle(std::string_view(text, length));
+    if (m_doc.parseState.titleMode) AppendToTitle(std::string_view(text));
     return runEnd;
 }
 
@@ -389,15 +409,10 @@ const char* Tokenizer::PreformattedRun(const char* p) {
     }
     if (q == p) return p;
     HtmlElement* e = AppendElement(ELEM_TEXT, 0);
-    std::size_t length = static_cast<std::size_t>(q - p);
-    char* text = e ? CopyText(p, length) : nullptr;
+    const char* text = e ? FinishRun(p, static_cast<std::size_t>(q - p), false, false) : nullptr;
     if (!text) {
         ReportParseError(m_doc, kMallocFailed);
         return nullptr;
-    }
-    if (length > 3 && std::memchr(text, '&', length)) {
-        length = DecodeEntities(text, length);
-        text[length] = '\0';
     }
     e->text.Set(text);
     return q;
@@ -421,7 +436,7 @@ const char* Tokenizer::PlaintextRun(const char* p) {
     }
     if (q == p) return p;
     HtmlElement* e = AppendElement(ELEM_TEXT, 0);
-    char* text = e ? CopyText(p, static_cast<std::size_t>(q - p)) : nullptr;
+    const char* text = e ? m_doc.arena.Intern(p, static_cast<std::size_t>(q - p)) : nullptr;
     if (!text) {
         ReportParseError(m_doc, kMallocFailed);
         return nullptr;
@@ -497,8 +512,11 @@ int ParseDocument(DocumentContent& document, const char* data, std::size_t size)
     if (end == data) return 0;
     try {
         Tokenizer tokenizer(document, data, end);
-        return tokenizer.Run() ? 1 : 0;
+        int result = tokenizer.Run() ? 1 : 0;
+        document.arena.EndInterning();
+        return result;
     } catch (const std::bad_alloc&) {
+        document.arena.EndInterning();
         // An owned string of a record could not grow: the parse ends here and
         // what was built stays.
         ReportParseError(document, kMallocFailed);

@@ -45,16 +45,35 @@ std::string AttributeCopy(std::string_view body, std::size_t skip) {
 
 void GetAttributeValue(std::string& tagText, std::string_view attrName, std::string& out, DocumentContent& document) {
     out.clear();
-    if (tagText.find('=') == std::string::npos) return;
-    RemoveSpacesAroundEquals(tagText);
+    // One look at the text: is there an "=" at all, and a space beside one?
+    // (Callers reuse one copy for all attributes, so after the first call
+    // there is nothing left to remove.)
+    bool anyEquals = false;
+    bool spaceBesideEquals = false;
+    for (std::size_t i = 0; i < tagText.size(); ++i) {
+        if (tagText[i] != '=') continue;
+        anyEquals = true;
+        if ((i > 0 && tagText[i - 1] == ' ') || (i + 1 < tagText.size() && tagText[i + 1] == ' ')) {
+            spaceBesideEquals = true;
+            break;
+        }
+    }
+    if (!anyEquals) return;
+    if (spaceBesideEquals) RemoveSpacesAroundEquals(tagText);
 
     // The name is looked for anywhere in the lower-cased text: inside another
     // name or a value as well.
     std::size_t found = std::string::npos;
     const std::size_t n = tagText.size();
-    if (attrName.size() <= n) {
-        for (std::size_t i = 0; i + attrName.size() <= n; ++i) {
-            std::size_t k = 0;
+    if (!attrName.empty() && attrName.size() <= n) {
+        // Candidates start with the name's first letter in either case.
+        const unsigned char lower = static_cast<unsigned char>(attrName[0]);
+        const unsigned char upper = (lower >= 'a' && lower <= 'z') ? static_cast<unsigned char>(lower - 32) : lower;
+        const std::size_t last = n - attrName.size();
+        for (std::size_t i = 0; i <= last; ++i) {
+            unsigned char c = static_cast<unsigned char>(tagText[i]);
+            if (c != lower && c != upper) continue;
+            std::size_t k = 1;
             while (k < attrName.size() &&
                    AsciiToLower(static_cast<unsigned char>(tagText[i + k])) == static_cast<unsigned char>(attrName[k]))
                 ++k;
@@ -91,10 +110,8 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     HtmlElement* element = document.elementCursor;
     if (!element || body.size() <= 1) return 0;
     // Line ends are left out, so attributes split only by a line break run together.
-    std::string copy;
-    copy.reserve(body.size() - 1);
-    for (char c : body.substr(1))
-        if (c != '\r' && c != '\n') copy.push_back(c);
+    std::string copy(body.substr(1));
+    copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }), copy.end());
     if (copy.empty()) return 0;
 
     std::string name, href;
@@ -108,8 +125,8 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     if (href.empty() && name.empty()) return 0;
 
     HtmlAnchor* anchor = document.arena.New<HtmlAnchor>();
-    const char* hrefCopy = href.empty() ? nullptr : document.arena.CopyString(href.data(), href.size());
-    const char* nameCopy = name.empty() ? nullptr : document.arena.CopyString(name.data(), name.size());
+    const char* hrefCopy = href.empty() ? nullptr : document.arena.Intern(href.data(), href.size());
+    const char* nameCopy = name.empty() ? nullptr : document.arena.Intern(name.data(), name.size());
     if (!anchor || (!href.empty() && !hrefCopy) || (!name.empty() && !nameCopy)) {
         ReportParseError(document, kMallocFailed);
         return 0;
@@ -171,7 +188,7 @@ int ParseFontSize(std::string_view body, DocumentContent& document) {
     std::string size;
     GetAttributeValue(copy, "size", size, document);
     if (size.empty()) return 0;
-    const char* text = document.arena.CopyString(size.data(), size.size());
+    const char* text = document.arena.Intern(size.data(), size.size());
     if (!text) {
         ReportParseError(document, kMallocFailed);
         return 0;
