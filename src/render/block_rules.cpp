@@ -1,0 +1,239 @@
+#include "render/block_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/settings.h"
+#include "render/layout_globals.h"
+#include "render/layout_pen.h"
+#include "render/style_fonts.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
+// Left indent of one list level, and of a definition.
+constexpr int kListIndent = 20;
+// Extra leading between a FORM start and end tag, and outside forms.
+constexpr int16_t kFormLeading = 10;
+constexpr int16_t kNormalLeading = 3;
+
+void SetBlack(LayoutPass& pass) {
+    pass.textColour = kBlack;
+    pass.dc.SetTextColor(kBlack);
+}
+
+// lineHeight = cell height of the selected font + extraLeading; lineExtent too.
+void LineHeightFromFont(LayoutPass& pass, bool setExtent) {
+    pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + TheLayoutGlobals().extraLeading);
+    if (setExtent) pass.lineExtent = pass.lineHeight;
+}
+
+void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
+    int64_t lh = pass.lineHeight;
+    CQuilletView& view = pass.view;
+    if (element.isStart) {
+        SelectStyleFont(pass, STYLE_HEADER1 + (element.kind - ELEM_H1));
+        SetBlack(pass);
+        pass.NewLine(2 * lh);
+    } else {
+        SelectStyleFont(pass, STYLE_NORMAL);
+        SetBlack(pass);
+        pass.NewLine(lh);
+    }
+    LineHeightFromFont(pass, true);
+    if (view.fontSizeDelta > 0) {
+        pass.lineHeight = Clamp16(int64_t(PointsToPixels(view.fontSizeDelta)) + SelectedCellHeight(pass) +
+                                  TheLayoutGlobals().extraLeading);
+    } else if (view.fontSizeDelta < 0) {
+        pass.AddPenY(-int64_t(PointsToPixels(view.fontSizeDelta)));
+    }
+}
+
+void ParagraphRule(LayoutPass& pass) {
+    if (pass.lineHeight < 3) {
+        int16_t extra = TheLayoutGlobals().extraLeading;
+        int64_t cell = SelectedCellHeight(pass);
+        pass.lineHeight = Clamp16(extra > 3 ? cell : cell + extra);
+    }
+    pass.NewLine(2 * int64_t(pass.lineHeight));
+}
+
+void HorizontalRule(LayoutPass& pass) {
+    int64_t lh = pass.lineHeight;
+    const ViewRect& layout = pass.view.layoutRect;
+    pass.AddPenY(lh * 7 / 5);
+    pass.lineTop = pass.penY;
+    bool visible;
+    if (pass.printingPass) {
+        visible = int64_t(pass.clip.top) + 12 <= pass.lineTop &&
+                  pass.lineTop < int64_t(pass.clip.bottom) - lh * 3 / 5 - 42;
+    } else {
+        visible = int64_t(pass.clip.top) - 100 <= pass.lineTop && pass.lineTop < int64_t(pass.clip.bottom) + 100;
+    }
+    if (visible) {
+        // A raised rule: a black line with a white one two pixels below it,
+        // across the page between the margins (indent and scrollX ignored).
+        int left = layout.left + 12;
+        int right = layout.right - 12;
+        pass.dc.SetROP2(PenMode::Black);
+        pass.dc.MoveTo(left, pass.penY);
+        pass.dc.LineTo(right, pass.penY);
+        pass.dc.SetROP2(PenMode::White);
+        pass.dc.MoveTo(left, Clamp32(int64_t(pass.penY) + 2));
+        pass.dc.LineTo(right, Clamp32(int64_t(pass.penY) + 2));
+    }
+    pass.SetPenX(pass.LineStartX());
+    pass.AddPenY(lh * 3 / 5);
+    pass.lineTop = pass.penY;
+    pass.lineExtent = Clamp16(lh);
+    pass.Reach(pass.lineTop);
+}
+
+void FormRule(LayoutPass& pass, const HtmlElement& element) {
+    SelectStyleFont(pass, STYLE_NORMAL);
+    pass.NewLine(int64_t(pass.lineHeight) * 12 / 10);
+    TheLayoutGlobals().extraLeading = element.isStart ? kFormLeading : kNormalLeading;
+    LineHeightFromFont(pass, true);
+}
+
+void ListStart(LayoutPass& pass, int16_t kind) {
+    ListState& list = pass.list;
+    list.markerDone = 0;
+    pass.indent = Clamp16(int64_t(pass.indent) + kListIndent);
+    // Nesting deeper than the 16 bits can count stays at the deepest level.
+    if (list.listLevel < INT16_MAX) ++list.listLevel;
+    // Levels beyond the tenth share its counter; opening one restarts it.
+    if (int16_t* counter = list.CurrentCounter()) *counter = 0;
+    list.listKind = kind;
+}
+
+void ListEnd(LayoutPass& pass) {
+    ListState& list = pass.list;
+    list.markerDone = 0;
+    pass.indent = pass.indent > kListIndent ? int16_t(pass.indent - kListIndent) : int16_t(0);
+    pass.NewLine(pass.lineHeight);
+    if (list.listLevel == 0) {
+        list.markedCount = 0;
+        list.markedLevel = 0;
+        list.listKind = 0;
+    }
+    // A surplus end tag leaves the level at -1 (outside any list), so the next
+    // list opens at level 0 again.
+    if (list.listLevel >= 0) --list.listLevel;
+    list.listJustClosed = 1;
+}
+
+void ListItem(LayoutPass& pass) {
+    ListState& list = pass.list;
+    list.listJustClosed = 0;
+    list.markerDone = 0;
+    pass.NewLine(pass.lineHeight);
+    // An item outside any list has no counter to count.
+    if (int16_t* counter = list.CurrentCounter()) {
+        if (*counter < INT16_MAX) ++*counter;
+    }
+}
+
+}  // namespace
+
+// Documented in block_rules.h
+std::string NumberedLabel(const int16_t* counters, int level) {
+    std::string label;
+    int last = level < kListLevels ? level : kListLevels - 1;
+    for (int i = 0; i <= last; ++i) {
+        char piece[16];
+        int value = counters[i];
+        if (value >= 0 && value < 10) {
+            std::snprintf(piece, sizeof piece, "%1d.", value);
+            label.append(piece, std::min<size_t>(2, std::char_traits<char>::length(piece)));
+        } else {
+            std::snprintf(piece, sizeof piece, "%2d.", value);
+            label.append(piece, std::min<size_t>(3, std::char_traits<char>::length(piece)));
+        }
+    }
+    label.push_back(' ');
+    return label;
+}
+
+// Documented in block_rules.h
+void DrawListMarker(LayoutPass& pass) {
+    ListState& list = pass.list;
+    if (list.listJustClosed || list.markerDone) return;
+    if (list.listLevel == list.markedLevel && list.CurrentCount() == list.markedCount) return;
+    if (list.listKind == 0) return;
+    std::string label = list.listKind < 0 ? std::string("* ") : NumberedLabel(list.itemCount, list.listLevel);
+    list.markerDone = 1;
+    int count = int(label.size());
+    if (pass.isVisible(pass.lineTop)) pass.dc.TextOut(pass.penX, pass.penY, label.data(), count);
+    pass.SetPenX(int64_t(pass.penX) + pass.dc.GetTextExtent(label.data(), count));
+    list.markedLevel = list.listLevel;
+    list.markedCount = list.CurrentCount();
+}
+
+// Documented in block_rules.h
+void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
+    bool start = element.isStart != 0;
+    switch (element.kind) {
+        case ELEM_H1:
+        case ELEM_H2:
+        case ELEM_H3:
+        case ELEM_H4:
+        case ELEM_H5:
+        case ELEM_H6:
+            HeadingRule(pass, element);
+            break;
+        case ELEM_P:
+            if (start) ParagraphRule(pass);
+            break;
+        case ELEM_BR:
+            if (start) pass.NewLine(pass.lineHeight);
+            break;
+        case ELEM_ADDRESS:
+            pass.NewLine(pass.lineHeight);
+            break;
+        case ELEM_BLOCKQUOTE:
+            pass.NewLine(2 * int64_t(pass.lineHeight));
+            break;
+        case ELEM_HR:
+            HorizontalRule(pass);
+            break;
+        case ELEM_FORM:
+            FormRule(pass, element);
+            break;
+        case ELEM_UL:
+        case ELEM_MENU:
+        case ELEM_DIR:
+            if (start) ListStart(pass, -1);
+            else ListEnd(pass);
+            break;
+        case ELEM_OL:
+            if (start) ListStart(pass, 1);
+            else ListEnd(pass);
+            break;
+        case ELEM_LI:
+            if (start) ListItem(pass);
+            break;
+        case ELEM_DL:
+            if (!start) {
+                pass.indent = 0;
+                pass.NewLine(pass.lineHeight);
+            }
+            break;
+        case ELEM_DT:
+            if (start) {
+                pass.indent = 0;
+                pass.NewLine(pass.lineHeight);
+            }
+            break;
+        case ELEM_DD:
+            if (start) {
+                pass.indent = kListIndent;
+                pass.NewLine(pass.lineHeight);
+            }
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,31 @@
+#include "render/layout_memo.h"
+
+// Documented in layout_memo.h
+void LayoutMemo::Reset(const HtmlElement* listHead) {
+    head = listHead;
+    complete = false;
+    carried.clear();
+    snapshots.clear();
+}
+
+// Documented in layout_memo.h
+CarriedState CaptureCarried(const LayoutPass& pass) {
+    CarriedState state;
+    state.lineExtent = pass.lineExtent;
+    state.markedLevel = pass.list.markedLevel;
+    state.markedCount = pass.list.markedCount;
+    state.keepSpacing = uint8_t(pass.keepSpacing != 0);
+    state.markerDone = uint8_t(pass.list.markerDone != 0);
+    state.linkStartPending = uint8_t(pass.linkStartPending != 0);
+    return state;
+}
+
+// Documented in layout_memo.h
+void RestoreCarried(LayoutPass& pass, const CarriedState& state) {
+    pass.lineExtent = state.lineExtent;
+    pass.list.markedLevel = state.markedLevel;
+    pass.list.markedCount = state.markedCount;
+    pass.keepSpacing = state.keepSpacing;
+    pass.list.markerDone = state.markerDone;
+    pass.linkStartPending = state.linkStartPending;
+}

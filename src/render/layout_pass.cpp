@@ -1,0 +1,310 @@
+#include "render/layout_pass.h"
+
+#include <algorithm>
+
+#include "app/settings.h"
+#include "render/block_rules.h"
+#include "render/inline_objects.h"
+#include "render/layout_globals.h"
+#include "render/layout_memo.h"
+#include "render/layout_pen.h"
+#include "render/link_rules.h"
+#include "render/print_hooks.h"
+#include "render/style_fonts.h"
+#include "render/text_runs.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
+constexpr ColorRef kPaperWhite = MakeRgb(255, 255, 255);
+constexpr ColorRef kScreenGrey = MakeRgb(192, 192, 192);
+// Lines this far outside the band are still drawn (tall lines reach into it).
+constexpr int kBandMargin = 100;
+
+void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
+    switch (element.kind) {
+        case ELEM_TITLE:
+            pass.inTitle = element.isStart ? 1 : 0;
+            break;
+        case ELEM_H1:
+        case ELEM_H2:
+        case ELEM_H3:
+        case ELEM_H4:
+        case ELEM_H5:
+        case ELEM_H6:
+        case ELEM_P:
+        case ELEM_ADDRESS:
+        case ELEM_BLOCKQUOTE:
+        case ELEM_BR:
+        case ELEM_HR:
+        case ELEM_FORM:
+        case ELEM_UL:
+        case ELEM_MENU:
+        case ELEM_DIR:
+        case ELEM_OL:
+        case ELEM_LI:
+        case ELEM_DL:
+        case ELEM_DT:
+        case ELEM_DD:
+            ApplyBlockRule(pass, element);
+            break;
+        case ELEM_PRE:
+        case ELEM_PLAINTEXT:
+            ApplyPreformatRule(pass, element);
+            break;
+        case ELEM_FONT:
+        case ELEM_TT:
+        case ELEM_CODE:
+        case ELEM_SAMP:
+        case ELEM_B:
+        case ELEM_EM:
+        case ELEM_STRONG:
+        case ELEM_I:
+        case ELEM_VAR:
+            ApplyStyleRule(pass, element);
+            break;
+        case ELEM_ANCHOR:
+            ApplyAnchorRule(pass, element);
+            break;
+        case ELEM_IMG:
+            ApplyImageRule(pass, element);
+            break;
+        case ELEM_INPUT:
+            ApplyInputRule(pass, element);
+            break;
+        case ELEM_SELECT:
+            ApplySelectRule(pass, element);
+            break;
+        case ELEM_TEXTAREA:
+            ApplyTextAreaRule(pass, element);
+            break;
+        case ELEM_TEXT:
+            ApplyTextRule(pass, element);
+            break;
+        default:
+            break;  // tags without a rule
+    }
+}
+
+LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32_t ordinal) {
+    const CQuilletView& view = pass.view;
+    LayoutSnapshot s;
+    s.element = element;
+    s.ordinal = ordinal;
+    s.maxReachY = pass.maxReachY;
+    s.lineHeight = pass.lineHeight;
+    s.extraLeading = TheLayoutGlobals().extraLeading;
+    s.inTitle = pass.inTitle;
+    s.inPre = pass.inPre;
+    s.inPlain = pass.inPlain;
+    s.firstPageBreak = pass.firstPageBreak;
+    s.list = pass.list;
+    s.currentLink = pass.currentLink;
+    s.currentStyle = pass.currentStyle;
+    s.textColour = pass.textColour;
+    s.fontSizeDelta = view.fontSizeDelta;
+    s.boldOn = view.boldOn;
+    s.italicOn = view.italicOn;
+    s.underlineOn = view.underlineOn;
+    return s;
+}
+
+void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
+    CQuilletView& view = pass.view;
+    pass.lineHeight = s.lineHeight;
+    TheLayoutGlobals().extraLeading = s.extraLeading;
+    pass.inTitle = s.inTitle;
+    pass.inPre = s.inPre;
+    pass.inPlain = s.inPlain;
+    pass.firstPageBreak = s.firstPageBreak;
+    pass.list = s.list;
+    pass.currentLink = s.currentLink;
+    SelectStyleFont(pass, s.currentStyle);
+    pass.textColour = s.textColour;
+    pass.dc.SetTextColor(s.textColour);
+    view.fontSizeDelta = s.fontSizeDelta;
+    view.boldOn = s.boldOn;
+    view.italicOn = s.italicOn;
+    view.underlineOn = s.underlineOn;
+}
+
+// The last snapshot before which nothing can draw in the band: every line
+// before it lies more than the band margin above the band's top.
+const LayoutSnapshot* ChooseSnapshot(const LayoutMemo& memo, const LayoutPass& pass) {
+    if (memo.snapshots.empty()) return nullptr;
+    int64_t limit = int64_t(pass.clip.top) - kBandMargin + pass.view.scrollY;  // document y
+    // maxReachY never decreases along the list (line tops only move down on a
+    // full pass), so the usable snapshots are a prefix.
+    auto it = std::partition_point(memo.snapshots.begin(), memo.snapshots.end(),
+                                   [&](const LayoutSnapshot& s) { return int64_t(s.maxReachY) < limit; });
+    if (it == memo.snapshots.begin()) return nullptr;
+    return &*(it - 1);
+}
+
+bool OutOfBand(const HtmlElement& e, const LayoutPass& pass) {
+    int64_t scrollY = pass.view.scrollY;
+    int64_t top = int64_t(pass.clip.top) - kBandMargin;
+    int64_t bottom = int64_t(pass.clip.bottom) + kBandMargin;
+    if (e.endY - scrollY < top) return true;
+    return e.startLineTop - scrollY > bottom && e.startY - scrollY > bottom;
+}
+
+}  // namespace
+
+// Documented in layout_pen.h
+int16_t Clamp16(int64_t value) { return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); }
+// Documented in layout_pen.h
+int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, CQuilletView& v)
+    : dc(context), document(doc), view(v) {}
+
+// Documented in layout_pen.h
+int32_t LayoutPass::LineStartX() const {
+    return Clamp16(int64_t(view.layoutRect.left) + indent + 12 - view.scrollX);
+}
+// Documented in layout_pen.h
+int32_t LayoutPass::WrapLimit() const { return Clamp16(int64_t(view.layoutRect.right) - view.scrollX - 12); }
+// Documented in layout_pen.h
+void LayoutPass::SetPenX(int64_t x) { penX = Clamp16(x); }
+// Documented in layout_pen.h
+void LayoutPass::AddPenY(int64_t step) { penY = Clamp32(int64_t(penY) + step); }
+
+// Documented in layout_pen.h
+void LayoutPass::NewLine(int64_t step) {
+    penX = LineStartX();
+    AddPenY(step);
+    lineTop = penY;
+    lineExtent = lineHeight;
+}
+
+// Documented in layout_pen.h
+bool LayoutPass::isVisible(int32_t y) const {
+    if (printingPass) return int64_t(clip.top) + 12 <= y && y < int64_t(clip.bottom) - lineHeight - 42;
+    return int64_t(clip.top) - kBandMargin <= y && y < int64_t(clip.bottom) + kBandMargin;
+}
+
+// Documented in layout_pen.h
+bool LayoutPass::StopCheck() {
+    if (!fullPass && lineTop >= clip.bottom) ended = true;
+    return ended;
+}
+
+// Documented in layout_pen.h
+bool LayoutPass::GuardedLineBreak() {
+    NewLine(lineHeight);
+    if (printingPass && PageBreakCheck(*this)) {
+        ended = true;
+        return false;
+    }
+    if (StopCheck()) return false;
+    lineExtent = lineHeight;
+    return true;
+}
+
+// Documented in layout_pen.h
+void LayoutPass::Reach(int64_t viewY) {
+    int32_t y = Clamp32(viewY + view.scrollY);
+    if (y > maxReachY) maxReachY = y;
+}
+
+// Documented in layout_pass.h
+void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& view) {
+    LayoutGlobals& globals = TheLayoutGlobals();
+    LayoutPass pass(dc, document, view);
+    pass.fullPass = view.relayoutPending != 0;
+    pass.printingPass = globals.printerDC != 0 && dc.AttributeHandle() == globals.printerDC;
+    pass.clip = globals.clipRect ? *globals.clipRect : view.layoutRect;
+
+    view.fontSizeDelta = 0;
+    view.boldOn = 0;
+    view.italicOn = 0;
+    view.underlineOn = 0;
+    pass.lineHeight = view.lineHeight;
+    pass.SetPenX(int64_t(view.layoutRect.left) + 12 - view.scrollX);
+    pass.penY = Clamp32(int64_t(view.layoutRect.top) + 12 - view.scrollY);
+    pass.lineTop = pass.penY;
+    pass.lineExtent = pass.lineHeight;
+    pass.currentStyle = view.currentFont ? int(view.currentFont - view.styleFont) : int(STYLE_NORMAL);
+
+    pass.textColour = kBlack;
+    dc.SetTextColor(kBlack);
+    dc.SetBkColor(pass.printingPass ? kPaperWhite : kScreenGrey);
+
+    LayoutMemo& memo = view.layoutMemo;
+    HtmlElement* element = document.elementHead;
+    uint32_t ordinal = 0;
+    bool useMemo = false;
+    if (pass.fullPass) {
+        memo.Reset(document.elementHead);
+    } else if (memo.Valid(document.elementHead)) {
+        useMemo = true;
+        if (const LayoutSnapshot* snapshot = ChooseSnapshot(memo, pass)) {
+            RestoreSnapshot(pass, *snapshot);
+            element = snapshot->element;
+            ordinal = snapshot->ordinal;
+        }
+    }
+
+    const int64_t scrollY = view.scrollY;
+    bool reachedAny = false;
+    for (; element; element = element->next, ++ordinal) {
+        HtmlElement& e = *element;
+        if (pass.fullPass) {
+            if (ordinal % kSnapshotInterval == 0) memo.snapshots.push_back(TakeSnapshot(pass, element, ordinal));
+            e.startX = Clamp16(int64_t(pass.penX) + view.scrollX);
+            e.startIndent = pass.indent;
+            e.startLineTop = Clamp32(pass.lineTop + scrollY);
+            e.startY = Clamp32(pass.penY + scrollY);
+            memo.carried.push_back(CaptureCarried(pass));
+        } else {
+            // Text outside the band is neither measured nor drawn; tags are
+            // always run, because they carry fonts, modes and list state.
+            // (Anchors are run too: skipping a link's start tag would lose
+            // its colour and underline for text that reaches into the band.)
+            if ((e.kind == ELEM_TEXT || e.kind == ELEM_INPUT) && OutOfBand(e, pass)) continue;
+            pass.penY = Clamp32(e.startY - scrollY);
+            pass.lineTop = Clamp32(e.startLineTop - scrollY);
+            pass.SetPenX(int64_t(e.startX) - view.scrollX);
+            pass.indent = e.startIndent;
+            if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, memo.carried[ordinal]);
+        }
+
+        ApplyRule(pass, e);
+        if (pass.ended) break;
+        reachedAny = true;
+
+        if (pass.fullPass) {
+            e.endY = Clamp32(pass.penY + scrollY);
+            pass.Reach(pass.penY);
+            pass.Reach(int64_t(pass.lineTop) + pass.lineExtent);
+        }
+        if (pass.printingPass && PageBreakCheck(pass)) {
+            pass.ended = true;
+            break;
+        }
+        if (pass.StopCheck()) break;
+    }
+
+    if (pass.fullPass) {
+        memo.complete = !pass.ended;
+        // The range after the last element (each element's end sets it; only
+        // the last value stays): the page height plus six normal-style lines
+        // less the window height, at least 1.
+        if (reachedAny) {
+            int64_t points = view.settings.stylePointSize[STYLE_NORMAL];
+            int64_t f = 6 * points * globals.screenLogPixelsY / 72;
+            int64_t range = int64_t(pass.penY) + scrollY + view.layoutRect.top + f - view.layoutRect.bottom;
+            view.maxScrollY = Clamp32(std::max<int64_t>(1, range));
+            StoreScrollRange(view.history, view.maxScrollY);
+        }
+    }
+    if (pass.printingPass) EndPrintingPass(pass);
+
+    DropRunFont(pass);
+    view.penX = pass.penX;
+    view.penY = pass.penY;
+    view.lineHeight = pass.lineHeight;
+}

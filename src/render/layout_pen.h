@@ -1,0 +1,136 @@
+// LayoutPass: the working state of one layout pass (the pen, the line, the
+// indent, the text modes, the list state, the current link) and the small
+// operations every rule shares: NewLine, isVisible, the guarded line break,
+// lineStartX and wrapLimit. A pass makes one of these, hands it to the rule
+// of each element, and writes the pen back into the view when it ends.
+//
+// Coordinates: view coordinates (client pixels, y downward) everywhere except
+// the element checkpoints, which are document coordinates (view y +
+// scrollY, view x + scrollX).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doc/document_content.h"
+#include "platform/device_context.h"
+#include "platform/view_window.h"
+
+class CQuilletView;
+struct LayoutMemo;
+
+// Number of list levels that have an item counter. Deeper lists share the
+// counter of the tenth level; a list item outside any list counts nothing.
+inline constexpr int kListLevels = 10;
+
+// The list state of a pass. It is created afresh by every pass.
+struct ListState {
+    int16_t listLevel = -1;  // nesting depth, 0 inside the outermost list; never below -1
+    int16_t listKind = 0;    // 0 none, -1 bullets, 1 numbers (one value for all levels)
+    int16_t itemCount[kListLevels] = {};
+    int16_t listJustClosed = 0;
+    int16_t markerDone = 0;
+    int16_t markedLevel = 0;
+    int16_t markedCount = 0;
+
+    // The counter of the current level: levels 0 to 9 have their own, deeper
+    // levels share the tenth, and outside any list there is none (null).
+    int16_t* CurrentCounter() {
+        if (listLevel < 0) return nullptr;
+        return &itemCount[listLevel < kListLevels ? listLevel : kListLevels - 1];
+    }
+    int16_t CurrentCount() const {
+        if (listLevel < 0) return 0;
+        return itemCount[listLevel < kListLevels ? listLevel : kListLevels - 1];
+    }
+};
+
+// A temporary font made for runs, kept for the rest of the pass so that a page
+// with thousands of bold or linked runs does not make thousands of fonts; it
+// is made on the pass's context, which is the only one it may be selected into.
+struct RunFontEntry {
+    StyleFontSpec spec;
+    std::unique_ptr<DeviceFont> font;  // null when the font could not be made
+};
+
+struct LayoutPass {
+    LayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& view);
+
+    DeviceContext& dc;
+    DocumentContent& document;
+    CQuilletView& view;
+
+    bool fullPass = false;      // relayoutPending was set: store checkpoints and results
+    bool printingPass = false;  // dc's attribute handle is printerDC
+    ViewRect clip;              // the band (clipRect, or layoutRect when there is none)
+    bool ended = false;         // a stop or page-break check ended the pass
+
+    // The pen. penX keeps to 16 bits (see SetPenX); penY and lineTop are 32 bits.
+    int32_t penX = 0;
+    int32_t penY = 0;
+    int32_t lineTop = 0;
+    int16_t lineHeight = 0;
+    int16_t lineExtent = 0;
+    int16_t indent = 0;
+
+    int16_t inTitle = 0;
+    int16_t inPre = 0;
+    int16_t inPlain = 0;
+    int16_t keepSpacing = 0;
+    int16_t linkStartPending = 0;
+    int32_t firstPageBreak = 0;
+    ListState list;
+    HtmlAnchor* currentLink = nullptr;
+
+    // What the pass has selected, so that a restored snapshot can select it
+    // again: the style of currentFont and the text colour.
+    int currentStyle = 0;
+    ColorRef textColour = 0;
+
+    // Highest document y any line of the pass has reached so far (line tops,
+    // pen positions and line bottoms): a snapshot taken before an element
+    // records it, so a repaint knows that nothing before that element can
+    // draw in its band.
+    int32_t maxReachY = INT32_MIN;
+
+    // The text buffer of one run: grows to the run's length, so that runs of
+    // any length are placed whole.
+    std::string textBuffer;
+
+    std::vector<RunFontEntry> runFonts;
+
+    // lineStartX = layoutRect.left + indent + 12 - scrollX.
+    int32_t LineStartX() const;
+    // wrapLimit = layoutRect.right - scrollX - 12.
+    int32_t WrapLimit() const;
+
+    // Sets penX, kept within the 16 bits of the checkpoints: a line that runs
+    // past 32767 pixels stays at the last x (every pass does the same, so
+    // repaints still agree with full passes).
+    void SetPenX(int64_t x);
+    // penY += step, kept within 32 bits.
+    void AddPenY(int64_t step);
+
+    // NewLine(step): penX = lineStartX; penY += step; lineTop = penY;
+    // lineExtent = lineHeight.
+    void NewLine(int64_t step);
+    // The draw test of a line whose top is y.
+    bool isVisible(int32_t y) const;
+    // NewLine(lineHeight) followed by the checks of a line break inside text:
+    // on a printing pass the page-break check, then on a repaint pass the stop
+    // check; when neither ends the pass, lineExtent = lineHeight. Returns false
+    // when the pass has ended (ended is then set).
+    bool GuardedLineBreak();
+    // The stop check of a repaint pass: lineTop >= clip.bottom ends it.
+    bool StopCheck();
+
+    // Records that the pass reached document y (for maxReachY).
+    void Reach(int64_t viewY);
+};
+
+// Clamps a value to the 16-bit range of the description's 16-bit fields.
+int16_t Clamp16(int64_t value);
+// Clamps a value to the 32-bit range.
+int32_t Clamp32(int64_t value);

@@ -1,0 +1,51 @@
+#include "render/link_rules.h"
+
+#include "render/layout_pen.h"
+#include "view/quillet_view.h"
+
+namespace {
+constexpr ColorRef kLinkBlue = MakeRgb(0, 0, 255);
+constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
+
+void SetTextColour(LayoutPass& pass, ColorRef colour) {
+    pass.textColour = colour;
+    pass.dc.SetTextColor(colour);
+}
+}  // namespace
+
+// Documented in link_rules.h
+void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
+    if (element.isStart) {
+        HtmlAnchor* anchor = element.anchor;
+        pass.currentLink = anchor;
+        if (anchor) {
+            SetTextColour(pass, kLinkBlue);
+            if (pass.fullPass) {
+                anchor->x1 = pass.penX;
+                anchor->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
+            }
+            pass.linkStartPending = 1;
+            pass.view.underlineOn = 1;
+        }
+        return;
+    }
+    HtmlAnchor* link = pass.currentLink;
+    if (!link) return;
+    if (int64_t(pass.lineTop) - link->y1 > pass.lineHeight) link->spansLines = 1;
+    if (pass.fullPass) {
+        link->x2 = pass.penX;
+        link->y2 = Clamp32(int64_t(pass.lineTop) + pass.lineExtent);
+    }
+    pass.linkStartPending = 0;
+    pass.currentLink = nullptr;
+    SetTextColour(pass, kBlack);
+    pass.view.underlineOn = 0;
+}
+
+// Documented in link_rules.h
+void ReanchorLinkAtText(LayoutPass& pass) {
+    if (!pass.linkStartPending || !pass.currentLink) return;
+    pass.currentLink->x1 = pass.penX;
+    pass.currentLink->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
+    pass.linkStartPending = 0;
+}

@@ -1,0 +1,185 @@
+#include "render/style_fonts.h"
+
+#include "app/settings.h"
+#include "render/layout_globals.h"
+#include "render/layout_pen.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+// The eight styles a view makes fonts for, in the order they are made.
+constexpr int kMadeStyles[] = {STYLE_NORMAL,  STYLE_FIXEDWIDTH, STYLE_HEADER1, STYLE_HEADER2,
+                               STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5, STYLE_HEADER6};
+
+constexpr int16_t kBoldWeight = 700;
+
+int16_t ScreenDpi() {
+    int16_t dpi = TheLayoutGlobals().screenLogPixelsY;
+    return dpi > 0 ? dpi : int16_t(96);
+}
+
+// The run font for spec, made on the pass's context once per pass.
+DeviceFont* RunFontFor(LayoutPass& pass, const StyleFontSpec& spec) {
+    for (RunFontEntry& entry : pass.runFonts) {
+        if (entry.spec == spec) return entry.font.get();
+    }
+    pass.runFonts.push_back(RunFontEntry{spec, pass.dc.CreateFont(spec)});
+    return pass.runFonts.back().font.get();
+}
+
+}  // namespace
+
+// Documented in style_fonts.h
+DeviceFont* StyleFontObject::FontFor(DeviceContext& dc) {
+    if (!made) return nullptr;
+    if (madeBy != &dc) {
+        font = dc.CreateFont(spec);
+        madeBy = &dc;
+    }
+    return font.get();
+}
+
+// Documented in style_fonts.h
+int32_t PointsToPixels(int32_t points) { return int32_t(int64_t(points) * ScreenDpi() * 10 / 720); }
+
+// Documented in style_fonts.h
+int16_t ParseFontSize(const char* text) {
+    if (!text) return 0;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    int64_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (value <= INT16_MAX + 1) value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (negative) value = -value;
+    return Clamp16(value);
+}
+
+// Documented in style_fonts.h
+void CreateStyleFonts(CQuilletView& view, AppSettings& settings, DeviceContext& screen) {
+    int dpi = screen.GetDeviceCaps(DeviceCap::LogPixelsY);
+    TheLayoutGlobals().screenLogPixelsY = dpi > 0 ? Clamp16(dpi) : int16_t(96);
+    for (int style : kMadeStyles) {
+        StyleFontSpec& spec = settings.styleFonts[style];
+        if (spec.height > 0) spec.height = Clamp16(-(int64_t(TheLayoutGlobals().screenLogPixelsY) * spec.height) / 72);
+        RecreateStyleFont(view.styleFont[style], spec, screen);
+    }
+}
+
+// Documented in style_fonts.h
+int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc) {
+    font.font.reset();
+    font.spec = spec;
+    font.made = true;
+    font.madeBy = &dc;
+    font.font = dc.CreateFont(spec);
+    return font.font ? 1 : 0;
+}
+
+// Documented in style_fonts.h
+int RecreateStyleFontForDevice(DeviceContext& deviceContext, StyleFontObject& font, const StyleFontSpec& spec) {
+    StyleFontSpec scaled = spec;
+    scaled.height = Clamp16(int64_t(deviceContext.GetDeviceCaps(DeviceCap::LogPixelsY)) * spec.height / ScreenDpi());
+    return RecreateStyleFont(font, scaled, deviceContext);
+}
+
+// Documented in style_fonts.h
+void SelectStyleFont(CQuilletView& view, DeviceContext& dc, int style) {
+    if (style < 0 || style >= kStyleFontCount) style = STYLE_NORMAL;
+    StyleFontObject& object = view.styleFont[style];
+    if (DeviceFont* font = object.FontFor(dc)) dc.SelectFont(font);
+    view.currentFont = &object;
+}
+
+// Documented in style_fonts.h
+void SelectStyleFont(LayoutPass& pass, int style) {
+    SelectStyleFont(pass.view, pass.dc, style);
+    pass.currentStyle = int(pass.view.currentFont - pass.view.styleFont);
+}
+
+// Documented in style_fonts.h
+int16_t SelectedCellHeight(LayoutPass& pass) { return Clamp16(pass.dc.GetTextMetrics().height); }
+
+// Documented in style_fonts.h
+void MakeRunFont(LayoutPass& pass) {
+    CQuilletView& view = pass.view;
+    if (!view.boldOn && !view.italicOn && !view.underlineOn && view.fontSizeDelta == 0) return;
+    view.runLogFont = view.currentFont ? view.currentFont->spec : StyleFontSpec{};
+    StyleFontSpec& spec = view.runLogFont;
+    if (view.boldOn) spec.weight = kBoldWeight;
+    if (view.italicOn) spec.italic = 1;
+    if (view.underlineOn) spec.underline = 1;
+    if (view.fontSizeDelta != 0) {
+        spec.height = Clamp16(int64_t(spec.height) + (-int64_t(view.fontSizeDelta) * ScreenDpi()) / 72);
+    }
+    DeviceFont* font = RunFontFor(pass, spec);
+    if (!font) return;  // the run is drawn in the base font
+    pass.dc.SelectFont(font);
+    view.runFontActive = 1;
+}
+
+// Documented in style_fonts.h
+void DropRunFont(LayoutPass& pass) {
+    CQuilletView& view = pass.view;
+    if (!view.runFontActive) return;
+    // The run font itself stays with the pass for the next run that needs it.
+    // With an empty base font object the context's default font comes back:
+    // the run font must not stay selected once the pass lets go of it.
+    DeviceFont* base = view.currentFont ? view.currentFont->FontFor(pass.dc) : nullptr;
+    pass.dc.SelectFont(base);
+    view.runFontActive = 0;
+}
+
+// Documented in style_fonts.h
+void ApplyStyleRule(LayoutPass& pass, const HtmlElement& element) {
+    CQuilletView& view = pass.view;
+    bool start = element.isStart != 0;
+    int16_t extra = TheLayoutGlobals().extraLeading;
+    switch (element.kind) {
+        case ELEM_TT:
+        case ELEM_CODE:
+        case ELEM_SAMP:
+            SelectStyleFont(pass, start ? STYLE_FIXEDWIDTH : STYLE_NORMAL);
+            pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + extra);
+            break;
+        case ELEM_B:
+        case ELEM_EM:
+        case ELEM_STRONG:
+            view.boldOn = start ? 1 : 0;
+            break;
+        case ELEM_I:
+        case ELEM_VAR:
+            view.italicOn = start ? 1 : 0;
+            break;
+        case ELEM_FONT:
+            if (start) {
+                view.fontSizeDelta = element.text.IsNull() ? int16_t(0) : ParseFontSize(element.text.c_str());
+                if (view.fontSizeDelta >= 0) {
+                    int64_t h = int64_t(PointsToPixels(view.fontSizeDelta)) + SelectedCellHeight(pass) + extra;
+                    if (h > pass.lineHeight) pass.lineHeight = Clamp16(h);
+                    int64_t tallest = pass.lineExtent > pass.lineHeight ? pass.lineExtent : pass.lineHeight;
+                    pass.penY = Clamp32(int64_t(pass.lineTop) + tallest - h);
+                } else {
+                    pass.AddPenY(-int64_t(PointsToPixels(view.fontSizeDelta)));
+                }
+            } else {
+                if (view.fontSizeDelta >= 0) {
+                    pass.AddPenY(PointsToPixels(view.fontSizeDelta));
+                } else {
+                    pass.penY = pass.lineTop;
+                }
+                view.fontSizeDelta = 0;
+            }
+            pass.keepSpacing = 1;
+            pass.Reach(pass.penY);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,174 @@
+// pellix-tool layout FILE [--width W] [--height H] [--scroll Y]
+//                         [--metrics fixed|screen] [--fields LIST]
+// One full layout pass of FILE in a W x H view scrolled to Y, printed as one
+// JSON object: the scroll range, the element checkpoints, the link, picture
+// and control boxes and every drawing call (see TOOL.md).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "doc/parser.h"
+#include "platform/headless/draw_record.h"
+#include "platform/headless/headless_device_context.h"
+#include "platform/text_encoding.h"
+#include "render/layout_globals.h"
+#include "tool_command.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+#ifdef PELLIX_WITH_QT
+#include "platform/qt/screen_measuring_context.h"
+#endif
+
+namespace {
+
+bool ParseNumber(const char* text, long minimum, int* out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < minimum || value > 1000000000L) return false;
+    *out = int(value);
+    return true;
+}
+
+// The members of the output, in their order.
+const char* const kMembers[] = {"maxScrollY", "elements", "anchors", "images", "controls", "draws"};
+
+int RunLayout(int argc, char** argv) {
+    const char* usage = "usage: layout FILE [--width W] [--height H] [--scroll Y] [--metrics fixed|screen] [--fields LIST]";
+    const char* path = nullptr;
+    int width = 800, height = 600, scroll = 0;
+    bool screen = false;
+    std::set<std::string> fields;
+    bool filter = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--width" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, &width) || width > 32000) return ToolUsageError("bad --width");
+        } else if (arg == "--height" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, &height) || height > 32000) return ToolUsageError("bad --height");
+        } else if (arg == "--scroll" && hasValue) {
+            if (!ParseNumber(argv[++i], -1000000000L, &scroll)) return ToolUsageError("bad --scroll");
+        } else if (arg == "--metrics" && hasValue) {
+            std::string m = argv[++i];
+            if (m == "fixed") screen = false;
+            else if (m == "screen") screen = true;
+            else return ToolUsageError("--metrics must be fixed or screen");
+        } else if (arg == "--fields" && hasValue) {
+            filter = true;
+            std::stringstream list(argv[++i]);
+            std::string name;
+            while (std::getline(list, name, ',')) {
+                bool known = false;
+                for (const char* m : kMembers) known = known || name == m;
+                if (!known) return ToolUsageError("unknown field '" + name + "'");
+                fields.insert(name);
+            }
+        } else if (!path && (arg.empty() || arg[0] != '-')) {
+            path = argv[i];
+        } else {
+            return ToolUsageError(usage);
+        }
+    }
+    if (!path) return ToolUsageError(usage);
+#ifndef PELLIX_WITH_QT
+    if (screen) return ToolUsageError("--metrics screen needs the Qt layer, which this build lacks");
+#endif
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ToolUsageError(std::string("cannot read ") + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return ToolUsageError(std::string("cannot read ") + path);
+
+    AppSettings settings;
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+
+    DocumentContent document;
+    ParseDocument(document, bytes.data(), bytes.size());
+
+    HeadlessOptions options;
+    options.width = width;
+    options.height = height;
+    std::unique_ptr<HeadlessDeviceContext> dc;
+#ifdef PELLIX_WITH_QT
+    if (screen) dc = std::make_unique<ScreenMeasuringContext>(options);
+#endif
+    if (!dc) dc = std::make_unique<HeadlessDeviceContext>(options);
+    dc->SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+
+    NavHistory history;
+    std::string absolute = std::filesystem::absolute(path, ec).string();
+    SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
+    history.count = 1;
+
+    CQuilletView view(settings, history);
+    view.document = &document;
+    document.view = &view;
+    view.OnCreate(*dc);
+    view.layoutRect = ViewRect{0, 0, width, height};
+    view.scrollY = scroll;
+    view.relayoutPending = 1;
+    dc->ClearRecords();
+    view.OnPaint(*dc, nullptr);
+
+    auto want = [&](const char* name) { return !filter || fields.count(name) != 0; };
+    std::string out = "{";
+    auto member = [&](const char* name, const std::string& value) {
+        if (!want(name)) return;
+        if (out.size() > 1) out += ",";
+        out += "\"";
+        out += name;
+        out += "\":";
+        out += value;
+    };
+    member("maxScrollY", std::to_string(view.maxScrollY));
+    if (want("elements")) {
+        std::string list = "[";
+        for (const HtmlElement* e = document.elementHead; e; e = e->next) {
+            if (list.size() > 1) list += ",";
+            list += "[" + std::to_string(e->startX) + "," + std::to_string(e->startIndent) + "," +
+                    std::to_string(e->startLineTop) + "," + std::to_string(e->startY) + "," +
+                    std::to_string(e->endY) + "]";
+        }
+        member("elements", list + "]");
+    }
+    if (want("anchors")) {
+        std::string list = "[";
+        for (const HtmlAnchor* a = document.anchorHead; a; a = a->next) {
+            if (list.size() > 1) list += ",";
+            list += "[" + std::to_string(a->x1) + "," + std::to_string(a->y1) + "," + std::to_string(a->x2) + "," +
+                    std::to_string(a->y2) + "," + std::to_string(a->spansLines) + "]";
+        }
+        member("anchors", list + "]");
+    }
+    if (want("images")) {
+        std::string list = "[";
+        for (const HtmlImage* im = document.imageHead; im; im = im->next) {
+            if (list.size() > 1) list += ",";
+            list += "[" + std::to_string(im->x) + "," + std::to_string(im->y) + "," + std::to_string(im->width) +
+                    "," + std::to_string(im->height) + "]";
+        }
+        member("images", list + "]");
+    }
+    // The run-time form controls are not made by this command yet: no controls.
+    member("controls", "[]");
+    if (want("draws")) member("draws", DrawRecordsJson(dc->Records()));
+    out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+}  // namespace
+
+PELLIX_TOOL_COMMAND(layout, "layout",
+                    "FILE [--width W] [--height H] [--scroll Y] [--metrics fixed|screen] [--fields LIST]",
+                    RunLayout);

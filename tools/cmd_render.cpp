@@ -1,0 +1,98 @@
+// pellix-tool render FILE OUT.png [--width W] [--height H] [--scroll Y]
+// The view as the screen shows it after one full pass, painted through the Qt
+// layer onto an offscreen image and written as a PNG.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/settings.h"
+#include "doc/parser.h"
+#include "platform/text_encoding.h"
+#include "tool_command.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+#ifdef PELLIX_WITH_QT
+#include "platform/qt/offscreen.h"
+#endif
+
+namespace {
+
+bool ParseNumber(const char* text, long minimum, int* out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < minimum || value > 1000000000L) return false;
+    *out = int(value);
+    return true;
+}
+
+int RunRender(int argc, char** argv) {
+    const char* usage = "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y]";
+    const char* path = nullptr;
+    const char* outPath = nullptr;
+    int width = 800, height = 600, scroll = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--width" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, &width) || width > 32000) return ToolUsageError("bad --width");
+        } else if (arg == "--height" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, &height) || height > 32000) return ToolUsageError("bad --height");
+        } else if (arg == "--scroll" && hasValue) {
+            if (!ParseNumber(argv[++i], -1000000000L, &scroll)) return ToolUsageError("bad --scroll");
+        } else if (!path && (arg.empty() || arg[0] != '-')) {
+            path = argv[i];
+        } else if (!outPath && (arg.empty() || arg[0] != '-')) {
+            outPath = argv[i];
+        } else {
+            return ToolUsageError(usage);
+        }
+    }
+    if (!path || !outPath) return ToolUsageError(usage);
+#ifndef PELLIX_WITH_QT
+    (void)width;
+    (void)height;
+    (void)scroll;
+    return ToolUsageError("render needs the Qt layer, which this build lacks");
+#else
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ToolUsageError(std::string("cannot read ") + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return ToolUsageError(std::string("cannot read ") + path);
+
+    AppSettings settings;
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+
+    DocumentContent document;
+    ParseDocument(document, bytes.data(), bytes.size());
+
+    EnsureQtApplication();
+    OffscreenCanvas canvas(width, height, MakeRgb(192, 192, 192));
+    DeviceContext& dc = canvas.Context();
+    dc.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+
+    NavHistory history;
+    std::string absolute = std::filesystem::absolute(path, ec).string();
+    SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
+    history.count = 1;
+
+    CQuilletView view(settings, history);
+    view.document = &document;
+    document.view = &view;
+    view.OnCreate(dc);
+    view.layoutRect = ViewRect{0, 0, width, height};
+    view.scrollY = scroll;
+    view.relayoutPending = 1;
+    view.OnPaint(dc, nullptr);
+    if (!canvas.SavePng(outPath)) return ToolUsageError(std::string("cannot write ") + outPath);
+    return 0;
+#endif
+}
+
+}  // namespace
+
+PELLIX_TOOL_COMMAND(render, "render", "FILE OUT.png [--width W] [--height H] [--scroll Y]", RunRender);
