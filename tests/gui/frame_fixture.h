@@ -1,0 +1,123 @@
+// Shared pieces of the main-window tests: a fresh program directory made the
+// current directory, message boxes and a launcher that only record, a
+// document template that records what it is asked to open, and the
+// application started on the offscreen Qt platform.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "app/settings.h"
+#include "app/viewer_app.h"
+#include "platform/launcher.h"
+#include "platform/message_box.h"
+#include "platform/qt/frame/qt_main_window.h"
+#include "platform/qt/frame/qt_program_host.h"
+#include "platform/qt/offscreen.h"
+
+namespace gui_test {
+
+namespace fs = std::filesystem;
+
+class RecordingMessageBox final : public MessageBox {
+public:
+    MessageResult Show(const std::string& text, const std::string&, MessageButtons) override {
+        texts.push_back(text);
+        return MessageResult::Ok;
+    }
+    std::vector<std::string> texts;
+};
+
+class RecordingLauncher final : public Launcher {
+public:
+    bool Launch(const std::string& program, const std::string& path) override {
+        launches.push_back(program + " " + path);
+        return true;
+    }
+    std::vector<std::string> launches;
+};
+
+// Opens only the paths in openable; records every request. The document it
+// returns is a token that is compared, never used.
+class RecordingTemplate final : public DocumentTemplate {
+public:
+    struct Request {
+        std::string url;
+        std::string path;
+    };
+    CQuilletDoc* OpenPage(const std::string& url, const std::string& path) override {
+        requests.push_back({url, path});
+        if (!openable.count(path)) return nullptr;
+        return reinterpret_cast<CQuilletDoc*>(&token);
+    }
+    void CloseAllDocuments() override { ++closeAllCount; }
+
+    std::set<std::string> openable;
+    std::vector<Request> requests;
+    int closeAllCount = 0;
+    int token = 0;
+};
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A fresh, empty program directory as the current directory for each test;
+// the old current directory comes back afterwards.
+class ProgramDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        m_oldDir = fs::current_path();
+        char pattern[] = "/tmp/pellix-gui-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = fs::path(pattern);
+        fs::current_path(m_dir);
+    }
+    void TearDown() override {
+        app.reset();
+        std::error_code error;
+        fs::current_path(m_oldDir, error);
+        fs::remove_all(m_dir, error);
+    }
+
+    // Starts the application (InitInstance) with the recording doubles.
+    bool Start(const std::optional<std::string>& startPage = std::nullopt) {
+        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
+        app->SetDocumentTemplate(&documents);
+        app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
+        return app->InitInstance(startPage);
+    }
+    QtMainWindow* Window() const { return app ? dynamic_cast<QtMainWindow*>(app->MainWindow()) : nullptr; }
+    CMainFrame* Frame() const { return app ? app->MainFrame() : nullptr; }
+
+    fs::path m_dir;
+    fs::path m_oldDir;
+    AppSettings settings;
+    QtProgramHost host;
+    RecordingMessageBox messages;
+    RecordingLauncher launcher;
+    RecordingTemplate documents;
+    std::unique_ptr<CViewerApp> app;
+};
+
+}  // namespace gui_test
