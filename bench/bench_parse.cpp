@@ -56,6 +56,7 @@ void BM_ParseDocument(benchmark::State& state, const char* name) {
     // too slow to call inside the timed loop.
     std::size_t listBytes = 0;
     std::size_t elements = 0;
+    std::size_t arenaBytes = 0;
     {
         DocumentContent doc;
         struct mallinfo2 before = mallinfo2();
@@ -63,6 +64,7 @@ void BM_ParseDocument(benchmark::State& state, const char* name) {
         struct mallinfo2 after = mallinfo2();
         listBytes = (after.uordblks + after.hblkhd) - (before.uordblks + before.hblkhd);
         for (HtmlElement* e = doc.elementHead; e; e = e->next) ++elements;
+        arenaBytes = doc.arena.BytesReserved();
     }
     for (auto _ : state) {
         DocumentContent doc;
@@ -73,6 +75,7 @@ void BM_ParseDocument(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes->size()));
     state.counters["listBytesPerFileByte"] = static_cast<double>(listBytes) / static_cast<double>(bytes->size());
     state.counters["elements"] = static_cast<double>(elements);
+    state.counters["arenaBytesPerFileByte"] = static_cast<double>(arenaBytes) / static_cast<double>(bytes->size());
 }
 
 void BM_Libxml2Html(benchmark::State& state, const char* name) {

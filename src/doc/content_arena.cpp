@@ -12,6 +12,25 @@ struct ContentArena::Block {
 };
 
 namespace {
+// Equality of two short strings of the same length, without a library call.
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+    std::uint64_t x = 0, y = 0;
+    if (n < 8) {
+        std::memcpy(&x, a, n);
+        std::memcpy(&y, b, n);
+        return x == y;
+    }
+    // Whole words, then the last 8 bytes (overlapping), without a byte loop.
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+}
+
 // Blocks double from 16 KB up to 1 MB, so at most 1 MB lies unused at the end.
 // A request bigger than a quarter of a block gets a block of its own, exactly
 // sized, so a long text run wastes nothing.
@@ -68,7 +87,7 @@ const char* ContentArena::Intern(const char* chars, std::size_t size) {
     }
     const std::uint32_t hash = static_cast<std::uint32_t>(h ^ (h >> 29));
     InternEntry& front = m_front[(hash >> 7) & (kFrontSize - 1)];
-    if (front.chars && front.hash == hash && front.size == size && std::memcmp(front.chars, chars, size) == 0)
+    if (front.chars && front.hash == hash && front.size == size && SameBytes(front.chars, chars, size))
         return front.chars;
     if ((m_internCount + 1) * 4 > m_intern.size() * 3) {
         // Grow to keep the load under three quarters; a failed allocation
@@ -92,7 +111,7 @@ const char* ContentArena::Intern(const char* chars, std::size_t size) {
     i = hash & mask;
     while (m_intern[i].chars) {
         const InternEntry& e = m_intern[i];
-        if (e.hash == hash && e.size == size && std::memcmp(e.chars, chars, size) == 0) {
+        if (e.hash == hash && e.size == size && SameBytes(e.chars, chars, size)) {
             front = e;
             return e.chars;
         }

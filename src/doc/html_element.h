@@ -178,13 +178,15 @@ struct HtmlElement {
 };
 
 // Link attributes of an anchor start tag. Strings live in the content arena.
+// (The small fields come first so that they fill the space behind the record
+// head: 56 bytes instead of 64, and a big page has 100,000 anchors.)
 struct HtmlAnchor : HtmlRecord {
     HtmlAnchor() : HtmlRecord(RecordKind::Anchor) {}
-    HtmlText href;  // link target cut before its first '#', null when empty
-    HtmlText name;  // name attribute, or "#fragment" of the href; null when empty
+    std::int16_t spansLines = 0;      // 1 when the link text wraps
     std::int32_t x1 = 999, y1 = 999;  // start of the link text, view coordinates
     std::int32_t x2 = 0, y2 = 0;      // end of the link text
-    std::int16_t spansLines = 0;      // 1 when the link text wraps
+    HtmlText href;  // link target cut before its first '#', null when empty
+    HtmlText name;  // name attribute, or "#fragment" of the href; null when empty
     HtmlElement* element = nullptr;   // the owning element
     HtmlAnchor* next = nullptr;       // next anchor in source order
 };
@@ -202,3 +204,5 @@ struct HtmlImage : HtmlRecord {
     std::unique_ptr<DibFile> bitmap;       // the loaded picture, or null
     HtmlImage* next = nullptr;
 };
+
+static_assert(sizeof(HtmlElement) == 40, "elements are the bulk of a page's memory");

@@ -25,6 +25,8 @@ constexpr const char* kFileEmpty = "*ERROR* File is empty !";
 constexpr std::size_t kTagBodyMax = 511;
 // An ordinary run ends at a space once it holds more than 80 bytes.
 constexpr std::size_t kRunSoftLimit = 80;
+// Text runs up to this length are shared through the arena's intern table.
+constexpr std::size_t kShareRunMax = 12;
 // The title keeps at most 254 bytes (256-byte buffer).
 constexpr std::size_t kTitleMax = 254;
 // An option label keeps at most 127 bytes (128-byte buffer).
@@ -245,11 +247,19 @@ const char* Tokenizer::ReadTag(const char* p) {
 }
 
 void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
+    // The body's first bytes with A to Z folded, once; each candidate word is
+    // then a plain compare (the same answer as StartsWithNoCase on the body).
+    constexpr std::size_t kLongestWord = 10;  // "blockquote"
+    char folded[kLongestWord];
+    const std::size_t foldedLength = std::min(body.size(), kLongestWord);
+    for (std::size_t i = 0; i < foldedLength; ++i)
+        folded[i] = static_cast<char>(AsciiToLower(static_cast<unsigned char>(body[i])));
     const TagWord* match = nullptr;
-    unsigned char first = body.empty() ? 0 : AsciiToLower(static_cast<unsigned char>(body[0]));
+    unsigned char first = foldedLength ? static_cast<unsigned char>(folded[0]) : 0;
     if (first >= 'a' && first <= 'z') {
         for (unsigned char i : Buckets().byLetter[first - 'a']) {
-            if (StartsWithNoCase(body, kTagWords[i].word)) {
+            const std::string_view word = kTagWords[i].word;
+            if (word.size() <= foldedLength && std::memcmp(folded, word.data(), word.size()) == 0) {
                 match = &kTagWords[i];
                 break;
             }
@@ -327,8 +337,10 @@ const char* Tokenizer::FinishRun(const char* p, std::size_t n, bool leadingSpace
         text[length] = '\0';
         return length;
     };
-    if (n <= ContentArena::kInternMax) {
-        // Short runs repeat all over a page: build them here and share them.
+    if (n <= kShareRunMax || (n <= ContentArena::kInternMax && p[n - 1] == ' ' && p[0] == ' ')) {
+        // Short runs and indentation repeat all over a page: build them here
+        // and share them. Longer words-and-spaces runs are mostly unique, and
+        // looking them up costs more than it saves.
         char buffer[ContentArena::kInternMax + 1];
         std::memcpy(buffer, p, n);
         std::size_t length = finish(buffer);

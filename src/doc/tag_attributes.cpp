@@ -50,13 +50,17 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     // there is nothing left to remove.)
     bool anyEquals = false;
     bool spaceBesideEquals = false;
-    for (std::size_t i = 0; i < tagText.size(); ++i) {
-        if (tagText[i] != '=') continue;
+    const char* text = tagText.data();
+    const char* textEnd = text + tagText.size();
+    for (const char* eq = text; eq < textEnd;) {
+        eq = static_cast<const char*>(std::memchr(eq, '=', static_cast<std::size_t>(textEnd - eq)));
+        if (!eq) break;
         anyEquals = true;
-        if ((i > 0 && tagText[i - 1] == ' ') || (i + 1 < tagText.size() && tagText[i + 1] == ' ')) {
+        if ((eq > text && eq[-1] == ' ') || (eq + 1 < textEnd && eq[1] == ' ')) {
             spaceBesideEquals = true;
             break;
         }
+        ++eq;
     }
     if (!anyEquals) return;
     if (spaceBesideEquals) RemoveSpacesAroundEquals(tagText);
@@ -70,8 +74,10 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
         const unsigned char lower = static_cast<unsigned char>(attrName[0]);
         const unsigned char upper = (lower >= 'a' && lower <= 'z') ? static_cast<unsigned char>(lower - 32) : lower;
         const std::size_t last = n - attrName.size();
+        const unsigned char* t = reinterpret_cast<const unsigned char*>(tagText.data());
         for (std::size_t i = 0; i <= last; ++i) {
-            unsigned char c = static_cast<unsigned char>(tagText[i]);
+            if ((t[i] | 0x20) != (lower | 0x20)) continue;  // cheap pre-test, exact test below
+            unsigned char c = t[i];
             if (c != lower && c != upper) continue;
             std::size_t k = 1;
             while (k < attrName.size() &&
