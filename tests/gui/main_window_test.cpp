@@ -219,6 +219,8 @@ TEST_F(MainWindowTest, ThePageToolBarKeepsTheHistoryBoxAndItsTitles) {
     EXPECT_EQ(DescribeToolBar(*Window()), expected);
     EXPECT_EQ(Window()->HistoryBoxCount(), 1);
     EXPECT_EQ(Window()->HistoryBoxText(0), "Home");
+    // The tool bar lays out its new set when events are next handled.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Window()->HistoryBox()->isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -375,6 +376,9 @@ ChildFrameHost* QtMainWindow::CreateChildFrame(CHtmlChildWnd& child) {
 void QtMainWindow::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
 void QtMainWindow::ShowMaximized() {
+    // Maximizing is the window manager's; without one (a bare X server) the
+    // window would keep its own size, so it is given the screen's first.
+    if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
     showMaximized();
     repaint();
 }
