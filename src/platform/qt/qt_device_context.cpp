@@ -6,6 +6,8 @@
 #include <QPen>
 #include <QString>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -90,18 +92,24 @@ void QtDeviceContext::LineTo(int x, int y) {
     m_currentX = x;
     m_currentY = y;
     if (x1 == x && y1 == y) return;
-    QPen pen(m_pen == PenMode::White ? Qt::white : Qt::black);
+    const QColor colour = m_pen == PenMode::White ? QColor(Qt::white) : QColor(Qt::black);
+    // A horizontal or vertical line is the run of pixels from the start point
+    // up to, not including, the end point: filled as a one-pixel rectangle, so
+    // no pen cap or rasteriser rule adds or drops a pixel.
+    if (y1 == y) {
+        m_painter.fillRect(QRect(std::min(x1, x + 1), y, std::abs(x - x1), 1), colour);
+        return;
+    }
+    if (x1 == x) {
+        m_painter.fillRect(QRect(x, std::min(y1, y + 1), 1, std::abs(y - y1)), colour);
+        return;
+    }
+    QPen pen(colour);
     pen.setWidth(0);  // cosmetic: one device pixel
-    pen.setCapStyle(Qt::FlatCap);
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setPen(pen);
-    // QPainter draws both end points; the end point is not part of the line,
-    // so a horizontal or vertical line stops one pixel short of it.
-    if (y1 == y || x1 == x)
-        m_painter.drawLine(x1, y1, x - Sign(x - x1), y - Sign(y - y1));
-    else
-        m_painter.drawLine(x1, y1, x, y);
+    m_painter.drawLine(x1, y1, x - Sign(x - x1), y - Sign(y - y1));
     m_painter.restore();
 }
 

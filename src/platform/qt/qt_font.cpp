@@ -1,6 +1,7 @@
 // Documented in qt_font.h
 #include "platform/qt/qt_font.h"
 
+#include <QFontDatabase>
 #include <QPaintDevice>
 #include <QString>
 
@@ -28,6 +29,12 @@ QString FaceNameOf(const StyleFontSpec& spec) {
     return QString::fromLatin1(spec.faceName, qsizetype(n));
 }
 
+// Whether a narrow and a wide letter have the same advance.
+bool HasFixedAdvances(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('M'));
+}
+
 }  // namespace
 
 // Documented in qt_font.h
@@ -45,8 +52,15 @@ QFont MakeQFont(const StyleFontSpec& spec) {
     char faceName[sizeof spec.faceName + 1] = {};
     std::memcpy(faceName, spec.faceName, sizeof spec.faceName);
     if (IsDosFixedPitchFace(faceName)) {
+        // fontconfig knows substitutes for some of these faces (Courier New is
+        // Liberation Mono) but not for all (Terminal, Fixedsys, Lucida
+        // Console), and the style hint alone does not steer its choice; a face
+        // whose letters do not come out equally wide is replaced by the
+        // system's fixed-pitch family. (The font's own fixed-pitch flag is no
+        // test: fontconfig does not set it for some monospace fonts.)
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
+        if (!HasFixedAdvances(font)) font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     }
     int pixels = std::abs(int(spec.height));
     if (pixels == 0) pixels = 12;
@@ -57,6 +71,9 @@ QFont MakeQFont(const StyleFontSpec& spec) {
     font.setUnderline(spec.underline != 0);
     font.setStrikeOut(spec.strikeOut != 0);
     font.setKerning(false);
+    // Whole-pixel advances: a glyph's advance is then the same integer in a
+    // string as alone, so Qt's own measuring agrees with the table sums.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

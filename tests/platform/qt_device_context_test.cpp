@@ -1,0 +1,352 @@
+// The Qt device context, offscreen: what it draws is exactly as wide as what
+// it measures, text cells are opaque, the advance tables are the fonts' own
+// advances, and the face rules pick the fonts they should.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/qt/offscreen.h"
+#include "platform/qt/qt_child_controls.h"
+#include "platform/qt/qt_device_context.h"
+#include "platform/qt/qt_font.h"
+#include "platform/qt/qt_view_window.h"
+#include "platform/qt/screen_measuring_context.h"
+
+namespace {
+
+constexpr ColorRef kWhite = MakeRgb(255, 255, 255);
+constexpr ColorRef kGrey = MakeRgb(192, 192, 192);
+constexpr uint32_t kWhitePixel = 0xFFFFFFFF;
+constexpr uint32_t kGreyPixel = 0xFFC0C0C0;
+constexpr uint32_t kBlackPixel = 0xFF000000;
+
+StyleFontSpec Spec(const char* face, int height, int weight = 400) {
+    StyleFontSpec spec;
+    spec.height = int16_t(height);
+    spec.weight = int16_t(weight);
+    std::strncpy(spec.faceName, face, sizeof spec.faceName - 1);
+    return spec;
+}
+
+class QtLayer : public testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureQtApplication(); }
+};
+
+struct FaceCase {
+    const char* name;
+    const char* face;
+    const char* expectedFamily;  // null: any
+    bool fixedPitch;
+};
+
+const FaceCase kFaces[] = {
+    {"TimesNewRomanFindsLiberationSerif", "Times New Roman", "Liberation Serif", false},
+    {"ArialFindsLiberationSans", "Arial", "Liberation Sans", false},
+    {"CourierNewIsFixed", "Courier New", "Liberation Mono", true},
+    {"CourierIsFixed", "courier", nullptr, true},
+    {"TerminalIsFixed", "Terminal", nullptr, true},
+    {"FixedsysIsFixed", "FIXEDSYS", nullptr, true},
+    {"LucidaConsoleIsFixed", "Lucida Console", nullptr, true},
+};
+
+class FaceRuleTest : public QtLayer, public testing::WithParamInterface<FaceCase> {};
+
+TEST_P(FaceRuleTest, FontconfigFindsTheFaceAndDosFixedFacesAreMonospace) {
+    const FaceCase& c = GetParam();
+    const QFont font = MakeQFont(Spec(c.face, -16));
+    const QFontInfo info(font);
+    if (c.expectedFamily) {
+        EXPECT_EQ(info.family().toStdString(), c.expectedFamily);
+    }
+    const QFontMetrics metrics(font);
+    const bool equalAdvances = metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('M'));
+    EXPECT_EQ(equalAdvances, c.fixedPitch) << info.family().toStdString();
+    EXPECT_EQ(font.styleHint() == QFont::Monospace, c.fixedPitch);
+    EXPECT_EQ(IsDosFixedPitchFace(c.face), c.fixedPitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FaceRuleTest, testing::ValuesIn(kFaces),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(QtLayer, SpecMapsToPixelSizeWeightStyleAndNoKerning) {
+    StyleFontSpec spec = Spec("Arial", -20, 700);
+    spec.italic = 1;
+    spec.underline = 1;
+    const QFont font = MakeQFont(spec);
+    EXPECT_EQ(font.pixelSize(), 20);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_TRUE(font.underline());
+    EXPECT_FALSE(font.kerning());
+    EXPECT_EQ(MakeQFont(Spec("Arial", 0)).pixelSize(), 12);
+    EXPECT_EQ(MakeQFont(Spec("Arial", 0)).weight(), QFont::Normal);
+    // A page's huge FONT size is capped rather than made into glyphs that
+    // would exhaust memory.
+    EXPECT_EQ(MakeQFont(Spec("Arial", -32768)).pixelSize(), kMaxPixelSize);
+}
+
+TEST_F(QtLayer, TheByteTableHoldsEachCharactersOwnAdvance) {
+    for (const char* face : {"Times New Roman", "Courier New"}) {
+        const QtDeviceFont font(Spec(face, -16), nullptr);
+        const QFontMetrics& fm = font.FontMetrics();
+        for (int b = 0; b < 256; ++b) {
+            const char32_t c = Windows1252ToUnicode(uint8_t(b));
+            const int expected = IsInvisibleControl(c) ? 0 : fm.horizontalAdvance(QString::fromUcs4(&c, 1));
+            EXPECT_EQ(font.ByteAdvance(uint8_t(b)), expected) << face << " byte " << b;
+        }
+    }
+}
+
+TEST_F(QtLayer, MeasuringIsTheTableSumAndAgreesWithQtForPlainText) {
+    OffscreenCanvas canvas(200, 50, kWhite);
+    DeviceContext& dc = canvas.Context();
+    auto font = dc.CreateFont(Spec("Times New Roman", -16));
+    dc.SelectFont(font.get());
+    const QtDeviceFont& qtFont = static_cast<const QtDeviceFont&>(*font);
+    const char text[] = "Hello, world";
+    int sum = 0;
+    for (const char* p = text; *p; ++p) sum += qtFont.ByteAdvance(uint8_t(*p));
+    EXPECT_EQ(dc.GetTextExtent(text, 12), sum);
+    EXPECT_EQ(dc.GetTextExtent(text, 12), qtFont.FontMetrics().horizontalAdvance(QString::fromLatin1(text)));
+}
+
+// Draws text at x = 10 on a white canvas with grey cells and returns the canvas.
+void DrawGreyCell(OffscreenCanvas& canvas, const StyleFontSpec& spec, const char* text, int count,
+                  TextEncoding encoding, int* extent, int* cellHeight) {
+    DeviceContext& dc = canvas.Context();
+    dc.SetTextEncoding(encoding);
+    auto font = dc.CreateFont(spec);
+    dc.SelectFont(font.get());
+    dc.SetBkColor(kGrey);
+    dc.TextOut(10, 5, text, count);
+    *extent = dc.GetTextExtent(text, count);
+    *cellHeight = dc.GetTextMetrics().height;
+    dc.SelectFont(nullptr);
+}
+
+struct CellCase {
+    const char* name;
+    const char* face;
+    std::string text;
+    TextEncoding encoding;
+};
+
+const CellCase kCells[] = {
+    {"SerifLatin", "Times New Roman", "Wide MMM words, ij.", TextEncoding::Windows1252},
+    {"MonoLatin", "Courier New", "fixed pitch text", TextEncoding::Windows1252},
+    {"LigatureCandidates", "Times New Roman", "office fluffy fi fl", TextEncoding::Windows1252},
+    {"Windows1252High", "Arial", "\x93quoted\x94 \x80 caf\xE9", TextEncoding::Windows1252},
+    {"Utf8Page", "Arial", "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9", TextEncoding::Utf8},
+    {"Utf8CutSequence", "Arial", "ab\xE2\x82", TextEncoding::Utf8},
+};
+
+class OpaqueCellTest : public QtLayer, public testing::WithParamInterface<CellCase> {};
+
+// The grey cell is exactly the measured width and the cell height: inside it
+// every pixel is the background or ink, and no grey lies outside it. (Ink
+// may stand out of the cell where a glyph overhangs, as an italic f does.)
+TEST_P(OpaqueCellTest, TheCellCoversExactlyTheMeasuredWidth) {
+    const CellCase& c = GetParam();
+    OffscreenCanvas canvas(400, 40, kWhite);
+    int extent = 0;
+    int cellHeight = 0;
+    DrawGreyCell(canvas, Spec(c.face, -16), c.text.data(), int(c.text.size()), c.encoding, &extent, &cellHeight);
+    ASSERT_GT(extent, 0);
+    ASSERT_GT(cellHeight, 0);
+    int grey = 0;
+    int white = 0;
+    int ink = 0;
+    for (int y = 5; y < 5 + cellHeight; ++y)
+        for (int x = 10; x < 10 + extent; ++x) {
+            const uint32_t p = canvas.Pixel(x, y);
+            (p == kGreyPixel ? grey : p == kWhitePixel ? white : ink)++;
+        }
+    EXPECT_EQ(white, 0) << "canvas showing through the cell";
+    EXPECT_GT(ink, 0);
+    EXPECT_GT(grey, ink);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const bool inCell = x >= 10 && x < 10 + extent && y >= 5 && y < 5 + cellHeight;
+            if (!inCell) {
+                ASSERT_NE(canvas.Pixel(x, y), kGreyPixel) << "grey outside the cell at " << x << "," << y;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OpaqueCellTest, testing::ValuesIn(kCells),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Drawing a text whole and drawing it in two pieces, the second at the
+// measured width of the first, give the same pixels: the layout may place
+// and measure a run piece by piece.
+TEST_F(QtLayer, DrawingInPiecesAtMeasuredPositionsEqualsDrawingWhole) {
+    const std::string text = "office WAVE Ty. fluffy";
+    for (const char* face : {"Times New Roman", "Arial", "Courier New"}) {
+        OffscreenCanvas whole(400, 30, kGrey);
+        OffscreenCanvas pieces(400, 30, kGrey);
+        auto f1 = whole.Context().CreateFont(Spec(face, -17));
+        auto f2 = pieces.Context().CreateFont(Spec(face, -17));
+        whole.Context().SelectFont(f1.get());
+        pieces.Context().SelectFont(f2.get());
+        whole.Context().SetBkColor(kGrey);
+        pieces.Context().SetBkColor(kGrey);
+        whole.Context().TextOut(3, 2, text.data(), int(text.size()));
+        // At a blank, where the layout breaks runs: "office WAVE" | " Ty. fluffy".
+        // (Inside a word, the second cell's fill would cover the overhang of
+        // the glyph before it, as opaque cells do.)
+        const size_t cut = 11;
+        pieces.Context().TextOut(3, 2, text.data(), int(cut));
+        const int x = 3 + pieces.Context().GetTextExtent(text.data(), int(cut));
+        pieces.Context().TextOut(x, 2, text.data() + cut, int(text.size() - cut));
+        int differing = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int px = 0; px < 400; ++px) differing += whole.Pixel(px, y) != pieces.Pixel(px, y);
+        EXPECT_EQ(differing, 0) << face;
+    }
+}
+
+TEST_F(QtLayer, Utf8PagesMeasureCharactersNotBytes) {
+    OffscreenCanvas canvas(10, 10, kWhite);
+    DeviceContext& dc = canvas.Context();
+    auto font = dc.CreateFont(Spec("Arial", -16));
+    dc.SelectFont(font.get());
+    const int latin1 = dc.GetTextExtent("\xE9", 1);
+    dc.SetTextEncoding(TextEncoding::Utf8);
+    EXPECT_EQ(dc.GetTextExtent("\xC3\xA9", 2), latin1);
+    // A run cut inside a character measures its bytes as replacement
+    // characters, and draws them the same way.
+    const int replacement = static_cast<const QtDeviceFont&>(*font).CharacterAdvance(kReplacementCharacter);
+    EXPECT_EQ(dc.GetTextExtent("\xC3", 1), replacement);
+    EXPECT_EQ(dc.GetTextExtent("a\xE2\x82", 3), dc.GetTextExtent("a", 1) + 2 * replacement);
+    // Windows-1252 pages read the same bytes one character each.
+    dc.SetTextEncoding(TextEncoding::Windows1252);
+    EXPECT_EQ(dc.GetTextExtent("\xC3\xA9", 2), dc.GetTextExtent("\xC3", 1) + dc.GetTextExtent("\xA9", 1));
+    EXPECT_NE(dc.GetTextExtent("\xC3\xA9", 2), latin1);
+}
+
+TEST_F(QtLayer, ControlBytesHaveNoWidthAndDrawNothing) {
+    OffscreenCanvas canvas(50, 30, kWhite);
+    DeviceContext& dc = canvas.Context();
+    EXPECT_EQ(dc.GetTextExtent("\t\x01\x7F\x81", 4), 0);
+    dc.TextOut(5, 5, "\t\x01", 2);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) ASSERT_EQ(canvas.Pixel(x, y), kWhitePixel);
+}
+
+TEST_F(QtLayer, LinesLeaveOutTheirEndPointAndUseTheChosenPen) {
+    OffscreenCanvas canvas(40, 20, kGrey);
+    DeviceContext& dc = canvas.Context();
+    dc.MoveTo(10, 5);
+    dc.LineTo(20, 5);
+    dc.SetROP2(PenMode::White);
+    dc.MoveTo(10, 8);
+    dc.LineTo(10, 12);
+    EXPECT_EQ(canvas.Pixel(9, 5), kGreyPixel);
+    EXPECT_EQ(canvas.Pixel(10, 5), kBlackPixel);
+    EXPECT_EQ(canvas.Pixel(19, 5), kBlackPixel);
+    EXPECT_EQ(canvas.Pixel(20, 5), kGreyPixel);
+    EXPECT_EQ(canvas.Pixel(10, 8), kWhitePixel);
+    EXPECT_EQ(canvas.Pixel(10, 11), kWhitePixel);
+    EXPECT_EQ(canvas.Pixel(10, 12), kGreyPixel);
+}
+
+TEST_F(QtLayer, BitmapsCopyTheirSourceRectangle) {
+    OffscreenCanvas canvas(20, 20, kWhite);
+    DeviceContext& dc = canvas.Context();
+    const uint32_t pixels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000};  // 2 x 2
+    auto bitmap = dc.CreateBitmap(2, 2, pixels);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 2);
+    dc.DrawBitmap(*bitmap, 1, 0, 5, 6, 1, 2);  // the right column
+    EXPECT_EQ(canvas.Pixel(5, 6), 0xFF00FF00u);
+    EXPECT_EQ(canvas.Pixel(5, 7), 0xFF000000u);
+    EXPECT_EQ(canvas.Pixel(6, 6), kWhitePixel);
+    EXPECT_EQ(dc.CreateBitmap(0, 2, pixels), nullptr);
+}
+
+TEST_F(QtLayer, CanvasCapsAndPng) {
+    OffscreenCanvas canvas(123, 45, kGrey);
+    EXPECT_EQ(canvas.Context().GetDeviceCaps(DeviceCap::LogPixelsY), 96);
+    EXPECT_EQ(canvas.Context().GetDeviceCaps(DeviceCap::HorzRes), 123);
+    EXPECT_EQ(canvas.Context().GetDeviceCaps(DeviceCap::VertRes), 45);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("pellix_platform_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "_" + std::to_string(reinterpret_cast<uintptr_t>(&canvas)));
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "canvas.png").string();
+    ASSERT_TRUE(canvas.SavePng(png));
+    QImage read(QString::fromStdString(png));
+    EXPECT_EQ(read.width(), 123);
+    EXPECT_EQ(read.pixel(3, 3), kGreyPixel);
+    EXPECT_FALSE(canvas.SavePng((dir / "missing" / "x.png").string()));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(QtLayer, TheScreenMeasuringContextMeasuresLikeTheCanvasAndRecordsLikeHeadless) {
+    ScreenMeasuringContext screen;
+    OffscreenCanvas canvas(10, 10, kWhite);
+    const StyleFontSpec spec = Spec("Times New Roman", -16, 700);
+    auto screenFont = screen.CreateFont(spec);
+    auto canvasFont = canvas.Context().CreateFont(spec);
+    screen.SelectFont(screenFont.get());
+    canvas.Context().SelectFont(canvasFont.get());
+    const char text[] = "Measured alike";
+    EXPECT_EQ(screen.GetTextExtent(text, 14), canvas.Context().GetTextExtent(text, 14));
+    EXPECT_EQ(screen.GetTextMetrics().height, canvas.Context().GetTextMetrics().height);
+    EXPECT_NE(screen.GetTextMetrics().height, HeadlessDeviceContext::FixedMetrics(spec).height + 1000);
+    screen.TextOut(12, 12, text, 14);
+    EXPECT_EQ(screen.Log(), "TEXT x=12 y=12 h=-16 w=700 i=0 u=0 #000000 \"Measured alike\"\n");
+    screen.SelectFont(nullptr);
+    EXPECT_GT(screen.GetTextExtent("x", 1), 0);
+}
+
+TEST_F(QtLayer, ViewWindowKeepsScrollBarsWithoutEmittingTheirSignals) {
+    QWidget client;
+    client.resize(300, 200);
+    QScrollBar vertical(Qt::Vertical);
+    QtViewWindow view(client, &vertical, nullptr);
+    QSignalSpy moved(&vertical, &QScrollBar::valueChanged);
+    EXPECT_EQ(vertical.maximum(), 100);
+    view.SetScrollPos(ScrollBar::Vertical, 40, true);
+    EXPECT_EQ(vertical.value(), 40);
+    EXPECT_EQ(view.GetScrollPos(ScrollBar::Vertical), 40);
+    EXPECT_EQ(moved.count(), 0);
+    view.SetScrollRange(ScrollBar::Horizontal, 0, 30, false);
+    view.SetScrollPos(ScrollBar::Horizontal, 50, false);
+    EXPECT_EQ(view.GetScrollPos(ScrollBar::Horizontal), 30);
+    EXPECT_EQ(view.ClientRect(), (ViewRect{0, 0, 300, 200}));
+    view.SetCursor(ViewCursor::Link);
+    EXPECT_EQ(client.cursor().hotSpot(), QPoint(9, 8));
+    view.SetCursor(ViewCursor::Arrow);
+    EXPECT_EQ(client.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(QtLayer, ChildControlsAreFoundByIdAndMoveWithTheirParent) {
+    QWidget client;
+    client.resize(300, 200);
+    QtChildControls controls(client);
+    auto* edit = new QWidget;
+    ASSERT_TRUE(controls.Add(10000, edit));
+    EXPECT_EQ(edit->parentWidget(), &client);
+    EXPECT_FALSE(controls.Add(10000, new QWidget(&client)));
+    EXPECT_TRUE(controls.Move(10000, 12, 40, 150, 24));
+    EXPECT_EQ(edit->geometry(), QRect(12, 40, 150, 24));
+    EXPECT_TRUE(controls.Hide(10000));
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_TRUE(controls.Show(10000));
+    EXPECT_FALSE(edit->isHidden());
+    EXPECT_FALSE(controls.Move(10080, 0, 0, 1, 1));
+    EXPECT_TRUE(controls.Remove(10000));
+    EXPECT_FALSE(controls.Exists(10000));
+}
+
+}  // namespace
