@@ -1,0 +1,32 @@
+// Fuzzes the URL functions on arbitrary bytes: the input is split at its
+// first byte 0xFF (or in the middle) into a base and a reference, which are
+// resolved, normalised and made absolute; every result stays within 255
+// characters.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "view/url.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    size_t split = input.find('\xff');
+    std::string_view base = split == std::string_view::npos ? input.substr(0, size / 2) : input.substr(0, split);
+    std::string_view ref = split == std::string_view::npos ? input.substr(size / 2) : input.substr(split + 1);
+
+    std::string resolved = ResolveReference(base, ref);
+    std::string normalized = NormalizeUrl(input);
+    std::string absolute = AbsoluteUrl(base, ref);
+    if (resolved.size() > kUrlMax || normalized.size() > kUrlMax || absolute.size() > kUrlMax) std::abort();
+    // Normalising never adds more than a backslash per "!".
+    size_t bangs = 0;
+    for (char c : input) bangs += c == '!';
+    if (normalized.size() > size + bangs) std::abort();
+    std::string path = LocalPathOfUrl(absolute);
+    if (path.find('\\') != std::string::npos) std::abort();
+    std::string lowered(input);
+    LowerCaseAscii(lowered);
+    return 0;
+}
