@@ -1,0 +1,269 @@
+// The layout rules over small pages, with exact numbers from the fixed
+// metrics: normal text is 6 pixels a byte on lines 18 high, starting at
+// (12, 12); headings 1 are font -26 (cell 32).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/block_rules.h"
+#include "render/style_fonts.h"
+#include "layout_harness.h"
+
+namespace {
+
+struct DrawCase {
+    const char* name;
+    const char* html;
+    int width;
+    std::vector<std::string> draws;
+};
+
+class LayoutDraws : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(LayoutDraws, DrawsExactly) {
+    const DrawCase& c = GetParam();
+    LayoutHarness page(c.html, c.width);
+    EXPECT_EQ(BriefAll(page.Full()), c.draws);
+}
+
+const DrawCase kTextRuns[] = {
+    {"BlankRunAddsNoSeparator", "a<b> </b>c", 800, {"12,12:a", "18,12: ", "24,12:c"}},
+    {"RunsMeetWithOneBlank", "a<b>b</b>,", 800, {"12,12:a", "18,12: ", "24,12:b", "30,12: ", "36,12:,"}},
+    {"BlanksCollapse", "a  \t  b   c", 800, {"12,12:a b c"}},
+    // wrapLimit 88, room 76: twelve bytes fit, the thirteenth goes with them.
+    {"LongWordIsCutOneByteWider", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 100,
+     {"12,12:xxxxxxxxxxxxx", "12,30:xxxxxxxxxxxxx", "12,48:xxxx"}},
+    {"ExactFitStaysOnLine", "abc", 42, {"12,12:abc"}},
+    {"WrapAtBlankCarriesTheBlank", "aaaa bbbb cccc", 82, {"12,12:aaaa bbbb ", "12,30:cccc"}},
+    {"WordThatDoesNotFitGoesToNextLine", "aaaaaaaaaa bbbbbbbbbb", 100, {"12,12:aaaaaaaaaa ", "12,30:bbbbbbbbbb"}},
+    {"TitleTakesNoRoom", "<title>T</title>a", 800, {"12,12:a"}},
+    {"PreTwoLineFeedsAdvanceTwoLines", "<pre>\n\nab</pre>", 800, {"12,66:ab"}},
+    {"TabOnAStopMovesAFullTab", "<pre>abcdefgh\tX</pre>", 800, {"12,30:abcdefgh", "108,30:X"}},
+    {"PreSpacesDrawnOneByOne", "<pre>  z</pre>", 800, {"12,30: ", "18,30: ", "24,30:z"}},
+    {"PlainTextDoesNotWrap", "<plaintext>abcdefghij", 60,
+     {"12,12:a", "18,12:b", "24,12:c", "30,12:d", "36,12:e", "42,12:f", "48,12:g", "54,12:h", "60,12:i", "66,12:j"}},
+    // Past the right edge a tab keeps the pen where it is (never to the left).
+    {"TabPastRightEdgeKeepsPlace", "<plaintext>abcdefghij\tk", 60,
+     {"12,12:a", "18,12:b", "24,12:c", "30,12:d", "36,12:e", "42,12:f", "48,12:g", "54,12:h", "60,12:i", "66,12:j",
+      "72,12:k"}},
+    {"FontTagKeepsSpacing", "a<font>b</font>c", 800, {"12,12:a", "18,12:b", "24,12:c"}},
+};
+INSTANTIATE_TEST_SUITE_P(TextRuns, LayoutDraws, testing::ValuesIn(kTextRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DrawCase kBlocks[] = {
+    {"HeadingLines", "<h1>H</h1>x", 800, {"12,48:H", "12,83:x"}},
+    {"ParagraphsAdvanceTwoLinesEach", "a<p>b<p><p>c", 800, {"12,12:a", "12,48:b", "12,120:c"}},
+    {"ParagraphEndDoesNothing", "a</p>b", 800, {"12,12:a", "18,12: ", "24,12:b"}},
+    {"RuleFromThePen", "a<hr>b", 800, {"12,12:a", "line 12,37-788,37 black", "line 12,39-788,39 white", "12,47:b"}},
+    {"FormLeading", "<form action=x>a<br>b</form>c", 800, {"12,33:a", "12,58:b", "12,88:c"}},
+    {"BulletHasTwoBlanksBeforeText", "<ul><li>one</ul>", 800, {"32,30:* ", "44,30: ", "50,30:one"}},
+    {"NestedListsIndentSixty", "<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>d", 800,
+     {"32,30:* ", "44,30: ", "50,30:a", "52,48:* ", "64,48: ", "70,48:b", "72,66:* ", "84,66: ", "90,66:c",
+      "12,120:d"}},
+    {"BulletsStayAfterInnerListCloses", "<ol><li>a<ul><li>b</ul><li>c</ol>", 800,
+     {"32,30:1. ", "50,30: ", "56,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,84:* ", "44,84: ", "50,84:c"}},
+    {"TextAfterInnerListGetsNoMarker", "<ul><li>a<ul><li>b</ul>tail<li>d</ul>", 800,
+     {"32,30:* ", "44,30: ", "50,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,66:tail", "32,84:* ", "44,84: ",
+      "50,84:d"}},
+    {"ListWithoutItemHasNoMarker", "<ol>x</ol>", 800, {"32,12:x"}},
+    {"DefinitionList", "<dl><dt>t<dd>d</dl>x", 800, {"12,30:t", "32,48:d", "12,66:x"}},
+    {"SurplusEndTagsAndStrayItem", "<li>x</ul></ul></ol><ul><li>y</ul>", 800,
+     {"12,30:x", "32,84:* ", "44,84: ", "50,84:y"}},
+};
+INSTANTIATE_TEST_SUITE_P(Blocks, LayoutDraws, testing::ValuesIn(kBlocks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Font fields of the drawn text: LOGFONT height, weight, italic, underline, colour.
+struct FontCase {
+    const char* name;
+    const char* html;
+    std::vector<std::string> draws;  // "text h w i u #colour" of every text record
+};
+
+std::string FontBrief(const DrawRecord& r) {
+    return r.text + " " + std::to_string(r.fontHeight) + " " + std::to_string(r.weight) + " " +
+           std::to_string(r.italic) + " " + std::to_string(r.underline) + " " + ColourHex(r.colour);
+}
+
+class LayoutFonts : public testing::TestWithParam<FontCase> {};
+
+TEST_P(LayoutFonts, UsesFonts) {
+    const FontCase& c = GetParam();
+    LayoutHarness page(c.html);
+    std::vector<std::string> got;
+    for (const DrawRecord& r : page.Full()) {
+        if (r.kind == DrawRecord::Kind::Text && r.text != " ") got.push_back(FontBrief(r));
+    }
+    EXPECT_EQ(got, c.draws);
+}
+
+const FontCase kFonts[] = {
+    {"FirstBoldEndClearsBold", "<b>x<b>y</b>z</b>",
+     {"x -12 700 0 0 #000000", "y -12 700 0 0 #000000", "z -12 400 0 0 #000000"}},
+    {"TeletypeEndReturnsToNormal", "<h1><tt>a</tt>b</h1>", {"a -12 400 0 0 #000000", "b -12 400 0 0 #000000"}},
+    {"HeadingFont", "<h1>a</h1><h5>b</h5><h6>c</h6>",
+     {"a -26 400 0 0 #000000", "b -16 700 0 0 #000000", "c -14 400 1 0 #000000"}},
+    {"LinkBlueAndUnderlined", "<a href=x>l</a>t", {"l -12 400 0 1 #0000ff", "t -12 400 0 0 #000000"}},
+    {"NameOnlyAnchorIsALinkToo", "<a name=n>l</a>", {"l -12 400 0 1 #0000ff"}},
+    {"HeadingInLinkIsBlack", "<a href=x><h2>h</h2>l</a>", {"h -24 400 0 1 #000000", "l -12 400 0 1 #000000"}},
+    // -2 * 96 / 72 = -2: the font grows by 2 pixels.
+    {"FontSizeTwoGrowsRunFont", "<font size=+2>b</font>", {"b -14 400 0 0 #000000"}},
+    {"ItalicVar", "<i>a</i><var>b</var>", {"a -12 400 1 0 #000000", "b -12 400 1 0 #000000"}},
+    {"MarkerInRunFont", "<ul><li><b>x</b></ul>", {"* -12 700 0 0 #000000", "x -12 700 0 0 #000000"}},
+};
+INSTANTIATE_TEST_SUITE_P(Fonts, LayoutFonts, testing::ValuesIn(kFonts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutFontSize, LineGrowsByPointsToPixels) {
+    // h = P(2) + 15 + 3 = 20: the line is 20 high, the text on its bottom.
+    LayoutHarness page("a<font size=2>b</font><br>c");
+    EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,12:a", "18,12:b", "12,32:c"}));
+}
+
+TEST(LayoutFontSize, ParsesSignedDecimal) {
+    EXPECT_EQ(ParseFontSize("+2"), 2);
+    EXPECT_EQ(ParseFontSize("  -1x"), -1);
+    EXPECT_EQ(ParseFontSize("x"), 0);
+    EXPECT_EQ(ParseFontSize(nullptr), 0);
+    EXPECT_EQ(ParseFontSize("99999999999999999999"), INT16_MAX);
+    EXPECT_EQ(ParseFontSize("-99999999999999999999"), INT16_MIN);
+}
+
+TEST(LayoutLabels, NumberedLabels) {
+    const int16_t three[] = {3};
+    const int16_t nested[] = {4, 2};
+    const int16_t twelve[] = {12};
+    const int16_t hundred[] = {100};
+    EXPECT_EQ(NumberedLabel(three, 0), "3. ");
+    EXPECT_EQ(NumberedLabel(nested, 1), "4.2. ");
+    EXPECT_EQ(NumberedLabel(twelve, 0), "12. ");
+    EXPECT_EQ(NumberedLabel(hundred, 0), "100 ");
+}
+
+TEST(LayoutLists, DeepNestingUsesTenCounters) {
+    std::string html;
+    for (int i = 0; i < 14; ++i) html += "<ol><li>";
+    html += "x";
+    LayoutHarness page(html);
+    std::vector<std::string> got = BriefAll(page.Full());
+    ASSERT_FALSE(got.empty());
+    // Ten levels of "1." and the space; the text is indented 14 levels.
+    EXPECT_EQ(got[0], "292,264:1.1.1.1.1.1.1.1.1.1. ");
+    EXPECT_EQ(got.back(), "424,264:x");
+}
+
+TEST(LayoutRuns, LongRunsArePlacedWhole) {
+    std::string pre = "<pre>" + std::string(5000, 'a') + "</pre>b";
+    LayoutHarness page(pre);
+    const std::vector<DrawRecord>& draws = page.Full();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].text.size(), 5000u);
+    // The pen stood at 12 + 5000 * 6 = 30012, past the edge: b goes to the next line.
+    EXPECT_EQ(Brief(draws[1]), "12,48:b");
+}
+
+TEST(LayoutRuns, LongFlowingRunWrapsWhole) {
+    std::string words;
+    for (int i = 0; i < 1500; ++i) words += "word ";
+    LayoutHarness page(words);
+    size_t bytes = 0;
+    for (const DrawRecord& r : page.Full()) bytes += r.text.size();
+    // Every word is drawn once: 1500 words of 4 bytes and 1499 separators.
+    EXPECT_EQ(bytes, 1500u * 4 + 1499);
+}
+
+struct AnchorCase {
+    const char* name;
+    const char* html;
+    int width;
+    std::vector<int> box;  // x1, y1, x2, y2, spansLines of the first anchor
+};
+
+class LayoutAnchors : public testing::TestWithParam<AnchorCase> {};
+
+TEST_P(LayoutAnchors, Box) {
+    const AnchorCase& c = GetParam();
+    LayoutHarness page(c.html, c.width);
+    page.Full();
+    const HtmlAnchor* a = page.Document().anchorHead;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ((std::vector<int>{a->x1, a->y1, a->x2, a->y2, a->spansLines}), c.box);
+}
+
+const AnchorCase kAnchors[] = {
+    {"OneLine", "a <a href=x>bb</a>", 800, {18, 9, 36, 30, 0}},
+    {"FirstWordDoesNotFit", "aaaaaaaaaa <a href=x>bbbbbbbb</a>", 100, {72, 9, 60, 48, 1}},
+    {"StartMovesPastBreak", "<a href=x><br>b</a>", 800, {12, 27, 18, 48, 0}},
+    {"SecondStartReplacesFirst", "<a href=x>a<a href=y>b</a>", 800, {12, 9, 999 - 999, 0, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Anchors, LayoutAnchors, testing::ValuesIn(kAnchors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutResults, ScrollRangeGoesToMatchingHistoryEntries) {
+    std::string html;
+    for (int i = 0; i < 100; ++i) html += "line<br>";
+    LayoutHarness page(html);
+    NavHistory& history = page.History();
+    SetHistoryEntry(history, 1, "/other.htm", "o", "file:///other.htm");
+    SetHistoryEntry(history, 2, "/page.htm", "page", "file:///page.htm");
+    history.count = 3;
+    history.current = 0;
+    page.Full();
+    // penY after the last BR: 12 + 100 * 18; F = 6 * 9 * 96 / 72 = 72.
+    int32_t expected = 12 + 100 * 18 + 72 - 600;
+    EXPECT_EQ(page.View().maxScrollY, expected);
+    EXPECT_EQ(history.scrollRange[0], expected);
+    EXPECT_EQ(history.scrollRange[1], 1);
+    EXPECT_EQ(history.scrollRange[2], expected);
+}
+
+TEST(LayoutResults, CheckpointsAreDocumentCoordinates) {
+    LayoutHarness page("a<br>b");
+    page.Full(0);
+    std::vector<int> atTop;
+    for (const HtmlElement* e = page.Document().elementHead; e; e = e->next) atTop.push_back(e->startY);
+    page.Full(50);
+    std::vector<int> scrolled;
+    for (const HtmlElement* e = page.Document().elementHead; e; e = e->next) scrolled.push_back(e->startY);
+    EXPECT_EQ(atTop, scrolled);
+    EXPECT_EQ(page.View().maxScrollY, 1);
+}
+
+TEST(LayoutFonts, SecondViewDoesNotConvertHeightsAgain) {
+    LayoutHarness page("a");
+    AppSettings settings;
+    SetDefaultSettings(settings, "/nonexistent");
+    NavHistory history;
+    HeadlessDeviceContext dc;
+    CQuilletView first(settings, history);
+    first.OnCreate(dc);
+    EXPECT_EQ(settings.styleFonts[STYLE_NORMAL].height, -12);
+    CQuilletView second(settings, history);
+    second.OnCreate(dc);
+    EXPECT_EQ(settings.styleFonts[STYLE_NORMAL].height, -12);
+    EXPECT_EQ(settings.styleFonts[STYLE_HEADER1].height, -26);
+}
+
+TEST(LayoutFonts, FontThatCannotBeMadeStillLaysOut) {
+    AppSettings settings;
+    SetDefaultSettings(settings, "/nonexistent");
+    NavHistory history;
+    HeadlessDeviceContext dc;
+    dc.SetFontCreationFails(true);
+    DocumentContent document;
+    std::string html = "<b>a</b> <h1>b</h1>";
+    ParseDocument(document, html.data(), html.size());
+    CQuilletView view(settings, history);
+    view.document = &document;
+    view.OnCreate(dc);
+    view.layoutRect = ViewRect{0, 0, 800, 600};
+    view.OnPaint(dc, nullptr);
+    // The default font (h = 12) is used for everything.
+    ASSERT_EQ(dc.Records().size(), 2u);
+    EXPECT_EQ(dc.Records()[0].y, 12);
+    EXPECT_EQ(view.runFontActive, 0);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The repaint property: for generated pages of every kind of content, at many
+// scroll positions and for many bands, a repaint pass draws inside its band
+// exactly the calls that a full pass at the same scroll position draws there.
+// The repaints run long after the full pass that made the checkpoints, at
+// other scroll positions, as scrolling leaves them.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "layout_harness.h"
+
+namespace {
+
+// A page generator: words, long words, bold, italic, links, FONT sizes, TT,
+// headings, paragraphs, breaks, rules, nested lists of all kinds (deeper than
+// ten now and then, with stray items and surplus end tags), definition lists,
+// preformatted text with tabs, forms and a title.
+class PageMaker {
+public:
+    explicit PageMaker(unsigned seed) : m_random(seed) {}
+
+    std::string Make(int blocks) {
+        std::string page = "<title>generated page</title>";
+        for (int i = 0; i < blocks; ++i) Block(page, 0);
+        if (Chance(10)) page += "<plaintext>" + Words(30, true);
+        return page;
+    }
+
+private:
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+
+    std::string Word() {
+        static const char* const kWords[] = {"a", "to", "the", "layout", "pen", "checkpoint", "band", "of",
+                                             "repaint", "words", "x", "list", "caf\xc3\xa9", "\xe9t\xe9"};
+        if (Chance(3)) return std::string(40 + Pick(160), char('m' + Pick(5)));
+        return kWords[Pick(sizeof kWords / sizeof kWords[0])];
+    }
+
+    std::string Words(int n, bool lineEnds = false) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            s += Word();
+            s += lineEnds && Chance(15) ? "\n" : (Chance(10) ? "  \t " : " ");
+        }
+        return s;
+    }
+
+    void Inline(std::string& page) {
+        switch (Pick(9)) {
+            case 0: page += "<b>" + Words(1 + Pick(4)) + "</b>"; break;
+            case 1: page += "<i>" + Words(1 + Pick(4)) + "</i>"; break;
+            case 2: page += "<a href=\"x.htm\">" + Words(1 + Pick(8)) + "</a>"; break;
+            case 3: page += "<font size=" + std::to_string(Pick(11) - 3) + ">" + Words(1 + Pick(5)) + "</font>"; break;
+            case 4: page += "<tt>" + Words(1 + Pick(4)) + "</tt>"; break;
+            case 5: page += "<br>"; break;
+            case 6: page += "<a name=n" + std::to_string(Pick(9)) + ">" + Words(1) + "</a>"; break;
+            default: page += Words(3 + Pick(20)); break;
+        }
+    }
+
+    void List(std::string& page, int depth) {
+        static const char* const kKinds[] = {"ul", "ol", "menu", "dir"};
+        const char* kind = kKinds[Pick(4)];
+        page += std::string("<") + kind + ">";
+        int items = 1 + Pick(4);
+        for (int i = 0; i < items; ++i) {
+            page += "<li>";
+            if (Chance(10)) page += "<b>";
+            Inline(page);
+            if (depth < 12 && Chance(depth < 3 ? 40 : 25)) List(page, depth + 1);
+            if (Chance(30)) Inline(page);
+        }
+        page += std::string("</") + kind + ">";
+        if (Chance(5)) page += "</ul>";  // surplus end tag
+    }
+
+    void Block(std::string& page, int depth) {
+        switch (Pick(12)) {
+            case 0: page += "<h" + std::to_string(1 + Pick(6)) + ">" + Words(1 + Pick(5)) + "</h1>"; break;
+            case 1: page += "<p>"; break;
+            case 2: List(page, depth); break;
+            case 3: page += "<hr>"; break;
+            case 4: {
+                page += "<pre>";
+                int lines = 1 + Pick(6);
+                for (int i = 0; i < lines; ++i) {
+                    page += Chance(30) ? "\t" : "";
+                    page += Words(1 + Pick(4));
+                    page += Chance(40) ? "\tcol\t\tx" : "";
+                    page += "\n";
+                }
+                page += "</pre>";
+                break;
+            }
+            case 5:
+                page += "<dl><dt>" + Words(2) + "<dd>" + Words(5 + Pick(10)) + "</dl>";
+                break;
+            case 6: page += "<blockquote>" + Words(5 + Pick(30)) + "</blockquote>"; break;
+            case 7: page += "<form action=\"f\">" + Words(4) + "<br>" + Words(4) + "</form>"; break;
+            case 8: page += "<li>" + Words(3); break;  // an item outside any list
+            default: {
+                int n = 1 + Pick(8);
+                for (int i = 0; i < n; ++i) Inline(page);
+                break;
+            }
+        }
+    }
+
+    std::mt19937 m_random;
+};
+
+// Whether a drawing call covers any row of the band.
+bool InBand(const DrawRecord& r, const ViewRect& band) {
+    int top = r.y;
+    int bottom = r.y + 1;
+    if (r.kind == DrawRecord::Kind::Text) {
+        StyleFontSpec spec;
+        spec.height = static_cast<int16_t>(r.fontHeight);
+        bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
+    }
+    return bottom > band.top && top < band.bottom;
+}
+
+std::vector<std::string> Within(const std::vector<DrawRecord>& records, const ViewRect& band) {
+    std::vector<std::string> out;
+    for (const DrawRecord& r : records) {
+        if (InBand(r, band)) out.push_back(DrawRecordLogLine(r));
+    }
+    return out;
+}
+
+struct PageSeed {
+    unsigned seed;
+    int blocks;
+    int width;
+};
+
+class RepaintProperty : public testing::TestWithParam<PageSeed> {};
+
+TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) {
+    const PageSeed& p = GetParam();
+    PageMaker maker(p.seed);
+    const std::string html = maker.Make(p.blocks);
+    const int height = 600;
+    LayoutHarness page(html, p.width, height);
+
+    page.Full(0);
+    const int32_t range = page.View().maxScrollY;
+    std::mt19937 random(p.seed * 7919u + 1);
+    std::vector<int> scrolls = {0, range / 2, range, range / 3 + 17};
+    for (int i = 0; i < 6; ++i) scrolls.push_back(std::uniform_int_distribution<int>(0, range)(random));
+    std::vector<int> sideways = {0, 0, 0, 36};
+
+    int compared = 0;
+    for (size_t s = 0; s < scrolls.size(); ++s) {
+        int scrollY = scrolls[s];
+        int scrollX = sideways[s % sideways.size()];
+        const std::vector<DrawRecord> reference = page.Full(scrollY, scrollX);
+        // The checkpoints come from a full pass at another position.
+        page.Full(scrolls[(s + 1) % scrolls.size()], 0);
+        std::vector<ViewRect> bands = {{0, 0, p.width, height}, {0, 0, p.width, 40}, {0, height - 30, p.width, height}};
+        for (int b = 0; b < 8; ++b) {
+            int top = std::uniform_int_distribution<int>(0, height - 1)(random);
+            int bottom = std::min(height, top + 1 + std::uniform_int_distribution<int>(0, 250)(random));
+            bands.push_back(ViewRect{0, top, p.width, bottom});
+        }
+        for (const ViewRect& band : bands) {
+            const std::vector<DrawRecord>& repaint = page.Repaint(band, scrollY, scrollX);
+            ASSERT_EQ(Within(repaint, band), Within(reference, band))
+                << "seed " << p.seed << " scroll " << scrollY << "," << scrollX << " band " << band.top << "-"
+                << band.bottom;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+std::vector<PageSeed> Seeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 1; i <= 40; ++i) seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedPages, RepaintProperty, testing::ValuesIn(Seeds()),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+
+}  // namespace
