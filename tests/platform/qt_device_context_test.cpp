@@ -100,7 +100,7 @@ TEST_F(QtLayer, TheByteTableHoldsEachCharactersOwnAdvance) {
         const QFontMetrics& fm = font.FontMetrics();
         for (int b = 0; b < 256; ++b) {
             const char32_t c = Windows1252ToUnicode(uint8_t(b));
-            const int expected = IsInvisibleControl(c) ? 0 : fm.horizontalAdvance(QString::fromUcs4(&c, 1));
+            const int expected = IsInvisibleControl(c) ? 0 : fm.horizontalAdvance(QChar(char16_t(c)));
             EXPECT_EQ(font.ByteAdvance(uint8_t(b)), expected) << face << " byte " << b;
         }
     }

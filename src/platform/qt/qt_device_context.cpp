@@ -66,6 +66,9 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
                 m_painter.drawText(QPoint(x + offset, baseline), QStringLiteral(" "));
             return;
         }
+        // A soft hyphen is shown, as the page bytes are drawn as they stand;
+        // Qt's shaping would hide the character itself.
+        if (character == U'\u00AD') character = U'-';
         glyph = QString::fromUcs4(&character, 1);
         m_painter.drawText(QPoint(x + offset, baseline), glyph);
     });

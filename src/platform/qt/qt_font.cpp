@@ -85,7 +85,7 @@ QtDeviceFont::QtDeviceFont(const StyleFontSpec& spec, QPaintDevice* device)
     m_textMetrics.height = m_textMetrics.ascent + m_textMetrics.descent;
     m_textMetrics.aveCharWidth = m_metrics.averageCharWidth();
     m_textMetrics.maxCharWidth = m_metrics.maxWidth();
-    for (int b = 0; b < 256; ++b) m_byteAdvance[size_t(b)] = CharacterAdvance(Windows1252ToUnicode(uint8_t(b)));
+    m_byteAdvance.fill(-1);
 }
 
 // Documented in qt_font.h
@@ -93,7 +93,8 @@ int QtDeviceFont::CharacterAdvance(char32_t character) const {
     if (IsInvisibleControl(character)) return 0;
     auto it = m_advanceCache.find(character);
     if (it != m_advanceCache.end()) return it->second;
-    const int advance = std::max(0, m_metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
+    const int advance = std::max(0, character <= 0xFFFF ? m_metrics.horizontalAdvance(QChar(char16_t(character)))
+                                                        : m_metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
     m_advanceCache.emplace(character, advance);
     return advance;
 }

@@ -50,9 +50,16 @@ public:
 
     // The advance of the character the byte b stands for in Windows-1252
     // (bytes below 0x80 are ASCII, so this serves UTF-8 pages for them too).
-    int ByteAdvance(unsigned char b) const { return m_byteAdvance[b]; }
+    // Each entry is filled on first use: a page uses few of the 256, and the
+    // layout makes a font for every styled run, so a font must be cheap to make.
+    int ByteAdvance(unsigned char b) const {
+        int& advance = m_byteAdvance[b];
+        if (advance < 0) advance = CharacterAdvance(Windows1252ToUnicode(b));
+        return advance;
+    }
     // The advance of any character: 0 for the invisible controls (C0, DEL,
-    // C1), QFontMetrics::horizontalAdvance of the character otherwise. Cached.
+    // C1), QFontMetrics::horizontalAdvance of the character otherwise (of the
+    // lone character, so no shaping is involved). Cached.
     int CharacterAdvance(char32_t character) const;
 
     // Calls visit(character, x, advance) for each character of count bytes read
@@ -69,7 +76,7 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     TextMetrics m_textMetrics;
-    std::array<int, 256> m_byteAdvance{};
+    mutable std::array<int, 256> m_byteAdvance;  // -1: not measured yet
     mutable std::unordered_map<char32_t, int> m_advanceCache;
 };
 
@@ -88,7 +95,7 @@ int QtDeviceFont::ForEachCharacter(const char* text, int count, TextEncoding enc
         int advance;
         if (encoding == TextEncoding::Windows1252 || b < 0x80) {
             character = encoding == TextEncoding::Windows1252 ? Windows1252ToUnicode(b) : b;
-            advance = m_byteAdvance[b];
+            advance = ByteAdvance(b);
             ++pos;
         } else {
             pos += size_t(DecodeUtf8Character(text + pos, length - pos, &character));
