@@ -6,11 +6,13 @@
 #include <QShowEvent>
 
 #include "app/child_frame.h"
+#include "platform/qt/frame/toolbar_icons.h"
 
 QColor QtChildWindow::PageBackground() { return QColor(192, 192, 192); }
 
 QtChildWindow::QtChildWindow(CHtmlChildWnd& child, QWidget* parent) : QMdiSubWindow(parent), m_child(&child) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
     // Until the view is put in, the window shows the page's empty background.
     auto* blank = new QWidget;
     QPalette palette = blank->palette();

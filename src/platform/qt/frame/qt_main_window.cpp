@@ -64,6 +64,7 @@ constexpr KeyLock kIndicatorLocks[3] = {KeyLock::Caps, KeyLock::Num, KeyLock::Sc
 
 QtMainWindow::QtMainWindow(CMainFrame& frame) : m_frame(frame) {
     setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(ProgramIcon());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdi);

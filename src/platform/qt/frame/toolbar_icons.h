@@ -8,3 +8,8 @@
 // The picture of the button for command id; a null icon for a command that
 // has no button.
 QIcon ToolBarIcon(uint16_t id);
+
+// The program's icon (a page under a magnifying glass), drawn in the sizes a
+// window title and a task bar use; the icon of the main window and of every
+// page window.
+QIcon ProgramIcon();
