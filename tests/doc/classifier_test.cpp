@@ -1,0 +1,99 @@
+// The tag classifier: prefix matching in table order, ignoring letter case.
+#include <gtest/gtest.h>
+
+#include "doc_test_names.h"
+#include "parse_helpers.h"
+
+namespace {
+
+struct ClassifyCase {
+    const char* name;
+    const char* tag;  // the text between "<" and ">"
+    ElementKind kind;
+};
+
+class ClassifierTest : public ::testing::TestWithParam<ClassifyCase> {};
+
+TEST_P(ClassifierTest, Kind) {
+    const ClassifyCase& c = GetParam();
+    DocumentContent doc;
+    std::string html = std::string("<") + c.tag + ">";
+    doc_test::Parse(doc, html);
+    ASSERT_NE(doc.elementHead, nullptr);
+    EXPECT_EQ(ElementKindName(doc.elementHead->kind), std::string(ElementKindName(c.kind))) << html;
+    EXPECT_EQ(doc.elementHead->next, nullptr);
+    // Only unrecognised tags keep their body as text.
+    if (c.kind == ELEM_UNKNOWN) {
+        EXPECT_EQ(doc.elementHead->text.view(), c.tag);
+    } else {
+        EXPECT_TRUE(doc.elementHead->text.IsNull());
+    }
+}
+
+const ClassifyCase kEveryWord[] = {
+    {"address", "address", ELEM_ADDRESS}, {"align", "align", ELEM_ALIGN},   {"a", "a", ELEM_ANCHOR},
+    {"html", "html", ELEM_HTML},          {"title", "title", ELEM_TITLE},   {"head", "head", ELEM_HEAD},
+    {"body", "body", ELEM_BODY},          {"link", "link", ELEM_LINK},      {"tt", "tt", ELEM_TT},
+    {"img", "img", ELEM_IMG},             {"input", "input", ELEM_INPUT},   {"isindex", "isindex", ELEM_ISINDEX},
+    {"i", "i", ELEM_I},                   {"em", "em", ELEM_EM},            {"strong", "strong", ELEM_STRONG},
+    {"code", "code", ELEM_CODE},          {"samp", "samp", ELEM_SAMP},      {"kbd", "kbd", ELEM_KBD},
+    {"var", "var", ELEM_VAR},             {"cite", "cite", ELEM_CITE},      {"strike", "strike", ELEM_STRIKE},
+    {"h1", "h1", ELEM_H1},                {"h2", "h2", ELEM_H2},            {"h3", "h3", ELEM_H3},
+    {"h4", "h4", ELEM_H4},                {"h5", "h5", ELEM_H5},            {"h6", "h6", ELEM_H6},
+    {"xmp", "xmp", ELEM_XMP},             {"listing", "listing", ELEM_LISTING},
+    {"plaintext", "plaintext", ELEM_PLAINTEXT},
+    {"pre", "pre", ELEM_PRE},             {"p", "p", ELEM_P},               {"center", "center", ELEM_CENTER},
+    {"ul", "ul", ELEM_UL},                {"ol", "ol", ELEM_OL},            {"menu", "menu", ELEM_MENU},
+    {"dir", "dir", ELEM_DIR},             {"li", "li", ELEM_LI},            {"dl", "dl", ELEM_DL},
+    {"dt", "dt", ELEM_DT},                {"dd", "dd", ELEM_DD},            {"blockquote", "blockquote", ELEM_BLOCKQUOTE},
+    {"br", "br", ELEM_BR},                {"font", "font", ELEM_FONT},      {"base", "base", ELEM_BASE},
+    {"b", "b", ELEM_B},                   {"hr", "hr", ELEM_HR},            {"select", "select", ELEM_SELECT},
+    {"option", "option", ELEM_OPTION},    {"textarea", "textarea", ELEM_TEXTAREA}, {"form", "form", ELEM_FORM},
+};
+INSTANTIATE_TEST_SUITE_P(EveryWord, ClassifierTest, ::testing::ValuesIn(kEveryWord), doc_test::CaseName<ClassifyCase>);
+
+// A prefix test in table order: longer words are tried before their prefixes,
+// and anything that merely begins with a word is that word's kind.
+const ClassifyCase kPrefixOrder[] = {
+    {"BlinkIsB", "blink", ELEM_B},
+    {"StrongestIsStrong", "strongest", ELEM_STRONG},
+    {"H1xIsH1", "h1x", ELEM_H1},
+    {"AreaIsAnchor", "area href=x", ELEM_ANCHOR},
+    {"AbbrIsAnchor", "abbr", ELEM_ANCHOR},
+    {"AlignmentIsAlign", "alignment", ELEM_ALIGN},
+    {"BasefontIsBase", "basefont", ELEM_BASE},
+    {"BigIsB", "big", ELEM_B},
+    {"HrxIsHr", "hrx", ELEM_HR},
+    {"PlaintextBeforePre", "plaintextual", ELEM_PLAINTEXT},
+    {"PreformattedIsPre", "preformatted", ELEM_PRE},
+    {"ParamIsP", "param", ELEM_P},
+    {"IframeIsI", "iframe", ELEM_I},
+    {"ImageIsI", "image", ELEM_I},
+    {"EmbedIsEm", "embed", ELEM_EM},
+    {"DivIsUnknown", "div class=x", ELEM_UNKNOWN},
+    {"TableIsUnknown", "table", ELEM_UNKNOWN},
+    {"UIsUnknown", "u", ELEM_UNKNOWN},
+    {"SpanIsUnknown", "span", ELEM_UNKNOWN},
+    {"MixedCase", "BlockQuote", ELEM_BLOCKQUOTE},
+    {"DeclarationIsUnknown", "!DOCTYPE html", ELEM_UNKNOWN},
+    {"HighByteInNameIsUnknown", "x\xe9", ELEM_UNKNOWN},
+};
+INSTANTIATE_TEST_SUITE_P(PrefixOrder, ClassifierTest, ::testing::ValuesIn(kPrefixOrder), doc_test::CaseName<ClassifyCase>);
+
+TEST(Classifier, EndTagSetsIsStartZeroAndKeepsBodyWithoutSlash) {
+    DocumentContent doc;
+    doc_test::Parse(doc, "</table></B>");
+    EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"UNKNOWN- 'table'", "B-"}));
+}
+
+TEST(Classifier, UnknownBodyKeepsLineEndsAndIsCutTo511Bytes) {
+    DocumentContent doc;
+    std::string body = "table\nclass=" + std::string(1000, 'x');
+    doc_test::Parse(doc, "<" + body + ">after");
+    ASSERT_NE(doc.elementHead, nullptr);
+    EXPECT_EQ(doc.elementHead->text.view(), body.substr(0, 511));
+    ASSERT_NE(doc.elementHead->next, nullptr);
+    EXPECT_EQ(doc.elementHead->next->text.view(), "after");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The tokenizer's five modes and how it cuts text into runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "doc_test_names.h"
+#include "parse_helpers.h"
+
+using doc_test::ParseAndDescribe;
+
+namespace {
+
+struct TokenCase {
+    const char* name;
+    std::string html;
+    std::vector<std::string> elements;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
+class TokenizerTest : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(TokenizerTest, ElementList) {
+    const TokenCase& c = GetParam();
+    EXPECT_EQ(ParseAndDescribe(c.html), c.elements) << "input: " << c.html;
+}
+
+const TokenCase kOrdinaryRuns[] = {
+    {"TagWordsIgnoreCase", "<B>x</b>", {"B+", "'x'", "B-"}},
+    {"NoTagsGivesOnlyText", "just words", {"'just words'"}},
+    {"LessThanBlankIsText", "< b>", {"'< b>'"}},
+    {"LessThanDigitIsText", "a<3", {"'a<3'"}},
+    {"OpenerAtEndOfFileIsText", "x<b", {"'x<b'"}},
+    {"BangOpensATag", "<!-- x -->", {"UNKNOWN+ '!-- x --'"}},
+    {"SlashLetterOpensEndTag", "</a>", {"ANCHOR-"}},
+    {"SlashAloneIsText", "</ x", {"'</ x'"}},
+    {"LineEndBeforeTagBecomesSpace", "foo\n<b>bar", {"'foo '", "B+", "'bar'"}},
+    {"TwoLineEndsBeforeTagGiveNoSpace", "foo\n\n<b>bar", {"'foo'", "B+", "'bar'"}},
+    {"LineEndBetweenWordsLeadsNextRun", "foo\nbar", {"'foo'", "' bar'"}},
+    {"CrLfBeforeTagTakesOnlyCr", "foo\r\n<b>", {"'foo '", "B+"}},
+    {"LfCrBeforeTagTakesOnlyLf", "foo\n\r<b>", {"'foo '", "B+"}},
+    {"TabsInFrontBecomeOneSpace", "<b>\t\tx", {"B+", "' x'"}},
+    {"SpacesInFrontStay", "<b>   x", {"B+", "'   x'"}},
+    {"TabsInsideRunStay", "a\tb  c", {"'a\tb  c'"}},
+    {"OnlyLineEndsGiveNoRun", "<p>\n\r\n<p>", {"P+", "P+"}},
+    {"WhitespaceLineBeforeTag", "<p>\n   <p>", {"P+", "'    '", "P+"}},
+    {"UnterminatedTagEndsParse", "<a href=x", {"ANCHOR+"}},
+    {"TitleRunsAreOrdinaryRuns", "<title>A</title>", {"TITLE+", "'A'", "TITLE-"}},
+};
+INSTANTIATE_TEST_SUITE_P(Ordinary, TokenizerTest, ::testing::ValuesIn(kOrdinaryRuns), doc_test::CaseName<TokenCase>);
+
+const TokenCase kPreformatted[] = {
+    {"CutAtLineEndsAndTabs", "<pre>a\n  b\tc</pre>", {"PRE+", "'a'", "'\n  b'", "'\tc'", "PRE-"}},
+    {"WhitespaceOnlyBeforeEndTag", "<pre>x\n  </pre>", {"PRE+", "'x'", "'\n  '", "PRE-"}},
+    {"EntitiesDecoded", "<pre>&lt;b&gt;</pre>", {"PRE+", "'<b>'", "PRE-"}},
+    {"TagsStillTags", "<pre>a<b>c</b></pre>", {"PRE+", "'a'", "B+", "'c'", "B-", "PRE-"}},
+    {"EndTagWithoutStartClears", "</pre>a\nb", {"PRE-", "'a'", "' b'"}},
+};
+INSTANTIATE_TEST_SUITE_P(Pre, TokenizerTest, ::testing::ValuesIn(kPreformatted), doc_test::CaseName<TokenCase>);
+
+const TokenCase kPlaintext[] = {
+    {"SwallowsTagsToClosingTag", "<plaintext>x <b>y</b></PLAINtext>", {"PLAINTEXT+", "'x <b>y</b>'", "PLAINTEXT-"}},
+    {"RunsToEndWithoutClosingTag", "<plaintext>a\n<b>b", {"PLAINTEXT+", "'a\n<b>b'"}},
+    {"TagRightAfterStartIsATag", "<plaintext><b>x", {"PLAINTEXT+", "B+", "'x'"}},
+    {"NoEntityDecoding", "<plaintext>&lt;&amp;", {"PLAINTEXT+", "'&lt;&amp;'"}},
+    {"ShortPlainEndTagStopsTheRun", "<plaintext>a</plain>b", {"PLAINTEXT+", "'a'", "P-", "'b'"}},
+};
+INSTANTIATE_TEST_SUITE_P(Plaintext, TokenizerTest, ::testing::ValuesIn(kPlaintext), doc_test::CaseName<TokenCase>);
+
+const TokenCase kFormModes[] = {
+    // Text-area content and option labels make no elements.
+    {"TextAreaContentMakesNoElement", "<form action=x><textarea name=t>hi there</textarea>",
+     {"FORM+", "TEXTAREA+", "TEXTAREA-"}},
+    {"OptionLabelsMakeNoElement", "<form action=x><select name=s><option>A<option>B</select>",
+     {"FORM+", "SELECT+", "OPTION+", "OPTION+", "SELECT-"}},
+    {"SelectModeWithoutListDropsText", "<select>lost</select>after", {"SELECT+", "SELECT-", "'after'"}},
+};
+INSTANTIATE_TEST_SUITE_P(FormModes, TokenizerTest, ::testing::ValuesIn(kFormModes), doc_test::CaseName<TokenCase>);
+
+TEST(TokenizerRuns, LongLineIsCutBeforeTheFirstSpaceAfter81Bytes) {
+    std::string line;
+    for (int i = 0; i < 40; ++i) line += "word ";  // 200 bytes
+    DocumentContent doc;
+    doc_test::Parse(doc, line);
+    std::string joined;
+    int runs = 0;
+    for (const HtmlElement* e = doc.elementHead; e; e = e->next) {
+        ASSERT_EQ(e->kind, ELEM_TEXT);
+        std::string t = e->text.str();
+        if (runs > 0) {
+            EXPECT_EQ(t[0], ' ') << "a later run begins with the space it was cut at";
+        }
+        if (e->next) {
+            EXPECT_GT(t.size(), 81u);
+            EXPECT_EQ(t.find(' ', 81), std::string::npos) << "no space after the first 81 bytes: " << t;
+        }
+        joined += t;
+        ++runs;
+    }
+    EXPECT_EQ(joined, line);
+    EXPECT_EQ(runs, 3);
+}
+
+TEST(TokenizerTitle, RunsAreAlsoAppendedToTheTitle) {
+    DocumentContent doc;
+    doc_test::Parse(doc, "<title>Hello\n world &amp; more</title>body");
+    EXPECT_EQ(doc.title, "Hello  world & more");  // the line end became a space before the blank
+}
+
+TEST(TokenizerTitle, TitleKeeps254BytesAndARunPastTheLimitReplacesIt) {
+    DocumentContent doc;
+    std::string first(200, 'a');
+    std::string second(100, 'b');
+    doc_test::Parse(doc, "<title>" + first + "\n" + second + "</title>");
+    // 200 + 101 >= 255: the second run (" bbb...") replaces the title.
+    EXPECT_EQ(doc.title, " " + second);
+    DocumentContent doc2;
+    doc_test::Parse(doc2, "<title>" + std::string(300, 'c') + "</title>");
+    EXPECT_EQ(doc2.title, std::string(254, 'c'));
+}
+
+TEST(TokenizerTitle, ParseClearsTitleAndModes) {
+    DocumentContent doc;
+    doc.title = "old";
+    doc.parseState.preMode = 1;
+    doc_test::Parse(doc, "a\nb");
+    EXPECT_EQ(doc.title, "");
+    EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"'a'", "' b'"}));
+}
+
+TEST(TokenizerOptionLabel, LessThanThatStartsNoTagIsKept) {
+    DocumentContent doc;
+    doc_test::Parse(doc, "<form action=x><select name=s><option>1 < 2</select>");
+    ASSERT_NE(doc.formHead, nullptr);
+    ASSERT_NE(doc.formHead->firstSelect, nullptr);
+    ASSERT_NE(doc.formHead->firstSelect->firstOption, nullptr);
+    EXPECT_EQ(doc.formHead->firstSelect->firstOption->text, "1 < 2");
+}
+
+TEST(TokenizerOptionLabel, LineEndsFoldToOneSpaceTrailingSpacesGoAndLabelKeeps127Bytes) {
+    DocumentContent doc;
+    doc_test::Parse(doc, "<form action=x><select name=s><option>  a \n\tb  \n<option>" + std::string(300, 'z') +
+                             "</select>");
+    const HtmlOption* o = doc.formHead->firstSelect->firstOption;
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->text, "a b");
+    ASSERT_NE(o->next, nullptr);
+    EXPECT_EQ(o->next->text, std::string(127, 'z'));
+}
+
+TEST(TokenizerTextArea, ContentKeepsWhitespaceAndIsCutToTheBuffer) {
+    DocumentContent doc;
+    doc_test::Parse(doc, "<form action=x><textarea name=t rows=2 cols=10>\n  line one\n\tline two is long</textarea>");
+    const HtmlTextArea* t = doc.formHead->firstTextArea;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->BufferSize(), 24u);
+    EXPECT_EQ(t->defaultText, std::string("\n  line one\n\tline two is long").substr(0, 23));
+    EXPECT_EQ(t->currentText, "");
+}
+
+}  // namespace
