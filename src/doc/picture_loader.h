@@ -1,0 +1,37 @@
+// Loading the local pictures of a page: GIF files through the rastron
+// library (RASTRON gives a BMP file image that the picture object takes
+// over), BMP files straight from the disk. The document loader runs it over
+// every picture after the parse, the picture pass over those still without a
+// bitmap, and pellix-tool's layout and render commands do as the loader does.
+//
+// A picture whose file cannot be loaded (missing, unreadable, not a BMP, a
+// GIF that does not convert) is left without a bitmap, so the layout shows
+// its alt text and the picture pass tries it again.
+#pragma once
+
+#include <string_view>
+
+#include "doc/document_content.h"
+
+// Whether src names a picture this program loads: it contains ".gif", ".GIF",
+// ".bmp" or ".BMP" (these four forms only, anywhere).
+bool IsLoadablePictureSource(std::string_view src);
+
+enum class PictureLoadResult {
+    NotLoadable,  // src names no GIF or BMP file
+    NotLocal,     // src resolves to a URL that is not a file URL (left to the picture pass)
+    Loaded,       // the picture has its bitmap
+    Failed,       // a local file that could not be loaded: no bitmap
+};
+
+// Loads one picture: src is made absolute against pageUrl (as it stands when
+// it contains "://", else resolved against pageUrl) and normalised; a
+// "file:///" URL gives the local path (the URL without "file://"), which
+// becomes localFile; a path containing ".gif" or ".GIF" is converted with
+// RASTRON, else one containing ".bmp" or ".BMP" is read as a BMP file. Any
+// bitmap the image held before is replaced; on failure bitmap is null.
+PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl);
+
+// The document loader's step: LoadLocalPicture for every picture of the
+// page, in source order. Returns the number of pictures that got a bitmap.
+int LoadLocalPictures(DocumentContent& document, std::string_view pageUrl);
