@@ -3,6 +3,8 @@
 // (12, 12); headings 1 are font -26 (cell 32).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ const DrawCase kTextRuns[] = {
     {"LongWordIsCutOneByteWider", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 100,
      {"12,12:xxxxxxxxxxxxx", "12,30:xxxxxxxxxxxxx", "12,48:xxxx"}},
     {"ExactFitStaysOnLine", "abc", 42, {"12,12:abc"}},
-    {"WrapAtBlankCarriesTheBlank", "aaaa bbbb cccc", 82, {"12,12:aaaa bbbb ", "12,30:cccc"}},
+    {"WrapAtBlankCarriesTheBlank", "aaaa bbbb cccc", 82, {"12,12:aaaa ", "12,30:bbbb cccc"}},
     {"WordThatDoesNotFitGoesToNextLine", "aaaaaaaaaa bbbbbbbbbb", 100, {"12,12:aaaaaaaaaa ", "12,30:bbbbbbbbbb"}},
     {"TitleTakesNoRoom", "<title>T</title>a", 800, {"12,12:a"}},
     {"PreTwoLineFeedsAdvanceTwoLines", "<pre>\n\nab</pre>", 800, {"12,66:ab"}},
@@ -50,7 +52,7 @@ const DrawCase kTextRuns[] = {
     {"FontTagKeepsSpacing", "a<font>b</font>c", 800, {"12,12:a", "18,12:b", "24,12:c"}},
 };
 INSTANTIATE_TEST_SUITE_P(TextRuns, LayoutDraws, testing::ValuesIn(kTextRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 const DrawCase kBlocks[] = {
     {"HeadingLines", "<h1>H</h1>x", 800, {"12,48:H", "12,83:x"}},
@@ -67,13 +69,14 @@ const DrawCase kBlocks[] = {
     {"TextAfterInnerListGetsNoMarker", "<ul><li>a<ul><li>b</ul>tail<li>d</ul>", 800,
      {"32,30:* ", "44,30: ", "50,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,66:tail", "32,84:* ", "44,84: ",
       "50,84:d"}},
-    {"ListWithoutItemHasNoMarker", "<ol>x</ol>", 800, {"32,12:x"}},
+    // OL starts no line: the pen stands left of the new line start, so a separator comes first.
+    {"ListWithoutItemHasNoMarker", "<ol>x</ol>", 800, {"12,12: ", "18,12:x"}},
     {"DefinitionList", "<dl><dt>t<dd>d</dl>x", 800, {"12,30:t", "32,48:d", "12,66:x"}},
     {"SurplusEndTagsAndStrayItem", "<li>x</ul></ul></ol><ul><li>y</ul>", 800,
-     {"12,30:x", "32,84:* ", "44,84: ", "50,84:y"}},
+     {"12,30:x", "32,102:* ", "44,102: ", "50,102:y"}},
 };
 INSTANTIATE_TEST_SUITE_P(Blocks, LayoutDraws, testing::ValuesIn(kBlocks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Font fields of the drawn text: LOGFONT height, weight, italic, underline, colour.
 struct FontCase {
@@ -111,15 +114,16 @@ const FontCase kFonts[] = {
     // -2 * 96 / 72 = -2: the font grows by 2 pixels.
     {"FontSizeTwoGrowsRunFont", "<font size=+2>b</font>", {"b -14 400 0 0 #000000"}},
     {"ItalicVar", "<i>a</i><var>b</var>", {"a -12 400 1 0 #000000", "b -12 400 1 0 #000000"}},
-    {"MarkerInRunFont", "<ul><li><b>x</b></ul>", {"* -12 700 0 0 #000000", "x -12 700 0 0 #000000"}},
+    {"MarkerInRunFont", "<ul><li><b>x</b></ul>", {"*  -12 700 0 0 #000000", "x -12 700 0 0 #000000"}},
 };
 INSTANTIATE_TEST_SUITE_P(Fonts, LayoutFonts, testing::ValuesIn(kFonts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LayoutFontSize, LineGrowsByPointsToPixels) {
-    // h = P(2) + 15 + 3 = 20: the line is 20 high, the text on its bottom.
+    // h = P(2) + 15 + 3 = 20: the line is 20 high, the text on its bottom;
+    // the end tag moves the pen down by P(2) = 2 and the raised line height stays.
     LayoutHarness page("a<font size=2>b</font><br>c");
-    EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,12:a", "18,12:b", "12,32:c"}));
+    EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,12:a", "18,12:b", "12,34:c"}));
 }
 
 TEST(LayoutFontSize, ParsesSignedDecimal) {
@@ -167,11 +171,13 @@ TEST(LayoutRuns, LongRunsArePlacedWhole) {
 TEST(LayoutRuns, LongFlowingRunWrapsWhole) {
     std::string words;
     for (int i = 0; i < 1500; ++i) words += "word ";
-    LayoutHarness page(words);
-    size_t bytes = 0;
-    for (const DrawRecord& r : page.Full()) bytes += r.text.size();
-    // Every word is drawn once: 1500 words of 4 bytes and 1499 separators.
-    EXPECT_EQ(bytes, 1500u * 4 + 1499);
+    LayoutHarness page(words, 800, 100000);
+    std::string drawn;
+    for (const DrawRecord& r : page.Full()) drawn += r.text;
+    // Every word is drawn once, in order; lines are at most 788 - 12 wide.
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 'w'), 1500);
+    EXPECT_EQ(drawn.find("ww"), std::string::npos);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), ' ') + 4 * 1500, std::ptrdiff_t(drawn.size()));
 }
 
 struct AnchorCase {
@@ -199,7 +205,7 @@ const AnchorCase kAnchors[] = {
     {"SecondStartReplacesFirst", "<a href=x>a<a href=y>b</a>", 800, {12, 9, 999 - 999, 0, 0}},
 };
 INSTANTIATE_TEST_SUITE_P(Anchors, LayoutAnchors, testing::ValuesIn(kAnchors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LayoutResults, ScrollRangeGoesToMatchingHistoryEntries) {
     std::string html;

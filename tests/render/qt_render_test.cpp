@@ -96,12 +96,16 @@ TEST(QtRender, TextLandsInsideTheBoxesTheLayoutGave) {
             }
         }
         bool blank = box.text.find_first_not_of(' ') == std::string::npos;
-        if (!blank) EXPECT_GT(dark, 0) << "no ink for '" << box.text << "' at " << box.x << "," << box.y;
+        if (!blank) {
+            EXPECT_GT(dark, 0) << "no ink for '" << box.text << "' at " << box.x << "," << box.y;
+        }
     }
     // All ink lies inside a text box (the link underline included).
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (IsDark(canvas.Pixel(x, y))) ASSERT_TRUE(covered[y][x]) << "ink outside the text at " << x << "," << y;
+            if (IsDark(canvas.Pixel(x, y))) {
+                ASSERT_TRUE(covered[y][x]) << "ink outside the text at " << x << "," << y;
+            }
         }
     }
 }

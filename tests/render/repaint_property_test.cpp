@@ -185,6 +185,6 @@ std::vector<PageSeed> Seeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPages, RepaintProperty, testing::ValuesIn(Seeds()),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 }  // namespace
