@@ -93,6 +93,10 @@ QtMainWindow::QtMainWindow(CMainFrame& frame) : m_frame(frame) {
 QtMainWindow::~QtMainWindow() {
     qApp->removeEventFilter(this);
     m_frame.OnDestroy();
+    // The page windows go with this window; they must not call back into it
+    // while it is half destroyed.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    for (QtChildWindow* child : findChildren<QtChildWindow*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 void QtMainWindow::CreateActions() {
