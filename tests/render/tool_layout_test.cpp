@@ -1,0 +1,58 @@
+// pellix-tool layout and render, run as processes in a fresh directory
+// (no pellix.ini there, so the default fonts apply).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class ToolLayout : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("pellix-layout-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    // Runs the tool in the directory; returns its exit status, output in *out.
+    int Run(const std::string& html, const std::string& args, std::string* out) {
+        std::ofstream(m_dir / "page.htm", std::ios::binary) << html;
+        std::string command = "cd '" + m_dir.string() + "' && '" PELLIX_TOOL_PATH "' " + args + " > out.txt 2> err.txt";
+        int status = std::system(command.c_str());
+        std::ifstream in(m_dir / "out.txt", std::ios::binary);
+        out->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return WEXITSTATUS(status);
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ToolLayout, PrintsTheChosenFields) {
+    std::string out;
+    ASSERT_EQ(Run("a <a href=x>\xe9</a>", "layout page.htm --fields maxScrollY,anchors,draws", &out), 0);
+    EXPECT_EQ(out,
+              "{\"maxScrollY\":1,\"anchors\":[[18,9,30,30,0]],\"draws\":[[\"text\",12,12,\"a\",-12,400,0,0,\"#000000\"],"
+              "[\"text\",18,12,\" \",-12,400,0,1,\"#0000ff\"],[\"text\",24,12,\"\\u00e9\",-12,400,0,1,\"#0000ff\"]]}\n");
+}
+
+TEST_F(ToolLayout, ElementsAreDocumentCoordinates) {
+    std::string out;
+    ASSERT_EQ(Run("a<br>b", "layout page.htm --scroll 10 --width 300 --fields elements", &out), 0);
+    EXPECT_EQ(out, "{\"elements\":[[12,0,12,12,12],[18,0,12,12,30],[12,0,30,30,30]]}\n");
+}
+
+TEST_F(ToolLayout, BadUsageAndMissingFile) {
+    std::string out;
+    EXPECT_EQ(Run("a", "layout missing.htm", &out), 2);
+    EXPECT_EQ(Run("a", "layout page.htm --metrics exact", &out), 2);
+    EXPECT_EQ(Run("a", "layout page.htm --fields nothing", &out), 2);
+}
+
+}  // namespace
