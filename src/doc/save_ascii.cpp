@@ -1,0 +1,147 @@
+// Documented in save_ascii.h
+#include "doc/save_ascii.h"
+
+#include "doc/form_controls.h"
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kParagraphEnd = "\r\n\r\n";
+// A rule is a line of exactly 80 dashes, the width of a text screen.
+constexpr std::string_view kRuleLine =
+    "\r\n--------------------------------------------------------------------------------\r\n";
+static_assert(kRuleLine.size() == 2 + 80 + 2);
+
+// What a block-level element writes, and whether it counts as a line start.
+struct BlockPiece {
+    std::string_view text;
+    bool known;
+};
+
+BlockPiece BlockPieceOf(int kind) {
+    switch (kind) {
+        case ELEM_TITLE:
+        case ELEM_H1:
+        case ELEM_H2:
+        case ELEM_H3:
+        case ELEM_H4:
+        case ELEM_H5:
+        case ELEM_H6:
+        case ELEM_P:
+        case ELEM_BLOCKQUOTE:
+            return {kParagraphEnd, true};
+        case ELEM_FONT:
+            return {{}, true};
+        case ELEM_ADDRESS:
+        case ELEM_UL:
+        case ELEM_OL:
+        case ELEM_LI:
+        case ELEM_DL:
+        case ELEM_DT:
+        case ELEM_DD:
+        case ELEM_PRE:
+        case ELEM_MENU:
+        case ELEM_DIR:
+        case ELEM_FORM:
+        case ELEM_BR:
+            return {kLineEnd, true};
+        case ELEM_HR:
+            return {kRuleLine, true};
+        default:
+            return {{}, false};
+    }
+}
+
+bool HasControl(int16_t controlId) { return controlId > 0; }
+
+// The text of the control with that id, empty without a control or host.
+std::string ControlText(FormControlHost* host, int16_t controlId) {
+    if (host == nullptr || !HasControl(controlId)) return std::string();
+    return host->GetText(controlId);
+}
+
+void WriteInput(const HtmlInput& input, FormControlHost* host, std::string& archive) {
+    switch (input.type) {
+        case INPUT_TEXT:
+        case INPUT_INT:
+        case INPUT_FLOAT:
+        case INPUT_URL:
+            archive += " [";
+            archive += ControlText(host, input.controlId);
+            archive += "] ";
+            break;
+        case INPUT_CHECKBOX:
+        case INPUT_RADIO:
+            if (host != nullptr && HasControl(input.controlId))
+                archive += host->GetCheck(input.controlId) ? " x " : " o ";
+            break;
+        case INPUT_SUBMIT:
+        case INPUT_RESET:
+            archive += " <";
+            if (host != nullptr && HasControl(input.controlId)) archive += ButtonCaption(input);
+            archive += "> ";
+            break;
+        default:
+            // INPUT_DATE has an edit control but, as the other types without
+            // a text form, writes nothing.
+            break;
+    }
+}
+
+void WriteSelect(const HtmlSelect& select, std::string& archive) {
+    archive += " [";
+    for (const HtmlOption* option = select.firstOption; option != nullptr; option = option->next) {
+        if (option->currentSelected == 1 && option->text) archive += *option->text;
+    }
+    archive += "] ";
+}
+
+}  // namespace
+
+// Documented in save_ascii.h
+void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, FormControlSet* controls,
+                    std::string& archive) {
+    FormControlHost* host = controls != nullptr ? controls->Host() : nullptr;
+    if (controls != nullptr) {
+        for (HtmlForm* form = document.formHead; form != nullptr; form = form->next) ReadBackForm(*controls, *form);
+    }
+
+    archive += currentUrl;
+    archive += kLineEnd;
+    bool atLineStart = false;
+    for (const HtmlElement* e = document.elementHead; e != nullptr; e = e->next) {
+        if (e->kind == ELEM_TEXT) {
+            std::string_view text = e->text.view();
+            std::size_t first = 0;
+            while (first < text.size() && text[first] == ' ') ++first;
+            if (!atLineStart) archive += ' ';
+            archive.append(text.data() + first, text.size() - first);
+            atLineStart = !text.empty() && text.back() == '\n';
+            continue;
+        }
+        BlockPiece block = BlockPieceOf(e->kind);
+        if (block.known) {
+            archive += block.text;
+            atLineStart = true;
+            continue;
+        }
+        if (e->kind == ELEM_INPUT) {
+            if (const HtmlInput* input = e->input) {
+                WriteInput(*input, host, archive);
+                atLineStart = false;
+            }
+        } else if (e->kind == ELEM_SELECT) {
+            if (const HtmlSelect* select = e->select) {
+                WriteSelect(*select, archive);
+                atLineStart = false;
+            }
+        } else if (e->kind == ELEM_TEXTAREA) {
+            if (const HtmlTextArea* area = e->textArea) {
+                archive += "\r\n[";
+                archive += ControlText(host, area->controlId);
+                archive += "] ";
+                atLineStart = false;
+            }
+        }
+    }
+}

@@ -1,0 +1,138 @@
+// Documented in save_command.h
+#include "doc/save_command.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/atomic_file.h"
+#include "doc/save_ascii.h"
+#include "doc/save_html.h"
+#include "platform/message_box.h"
+#include "platform/save_dialog.h"
+
+int16_t SaveMode = 0;
+std::string SaveTarget;
+
+namespace {
+
+// An untitled page's proposed name keeps at most this many characters of
+// the title, as a DOS file name had.
+constexpr std::size_t kTitleNameMax = 8;
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+std::string AbsoluteName(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(name, ec);
+    if (ec) return name;
+    return absolute.lexically_normal().string();
+}
+
+// Holds the wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    explicit WaitCursor(SaveDialog& dialog) : m_dialog(dialog) { m_dialog.BeginWaitCursor(); }
+    ~WaitCursor() { m_dialog.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    SaveDialog& m_dialog;
+};
+
+// The temporary file's stem: a hidden name after the target's own.
+std::string TempStemFor(const std::string& name) {
+    std::size_t slash = name.rfind('/');
+    return "." + (slash == std::string::npos ? name : name.substr(slash + 1)) + ".part";
+}
+
+}  // namespace
+
+// Documented in save_command.h
+std::string ProposedSaveName(std::string_view path, bool replace, std::string_view documentPath,
+                             std::string_view documentTitle) {
+    std::string name(path);
+    if (name.empty()) name = documentPath;
+    if (name.empty()) {
+        std::string_view title = documentTitle.substr(0, std::min(documentTitle.size(), kTitleNameMax));
+        std::size_t stop = title.find_first_of(" #%;/\\");
+        if (stop != std::string_view::npos) title = title.substr(0, stop);
+        name = std::string(title) + ".htm";
+    }
+    if (!replace) {
+        // The extension of the file name, not of a directory above it.
+        std::size_t slash = name.rfind('/');
+        std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+            name.resize(dot + 1);
+            name += "txt";
+        } else {
+            name += ".txt";
+        }
+    }
+    return name;
+}
+
+// Documented in save_command.h
+bool IsPageOwnFile(const std::string& name, const std::string& documentPath) {
+    if (documentPath.empty() || name.empty()) return false;
+    if (EqualNoCase(AbsoluteName(name), AbsoluteName(documentPath))) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(name, documentPath, ec) && !ec;
+}
+
+// Documented in save_command.h
+void SerializeStore(SavePage& page, std::string& archive) {
+    if (SaveMode == kSaveModeAscii) {
+        WriteAsciiText(page.content, page.currentUrl, page.controls, archive);
+    } else if (SaveMode == kSaveModeHtml) {
+        WriteHtmlCopy(page.documentPath, page.currentUrl, HtmlCopyTarget{SaveTarget, page.programDir}, archive);
+    }
+}
+
+// Documented in save_command.h
+bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog) {
+    std::string chosen = ProposedSaveName(path, replace, page.documentPath, page.documentTitle);
+    if (path.empty()) {
+        std::optional<std::string> answer =
+            dialog.AskSaveFileName(SaveDialogRequest{kSaveDialogTitle, chosen, kSaveDialogFilter});
+        if (!answer) return false;
+        chosen = *answer;
+    }
+    if (chosen.empty() || IsPageOwnFile(chosen, page.documentPath)) return false;
+
+    WaitCursor wait(dialog);
+    // SaveTarget is rewritten by the picture copies; the file written is the
+    // chosen one.
+    const std::string target = AbsoluteName(chosen);
+    SaveTarget = target;
+    std::string archive;
+    SerializeStore(page, archive);
+    // The whole text goes to a temporary file that replaces the chosen name
+    // only once it is complete: a failure leaves no half-written file.
+    return ReplaceFileAtomically(target, archive, TempStemFor(target));
+}
+
+// Documented in save_command.h
+bool OnSaveAsHtml(SavePage& page, SaveDialog& dialog, MessageBox& messages) {
+    SaveMode = kSaveModeHtml;
+    bool saved = DoSave(page, std::string(), true, dialog);
+    if (!saved) messages.ShowOk(kSaveHtmlFailedMessage);
+    return saved;
+}
+
+// Documented in save_command.h
+bool OnSaveAsAscii(SavePage& page, SaveDialog& dialog, MessageBox& messages) {
+    SaveMode = kSaveModeAscii;
+    bool saved = DoSave(page, std::string(), false, dialog);
+    if (!saved) messages.ShowOk(kSaveAsciiFailedMessage);
+    return saved;
+}

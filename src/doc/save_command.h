@@ -1,0 +1,84 @@
+// The two save commands of a page: Save as HTML (command 33830) and Save as
+// ASCII (57604). They propose a file name, ask for the name in the save
+// dialog, refuse the page's own file, and write the chosen file with the
+// writers of doc/save_html.h and doc/save_ascii.h under the wait cursor,
+// reporting a failure in a message box.
+//
+// The file is written whole to a temporary file beside it and renamed over
+// the chosen name only when every byte is written, so a failed save leaves
+// no half-written file behind and an existing file of that name unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "doc/document_content.h"
+
+class FormControlSet;
+class MessageBox;
+class SaveDialog;
+
+// SaveMode values: which writer the save runs.
+inline constexpr int16_t kSaveModeHtml = 1;
+inline constexpr int16_t kSaveModeAscii = 2;
+
+// The program's save state: the mode of the save in progress and the file
+// name chosen in the last save dialog, made absolute (not cut: a POSIX path
+// is used whole). Save as HTML rewrites SaveTarget while it copies pictures.
+extern int16_t SaveMode;
+extern std::string SaveTarget;
+
+// The failure messages (plain OK boxes) and the dialog's title.
+inline constexpr const char* kSaveHtmlFailedMessage = "Save as HTML failed.";
+inline constexpr const char* kSaveAsciiFailedMessage = "Save as ASCII failed.";
+inline constexpr const char* kSaveDialogTitle = "Save As";
+// The dialog's filter: the document template's.
+inline constexpr const char* kSaveDialogFilter = "HTML Document (*.htm)";
+
+// What the save commands need of the page's document.
+struct SavePage {
+    DocumentContent& content;
+    std::string documentPath;   // the page's own file (the document path); empty for an untitled page
+    std::string documentTitle;  // the document title (the window caption)
+    std::string currentUrl;     // CurrentUrl: the first line of the text, the base of picture sources
+    std::string programDir;     // where "cache" lies
+    FormControlSet* controls = nullptr;  // the page's run-time controls, or null
+};
+
+// The name DoSave proposes. path when it is not empty; else the document
+// path; else (an untitled page) the document title cut to 8 characters and
+// cut again before its first space, "#", "%", ";", "/" or backslash,
+// followed by ".htm". When replace is false (Save as ASCII) the extension
+// becomes "txt": the bytes after the last "." of the file name are replaced
+// (".../INDEX.HTM" gives ".../INDEX.txt", "a.html" gives "a.txt"), and a
+// name without one gets ".txt" appended.
+std::string ProposedSaveName(std::string_view path, bool replace, std::string_view documentPath,
+                             std::string_view documentTitle);
+
+// Whether name denotes the file at documentPath: the two made absolute are
+// equal with letters A to Z compared without case, or both name the same
+// existing file (through a link, say). false when documentPath is empty.
+bool IsPageOwnFile(const std::string& name, const std::string& documentPath);
+
+// Serialize, storing: appends to archive what the page's save writes for
+// SaveMode: the ASCII text for kSaveModeAscii, the HTML copy (its pictures
+// copied beside SaveTarget) for kSaveModeHtml, nothing for any other value.
+void SerializeStore(SavePage& page, std::string& archive);
+
+// DoSave(path, replace): writes the page under a chosen name with the writer
+// of SaveMode. With path empty the name is asked for in the save dialog,
+// offering ProposedSaveName; with a path the proposed name is used as it
+// stands. Returns false without writing when the dialog is cancelled, the
+// name is empty or denotes the page's own file; false also when the file
+// cannot be written completely (nothing is left under that name then, and
+// a file that was there keeps its old contents). The document path and title
+// do not change.
+bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog);
+
+// Command 33830, Save as HTML: SaveMode = 1, DoSave(no path, replace);
+// "Save as HTML failed." when that returns false. Returns DoSave's result.
+bool OnSaveAsHtml(SavePage& page, SaveDialog& dialog, MessageBox& messages);
+// Command 57604, Save as ASCII: SaveMode = 2, DoSave(no path, no replace);
+// "Save as ASCII failed." when that returns false.
+bool OnSaveAsAscii(SavePage& page, SaveDialog& dialog, MessageBox& messages);

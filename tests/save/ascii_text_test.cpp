@@ -1,0 +1,135 @@
+// Save as ASCII: what each kind of element writes, the spacing rule between
+// text runs, and the form fields read back from their controls.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/settings.h"
+#include "doc/form_controls.h"
+#include "doc/parser.h"
+#include "doc/save_ascii.h"
+#include "platform/headless/headless_form_controls.h"
+
+namespace {
+
+constexpr const char* kUrl = "file:///web/page.htm";
+const std::string kDashes(80, '-');
+
+// A parsed page with its controls made as the open makes them.
+class SavedPage {
+public:
+    explicit SavedPage(const std::string& html) : m_controls(&m_host) {
+        ParseDocument(m_document, html.data(), html.size());
+        AppSettings settings;
+        SetDefaultSettings(settings, "/nonexistent");
+        CreateFormControls(m_controls, m_document,
+                           FormControlFonts{settings.styleFonts[STYLE_NORMAL], settings.styleFonts[STYLE_FIXEDWIDTH]});
+    }
+
+    // The text after the URL line.
+    std::string Body(bool withControls = true) {
+        std::string out;
+        WriteAsciiText(m_document, kUrl, withControls ? &m_controls : nullptr, out);
+        std::string head = std::string(kUrl) + "\r\n";
+        EXPECT_EQ(out.substr(0, head.size()), head);
+        return out.substr(head.size());
+    }
+
+    DocumentContent& Document() { return m_document; }
+    HeadlessFormControls& Host() { return m_host; }
+    HtmlInput& Input(int n) {
+        HtmlInput* input = m_document.formHead->firstInput;
+        while (n-- > 0) input = input->next;
+        return *input;
+    }
+
+private:
+    DocumentContent m_document;
+    HeadlessFormControls m_host;
+    FormControlSet m_controls;
+};
+
+struct AsciiCase {
+    const char* name;
+    std::string html;
+    std::string body;  // what follows the URL line
+};
+
+class AsciiTextTest : public testing::TestWithParam<AsciiCase> {};
+
+TEST_P(AsciiTextTest, WritesTheElementsAsText) {
+    SavedPage page(GetParam().html);
+    EXPECT_EQ(page.Body(), GetParam().body);
+}
+
+std::string Form(const std::string& fields) { return "<form action=go.htm>" + fields + "</form>"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AsciiTextTest,
+    testing::Values(
+        AsciiCase{"HeadingOnly", "<h1>Hi</h1>", "\r\n\r\nHi\r\n\r\n"},
+        // The URL line does not count as a line start, so the first run gets
+        // its space too; every run that does not start a line gets one.
+        AsciiCase{"RunsOneSpaceApart", "one\ntwo", " one two"},
+        AsciiCase{"RunsAroundTags", "a<b>b</b>", " a b"},
+        AsciiCase{"RuleOf80Dashes", "<hr>", "\r\n" + kDashes + "\r\n"},
+        AsciiCase{"LineTagsAndParagraphs", "<p>a<br>b<li>c", "\r\n\r\na\r\nb\r\nc"},
+        AsciiCase{"FontSetsLineStart", "x<font size=+1>y</font>z", " xyz"},
+        AsciiCase{"OtherTagsKeepTheFlag", "<p><b>x</b>", "\r\n\r\nx"},
+        // Preformatted runs are spaced like any other; a run that ends with
+        // its line feed starts a line.
+        AsciiCase{"PreRunsSpacedAsOthers", "<pre>a\nb\n</pre>", "\r\na \nb \n\r\n"},
+        AsciiCase{"CheckBoxes", Form("<input type=checkbox checked=1><input type=checkbox>"),
+                  "\r\n x  o \r\n"},
+        AsciiCase{"RadioButtons", Form("<input type=radio name=r checked=1><input type=radio name=r>"),
+                  "\r\n x  o \r\n"},
+        AsciiCase{"SubmitWithoutValue", Form("<input type=submit>"), "\r\n <Submit> \r\n"},
+        AsciiCase{"SubmitWithValue", Form("<input type=submit value=Go>"), "\r\n <Go> \r\n"},
+        AsciiCase{"ResetWithoutValue", Form("<input type=reset>"), "\r\n <Reset> \r\n"},
+        AsciiCase{"TextFields", Form("<input name=a value=hello><input name=b>"), "\r\n [hello]  [] \r\n"},
+        AsciiCase{"NumberAndUrlFields", Form("<input type=int value=12><input type=url value=u>"),
+                  "\r\n [12]  [u] \r\n"},
+        AsciiCase{"DateAndHiddenWriteNothing", Form("<input type=date value=d><input type=hidden value=h>x"),
+                  "\r\n x\r\n"},
+        AsciiCase{"SelectionList", Form("<select name=s><option>one<option selected>two</select>"),
+                  "\r\n [two] \r\n"},
+        AsciiCase{"TextArea", Form("<textarea name=t>hello</textarea>"), "\r\n\r\n[hello] \r\n"},
+        // An input outside a form has no record: nothing, and the flag stays.
+        AsciiCase{"InputWithoutForm", "<p><input type=checkbox>x", "\r\n\r\nx"}),
+    [](const testing::TestParamInfo<AsciiCase>& row) { return row.param.name; });
+
+TEST(AsciiTextControls, ControlsAsTheUserLeftThemAreWrittenAndReadBack) {
+    SavedPage page(Form("<input name=a><input type=checkbox name=c><input type=submit>"));
+    page.Host().TypeText(page.Input(0).controlId, "typed");
+    page.Host().Click(page.Input(1).controlId);
+    EXPECT_EQ(page.Body(), "\r\n [typed]  x  <Submit> \r\n");
+    // The records are refreshed as Submit does.
+    EXPECT_EQ(page.Input(0).currentValue, "typed");
+    EXPECT_EQ(page.Input(1).currentChecked, 1);
+}
+
+TEST(AsciiTextControls, PickedEntryIsWrittenAndMarked) {
+    SavedPage page(Form("<select name=s><option>one<option selected>two<option>three</select>"));
+    HtmlSelect* select = page.Document().formHead->firstSelect;
+    page.Host().Pick(select->controlId, 2);
+    EXPECT_EQ(page.Body(), "\r\n [three] \r\n");
+    EXPECT_EQ(select->firstOption->currentSelected, 0);
+    EXPECT_EQ(select->firstOption->next->currentSelected, 0);
+    EXPECT_EQ(select->firstOption->next->next->currentSelected, 1);
+}
+
+TEST(AsciiTextControls, TextAreaTextIsWrittenWholeButKeptToItsBuffer) {
+    // rows 1, cols 2: the record keeps (2 + 2) x 1 - 1 = 3 bytes.
+    SavedPage page(Form("<textarea name=t rows=1 cols=2></textarea>"));
+    HtmlTextArea* area = page.Document().formHead->firstTextArea;
+    page.Host().TypeText(area->controlId, "abcdef");
+    EXPECT_EQ(page.Body(), "\r\n\r\n[abcdef] \r\n");
+    EXPECT_EQ(area->currentText, "abc");
+}
+
+TEST(AsciiTextControls, WithoutControlsButtonsAreEmptyAndChecksSilent) {
+    SavedPage page(Form("<input type=checkbox checked=1><input type=submit value=Go><input value=v>"));
+    EXPECT_EQ(page.Body(false), "\r\n <>  [] \r\n");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The save commands: the proposed names, the dialog, the refusal of the
+// page's own file, the wait cursor, and a failed write that leaves nothing
+// half-written and reports its message.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "app/atomic_file.h"
+#include "app/temp_dir.h"
+#include "doc/parser.h"
+#include "doc/save_command.h"
+#include "platform/headless/headless_save_dialog.h"
+#include "view/recording_message_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NameCase {
+    const char* name;
+    std::string path;
+    bool replace;
+    std::string documentPath;
+    std::string documentTitle;
+    std::string proposed;
+};
+
+class ProposedSaveNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ProposedSaveNameTest, Proposes) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(ProposedSaveName(c.path, c.replace, c.documentPath, c.documentTitle), c.proposed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProposedSaveNameTest,
+    testing::Values(NameCase{"HtmlProposesThePage", "", true, "/web/A.HTM", "T", "/web/A.HTM"},
+                    NameCase{"AsciiProposesTxt", "", false, "/web/INDEX.HTM", "T", "/web/INDEX.txt"},
+                    NameCase{"AsciiReplacesALongerExtension", "", false, "/web/a.html", "T", "/web/a.txt"},
+                    NameCase{"AsciiAppendsWithoutExtension", "", false, "/web.d/readme", "T", "/web.d/readme.txt"},
+                    NameCase{"UntitledTakesTheTitle", "", true, "", "Notes", "Notes.htm"},
+                    NameCase{"UntitledTitleCutTo8", "", true, "", "Abcdefghijk", "Abcdefgh.htm"},
+                    NameCase{"UntitledTitleCutAtSpace", "", true, "", "My Home Page", "My.htm"},
+                    NameCase{"UntitledTitleCutAtHash", "", true, "", "ab#cd", "ab.htm"},
+                    NameCase{"UntitledTitleCutAtSlash", "", true, "", "a/b", "a.htm"},
+                    NameCase{"UntitledTitleCutAtBackslash", "", true, "", "a\\b", "a.htm"},
+                    NameCase{"UntitledAscii", "", false, "", "Notes", "Notes.txt"},
+                    NameCase{"GivenPathStands", "/x/out.htm", true, "/web/a.htm", "T", "/x/out.htm"}),
+    [](const testing::TestParamInfo<NameCase>& row) { return row.param.name; });
+
+// Writes half of what it is given, then fails as a full disk does.
+ssize_t HalfThenFullDisk(int fd, const void* data, size_t size) {
+    if (size > 1) return ::write(fd, data, size / 2);
+    errno = ENOSPC;
+    return -1;
+}
+
+class SaveCommandTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        fs::create_directories(PathOf("site"));
+        fs::create_directories(PathOf("out"));
+        WriteFile("site/A.HTM", kPage);
+        WriteFile("site/pic.gif", "GIF");
+        ParseDocument(m_content, kPage, sizeof kPage - 1);
+        m_page = std::make_unique<SavePage>(SavePage{m_content, PathOf("site/A.HTM"), "A.HTM",
+                                                     "file://" + PathOf("site/A.HTM"), PathOf("program"), nullptr});
+    }
+    void TearDown() override {
+        SetAtomicWriteFunctionForTesting(nullptr);
+        TempDirTest::TearDown();
+    }
+
+    size_t FilesIn(const std::string& dir) const {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(PathOf(dir))) ++n;
+        return n;
+    }
+
+    static constexpr char kPage[] = "<title>T</title>\r\n<h1>Hi</h1><img src=pic.gif>\r\n";
+    DocumentContent m_content;
+    std::unique_ptr<SavePage> m_page;
+    RecordingMessageBox m_messages;
+};
+
+TEST_F(SaveCommandTest, SaveAsHtmlWritesTheCopyUnderTheWaitCursor) {
+    HeadlessSaveDialog dialog(PathOf("out/copy.htm"));
+    EXPECT_TRUE(OnSaveAsHtml(*m_page, dialog, m_messages));
+    EXPECT_EQ(ReadFile("out/copy.htm"), "<title>T</title>\n<h1>Hi</h1><img src=pic.gif>\n");
+    EXPECT_EQ(ReadFile("out/pic.gif"), "GIF");
+    ASSERT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.requests[0].proposedName, PathOf("site/A.HTM"));
+    EXPECT_EQ(dialog.requests[0].title, "Save As");
+    EXPECT_EQ(dialog.requests[0].filter, "HTML Document (*.htm)");
+    EXPECT_EQ(dialog.waitCursorBegun, 1);
+    EXPECT_EQ(dialog.waitCursorDepth, 0);
+    EXPECT_TRUE(m_messages.shown.empty());
+    EXPECT_EQ(FilesIn("out"), 2u);  // no temporary file left
+}
+
+TEST_F(SaveCommandTest, SaveAsAsciiProposesTxtAndWritesText) {
+    HeadlessSaveDialog dialog(PathOf("out/A.txt"));
+    EXPECT_TRUE(OnSaveAsAscii(*m_page, dialog, m_messages));
+    EXPECT_EQ(dialog.requests.at(0).proposedName, PathOf("site/A.txt"));
+    EXPECT_EQ(ReadFile("out/A.txt"), "file://" + PathOf("site/A.HTM") + "\r\n\r\n\r\nT\r\n\r\n\r\n\r\nHi\r\n\r\n");
+}
+
+TEST_F(SaveCommandTest, RefusalsWriteNothingAndReportTheirCommandsMessage) {
+    struct Refusal {
+        const char* name;
+        std::optional<std::string> answer;
+        bool html;
+    };
+    const Refusal refusals[] = {
+        {"Cancelled", std::nullopt, true},
+        {"CancelledAscii", std::nullopt, false},
+        {"OwnFile", PathOf("site/A.HTM"), true},
+        {"OwnFileOtherCase", PathOf("site/a.htm"), false},
+        {"OwnFileOtherSpelling", PathOf("out/../site/./A.HTM"), true},
+        {"EmptyName", std::string(), true},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        RecordingMessageBox messages;
+        HeadlessSaveDialog dialog(r.answer);
+        bool saved = r.html ? OnSaveAsHtml(*m_page, dialog, messages) : OnSaveAsAscii(*m_page, dialog, messages);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{r.html ? "Save as HTML failed." : "Save as ASCII failed."});
+        EXPECT_EQ(ReadFile("site/A.HTM"), kPage);
+        EXPECT_EQ(dialog.waitCursorDepth, 0);
+    }
+    EXPECT_EQ(FilesIn("site"), 2u);
+    EXPECT_EQ(FilesIn("out"), 0u);
+}
+
+TEST_F(SaveCommandTest, OwnFileThroughALinkIsRefused) {
+    fs::create_symlink(PathOf("site/A.HTM"), PathOf("out/link.htm"));
+    HeadlessSaveDialog dialog(PathOf("out/link.htm"));
+    EXPECT_FALSE(OnSaveAsAscii(*m_page, dialog, m_messages));
+    EXPECT_EQ(ReadFile("site/A.HTM"), kPage);
+}
+
+TEST_F(SaveCommandTest, FailingWriteLeavesNoHalfWrittenFileAndReports) {
+    SetAtomicWriteFunctionForTesting(HalfThenFullDisk);
+    HeadlessSaveDialog dialog(PathOf("out/A.txt"));
+    EXPECT_FALSE(OnSaveAsAscii(*m_page, dialog, m_messages));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as ASCII failed."});
+    EXPECT_EQ(FilesIn("out"), 0u);
+    EXPECT_EQ(dialog.waitCursorBegun, 1);
+    EXPECT_EQ(dialog.waitCursorDepth, 0);
+
+    // A file that was there keeps its old contents.
+    WriteFile("out/old.txt", "old contents");
+    HeadlessSaveDialog again(PathOf("out/old.txt"));
+    EXPECT_FALSE(OnSaveAsAscii(*m_page, again, m_messages));
+    EXPECT_EQ(ReadFile("out/old.txt"), "old contents");
+    EXPECT_EQ(FilesIn("out"), 1u);
+}
+
+TEST_F(SaveCommandTest, UnwritableDirectoryReports) {
+    HeadlessSaveDialog dialog(PathOf("no/such/dir/A.txt"));
+    EXPECT_FALSE(OnSaveAsAscii(*m_page, dialog, m_messages));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as ASCII failed."});
+}
+
+TEST_F(SaveCommandTest, GivenPathIsWrittenWithoutTheDialog) {
+    HeadlessSaveDialog dialog;
+    SaveMode = kSaveModeHtml;
+    EXPECT_TRUE(DoSave(*m_page, PathOf("out/given.htm"), true, dialog));
+    EXPECT_TRUE(dialog.requests.empty());
+    EXPECT_TRUE(fs::exists(PathOf("out/given.htm")));
+}
+
+}  // namespace

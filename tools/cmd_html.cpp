@@ -1,0 +1,53 @@
+// pellix-tool html FILE OUT: Save as HTML of FILE into OUT, through the
+// save command's own DoSave: the page's source copied with LF line ends, its
+// local pictures copied next to OUT unless OUT lies in their directory or
+// below it.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "doc/save_command.h"
+#include "platform/headless/headless_save_dialog.h"
+#include "tool_command.h"
+#include "view/url.h"
+
+namespace {
+
+int RunHtml(int argc, char** argv) {
+    if (argc != 3) return ToolUsageError("usage: pellix-tool html FILE OUT");
+    const std::string path = argv[1];
+    const std::string out = argv[2];
+
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return ToolUsageError("cannot read " + path + ": " + std::strerror(EISDIR));
+    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    if (probe == nullptr) return ToolUsageError("cannot read " + path + ": " + std::strerror(errno));
+    std::fclose(probe);
+
+    AppSettings settings;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    std::string documentPath = ec ? path : absolute.lexically_normal().string();
+    SetCurrentUrl(FileUrlForPath(path));
+
+    if (IsPageOwnFile(out, documentPath))
+        return ToolUsageError("cannot write " + out + ": it is the page's own file (" + kSaveHtmlFailedMessage + ")");
+
+    DocumentContent content;
+    SavePage page{content, documentPath, documentPath, CurrentUrl, settings.programDir, nullptr};
+    HeadlessSaveDialog dialog;
+    SaveMode = kSaveModeHtml;
+    if (!DoSave(page, out, true, dialog))
+        return ToolUsageError("cannot write " + out + " (" + kSaveHtmlFailedMessage + ")");
+    return 0;
+}
+
+}  // namespace
+
+PELLIX_TOOL_COMMAND(html, "html", "FILE OUT", RunHtml);

@@ -1,0 +1,90 @@
+// pellix-tool text FILE [--url URL]: Save as ASCII of FILE on standard
+// output, with CurrentUrl = URL (default: the file URL of FILE) and the form
+// controls as they stand right after the page opened (made by the headless
+// control host, untouched by any user).
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "doc/form_controls.h"
+#include "doc/parser.h"
+#include "doc/save_ascii.h"
+#include "platform/headless/headless_form_controls.h"
+#include "tool_command.h"
+#include "view/url.h"
+
+namespace {
+
+bool ReadWholeFile(const char* path, std::string& bytes, int& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = EISDIR;
+        return false;
+    }
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        error = errno;
+        return false;
+    }
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    bool failed = std::ferror(file) != 0;
+    error = errno;
+    std::fclose(file);
+    return !failed;
+}
+
+int RunText(int argc, char** argv) {
+    const char* usage = "usage: pellix-tool text FILE [--url URL]";
+    const char* path = nullptr;
+    const char* url = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--url" && i + 1 < argc && url == nullptr) {
+            url = argv[++i];
+        } else if (path == nullptr && (arg.empty() || arg[0] != '-')) {
+            path = argv[i];
+        } else {
+            return ToolUsageError(usage);
+        }
+    }
+    if (path == nullptr) return ToolUsageError(usage);
+
+    std::string bytes;
+    int error = 0;
+    if (!ReadWholeFile(path, bytes, error))
+        return ToolUsageError(std::string("cannot read ") + path + ": " + std::strerror(error));
+
+    AppSettings settings;
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+
+    SetCurrentUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
+
+    DocumentContent document;
+    ParseDocument(document, bytes.data(), bytes.size());
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    // The controls as the open leaves them: made from the records, as the
+    // view's command 32802 makes them.
+    HeadlessFormControls host;
+    FormControlSet controls(&host);
+    FormControlFonts fonts{settings.styleFonts[STYLE_NORMAL], settings.styleFonts[STYLE_FIXEDWIDTH]};
+    CreateFormControls(controls, document, fonts);
+
+    std::string out;
+    WriteAsciiText(document, CurrentUrl, &controls, out);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return ToolUsageError(std::string("cannot write standard output: ") + std::strerror(errno));
+    return 0;
+}
+
+}  // namespace
+
+PELLIX_TOOL_COMMAND(text, "text", "FILE [--url URL]", RunText);
