@@ -47,9 +47,9 @@ struct ListState {
     }
 };
 
-// A temporary font made for runs, kept for the rest of the pass so that a page
-// with thousands of bold or linked runs does not make thousands of fonts; it
-// is made on the pass's context, which is the only one it may be selected into.
+// A temporary font made for runs, kept by the view so that a page with
+// thousands of bold or linked runs does not make thousands of fonts; it is
+// made on a pass's context, the only one it may be selected into.
 struct RunFontEntry {
     StyleFontSpec spec;
     std::unique_ptr<DeviceFont> font;  // null when the font could not be made
@@ -98,8 +98,6 @@ struct LayoutPass {
     // The text buffer of one run: grows to the run's length, so that runs of
     // any length are placed whole.
     std::string textBuffer;
-
-    std::vector<RunFontEntry> runFonts;
 
     // lineStartX = layoutRect.left + indent + 12 - scrollX.
     int32_t LineStartX() const;

@@ -18,13 +18,20 @@ int16_t ScreenDpi() {
     return dpi > 0 ? dpi : int16_t(96);
 }
 
-// The run font for spec, made on the pass's context once per pass.
+// The run font for spec. Run fonts are kept by the view for the context that
+// made them, so that repaints do not make them again; a pass on another
+// context starts a new set.
 DeviceFont* RunFontFor(LayoutPass& pass, const StyleFontSpec& spec) {
-    for (RunFontEntry& entry : pass.runFonts) {
+    CQuilletView& view = pass.view;
+    if (view.runFontsMadeBy != &pass.dc) {
+        view.runFonts.clear();
+        view.runFontsMadeBy = &pass.dc;
+    }
+    for (RunFontEntry& entry : view.runFonts) {
         if (entry.spec == spec) return entry.font.get();
     }
-    pass.runFonts.push_back(RunFontEntry{spec, pass.dc.CreateFont(spec)});
-    return pass.runFonts.back().font.get();
+    view.runFonts.push_back(RunFontEntry{spec, pass.dc.CreateFont(spec)});
+    return view.runFonts.back().font.get();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "doc/document_content.h"
 #include "platform/device_context.h"
@@ -72,6 +73,10 @@ public:
     int16_t runFontActive = 0;
     StyleFontSpec runLogFont;  // scratch copy the run font is made from
     DeviceFont* savedFont = nullptr;  // the font painting first replaced, null after creation
+    // The run fonts made so far, for the context that made them (see
+    // MakeRunFont); emptied when a pass runs on another context.
+    std::vector<RunFontEntry> runFonts;
+    DeviceContext* runFontsMadeBy = nullptr;
 
     // ---- What the view shows and writes to ----
     DocumentContent* document = nullptr;
