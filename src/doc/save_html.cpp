@@ -11,37 +11,32 @@ namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The bytes of the file at path with every CR LF pair read as one LF, as a
-// text-mode read on DOS gives them. false when the file cannot be opened.
-bool ReadTextFile(const std::string& path, std::string& text) {
+// The bytes of the file at path, false when it cannot be opened. A read
+// error ends the bytes there.
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
     char chunk[65536];
     std::size_t got;
-    // A CR at the end of a chunk is held back until the next byte is known.
-    bool pendingCr = false;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        std::size_t from = 0;
-        if (pendingCr) {
-            if (chunk[0] != '\n') text += '\r';
-            pendingCr = false;
-        }
-        for (std::size_t i = 0; i < got; ++i) {
-            if (chunk[i] != '\r') continue;
-            if (i + 1 == got) {
-                text.append(chunk + from, i - from);
-                from = got;
-                pendingCr = true;
-            } else if (chunk[i + 1] == '\n') {
-                text.append(chunk + from, i - from);
-                from = i + 1;
-            }
-        }
-        text.append(chunk + from, got - from);
-    }
-    if (pendingCr) text += '\r';
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
     std::fclose(file);
     return true;
+}
+
+// bytes with every CR LF pair read as one LF, as a text-mode read on DOS
+// gives them; a CR not followed by LF stays.
+std::string TextModeRead(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t from = 0;
+    for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
+        if (cr + 1 < bytes.size() && bytes[cr + 1] == '\n') {
+            text.append(bytes.data() + from, cr - from);
+            from = cr + 1;
+        }
+    }
+    text.append(bytes.data() + from, bytes.size() - from);
+    return text;
 }
 
 // Splits text into the pieces a line-by-line read of at most
@@ -166,9 +161,15 @@ bool CopyPictureBeside(const std::string& pictureFile, HtmlCopyTarget target) {
 // Documented in save_html.h
 void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCopyTarget target,
                    std::string& archive) {
-    std::string text;
-    if (!ReadTextFile(pagePath, text)) return;
+    std::string bytes;
+    if (!ReadFileBytes(pagePath, bytes)) return;
+    WriteHtmlCopyOfBytes(bytes, baseUrl, target, archive);
+}
 
+// Documented in save_html.h
+void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, HtmlCopyTarget target,
+                          std::string& archive) {
+    const std::string text = TextModeRead(fileBytes);
     PieceReader reader(text);
     std::string_view piece;
     while (reader.Next(piece)) {

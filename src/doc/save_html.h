@@ -38,6 +38,10 @@ struct HtmlCopyTarget {
 void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCopyTarget target,
                    std::string& archive);
 
+// WriteHtmlCopy on the bytes of the page file, already read.
+void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, HtmlCopyTarget target,
+                          std::string& archive);
+
 // For the text of one picture tag (from "<img " up to, not including, its
 // ">"): removes every space directly before or after an "=" in tagText
 // (which is then written in that form) and returns the local file named by
