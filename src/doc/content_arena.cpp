@@ -12,20 +12,26 @@ struct ContentArena::Block {
 };
 
 namespace {
-// Equality of two short strings of the same length, without a library call.
-inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-    std::uint64_t x = 0, y = 0;
-    if (n < 8) {
-        std::memcpy(&x, a, n);
-        std::memcpy(&y, b, n);
-        return x == y;
+// The first min(n, 8) bytes of p as one word (zero-padded), without a call.
+inline std::uint64_t Head(const char* p, std::size_t n) {
+    std::uint64_t v = 0;
+    if (n >= 8) {
+        std::memcpy(&v, p, 8);
+        return v;
     }
-    // Whole words, then the last 8 bytes (overlapping), without a byte loop.
-    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    for (std::size_t k = 0; k < n; ++k) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    return v;
+}
+
+// Equality of the bytes after the first 8 of two strings of length n > 8.
+inline bool SameTail(const char* a, const char* b, std::size_t n) {
+    std::uint64_t x, y;
+    for (std::size_t i = 8; i + 8 <= n; i += 8) {
         std::memcpy(&x, a + i, 8);
         std::memcpy(&y, b + i, 8);
         if (x != y) return false;
     }
+    // The last 8 bytes, overlapping what was compared already.
     std::memcpy(&x, a + n - 8, 8);
     std::memcpy(&y, b + n - 8, 8);
     return x == y;
@@ -65,36 +71,49 @@ void ContentArena::Release() {
 void ContentArena::EndInterning() {
     std::vector<InternEntry>().swap(m_intern);
     m_internCount = 0;
-    for (InternEntry& e : m_front) e = InternEntry{nullptr, 0, 0};
+    for (InternEntry& e : m_front) e = InternEntry{nullptr, 0, 0, 0};
 }
 
-const char* ContentArena::Intern(const char* chars, std::size_t size) {
+const char* ContentArena::Intern(const char* chars, std::size_t size) { return InternWith(chars, size, true); }
+
+const char* ContentArena::InternRecent(const char* chars, std::size_t size) {
+    return InternWith(chars, size, false);
+}
+
+const char* ContentArena::InternWith(const char* chars, std::size_t size, bool useTable) {
     if (size > kInternMax) return CopyString(chars, size);
     // A multiply-mix over 8-byte words: the strings are short.
-    std::uint64_t h = (size + 1) * 0x9E3779B97F4A7C15ull;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    const std::uint64_t head = Head(chars, size);
+    std::uint64_t h = ((size + 1) * 0x9E3779B97F4A7C15ull) ^ head;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+    for (std::size_t i = 8; i < size; i += 8) {
         std::uint64_t w;
-        std::memcpy(&w, chars + i, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
-    }
-    if (i < size) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, chars + i, size - i);
+        if (i + 8 <= size)
+            std::memcpy(&w, chars + i, 8);
+        else
+            std::memcpy(&w, chars + size - 8, 8);  // the last 8 bytes, overlapping
         h = (h ^ w) * 0xff51afd7ed558ccdull;
         h ^= h >> 32;
     }
     const std::uint32_t hash = static_cast<std::uint32_t>(h ^ (h >> 29));
+    auto same = [&](const InternEntry& e) {
+        return e.chars && e.hash == hash && e.size == size && e.head == head &&
+               (size <= 8 || SameTail(e.chars, chars, size));
+    };
     InternEntry& front = m_front[(hash >> 7) & (kFrontSize - 1)];
-    if (front.chars && front.hash == hash && front.size == size && SameBytes(front.chars, chars, size))
-        return front.chars;
+    if (same(front)) return front.chars;
+    if (!useTable) {
+        char* copy = CopyString(chars, size);
+        if (copy) front = InternEntry{copy, head, hash, static_cast<std::uint32_t>(size)};
+        return copy;
+    }
     if ((m_internCount + 1) * 4 > m_intern.size() * 3) {
         // Grow to keep the load under three quarters; a failed allocation
         // simply stops the sharing.
         std::vector<InternEntry> bigger;
         try {
-            bigger.assign(m_intern.empty() ? 4096 : m_intern.size() * 2, InternEntry{nullptr, 0, 0});
+            bigger.assign(m_intern.empty() ? 4096 : m_intern.size() * 2, InternEntry{nullptr, 0, 0, 0});
         } catch (const std::bad_alloc&) {
             return CopyString(chars, size);
         }
@@ -108,10 +127,10 @@ const char* ContentArena::Intern(const char* chars, std::size_t size) {
         m_intern.swap(bigger);
     }
     const std::size_t mask = m_intern.size() - 1;
-    i = hash & mask;
+    std::size_t i = hash & mask;
     while (m_intern[i].chars) {
         const InternEntry& e = m_intern[i];
-        if (e.hash == hash && e.size == size && SameBytes(e.chars, chars, size)) {
+        if (same(e)) {
             front = e;
             return e.chars;
         }
@@ -119,7 +138,7 @@ const char* ContentArena::Intern(const char* chars, std::size_t size) {
     }
     char* copy = CopyString(chars, size);
     if (!copy) return nullptr;
-    m_intern[i] = InternEntry{copy, hash, static_cast<std::uint32_t>(size)};
+    m_intern[i] = InternEntry{copy, head, hash, static_cast<std::uint32_t>(size)};
     front = m_intern[i];
     ++m_internCount;
     return copy;

@@ -33,6 +33,10 @@ public:
     // bodies, indentation, class names) hundreds of thousands of times. Only
     // for strings that nobody changes afterwards.
     const char* Intern(const char* chars, std::size_t size);
+    // Like Intern, but looks only among recently used strings (a small cache)
+    // and never grows the table: for texts that are mostly unique, where a
+    // full lookup costs more than it saves.
+    const char* InternRecent(const char* chars, std::size_t size);
     // Drops the lookup table of Intern (the strings stay); a later Intern
     // starts a new table.
     void EndInterning();
@@ -55,16 +59,18 @@ public:
 private:
     struct Block;
     void* NewBlock(std::size_t size);
+    const char* InternWith(const char* chars, std::size_t size, bool useTable);
 
     struct InternEntry {
         const char* chars;
+        std::uint64_t head;  // the first (up to) 8 bytes: most strings compare without a look at chars
         std::uint32_t hash;
         std::uint32_t size;
     };
     std::vector<InternEntry> m_intern;  // open addressing, size a power of two
     // Direct-mapped front of the table: the hottest strings are found here
     // without touching the big table.
-    static constexpr std::size_t kFrontSize = 1024;
+    static constexpr std::size_t kFrontSize = 4096;
     InternEntry m_front[kFrontSize] = {};
     std::size_t m_internCount = 0;
 

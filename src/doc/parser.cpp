@@ -6,6 +6,7 @@
 #include "doc/parser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -25,8 +26,6 @@ constexpr const char* kFileEmpty = "*ERROR* File is empty !";
 constexpr std::size_t kTagBodyMax = 511;
 // An ordinary run ends at a space once it holds more than 80 bytes.
 constexpr std::size_t kRunSoftLimit = 80;
-// Text runs up to this length are shared through the arena's intern table.
-constexpr std::size_t kShareRunMax = 12;
 // The title keeps at most 254 bytes (256-byte buffer).
 constexpr std::size_t kTitleMax = 254;
 // An option label keeps at most 127 bytes (128-byte buffer).
@@ -132,6 +131,7 @@ enum : unsigned char {
     kTab = 2,      // '\t'
     kSpace = 4,    // ' '
     kLess = 8,     // '<'
+    kAmp = 16,     // '&': the run may hold an entity
 };
 struct ByteClasses {
     unsigned char of[256] = {};
@@ -141,11 +141,27 @@ struct ByteClasses {
         of[static_cast<unsigned char>('\t')] = kTab;
         of[static_cast<unsigned char>(' ')] = kSpace;
         of[static_cast<unsigned char>('<')] = kLess;
+        of[static_cast<unsigned char>('&')] = kAmp;
     }
 };
 constexpr ByteClasses kClasses;
 
 inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+
+// True when one of the 8 bytes at p is a line end, "<" or "&": lets the run
+// scanner step over plain text a word at a time (the classic zero-byte test
+// on the word xor-ed with each byte value; exact, no false answers).
+inline bool WordMayStop(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    auto hasByte = [&](unsigned char b) {
+        std::uint64_t x = w ^ (kOnes * b);
+        return (x - kOnes) & ~x & kHigh;
+    };
+    return (hasByte('\n') | hasByte('\r') | hasByte('<') | hasByte('&')) != 0;
+}
 
 // The parse of one page; holds the scan bounds.
 class Tokenizer {
@@ -169,8 +185,8 @@ private:
     // The stored text of a run of n bytes at p: in an ordinary run (spaces) a
     // trailing line end becomes a space and, when leadingSpace, the first byte
     // too; entities are decoded in runs longer than 3 bytes. nullptr when
-    // memory ran out.
-    const char* FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces);
+    // memory ran out. amp: the run holds an "&".
+    const char* FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces, bool amp);
 
     // Each returns the position to continue at, or nullptr when an allocation failed.
     const char* ReadTag(const char* p);
@@ -259,7 +275,10 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
     if (first >= 'a' && first <= 'z') {
         for (unsigned char i : Buckets().byLetter[first - 'a']) {
             const std::string_view word = kTagWords[i].word;
-            if (word.size() <= foldedLength && std::memcmp(folded, word.data(), word.size()) == 0) {
+            if (word.size() > foldedLength) continue;
+            std::size_t k = 1;  // the first letters are equal (same bucket)
+            while (k < word.size() && folded[k] == word[k]) ++k;
+            if (k == word.size()) {
                 match = &kTagWords[i];
                 break;
             }
@@ -326,25 +345,27 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
     }
 }
 
-const char* Tokenizer::FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces) {
+const char* Tokenizer::FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces, bool amp) {
     auto finish = [&](char* text) {
         if (spaces) {
             if (ClassOf(text[n - 1]) & kLineEnd) text[n - 1] = ' ';
             if (leadingSpace) text[0] = ' ';
         }
         std::size_t length = n;
-        if (n > 3 && std::memchr(text, '&', n)) length = DecodeEntities(text, n);
+        if (n > 3 && amp) length = DecodeEntities(text, n);
         text[length] = '\0';
         return length;
     };
-    if (n <= kShareRunMax || (n <= ContentArena::kInternMax && p[n - 1] == ' ' && p[0] == ' ')) {
-        // Short runs and indentation repeat all over a page: build them here
-        // and share them. Longer words-and-spaces runs are mostly unique, and
-        // looking them up costs more than it saves.
+    if (n <= ContentArena::kInternMax) {
+        // Short runs repeat all over a page: build them here and share them.
+        // Indentation (blank runs) is shared through the full table; words
+        // are mostly unique, so only recently seen ones are looked for.
         char buffer[ContentArena::kInternMax + 1];
         std::memcpy(buffer, p, n);
         std::size_t length = finish(buffer);
-        return m_doc.arena.Intern(buffer, length);
+        bool blank = true;
+        for (std::size_t i = 0; i < length && blank; ++i) blank = buffer[i] == ' ';
+        return blank ? m_doc.arena.Intern(buffer, length) : m_doc.arena.InternRecent(buffer, length);
     }
     char* text = m_doc.arena.CopyString(p, n);
     if (text) finish(text);
@@ -367,18 +388,29 @@ const char* Tokenizer::OrdinaryRun(const char* p) {
 
     // 2. Scan to a line end or a tag start; after the first 81 bytes also to a space.
     const char* q = s;
+    bool amp = false;
     const char* softLimit = (static_cast<std::size_t>(m_end - s) > kRunSoftLimit) ? s + kRunSoftLimit + 1 : m_end;
     while (q < softLimit) {
+        if (softLimit - q >= 8 && !WordMayStop(q)) {
+            q += 8;
+            continue;
+        }
         unsigned char c = ClassOf(*q);
-        if (c & kLineEnd) break;
-        if ((c & kLess) && IsTagStart(q)) break;
+        if (c) {
+            if (c & kLineEnd) break;
+            if ((c & kLess) && IsTagStart(q)) break;
+            amp |= (c & kAmp) != 0;
+        }
         ++q;
     }
     if (q == softLimit) {
         while (q < m_end) {
             unsigned char c = ClassOf(*q);
-            if (c & (kLineEnd | kSpace)) break;
-            if ((c & kLess) && IsTagStart(q)) break;
+            if (c) {
+                if (c & (kLineEnd | kSpace)) break;
+                if ((c & kLess) && IsTagStart(q)) break;
+                amp |= (c & kAmp) != 0;
+            }
             ++q;
         }
     }
@@ -397,7 +429,7 @@ const char* Tokenizer::OrdinaryRun(const char* p) {
 
     HtmlElement* e = AppendElement(ELEM_TEXT, 0);
     std::size_t length = static_cast<std::size_t>(runEnd - runStart);
-    const char* text = e ? FinishRun(runStart, length, skipped, true) : nullptr;
+    const char* text = e ? FinishRun(runStart, length, skipped, true, amp) : nullptr;
     if (!text) {
         ReportParseError(m_doc, kMallocFailed);
         return nullptr;
@@ -409,19 +441,20 @@ const char* Tokenizer::OrdinaryRun(const char* p) {
 
 const char* Tokenizer::PreformattedRun(const char* p) {
     const char* q = p;
-    while (q < m_end && ClassOf(*q)) {
-        if ((ClassOf(*q) & kLess)) break;
-        ++q;
-    }
+    while (q < m_end && (ClassOf(*q) & (kLineEnd | kTab | kSpace))) ++q;
+    bool amp = false;
     while (q < m_end) {
         unsigned char c = ClassOf(*q);
-        if (c & (kLineEnd | kTab)) break;
-        if ((c & kLess) && IsTagStart(q)) break;
+        if (c) {
+            if (c & (kLineEnd | kTab)) break;
+            if ((c & kLess) && IsTagStart(q)) break;
+            amp |= (c & kAmp) != 0;
+        }
         ++q;
     }
     if (q == p) return p;
     HtmlElement* e = AppendElement(ELEM_TEXT, 0);
-    const char* text = e ? FinishRun(p, static_cast<std::size_t>(q - p), false, false) : nullptr;
+    const char* text = e ? FinishRun(p, static_cast<std::size_t>(q - p), false, false, amp) : nullptr;
     if (!text) {
         ReportParseError(m_doc, kMallocFailed);
         return nullptr;

@@ -116,16 +116,18 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     HtmlElement* element = document.elementCursor;
     if (!element || body.size() <= 1) return 0;
     // Line ends are left out, so attributes split only by a line break run together.
-    std::string copy(body.substr(1));
+    // A big page has 100,000 anchors: the work strings keep their capacity
+    // from one anchor to the next instead of being allocated each time.
+    static thread_local std::string copy, name, href;
+    copy.assign(body.substr(1));
     copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }), copy.end());
     if (copy.empty()) return 0;
 
-    std::string name, href;
     GetAttributeValue(copy, "name", name, document);
     GetAttributeValue(copy, "href", href, document);
     std::size_t hash = href.find('#');
     if (hash != std::string::npos) {
-        name = href.substr(hash);
+        name.assign(href, hash);
         href.resize(hash);
     }
     if (href.empty() && name.empty()) return 0;
