@@ -16,7 +16,7 @@ class CQuilletView;
 struct AppSettings;
 struct LayoutPass;
 
-// One of the view's base fonts. It remembers the spec it was made from and
+// One of the view's base fonts. It remembers the font description it was made from and
 // the device context that made it, because a font may be selected only into
 // the context that made it: selecting it into another context makes it again
 // from the same spec on that context first (see FontFor).

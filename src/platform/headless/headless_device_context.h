@@ -52,7 +52,7 @@ public:
     // handling of a font that cannot be made.
     void SetFontCreationFails(bool fails) { m_fontCreationFails = fails; }
 
-    // The spec of the selected font (StyleFontSpec{} for the default).
+    // The font description of the selected font (StyleFontSpec{} for the default).
     const StyleFontSpec& SelectedSpec() const;
 
     std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) override;
