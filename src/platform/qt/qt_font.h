@@ -3,7 +3,7 @@
 // shaping. Measuring and drawing both walk a text with ForEachCharacter, so
 // the width TextOut covers is exactly the width GetTextExtent returns.
 //
-// The spec maps to a QFont: pixel size = -height (|height| for a positive
+// A StyleFontSpec maps to a QFont: pixel size = -height (|height| for a positive
 // height, 12 for 0, at most kMaxPixelSize), weight as given (0 counts as 400;
 // 700 is bold), italic, underline, strike-out, the face name found through
 // fontconfig ("Times New Roman" finds Liberation Serif), kerning off. Faces
