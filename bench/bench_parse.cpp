@@ -3,7 +3,8 @@
 // reads its file once and then times element list built and freed (libxml2:
 // tree built and freed). Reported: bytes/s, and for ParseDocument the heap
 // held by the element list per byte of file ("listBytesPerFileByte", measured
-// with mallinfo2 after the parse, before the free).
+// with mallinfo2 after the parse, before the free) and the peak during the
+// parse ("peakBytesPerFileByte": the list plus the string-sharing tables).
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -57,6 +58,7 @@ void BM_ParseDocument(benchmark::State& state, const char* name) {
     std::size_t listBytes = 0;
     std::size_t elements = 0;
     std::size_t arenaBytes = 0;
+    std::size_t tableBytes = 0;
     {
         DocumentContent doc;
         struct mallinfo2 before = mallinfo2();
@@ -65,6 +67,7 @@ void BM_ParseDocument(benchmark::State& state, const char* name) {
         listBytes = (after.uordblks + after.hblkhd) - (before.uordblks + before.hblkhd);
         for (HtmlElement* e = doc.elementHead; e; e = e->next) ++elements;
         arenaBytes = doc.arena.BytesReserved();
+        tableBytes = doc.arena.InternTablePeakBytes();
     }
     for (auto _ : state) {
         DocumentContent doc;
@@ -75,6 +78,10 @@ void BM_ParseDocument(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes->size()));
     state.counters["listBytesPerFileByte"] = static_cast<double>(listBytes) / static_cast<double>(bytes->size());
     state.counters["elements"] = static_cast<double>(elements);
+    // Peak during the parse: the list plus the string-sharing tables, which
+    // are dropped when the parse ends.
+    state.counters["peakBytesPerFileByte"] =
+        static_cast<double>(listBytes + tableBytes) / static_cast<double>(bytes->size());
     state.counters["arenaBytesPerFileByte"] = static_cast<double>(arenaBytes) / static_cast<double>(bytes->size());
 }
 

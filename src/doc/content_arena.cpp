@@ -65,13 +65,14 @@ void ContentArena::Release() {
     m_next = m_end = nullptr;
     m_nextBlockSize = kFirstBlockSize;
     m_reserved = 0;
+    m_tablePeakBytes = 0;
     EndInterning();
 }
 
 void ContentArena::EndInterning() {
     std::vector<InternEntry>().swap(m_intern);
+    std::vector<InternEntry>().swap(m_front);
     m_internCount = 0;
-    for (InternEntry& e : m_front) e = InternEntry{nullptr, 0, 0, 0};
 }
 
 const char* ContentArena::Intern(const char* chars, std::size_t size) { return InternWith(chars, size, true); }
@@ -97,6 +98,13 @@ const char* ContentArena::InternWith(const char* chars, std::size_t size, bool u
         h ^= h >> 32;
     }
     const std::uint32_t hash = static_cast<std::uint32_t>(h ^ (h >> 29));
+    if (m_front.empty()) {
+        try {
+            m_front.assign(kFrontSize, InternEntry{nullptr, 0, 0, 0});
+        } catch (const std::bad_alloc&) {
+            return CopyString(chars, size);
+        }
+    }
     auto same = [&](const InternEntry& e) {
         return e.chars && e.hash == hash && e.size == size && e.head == head &&
                (size <= 8 || SameTail(e.chars, chars, size));
@@ -125,6 +133,8 @@ const char* ContentArena::InternWith(const char* chars, std::size_t size, bool u
             bigger[slot] = e;
         }
         m_intern.swap(bigger);
+        std::size_t tableBytes = (m_intern.size() + m_front.size()) * sizeof(InternEntry);
+        if (tableBytes > m_tablePeakBytes) m_tablePeakBytes = tableBytes;
     }
     const std::size_t mask = m_intern.size() - 1;
     std::size_t i = hash & mask;

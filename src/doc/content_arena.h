@@ -55,6 +55,9 @@ public:
 
     // Bytes currently held in blocks (used or not), for measurements.
     std::size_t BytesReserved() const { return m_reserved; }
+    // The most bytes the lookup tables of Intern held at one time since the
+    // arena was made or released, for measurements.
+    std::size_t InternTablePeakBytes() const { return m_tablePeakBytes; }
 
 private:
     struct Block;
@@ -69,9 +72,10 @@ private:
     };
     std::vector<InternEntry> m_intern;  // open addressing, size a power of two
     // Direct-mapped front of the table: the hottest strings are found here
-    // without touching the big table.
+    // without touching the big table. Allocated with the table, on first use.
     static constexpr std::size_t kFrontSize = 4096;
-    InternEntry m_front[kFrontSize] = {};
+    std::vector<InternEntry> m_front;
+    std::size_t m_tablePeakBytes = 0;
     std::size_t m_internCount = 0;
 
     Block* m_blocks = nullptr;  // newest first
