@@ -8,7 +8,7 @@
 // Memory layout. Elements live in the content arena, 40 bytes each. An element
 // carries at most one of text, anchor, image, input, textArea and select (the
 // kinds that carry text never carry a record), so these six share one tagged
-// slot. Each member reads as the description's field: `e->text` is null unless
+// slot. Each member reads as a field of its own: `e->text` is null unless
 // the element carries text, `e->anchor` is null unless the element carries an
 // HtmlAnchor, and so on; they convert to the plain pointer and support `->`.
 #pragma once
