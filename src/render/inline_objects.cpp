@@ -1,27 +1,189 @@
+// Documented in inline_objects.h
 #include "render/inline_objects.h"
 
+#include <algorithm>
+
+#include "app/settings.h"
+#include "doc/form_controls.h"
+#include "platform/child_controls.h"
+#include "render/layout_globals.h"
 #include "render/layout_pen.h"
+#include "render/style_fonts.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+// Pictures whose rows come this close to the band are drawn.
+constexpr int kPictureBandMargin = 30;
+// Alt texts (drawn at the pen like text) use the text's margin.
+constexpr int kTextBandMargin = 100;
+// Check boxes and radio buttons need a line this tall; a lower line raises
+// the pen so that the box fits.
+constexpr int kButtonLineHeight = 26;
+
+// lineHeight = cell height of the selected font + extraLeading.
+void LineHeightFromSelectedFont(LayoutPass& pass) {
+    pass.lineHeight = Clamp16(int64_t(pass.dc.GetTextMetrics().height) + TheLayoutGlobals().extraLeading);
+}
+
+// Moves control id to the box (x1, y1)-(x2, y2) and shows it.
+void PlaceControl(LayoutPass& pass, int id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool hideFirst) {
+    ChildControls* controls = pass.view.controls;
+    if (controls == nullptr) return;
+    if (hideFirst) controls->Hide(id);
+    controls->Move(id, x1, y1, Clamp32(int64_t(x2) - x1), Clamp32(int64_t(y2) - y1));
+    controls->Show(id);
+}
+
+int TextWidth(LayoutPass& pass, const std::string& text) {
+    return pass.dc.GetTextExtent(text.data(), int(std::min<size_t>(text.size(), INT32_MAX)));
+}
+
+bool PictureVisible(const LayoutPass& pass, int height) {
+    const int64_t top = pass.lineTop;
+    if (pass.printingPass) {
+        return top >= int64_t(pass.clip.top) + 12 && top + pass.lineExtent < int64_t(pass.clip.bottom) - 42;
+    }
+    return top + height >= int64_t(pass.clip.top) - kPictureBandMargin &&
+           top <= int64_t(pass.clip.bottom) + kPictureBandMargin;
+}
+
+bool AltTextVisible(const LayoutPass& pass) {
+    const int64_t y = pass.penY;
+    if (pass.printingPass) return int64_t(pass.clip.top) + 12 <= y && y < int64_t(pass.clip.bottom) - pass.lineHeight - 42;
+    return int64_t(pass.clip.top) - kTextBandMargin <= y && y <= int64_t(pass.clip.bottom) + kTextBandMargin;
+}
+
+}  // namespace
 
 // Documented in inline_objects.h
 void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
-    (void)pass;
-    (void)element;
+    HtmlImage* image = element.image;
+    if (image == nullptr) return;
+    if (pass.linkStartPending && pass.currentLink) {
+        pass.currentLink->x1 = pass.penX;
+        pass.currentLink->y1 = Clamp32(int64_t(pass.lineTop) - pass.lineHeight / 5);
+        pass.linkStartPending = 0;
+    }
+    if (!image->bitmap) {
+        if (AltTextVisible(pass)) pass.dc.TextOut(pass.penX, pass.penY, image->alt.data(), int(image->alt.size()));
+        pass.SetPenX(int64_t(pass.penX) + TextWidth(pass, image->alt));
+        return;
+    }
+    DibFile& bitmap = *image->bitmap;
+    // The bitmap's 16-bit size fields; the 16-bit box keeps what fits.
+    image->width = Clamp16(bitmap.Width());
+    image->height = Clamp16(bitmap.Height());
+    // The break happens even at the start of a line: a picture wider than
+    // the page then leaves one empty line above it.
+    if (int64_t(pass.penX) + image->width > pass.WrapLimit()) {
+        pass.penX = pass.LineStartX();
+        pass.penY = Clamp32(int64_t(pass.lineTop) + pass.lineExtent);
+        pass.lineTop = pass.penY;
+        pass.lineExtent = pass.lineHeight;
+    }
+    image->x = pass.penX;
+    image->y = pass.lineTop;
+    if (PictureVisible(pass, image->height)) {
+        bitmap.Draw(pass.dc, pass.view.Palette(), 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy,
+                    pass.view.relayoutPending != 0);
+    }
+    pass.lineExtent = std::max(pass.lineExtent, image->height);
+    pass.SetPenX(int64_t(pass.penX) + image->width);
+    // Text that follows stands on the bottom of the line.
+    pass.penY = Clamp32(int64_t(pass.lineTop) + pass.lineExtent - pass.lineHeight);
 }
 
 // Documented in inline_objects.h
 void ApplyInputRule(LayoutPass& pass, const HtmlElement& element) {
-    (void)pass;
-    (void)element;
+    HtmlInput* input = element.input;
+    if (input == nullptr) return;
+    SelectStyleFont(pass, STYLE_NORMAL);
+    const TextMetrics metrics = pass.dc.GetTextMetrics();
+    pass.lineHeight = Clamp16(int64_t(metrics.height) + TheLayoutGlobals().extraLeading);
+
+    switch (input->type) {
+        case INPUT_TEXT:
+        case INPUT_INT:
+        case INPUT_FLOAT:
+        case INPUT_DATE:
+        case INPUT_URL:
+            input->x1 = pass.penX + 4;
+            input->y1 = Clamp32(int64_t(pass.penY) + 1);
+            pass.SetPenX(int64_t(pass.penX) + int64_t(metrics.aveCharWidth + metrics.maxCharWidth) * input->size / 2 + 14);
+            input->x2 = pass.penX;
+            input->y2 = Clamp32(int64_t(pass.penY) + pass.lineHeight - 1);
+            break;
+        case INPUT_CHECKBOX:
+        case INPUT_RADIO: {
+            int raise = 0;
+            if (pass.lineHeight < kButtonLineHeight) {
+                raise = kButtonLineHeight - pass.lineHeight;
+                pass.penY = Clamp32(int64_t(pass.lineTop) + raise);
+            }
+            input->x1 = pass.penX;
+            input->y1 = Clamp32(int64_t(pass.penY) - 1);
+            pass.SetPenX(int64_t(pass.penX) + 17);
+            input->x2 = pass.penX;
+            input->y2 = Clamp32(int64_t(pass.penY) + raise + pass.lineHeight - 9);
+            break;
+        }
+        case INPUT_SUBMIT:
+        case INPUT_RESET:
+            input->x1 = pass.penX + 4;
+            input->y1 = Clamp32(int64_t(pass.penY) + 1);
+            pass.SetPenX(int64_t(pass.penX) + TextWidth(pass, ButtonCaption(*input)) + 24);
+            input->x2 = pass.penX;
+            input->y2 = Clamp32(int64_t(pass.penY) + pass.lineHeight - 1);
+            break;
+        default:
+            break;  // no control, no room
+    }
+    const FormControlSet& set = pass.view.formControls;
+    if (set.InEditRange(input->controlId) || set.InButtonRange(input->controlId)) {
+        PlaceControl(pass, input->controlId, input->x1, input->y1, input->x2, input->y2, false);
+    }
 }
 
 // Documented in inline_objects.h
 void ApplySelectRule(LayoutPass& pass, const HtmlElement& element) {
-    (void)pass;
-    (void)element;
+    HtmlSelect* select = element.select;
+    if (select == nullptr || !pass.view.formControls.InComboRange(select->controlId)) return;
+    SelectStyleFont(pass, STYLE_NORMAL);
+    LineHeightFromSelectedFont(pass);
+    select->x1 = pass.penX + 4;
+    select->y1 = Clamp32(int64_t(pass.penY) + 1);
+    int widest = 0;
+    for (const HtmlOption* option = select->firstOption; option != nullptr; option = option->next) {
+        if (option->text) widest = std::max(widest, TextWidth(pass, *option->text));
+    }
+    const int64_t boxWidth = std::max<int64_t>(200, int64_t(widest) + 25);
+    pass.SetPenX(int64_t(pass.penX) + boxWidth);
+    select->x2 = pass.penX;
+    // Five lines tall: room for the list when it drops down.
+    select->y2 = Clamp32(int64_t(pass.penY) + 5 * (int64_t(pass.lineHeight) - 1));
+    if (pass.fullPass) PlaceControl(pass, select->controlId, select->x1, select->y1, select->x2, select->y2, true);
 }
 
 // Documented in inline_objects.h
 void ApplyTextAreaRule(LayoutPass& pass, const HtmlElement& element) {
-    (void)pass;
-    (void)element;
+    HtmlTextArea* area = element.textArea;
+    if (area == nullptr || !pass.view.formControls.InEditRange(area->controlId)) return;
+    // The fixed-width font is selected to be measured; currentFont stays.
+    if (DeviceFont* fixed = pass.view.styleFont[STYLE_FIXEDWIDTH].FontFor(pass.dc)) pass.dc.SelectFont(fixed);
+    const TextMetrics metrics = pass.dc.GetTextMetrics();
+    const int64_t h = metrics.height;
+    const int16_t extraLeading = TheLayoutGlobals().extraLeading;
+    pass.lineHeight = std::max<int16_t>(pass.lineHeight, Clamp16(h + extraLeading));
+    area->x1 = pass.penX + 4;
+    area->y1 = Clamp32(int64_t(pass.penY) + 1);
+    pass.SetPenX(int64_t(pass.penX) + int64_t(area->cols) * metrics.maxCharWidth);
+    pass.AddPenY(h * 2 / 3 + (int64_t(area->rows) + 1) * h);
+    area->x2 = pass.penX;
+    area->y2 = pass.penY;
+    pass.penX = pass.LineStartX();
+    pass.AddPenY(extraLeading);
+    pass.lineTop = pass.penY;
+    PlaceControl(pass, area->controlId, area->x1, area->y1, area->x2, area->y2, false);
+    SelectStyleFont(pass, STYLE_NORMAL);
 }

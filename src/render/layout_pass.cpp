@@ -183,7 +183,12 @@ void LayoutPass::NewLine(int64_t step) {
 // Documented in layout_pen.h
 bool LayoutPass::isVisible(int32_t y) const {
     if (printingPass) return int64_t(clip.top) + 12 <= y && y < int64_t(clip.bottom) - lineHeight - 42;
-    return int64_t(clip.top) - kBandMargin <= y && y < int64_t(clip.bottom) + kBandMargin;
+    // A picture can make a line taller than the margin; the text after it
+    // stands on the line's bottom (lineExtent - lineHeight below its top).
+    // Such text is drawn when that lowest position reaches the margin, so a
+    // band over the lower part of a tall line still gets it.
+    const int64_t lowest = int64_t(y) + std::max(0, lineExtent - lineHeight);
+    return int64_t(clip.top) - kBandMargin <= lowest && y < int64_t(clip.bottom) + kBandMargin;
 }
 
 // Documented in layout_pen.h

@@ -7,7 +7,30 @@
 
 // Documented in quillet_view.h
 CQuilletView::CQuilletView(AppSettings& appSettings, NavHistory& navHistory)
-    : settings(appSettings), history(navHistory) {}
+    : settings(appSettings), history(navHistory) {
+    retryControls = [this] {
+        if (document) RetryFormControls(formControls, *document, ControlFonts());
+    };
+}
+
+// Documented in quillet_view.h
+void CQuilletView::AttachControls(FormControlHost* host) {
+    formControls.AttachHost(host);
+    controls = host;
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnCreateFormControls() {
+    if (document) CreateFormControls(formControls, *document, ControlFonts());
+}
+
+// Documented in quillet_view.h
+FormControlFonts CQuilletView::ControlFonts() const {
+    FormControlFonts fonts;
+    fonts.normal = styleFont[STYLE_NORMAL].spec;
+    fonts.fixedWidth = styleFont[STYLE_FIXEDWIDTH].spec;
+    return fonts;
+}
 
 CQuilletView::~CQuilletView() = default;
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "doc/document_content.h"
+#include "doc/form_controls.h"
+#include "image/shared_palette.h"
 #include "platform/device_context.h"
 #include "platform/view_window.h"
 #include "render/layout_memo.h"
@@ -83,6 +85,26 @@ public:
     AppSettings& settings;
     NavHistory& history;
     ChildControls* controls = nullptr;  // the run-time form controls, when there are any
+
+    // ---- Run-time form controls and pictures ----
+    // The page's controls, made on the host that AttachControls gives; they
+    // are destroyed with the view, so the host must outlive it.
+    FormControlSet formControls;
+    // The shared palette the pictures add their colours to: the main frame's
+    // when it gives one, else the view's own.
+    SharedPalette* sharedPalette = nullptr;
+    SharedPalette ownPalette;
+    SharedPalette& Palette() { return sharedPalette ? *sharedPalette : ownPalette; }
+
+    // The controls are made on host, which is also the view's ChildControls.
+    void AttachControls(FormControlHost* host);
+    // Command 32802: CreateFormControls with the view's normal and
+    // fixed-width style fonts. The retry at paint (retryControls, set by the
+    // constructor) runs it again while controlsIncomplete is set.
+    void OnCreateFormControls();
+    // The fonts the controls are made with: the specs of the normal and
+    // fixed-width style fonts.
+    FormControlFonts ControlFonts() const;
 
     // Seams of the draw override: the control retry of the form controls
     // (step 1), the title update before a full pass (step 3) and the print
