@@ -70,6 +70,11 @@ Bytes Rle4Stream(int width, int height) {
 struct QtCase {
     const char* name;
     BmpSpec spec;
+    // Rows (counted from the top) whose first two pixels an RLE delta steps
+    // over. The format leaves them undefined and Qt's reader leaves whatever
+    // its buffer held, so they are not compared; our own rule for them (they
+    // stay transparent) is checked on its own below.
+    int deltaRow = -1;
 };
 
 BmpSpec Indexed(uint32_t header, int bits, int w, int h, bool topDown) {
@@ -132,7 +137,7 @@ const QtCase kCases[] = {
     {"ThirtyTwo", Direct(40, 32, 12, 12, false)},
     {"ThirtyTwoBitFields", Direct(40, 32, 12, 12, false, Compression::BitFields, {0xFF0000, 0xFF00, 0xFF})},
     {"ThirtyTwoV5Alpha", Direct(124, 32, 12, 12, false, Compression::BitFields, {0xFF0000, 0xFF00, 0xFF, 0xFF000000})},
-    {"Rle8", Rle(8, 29, 8)},
+    {"Rle8", Rle(8, 29, 8), 8 - 2},
     {"Rle4", Rle(4, 20, 6)},
 };
 
@@ -163,6 +168,10 @@ TEST_P(AgainstQt, SamePixelsAsQImage) {
         for (int x = 0; x < expected.width(); ++x) {
             uint32_t want = expected.pixel(x, y);
             uint32_t got = dc.lastPixels[size_t(y) * dc.lastWidth + x];
+            if (y == c.deltaRow && x < 2) {
+                EXPECT_EQ(got, 0u) << "pixel (" << x << ", " << y << ") stepped over by a delta";
+                continue;
+            }
             if (want != got && ++mismatches <= 5) {
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): Qt " << std::hex << want << ", ours " << got;
             }
