@@ -263,21 +263,18 @@ const char* Tokenizer::ReadTag(const char* p) {
 }
 
 void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
-    // The body's first bytes with A to Z folded, once; each candidate word is
-    // then a plain compare (the same answer as StartsWithNoCase on the body).
-    constexpr std::size_t kLongestWord = 10;  // "blockquote"
-    char folded[kLongestWord];
-    const std::size_t foldedLength = std::min(body.size(), kLongestWord);
-    for (std::size_t i = 0; i < foldedLength; ++i)
-        folded[i] = static_cast<char>(AsciiToLower(static_cast<unsigned char>(body[i])));
+    // Only the body's bucket is tried; each word is compared with the body's
+    // bytes folded on the fly (the same answer as StartsWithNoCase).
     const TagWord* match = nullptr;
-    unsigned char first = foldedLength ? static_cast<unsigned char>(folded[0]) : 0;
+    unsigned char first = body.empty() ? 0 : AsciiToLower(static_cast<unsigned char>(body[0]));
     if (first >= 'a' && first <= 'z') {
         for (unsigned char i : Buckets().byLetter[first - 'a']) {
             const std::string_view word = kTagWords[i].word;
-            if (word.size() > foldedLength) continue;
+            if (word.size() > body.size()) continue;
             std::size_t k = 1;  // the first letters are equal (same bucket)
-            while (k < word.size() && folded[k] == word[k]) ++k;
+            while (k < word.size() && AsciiToLower(static_cast<unsigned char>(body[k])) ==
+                                          static_cast<unsigned char>(word[k]))
+                ++k;
             if (k == word.size()) {
                 match = &kTagWords[i];
                 break;
