@@ -1,14 +1,20 @@
 // The printing seams of the layout pass: the page-break check after every
 // element and line break of a printing pass, and the end of a printing pass.
-// Printing pages through the pass is built on these two calls; until then a
-// printing pass behaves as a screen pass that never breaks a page.
+// The job around them is in render/printing.h.
 #pragma once
 
 struct LayoutPass;
 
-// The page-break check. Returns true when it ended the pass (a repaint pass
-// whose line no longer fits the page); may record firstPageBreak on a full pass.
+// The page-break check, on printing passes only (false on any other). With
+// limit = layoutRect.bottom - lineHeight - 42, a line whose top reaches the
+// limit does not fit: a repaint pass moves scrollY on by lineTop -
+// layoutRect.top - 15 (so that line begins the next page at layoutRect.top +
+// 15), drops the run font and returns true (the pass ends); a full pass only
+// records that offset as firstPageBreak, once, and goes on.
 bool PageBreakCheck(LayoutPass& pass);
 
-// The end of a printing pass (moves scrollY to where the next page begins).
+// The end of a printing pass: a full pass leaves scrollY at firstPageBreak; a
+// repaint pass that reached the end of the list without a break moves
+// scrollY on by one page body (layoutRect height - 42). Either records in
+// ThePrintState whether the document ended on this page.
 void EndPrintingPass(LayoutPass& pass);

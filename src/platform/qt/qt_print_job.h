@@ -1,0 +1,29 @@
+// The print job on Qt's printers: Print (QPrintDialog, then the job on the
+// chosen printer, with the page range the user asked for), Print Preview
+// (QPrintPreviewDialog, which draws the pages through the same job) and a PDF
+// file written without a dialog (pellix-tool print). Every one runs the
+// platform's job loop (platform/print_job.h) with a Qt device context on the
+// printer, so the preview shows exactly the pages that are printed.
+#pragma once
+
+#include <string>
+
+#include "platform/print_job.h"
+
+class QWidget;
+
+// Print: the client's OnPreparePrinting, then the Print dialog over parent
+// (pages 1 to the estimate; a range may be chosen), then the job. Returns
+// false when the preparation or the dialog was cancelled or the printer
+// could not be started.
+bool RunQtPrint(QWidget* parent, PrintClient& client);
+
+// Print Preview: the client's OnPreparePrinting, then the preview dialog over
+// parent, which runs a whole job each time it draws its pages. Returns when
+// the dialog is closed; false when the preparation was cancelled.
+bool RunQtPrintPreview(QWidget* parent, PrintClient& client);
+
+// The job onto a PDF file at path, US Letter pages at resolution dots per
+// inch, without a dialog. Returns the number of pages written, or -1 when
+// the file cannot be written.
+int RunQtPrintToPdf(const std::string& path, PrintClient& client, int resolution = 300);

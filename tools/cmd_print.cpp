@@ -1,0 +1,79 @@
+// pellix-tool print FILE OUT.pdf: the page printed through the print job onto
+// a PDF printer. The page is opened as the viewer opens it (parse, local
+// pictures, a full pass in an 800 x 600 view measured with the screen's
+// fonts), then printed with the view's own printing steps: every page of the
+// job goes into OUT.pdf.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/settings.h"
+#include "doc/parser.h"
+#include "doc/picture_loader.h"
+#include "platform/text_encoding.h"
+#include "tool_command.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+#include "view/url.h"
+#ifdef PELLIX_WITH_QT
+#include "platform/qt/qt_print_job.h"
+#include "platform/qt/screen_measuring_context.h"
+#include "render/printing.h"
+#endif
+
+namespace {
+
+int RunPrint(int argc, char** argv) {
+    if (argc != 3) return ToolUsageError("usage: pellix-tool print FILE OUT.pdf");
+    const std::string path = argv[1];
+    const std::string outPath = argv[2];
+#ifndef PELLIX_WITH_QT
+    return ToolUsageError("print needs the Qt layer, which this build lacks");
+#else
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return ToolUsageError("cannot read " + path + ": is a directory");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ToolUsageError("cannot read " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return ToolUsageError("cannot read " + path);
+
+    AppSettings settings;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+
+    SetCurrentUrl(FileUrlForPath(path));
+    DocumentContent document;
+    ParseDocument(document, bytes.data(), bytes.size());
+    LoadLocalPictures(document, CurrentUrl);
+
+    // The screen the page was laid out on before it is printed.
+    HeadlessOptions options;
+    ScreenMeasuringContext screen(options);
+    screen.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+
+    NavHistory history;
+    std::string absolute = std::filesystem::absolute(path, ec).string();
+    SetHistoryEntry(history, 0, absolute, document.title, CurrentUrl);
+    history.count = 1;
+
+    CQuilletView view(settings, history);
+    view.document = &document;
+    document.view = &view;
+    view.OnCreate(screen);
+    view.layoutRect = ViewRect{0, 0, options.width, options.height};
+    view.relayoutPending = 1;
+    view.OnPaint(screen, nullptr);
+    screen.ClearRecords();
+
+    int16_t printPageCount = 0;
+    ViewPrintJob job(view, printPageCount);
+    if (RunQtPrintToPdf(outPath, job) < 0) return ToolUsageError("cannot write " + outPath);
+    return 0;
+#endif
+}
+
+}  // namespace
+
+PELLIX_TOOL_COMMAND(print, "print", "FILE OUT.pdf", RunPrint);
