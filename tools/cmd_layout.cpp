@@ -16,8 +16,10 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "doc/picture_loader.h"
 #include "platform/headless/draw_record.h"
 #include "platform/headless/headless_device_context.h"
+#include "platform/headless/headless_form_controls.h"
 #include "platform/text_encoding.h"
 #include "render/layout_globals.h"
 #include "tool_command.h"
@@ -110,11 +112,20 @@ int RunLayout(int argc, char** argv) {
     SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
     history.count = 1;
 
+    // The pictures and controls as the document's open makes them: local
+    // pictures loaded, then the controls made on the in-memory host (which
+    // outlives the view, whose controls it holds).
+    LoadLocalPictures(document, "file://" + absolute);
+    HeadlessFormControls host;
+    host.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+
     CQuilletView view(settings, history);
     view.document = &document;
     document.view = &view;
     view.OnCreate(*dc);
+    view.AttachControls(&host);
     view.layoutRect = ViewRect{0, 0, width, height};
+    view.OnCreateFormControls();
     view.scrollY = scroll;
     view.relayoutPending = 1;
     dc->ClearRecords();
@@ -159,8 +170,15 @@ int RunLayout(int argc, char** argv) {
         }
         member("images", list + "]");
     }
-    // The run-time form controls are not made by this command yet: no controls.
-    member("controls", "[]");
+    if (want("controls")) {
+        std::string list = "[";
+        for (const HeadlessControl& c : host.Windows().All()) {
+            if (list.size() > 1) list += ",";
+            list += "[" + std::to_string(c.id) + "," + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                    std::to_string(c.width) + "," + std::to_string(c.height) + "," + (c.shown ? "1" : "0") + "]";
+        }
+        member("controls", list + "]");
+    }
     if (want("draws")) member("draws", DrawRecordsJson(dc->Records()));
     out += "}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -10,12 +10,14 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "doc/picture_loader.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #ifdef PELLIX_WITH_QT
 #include "platform/qt/offscreen.h"
+#include "platform/qt/offscreen_form_controls.h"
 #endif
 
 namespace {
@@ -80,15 +82,26 @@ int RunRender(int argc, char** argv) {
     SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
     history.count = 1;
 
+    // The pictures and controls as the document's open makes them: local
+    // pictures loaded, then real Qt controls on an offscreen view widget,
+    // which outlives the view that holds them.
+    LoadLocalPictures(document, "file://" + absolute);
+    OffscreenFormControls controls(width, height);
+    controls.Host().SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+
     CQuilletView view(settings, history);
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);
+    view.AttachControls(&controls.Host());
     view.layoutRect = ViewRect{0, 0, width, height};
+    view.OnCreateFormControls();
     view.scrollY = scroll;
     view.relayoutPending = 1;
     view.OnPaint(dc, nullptr);
     if (!canvas.SavePng(outPath)) return ToolUsageError(std::string("cannot write ") + outPath);
+    // The controls are child windows over the page: painted on top of it.
+    if (!controls.PaintOverPng(outPath)) return ToolUsageError(std::string("cannot write ") + outPath);
     return 0;
 #endif
 }

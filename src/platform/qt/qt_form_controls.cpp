@@ -148,8 +148,8 @@ std::string QtFormControls::FromQString(const QString& text) const {
 
 bool QtFormControls::Adopt(int id, QWidget* widget, const ControlBox& box, const StyleFontSpec& font) {
     widget->setFont(MakeQFont(font));
-    widget->setGeometry(box.x, box.y, std::max(0, box.width), std::max(0, box.height));
     m_controls[id] = widget;
+    Move(id, box.x, box.y, box.width, box.height);
     widget->show();
     return true;
 }
@@ -337,6 +337,10 @@ void QtFormControls::Beep() { QApplication::beep(); }
 bool QtFormControls::Move(int id, int x, int y, int width, int height) {
     QWidget* widget = Widget(id);
     if (widget == nullptr) return false;
+    // A drop-down list's box includes the room of its dropped list (the
+    // layout makes it five lines tall); the closed list is one field high,
+    // and Qt opens the list in a popup of its own.
+    if (qobject_cast<QComboBox*>(widget) != nullptr) height = std::min(height, widget->sizeHint().height());
     widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
     return true;
 }

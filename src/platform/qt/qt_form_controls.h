@@ -9,7 +9,9 @@
 // character filter, one character at a time; a rejected character never
 // reaches the widget. In a single-line edit the Up and Down keys and the
 // mouse wheel are the line-up and line-down scroll requests. Clicks on
-// buttons are reported after the button changed its own state.
+// buttons are reported after the button changed its own state. A drop-down
+// list is given the height of its closed field whatever box it is moved to
+// (the box also holds the room for its dropped list).
 #pragma once
 
 #include <QPointer>
