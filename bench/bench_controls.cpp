@@ -176,10 +176,10 @@ void RunFullPass(benchmark::State& state, HeadlessDeviceContext& dc) {
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);
-    view.controls = &host;
+    view.AttachControls(&host);
     view.layoutRect = ViewRect{0, 0, 800, 600};
-    FormControlSet set(&host);
-    CreateFormControls(set, document, Fonts());
+    view.OnCreateFormControls();
+    const FormControlSet& set = view.formControls;
     for (auto _ : state) {
         view.relayoutPending = 1;
         dc.ClearRecords();
