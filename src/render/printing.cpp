@@ -214,9 +214,16 @@ void ViewPrintJob::PrintPage(DeviceContext& dc, PrintJobInfo& info) {
     }
     if (n >= 0 && n < kPageStartEntries) state.pageStart[n] = view.scrollY;
     state.laidOutPages = std::max(state.laidOutPages, n);
-    // A page count above 32767 does not fit the 16-bit count; the pass's own
-    // end then ends the job.
-    if (n >= m_printPageCount || state.documentEnded) info.maxPage = kPrintJobLastPageMarker;
+    // The job ends with the page on which the document ended. The count is
+    // an estimate (a page holds less than its body's height when lines
+    // break early), so reaching it with text left gives one more page
+    // instead of losing the rest.
+    if (state.documentEnded) {
+        info.maxPage = kPrintJobLastPageMarker;
+    } else if (n >= m_printPageCount) {
+        m_printPageCount = Clamp16(int64_t(n) + 1);
+        info.maxPage = std::max<int>(m_printPageCount, n + 1);
+    }
 }
 
 // Documented in printing.h

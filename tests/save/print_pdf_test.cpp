@@ -1,0 +1,158 @@
+// pellix-tool print as a whole process: a short and a long page printed to a
+// PDF file, read back with poppler's pdftotext and pdftoppm. Every numbered
+// line is on exactly one page, in order, at the spacing the layout gave it,
+// inside the page body; nothing is drawn below the bottom margin.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/temp_dir.h"
+
+namespace {
+
+// Runs command, returning its standard output; status gets the exit status.
+std::string Capture(const std::string& command, int& status) {
+    std::string out;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return out;
+    }
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+bool HavePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0; }
+
+// One word of pdftotext -bbox: its page, text and top and bottom in points.
+struct PdfWord {
+    int page;
+    std::string text;
+    double yMin;
+    double yMax;
+};
+
+std::vector<PdfWord> WordsOf(const std::string& pdf) {
+    int status = 0;
+    std::string xml = Capture("pdftotext -bbox '" + pdf + "' - 2>/dev/null", status);
+    std::vector<PdfWord> words;
+    std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    int page = 0;
+    std::size_t pos = 0;
+    while (pos < xml.size()) {
+        std::size_t nextPage = xml.find("<page ", pos);
+        std::size_t nextWord = xml.find("<word ", pos);
+        if (nextWord == std::string::npos) break;
+        if (nextPage != std::string::npos && nextPage < nextWord) {
+            ++page;
+            pos = nextPage + 6;
+            continue;
+        }
+        std::size_t end = xml.find("</word>", nextWord);
+        std::smatch m;
+        std::string one = xml.substr(nextWord, end + 7 - nextWord);
+        if (std::regex_match(one, m, word)) words.push_back({page, m[5], std::stod(m[2]), std::stod(m[4])});
+        pos = end + 7;
+    }
+    return words;
+}
+
+class PrintPdfTest : public TempDirTest {
+protected:
+    // Prints a page of count numbered lines; returns the words of the PDF.
+    std::vector<PdfWord> PrintNumbered(int count, int& pages) {
+        std::string html = "<title>T</title><h1>Numbered</h1>";
+        char line[64];
+        for (int i = 1; i <= count; ++i) {
+            std::snprintf(line, sizeof line, "line%04d some words<br>\n", i);
+            html += line;
+        }
+        WriteFile("page.htm", html);
+        int status = 0;
+        Capture("cd '" + m_dir + "' && '" PELLIX_TOOL_PATH "' print page.htm out.pdf 2>/dev/null", status);
+        EXPECT_EQ(status, 0);
+        std::string info = Capture("pdfinfo '" + PathOf("out.pdf") + "' 2>/dev/null", status);
+        std::smatch m;
+        pages = std::regex_search(info, m, std::regex("Pages: +([0-9]+)")) ? std::stoi(m[1]) : 0;
+        return WordsOf(PathOf("out.pdf"));
+    }
+
+    // Each numbered line once, in order; lines of a page at one spacing,
+    // within the page body: from half an inch to ten inches below the top
+    // of the printable area, which starts a quarter inch into the page.
+    void ExpectLinesWhereTheLayoutPutThem(const std::vector<PdfWord>& words, int count) {
+        int next = 1;
+        std::map<int, std::vector<double>> tops;
+        for (const PdfWord& w : words) {
+            if (w.text.rfind("line", 0) != 0) continue;
+            ASSERT_EQ(std::atoi(w.text.c_str() + 4), next) << "page " << w.page;
+            ++next;
+            tops[w.page].push_back(w.yMin);
+            EXPECT_GE(w.yMin, (0.25 + 0.5) * 72) << w.text;
+            EXPECT_LE(w.yMax, (0.25 + 10) * 72) << w.text;
+        }
+        EXPECT_EQ(next, count + 1);
+        for (const auto& [page, ys] : tops) {
+            for (std::size_t i = 2; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], ys[1] - ys[0], 0.6) << page;
+        }
+    }
+};
+
+TEST_F(PrintPdfTest, ShortPageIsOnePage) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+    int pages = 0;
+    std::vector<PdfWord> words = PrintNumbered(10, pages);
+    EXPECT_EQ(pages, 1);
+    ExpectLinesWhereTheLayoutPutThem(words, 10);
+}
+
+TEST_F(PrintPdfTest, LongPageBreaksBetweenLinesOnly) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+    int pages = 0;
+    std::vector<PdfWord> words = PrintNumbered(400, pages);
+    EXPECT_GE(pages, 5);
+    ExpectLinesWhereTheLayoutPutThem(words, 400);
+    // Below the page body (ten and a quarter inches down) every page is
+    // blank paper: no line was cut at the edge. Gray pixels at 20 dpi.
+    int status = 0;
+    std::string pgm = Capture("pdftoppm -gray -r 20 '" + PathOf("out.pdf") + "' '" + PathOf("pg") + "' && cat '" +
+                                  m_dir + "'/pg-*.pgm",
+                              status);
+    ASSERT_EQ(status, 0);
+    std::size_t pos = 0;
+    int checked = 0;
+    while ((pos = pgm.find("P5\n", pos)) != std::string::npos) {
+        int width = 0, height = 0, maxValue = 0, consumed = 0;
+        ASSERT_EQ(std::sscanf(pgm.c_str() + pos, "P5\n%d %d\n%d\n%n", &width, &height, &maxValue, &consumed), 3);
+        const unsigned char* pixels = reinterpret_cast<const unsigned char*>(pgm.data() + pos + consumed);
+        const int firstBlankRow = int(10.3 * 20);
+        for (int y = firstBlankRow; y < height; ++y)
+            for (int x = 0; x < width; ++x) ASSERT_EQ(pixels[y * width + x], 255) << "page " << checked + 1;
+        pos += std::size_t(consumed) + std::size_t(width) * std::size_t(height);
+        ++checked;
+    }
+    EXPECT_EQ(checked, pages);
+}
+
+TEST_F(PrintPdfTest, UnreadableOrUnwritableFilesExitWith2) {
+    WriteFile("page.htm", "x");
+    int status = 0;
+    Capture("cd '" + m_dir + "' && '" PELLIX_TOOL_PATH "' print missing.htm out.pdf 2>/dev/null", status);
+    EXPECT_EQ(status, 2);
+    Capture("cd '" + m_dir + "' && '" PELLIX_TOOL_PATH "' print page.htm no/such/dir/out.pdf 2>/dev/null", status);
+    EXPECT_EQ(status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// Printing through the layout pass on a headless printer: the pages carry
+// every line once, in order, between the margins; a page range prints the
+// pages asked for; the screen state comes back after the job; a screen
+// repaint during the job draws with the screen's state.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "doc/parser.h"
+#include "platform/headless/headless_device_context.h"
+#include "platform/print_job.h"
+#include "render/layout_globals.h"
+#include "render/printing.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+constexpr uintptr_t kPrinterHandle = 0x5e1f;
+
+// "<h1>Numbered</h1>" and then count lines "lineNNNNN words", one per <br>.
+std::string NumberedPage(int count) {
+    std::string html = "<title>T</title><h1>Numbered</h1>";
+    char line[64];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(line, sizeof line, "line%05d a few words<br>\n", i);
+        html += line;
+    }
+    return html;
+}
+
+// The number of a "lineNNNNN" run, or -1.
+int LineNumber(const std::string& text) {
+    std::size_t at = text.find("line");
+    if (at == std::string::npos || text.size() < at + 9) return -1;
+    return std::atoi(text.c_str() + at + 4);
+}
+
+struct PrintedPage {
+    std::vector<DrawRecord> draws;
+    std::vector<int> lines;  // the numbered lines on it, in drawing order
+};
+
+class PrintTest : public testing::Test {
+protected:
+    // The page laid out on an 800 x 600 screen, scrolled to scrollY.
+    void Open(const std::string& html, int scrollY = 0, int scrollX = 0) {
+        SetDefaultSettings(m_settings, "/nonexistent");
+        ParseDocument(m_document, html.data(), html.size());
+        SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
+        m_history.count = 1;
+        m_view = std::make_unique<CQuilletView>(m_settings, m_history);
+        m_view->document = &m_document;
+        m_view->OnCreate(m_screen);
+        m_view->layoutRect = ViewRect{0, 0, 800, 600};
+        m_view->relayoutPending = 1;
+        m_view->OnPaint(m_screen, nullptr);
+        m_view->scrollY = scrollY;
+        m_view->scrollX = static_cast<int16_t>(scrollX);
+        m_view->relayoutPending = 0;
+        m_screen.ClearRecords();
+        m_view->OnPaint(m_screen, nullptr);
+    }
+
+    // Runs a job on a printer of dpi pixels per inch; between pages,
+    // betweenPages runs (a screen repaint, say).
+    std::vector<PrintedPage> Print(int dpi, int fromPage = 1, int toPage = kPrintJobLastPageMarker,
+                                   const std::function<void()>& betweenPages = {}) {
+        HeadlessOptions options;
+        options.logPixelsX = dpi;
+        options.logPixelsY = dpi;
+        options.width = 17 * dpi / 2;
+        options.height = 11 * dpi;
+        options.attributeHandle = kPrinterHandle;
+        HeadlessDeviceContext printer(options);
+        ViewPrintJob job(*m_view, m_printPageCount);
+        PrintJobInfo info;
+        EXPECT_TRUE(job.OnPreparePrinting(info));
+        m_estimate = info.maxPage;
+        info.fromPage = fromPage;
+        info.toPage = toPage;
+        std::vector<PrintedPage> pages;
+        auto takePage = [&] {
+            PrintedPage page;
+            page.draws = printer.Records();
+            for (const DrawRecord& r : page.draws) {
+                if (r.kind == DrawRecord::Kind::Text && LineNumber(r.text) > 0) page.lines.push_back(LineNumber(r.text));
+            }
+            pages.push_back(std::move(page));
+            printer.ClearRecords();
+        };
+        int printed = RunPrintJob(job, info, printer, [&] {
+            takePage();
+            if (betweenPages) betweenPages();
+            return true;
+        });
+        if (printed > 0) takePage();
+        EXPECT_EQ(int(pages.size()), printed);
+        return pages;
+    }
+
+    AppSettings m_settings;
+    NavHistory m_history;
+    DocumentContent m_document;
+    HeadlessDeviceContext m_screen;
+    std::unique_ptr<CQuilletView> m_view;
+    int16_t m_printPageCount = 0;
+    int m_estimate = 0;
+};
+
+// Every numbered line once, in order, across the pages.
+void ExpectEveryLineOnceInOrder(const std::vector<PrintedPage>& pages, int count) {
+    int next = 1;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (int line : pages[p].lines) {
+            ASSERT_EQ(line, next) << "page " << p + 1;
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, count + 1);
+}
+
+TEST_F(PrintTest, ShortPageIsOnePageAndNotPrintedTwice) {
+    Open(NumberedPage(5));
+    std::vector<PrintedPage> pages = Print(96);
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectEveryLineOnceInOrder(pages, 5);
+    EXPECT_EQ(m_estimate, 1);
+    // The page count of the full pass: no break, so maxScrollY / body + 2.
+    EXPECT_EQ(m_printPageCount, 2);
+}
+
+TEST_F(PrintTest, LongPageCarriesEveryLineOnceBetweenTheMargins) {
+    Open(NumberedPage(300));
+    for (int dpi : {96, 150}) {
+        SCOPED_TRACE(dpi);
+        std::vector<PrintedPage> pages = Print(dpi);
+        ASSERT_GE(pages.size(), 4u);
+        ExpectEveryLineOnceInOrder(pages, 300);
+        const ViewRect page = PrintedPageRect(dpi, dpi);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            int cellHeight = 0;
+            for (const DrawRecord& r : pages[p].draws) {
+                if (r.kind != DrawRecord::Kind::Text) continue;
+                cellHeight = HeadlessDeviceContext::FixedMetrics(StyleFontSpec{.height = int16_t(r.fontHeight)}).height;
+                // Nothing closer than 12 pixels to the top of the page body,
+                // no cell running past its bottom edge.
+                EXPECT_GE(r.y, page.top + 12);
+                EXPECT_LE(r.y + cellHeight, page.bottom - 42);
+                EXPECT_GE(r.x, page.left + 12);
+            }
+            // Pages after the first begin with the line that did not fit, at
+            // the top of the page body.
+            if (p > 0) {
+                ASSERT_FALSE(pages[p].draws.empty());
+                EXPECT_EQ(pages[p].draws.front().y, page.top + 15);
+            }
+        }
+    }
+}
+
+TEST_F(PrintTest, PageRangePrintsThePagesAskedFor) {
+    Open(NumberedPage(300));
+    std::vector<PrintedPage> all = Print(96);
+    ASSERT_GE(all.size(), 4u);
+    std::vector<PrintedPage> range = Print(96, 3, 4);
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_EQ(range[0].draws, all[2].draws);
+    EXPECT_EQ(range[1].draws, all[3].draws);
+    // A range beyond the last page prints nothing.
+    EXPECT_TRUE(Print(96, int(all.size()) + 1, int(all.size()) + 3).empty());
+}
+
+TEST_F(PrintTest, MoreThan255PagesPrintEveryLineOnce) {
+    // At 24 pixels per inch a page holds about 27 lines.
+    Open(NumberedPage(8000));
+    std::vector<PrintedPage> pages = Print(24);
+    ASSERT_GT(pages.size(), 256u);
+    ExpectEveryLineOnceInOrder(pages, 8000);
+    // Pages from 256 on are reached from the page before them.
+    std::vector<PrintedPage> range = Print(24, 280, 281);
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_EQ(range[0].draws, pages[279].draws);
+    EXPECT_EQ(range[1].draws, pages[280].draws);
+}
+
+TEST_F(PrintTest, ScreenStateComesBackAfterTheJob) {
+    Open(NumberedPage(300), 700, 30);
+    // A full pass at that position, as the paint after the job will be.
+    m_view->relayoutPending = 1;
+    m_screen.ClearRecords();
+    m_view->OnPaint(m_screen, nullptr);
+    const std::string before = m_screen.Log();
+    const ViewRect rect = m_view->layoutRect;
+    const int32_t range = m_view->maxScrollY;
+    Print(150);
+    EXPECT_EQ(m_view->scrollY, 700);
+    EXPECT_EQ(m_view->scrollX, 30);
+    EXPECT_EQ(m_view->maxScrollY, range);
+    EXPECT_EQ(m_view->layoutRect.right, rect.right);
+    EXPECT_EQ(m_view->layoutRect.bottom, rect.bottom);
+    EXPECT_EQ(m_view->printing, 0);
+    EXPECT_EQ(m_view->relayoutPending, 1);
+    EXPECT_EQ(TheLayoutGlobals().printerDC, 0u);
+    EXPECT_EQ(m_view->styleFont[STYLE_NORMAL].spec, m_settings.styleFonts[STYLE_NORMAL]);
+    EXPECT_EQ(m_view->styleFont[STYLE_HEADER1].spec, m_settings.styleFonts[STYLE_HEADER1]);
+    // The paint after the job lays the page out for the screen again, with
+    // the screen's fonts: the same drawing as before the job.
+    m_screen.ClearRecords();
+    m_view->OnPaint(m_screen, nullptr);
+    EXPECT_EQ(m_screen.Log(), before);
+}
+
+TEST_F(PrintTest, PrintingScrolledSidewaysPrintsFromTheLeftMargin) {
+    Open(NumberedPage(20), 0, 40);
+    std::vector<PrintedPage> pages = Print(96);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].draws.front().x, PrintedPageRect(96, 96).left + 12);
+    EXPECT_EQ(m_view->scrollX, 40);
+}
+
+TEST_F(PrintTest, ScreenRepaintDuringTheJobUsesTheScreenState) {
+    Open(NumberedPage(300), 500);
+    const std::vector<PrintedPage> undisturbed = Print(150);
+    m_screen.ClearRecords();
+    m_view->relayoutPending = 0;
+    m_view->OnPaint(m_screen, nullptr);
+    const std::string screenPaint = m_screen.Log();
+
+    const ViewRect band{0, 0, 800, 600};
+    int repaints = 0;
+    std::vector<PrintedPage> pages = Print(150, 1, kPrintJobLastPageMarker, [&] {
+        m_screen.ClearRecords();
+        m_view->OnPaint(m_screen, &band);
+        ++repaints;
+        // Drawn with the screen's rectangle, scroll position and normal font
+        // (height -12 on the 96 pixel-per-inch screen): the same lines as a
+        // screen repaint outside a job.
+        EXPECT_EQ(m_screen.Log(), screenPaint);
+    });
+    EXPECT_GT(repaints, 0);
+    // And the job's pages are those of a job without the repaints.
+    ASSERT_EQ(pages.size(), undisturbed.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p].draws, undisturbed[p].draws) << p + 1;
+    EXPECT_EQ(m_view->scrollY, 500);
+}
+
+}  // namespace
