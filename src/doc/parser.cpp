@@ -26,6 +26,9 @@ constexpr const char* kFileEmpty = "*ERROR* File is empty !";
 constexpr std::size_t kTagBodyMax = 511;
 // An ordinary run ends at a space once it holds more than 80 bytes.
 constexpr std::size_t kRunSoftLimit = 80;
+// Runs of words up to this length are looked for among recent copies; longer
+// ones are nearly always unique.
+constexpr std::size_t kShareWordMax = 16;
 // The title keeps at most 254 bytes (256-byte buffer).
 constexpr std::size_t kTitleMax = 254;
 // An option label keeps at most 127 bytes (128-byte buffer).
@@ -362,7 +365,8 @@ const char* Tokenizer::FinishRun(const char* p, std::size_t n, bool leadingSpace
         std::size_t length = finish(buffer);
         bool blank = true;
         for (std::size_t i = 0; i < length && blank; ++i) blank = buffer[i] == ' ';
-        return blank ? m_doc.arena.Intern(buffer, length) : m_doc.arena.InternRecent(buffer, length);
+        if (blank) return m_doc.arena.Intern(buffer, length);
+        return length <= kShareWordMax ? m_doc.arena.InternRecent(buffer, length) : m_doc.arena.CopyString(buffer, length);
     }
     char* text = m_doc.arena.CopyString(p, n);
     if (text) finish(text);
