@@ -51,7 +51,8 @@ int RunPrint(int argc, char** argv) {
     // The screen the page was laid out on before it is printed.
     HeadlessOptions options;
     ScreenMeasuringContext screen(options);
-    screen.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    const TextEncoding encoding = ChooseTextEncoding(bytes.data(), bytes.size());
+    screen.SetTextEncoding(encoding);
 
     NavHistory history;
     std::string absolute = std::filesystem::absolute(path, ec).string();
@@ -60,6 +61,7 @@ int RunPrint(int argc, char** argv) {
 
     CQuilletView view(settings, history);
     view.document = &document;
+    view.textEncoding = encoding;
     document.view = &view;
     view.OnCreate(screen);
     view.layoutRect = ViewRect{0, 0, options.width, options.height};

@@ -135,6 +135,8 @@ void ViewPrintJob::OnBeginPrinting(DeviceContext& dc, PrintJobInfo& info) {
     PrintState& state = ThePrintState();
     CQuilletView& view = m_view;
     view.printing = 1;
+    // The page's text encoding, as every paint's context gets it.
+    dc.SetTextEncoding(view.textEncoding);
     const int lpx = dc.GetDeviceCaps(DeviceCap::LogPixelsX);
     const int lpy = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
     state.printerLogPixelsY = Clamp16(lpy);
@@ -247,5 +249,6 @@ void ViewPrintJob::OnEndPrinting(DeviceContext& dc, PrintJobInfo& info) {
     state.printer = nullptr;
     state.screenControls = nullptr;
     state.fullPassOwed = false;
-    if (m_window != nullptr) m_window->InvalidateAll(true);
+    ViewWindow* window = m_window != nullptr ? m_window : view.window;
+    if (window != nullptr) window->InvalidateAll(true);
 }

@@ -52,8 +52,8 @@ PrintState& ThePrintState();
 ViewRect PrintedPageRect(int lpx, int lpy);
 
 // The printing steps of one view. printPageCount is the application's page
-// count (CViewerApp::printPageCount); window, when given, is invalidated when
-// the job ends.
+// count (CViewerApp::printPageCount); window (the view's own when null) is
+// invalidated when the job ends.
 class ViewPrintJob final : public PrintClient {
 public:
     ViewPrintJob(CQuilletView& view, int16_t& printPageCount, ViewWindow* window = nullptr)
@@ -62,7 +62,7 @@ public:
     // printPageCount = maxScrollY / (screenLogPixelsY x 9) + 1 (one page per
     // 9 inches of the screen layout); maxPage = printPageCount.
     bool OnPreparePrinting(PrintJobInfo& info) override;
-    // printing = 1; the printed page as layoutRect (the screen's kept); the
+    // printing = 1; dc gets the page's text encoding; the printed page as layoutRect (the screen's kept); the
     // normal, fixed-width and header fonts made again scaled for dc; printerDC
     // = dc's attribute handle; the scroll position kept and set to 0;
     // relayoutPending = 1. The run-time controls are kept off the printed
