@@ -1,0 +1,77 @@
+#include "app/app_commands.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <unistd.h>
+
+#include "app/atomic_file.h"
+#include "app/hot_list_file.h"
+#include "app/settings.h"
+#include "app/viewer_app.h"
+#include "platform/app_dialogs.h"
+#include "platform/launcher.h"
+#include "platform/message_box.h"
+#include "view/link_state.h"
+#include "view/nav_history.h"
+#include "view/navigation_host.h"
+#include "view/url.h"
+
+// Documented in app_commands.h
+void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, MessageBox& messages) {
+    OpenFileRequest request;
+    request.title = "Open";
+    request.filter = std::string(kDocFilterName);
+    request.allFilesToo = true;
+    request.fileMustExist = true;
+    const std::optional<std::string> chosen = dialogs.AskOpenFileName(request);
+    if (!chosen || chosen->empty()) return;
+
+    LinkState& state = TheLinkState();
+    const std::string savedUrl = CurrentUrl;
+    SetCurrentUrl(FileUrlForPath(*chosen));
+    CQuilletDoc* remembered = state.activeDocument;
+    CQuilletDoc* opened = host.OpenDocument(*chosen);
+    if (opened && remembered && opened != remembered) {
+        host.CloseDocument(remembered);
+    } else if (!opened || opened == remembered) {
+        // The page shown stays, and so does the base of its links.
+        state.activeDocument = remembered;
+        SetCurrentUrl(savedUrl);
+    }
+    if (::chdir(settings.programDir.c_str()) != 0) messages.ShowOk(std::string(kProgramDirectoryMissing));
+}
+
+// Documented in app_commands.h
+int ConvertLineEndsToCrLf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return -1;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return -1;
+    in.close();
+    std::string converted;
+    converted.reserve(text.size() + text.size() / 16 + 16);
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') converted += '\r';
+        converted += c;
+    }
+    if (converted == text) return 0;
+    return ReplaceFileAtomically(file, converted, "temp.u2d") ? 0 : -1;
+}
+
+// Documented in app_commands.h
+void EditHtmlSource(const NavHistory& history, const AppSettings& settings, Launcher& launcher) {
+    if (history.count <= 0 || history.current < 0 || history.current >= kHistoryCapacity) return;
+    const char* slot = history.paths[history.current];
+    const std::string file(slot, strnlen(slot, kHistoryPathSize));
+    if (file.empty()) return;
+    (void)ConvertLineEndsToCrLf(file);
+    (void)launcher.Launch(settings.htmlSourceEditor, file);
+}
+
+// Documented in app_commands.h
+void EditHotListFile(const AppSettings& settings, Launcher& launcher) {
+    (void)launcher.Launch(std::string(kHotListEditor), HotListPath(settings));
+}

@@ -1,0 +1,56 @@
+// The application's commands that belong to no page: File Open (57601),
+// Edit HTML Source (33810) with the line-end conversion before the editor
+// starts, Edit Hot List File (33832) and About (57664, dialog 100). Next
+// Window (Alt+T) is the main window's next-child request.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class AppDialogs;
+class Launcher;
+class MessageBox;
+class NavigationHost;
+struct AppSettings;
+struct NavHistory;
+
+// Dialog 100, the About box: caption, font 8 "MS Sans Serif", the program
+// icon and these texts with an OK button.
+inline constexpr const char* kAboutCaption = "About PELLIX";
+inline constexpr const char* kAboutProduct = "Pellix(TM)";
+inline constexpr const char* kAboutVersion = "Version 1.06";
+inline constexpr const char* kAboutDescription = "A HTML Off-line viewer that supports image map";
+inline constexpr const char* kAboutOk = "OK";
+
+// The message of File Open when the program directory is gone.
+inline constexpr std::string_view kProgramDirectoryMissing = "Can't find program's cache directory !";
+
+// The program that edits the hot list file (the desktop's text editor, see
+// MapDefaultProgram).
+inline constexpr std::string_view kHotListEditor = "notepad.exe";
+
+// File Open: the open-file dialog ("Open"; "HTML Document (*.htm)" and all
+// files; the file must exist). Cancel: nothing. Otherwise CurrentUrl
+// becomes the file's URL and the file is opened as the page; a new page
+// closes the old one, while a failed open or the page already shown keeps
+// the old page, its activeDocument and its CurrentUrl. Then the program
+// directory becomes the current directory again (kProgramDirectoryMissing
+// when it cannot).
+void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, MessageBox& messages);
+
+// ConvertLineEndsToCrLf: rewrites file with CR LF line ends: every CR is
+// dropped and every LF written as CR LF. The new text goes to a temporary
+// file beside it that is renamed over it, so a failure at any point leaves
+// the file as it was; a file that needs no change is not written. Returns 0
+// when the file holds the converted text, -1 when it could not be read or
+// replaced.
+int ConvertLineEndsToCrLf(const std::string& file);
+
+// Edit HTML Source: the file of the page shown (paths[current] of the
+// history; nothing when no page was recorded) gets CR LF line ends, then
+// htmlSourceEditor starts with it (the result is ignored).
+void EditHtmlSource(const NavHistory& history, const AppSettings& settings, Launcher& launcher);
+
+// Edit Hot List File: the desktop's text editor with the hot list file
+// (HotListPath).
+void EditHotListFile(const AppSettings& settings, Launcher& launcher);

@@ -1,0 +1,290 @@
+#include "view/link_following.h"
+
+#include <algorithm>
+#include <string>
+
+#include "doc/document_content.h"
+#include "platform/launcher.h"
+#include "platform/message_box.h"
+#include "platform/sound_player.h"
+#include "render/layout_globals.h"
+#include "view/image_map.h"
+#include "view/link_hit_test.h"
+#include "view/link_state.h"
+#include "view/navigation_host.h"
+#include "view/url.h"
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool IsSoundPath(std::string_view p) { return Contains(p, ".wav") || Contains(p, ".WAV"); }
+bool IsVideoPath(std::string_view p) {
+    return Contains(p, ".mov") || Contains(p, ".MOV") || Contains(p, ".avi") || Contains(p, ".AVI");
+}
+bool IsPagePath(std::string_view p) {
+    return Contains(p, ".htm") || Contains(p, ".HTM") || Contains(p, ".cgi") || Contains(p, ".CGI") ||
+           Contains(p, ".prl") || Contains(p, ".PRL") || Contains(p, ".sht") || Contains(p, ".SHT");
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A link string made absolute the way the pointer-move handler shows it: as
+// written when it holds "://" or begins with "#", else resolved (not
+// normalised).
+std::string ShownTarget(std::string_view link) {
+    if (Contains(link, "://") || link.starts_with('#')) return std::string(link.substr(0, kUrlMax));
+    return ResolveReference(CurrentUrl, link);
+}
+
+// The end of every left-button action after busy was raised. The idle update
+// runs again so that the tool bar no longer shows the busy state (the
+// framework's idle loop did this after every message).
+void FinishLinkAction(NavigationHost& host) {
+    TheLinkState().busy = 0;
+    host.EndWaitCursor();
+    host.IdleUpdate();
+}
+
+// A fragment link "#name": the first anchor named name comes to 12 pixels
+// below the top edge. Not found: nothing.
+void ScrollToFragment(LinkView& view, DocumentContent& content, std::string_view name) {
+    HtmlAnchor* target = nullptr;
+    for (HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
+        if (anchor->name == name) {
+            target = anchor;
+            break;
+        }
+    }
+    if (!target) return;
+    const ViewRect rect = view.LayoutRect();
+    const int32_t delta = target->y1 - (rect.top + 12);
+    // Not clamped to the scroll range, as described: the target line always
+    // lands 12 pixels below the top, even near the end of the page.
+    const int32_t scrollY = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(view.ScrollY()) + delta, INT32_MIN, INT32_MAX));
+    view.SetScrollY(scrollY);
+    const int32_t range = view.MaxScrollY() != 0 ? view.MaxScrollY() : 1;
+    const int64_t percent = int64_t(scrollY) * 100 / range;
+    ViewWindow* window = view.Window();
+    if (window) window->SetScrollPos(ScrollBar::Vertical, static_cast<int>(std::clamp<int64_t>(percent, INT32_MIN, INT32_MAX)), true);
+    for (HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
+        anchor->y1 -= delta;
+        anchor->y2 -= delta;
+    }
+    // The whole area is repainted, so that the repaint rewrites every
+    // picture box too.
+    if (window) window->InvalidateAll(true);
+}
+
+void Launch(const LinkServices& services, const std::string& program, const std::string& path) {
+    // The result is ignored, as described: a program that does not start
+    // says nothing.
+    (void)services.launcher.Launch(program, path);
+}
+
+}  // namespace
+
+// Documented in link_following.h
+std::string DownloadedMessage(std::string_view targetUrl, std::string_view programDir, std::string_view localPath) {
+    std::string text(targetUrl);
+    text += " has been downloaded and saved as ";
+    text += programDir;
+    text += "/cache/";
+    text += localPath;
+    return text;
+}
+
+// Documented in link_following.h
+bool IsMailLink(std::string_view text) {
+    return Contains(text, "mailto:") || Contains(text, "Mailto:") || Contains(text, "MAILTO:");
+}
+
+// Documented in link_following.h
+LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vector<MediaAssociation>& table,
+                                     LinkDecisionOrder order) {
+    std::string copy(localPath);
+    for (const MediaAssociation& entry : table) {
+        const size_t n = entry.extension.size();
+        // An empty extension would match every path; a longer one than the
+        // path has no tail to compare.
+        if (n == 0 || n > copy.size()) continue;
+        for (size_t i = copy.size() - n; i < copy.size(); ++i) copy[i] = LowerAscii(copy[i]);
+        if (std::string_view(copy).substr(copy.size() - n) == entry.extension)
+            return {LinkTargetKind::MediaProgram, entry.program};
+    }
+    if (IsSoundPath(copy)) return {LinkTargetKind::Sound, {}};
+    if (order == LinkDecisionOrder::FollowLink) {
+        if (IsVideoPath(copy)) return {LinkTargetKind::Video, {}};
+        if (IsPagePath(copy)) return {LinkTargetKind::Page, {}};
+    } else {
+        if (IsPagePath(copy)) return {LinkTargetKind::Page, {}};
+        if (IsVideoPath(copy)) return {LinkTargetKind::Video, {}};
+    }
+    return {LinkTargetKind::Other, {}};
+}
+
+// Documented in link_following.h
+void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y) {
+    if (TheLinkState().busy == 1) return;
+    DocumentContent* content = view.Content();
+    const HtmlText link = content ? HitTestLink(*content, view.LayoutRect(), x, y) : HtmlText();
+    ViewWindow* window = view.Window();
+    if (link.IsNull()) {
+        if (window) window->SetCursor(ViewCursor::Arrow);
+        host.SetStatusText(" ");
+        return;
+    }
+    if (window) window->SetCursor(linkCursor);
+    host.SetStatusText(std::string(kLinkStatusPrefix) + ShownTarget(link.view()));
+}
+
+// Documented in link_following.h
+void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t y) {
+    DocumentContent* content = view.Content();
+    const HtmlText link = content ? HitTestLink(*content, view.LayoutRect(), x, y) : HtmlText();
+    if (link.IsNull() || IsMailLink(link.view())) {
+        host.SetStatusText("");
+        return;
+    }
+    const std::string target = AbsoluteUrl(CurrentUrl, link.view());
+    host.SetStatusText(IsLocalUrl(target) ? std::string() : target);
+}
+
+// Documented in link_following.h
+void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t y) {
+    LinkState& state = TheLinkState();
+    NavigationHost& host = services.host;
+    if (state.busy == 1) return;
+    host.BeginWaitCursor();
+
+    DocumentContent* content = view.Content();
+    const HtmlText hit = content ? HitTestLink(*content, view.LayoutRect(), x, y) : HtmlText();
+    if (hit.IsNull()) {
+        host.EndWaitCursor();
+        return;
+    }
+    // The link string is copied: opening a page frees the clicked one.
+    const std::string link = hit.str();
+
+    state.busy = 1;
+    TheUiFlags().stopRequest = 0;
+    host.IdleUpdate();
+
+    if (link.starts_with('#')) {
+        ScrollToFragment(view, *content, std::string_view(link).substr(1));
+        FinishLinkAction(host);
+        return;
+    }
+    if (IsMailLink(link)) {
+        services.messages.ShowOk(std::string(kMailtoNotSupported));
+        FinishLinkAction(host);
+        return;
+    }
+
+    std::string target = AbsoluteUrl(CurrentUrl, link);
+    if (!IsLocalUrl(target)) {
+        FinishLinkAction(host);
+        return;
+    }
+    std::string localPath = LocalPathOfUrl(target);
+
+    if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y)) {
+        std::optional<std::string> mapped = LookupImageMap(localPath, map->dx, map->dy, services.messages);
+        if (!mapped || !IsLocalUrl(*mapped)) {
+            FinishLinkAction(host);
+            return;
+        }
+        target = *mapped;
+        localPath = LocalPathOfUrl(target);
+    }
+
+    const LinkTargetDecision decision =
+        ClassifyLocalPath(localPath, services.settings.mediaTable, LinkDecisionOrder::FollowLink);
+    switch (decision.kind) {
+        case LinkTargetKind::MediaProgram:
+            Launch(services, decision.program, localPath);
+            break;
+        case LinkTargetKind::Sound:
+            services.sound.PlayAsync(localPath);
+            break;
+        case LinkTargetKind::Video:
+            Launch(services, std::string(kVideoProgram), localPath);
+            break;
+        case LinkTargetKind::Page: {
+            CQuilletDoc* clicked = view.Document();
+            const std::string savedUrl = CurrentUrl;
+            SetCurrentUrl(target);
+            CQuilletDoc* opened = host.OpenDocument(localPath);
+            if (opened && opened != clicked) {
+                // The new page takes the clicked one's place; the clicked
+                // view goes with its document and is not touched again.
+                if (clicked) host.CloseDocument(clicked);
+            } else {
+                SetCurrentUrl(savedUrl);
+                state.activeDocument = clicked;
+            }
+            break;
+        }
+        case LinkTargetKind::Other:
+            services.messages.ShowOk(DownloadedMessage(target, services.settings.programDir, localPath));
+            break;
+    }
+    FinishLinkAction(host);
+}
+
+// Documented in link_following.h
+void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServices& services) {
+    if (!IsLocalUrl(url)) return;
+    const std::string localPath = LocalPathOfUrl(url);
+    LinkState& state = TheLinkState();
+    NavigationHost& host = services.host;
+    const LinkTargetDecision decision =
+        ClassifyLocalPath(localPath, services.settings.mediaTable, LinkDecisionOrder::OpenUrlByType);
+    switch (decision.kind) {
+        case LinkTargetKind::MediaProgram:
+            Launch(services, decision.program, localPath);
+            return;
+        case LinkTargetKind::Sound:
+            services.sound.PlayAsync(localPath);
+            return;
+        case LinkTargetKind::Page: {
+            CQuilletDoc* remembered = state.activeDocument;
+            const std::string savedUrl = CurrentUrl;
+            // Reload opens the page again before the old one is closed (not
+            // after), so that a file that can no longer be read leaves the
+            // page shown instead of no page and a dangling activeDocument.
+            if (!replaceCurrent) SetCurrentUrl(url);
+            CQuilletDoc* opened = host.OpenDocument(localPath);
+            if (opened && opened != remembered) {
+                if (remembered) host.CloseDocument(remembered);
+            } else {
+                SetCurrentUrl(savedUrl);
+                state.activeDocument = remembered;
+            }
+            return;
+        }
+        case LinkTargetKind::Video:
+            Launch(services, std::string(kVideoProgram), localPath);
+            return;
+        case LinkTargetKind::Other:
+            return;
+    }
+}
+
+// Documented in link_following.h
+bool BusyCommandState(uint16_t id, int16_t busy, CommandState* state) {
+    static constexpr uint16_t kRefusedWhileBusy[] = {32804, 32806, 33813, 32795, 32771, 33803,
+                                                     32774, 32772, 32773, 32794, 57601, 33823};
+    if (id == ID_STOP) {
+        state->enabled = busy == 1;
+        return true;
+    }
+    for (uint16_t refused : kRefusedWhileBusy) {
+        if (id == refused) {
+            state->enabled = busy != 1;
+            return true;
+        }
+    }
+    return false;
+}

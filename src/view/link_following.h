@@ -1,0 +1,116 @@
+// What the page does under the mouse, and the open-or-launch decision for a
+// URL: the pointer-move handler (the link's target in the status line, the
+// link pointer), the right button (reveals targets off the local disk), the
+// left button (FollowLink: fragments, mail links, image maps, media files,
+// sounds, videos and pages, in that order), OpenUrlByType for Reload and the
+// hot list, and the enabled state of the commands while busy is raised.
+//
+// Letter case: a local path is classified on a copy whose tail the media
+// table lower-cased (as the description's in-place lower-casing does), and
+// opened, played or launched as it was written, because POSIX names keep
+// their case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/settings.h"
+#include "platform/view_window.h"
+
+class LinkView;
+class NavigationHost;
+class Launcher;
+class MessageBox;
+class SoundPlayer;
+
+// Everything link following reaches besides the view it works on. The
+// references must outlive the calls.
+struct LinkServices {
+    AppSettings& settings;     // mediaTable, programDir
+    NavigationHost& host;      // opening and closing pages, status line, wait cursor
+    Launcher& launcher;        // outside programs
+    SoundPlayer& sound;        // sound files
+    MessageBox& messages;      // the messages of link following and of the map lookup
+};
+
+// The texts of link following.
+inline constexpr std::string_view kLinkStatusPrefix = "Click here to go to: ";
+inline constexpr std::string_view kMailtoNotSupported = "mailto: is not supported in current release!";
+// "%s has been downloaded and saved as %s/cache/%s": target URL, programDir,
+// local path.
+std::string DownloadedMessage(std::string_view targetUrl, std::string_view programDir, std::string_view localPath);
+
+// The program that plays video files (mapped to the desktop's opener by the
+// launcher).
+inline constexpr std::string_view kVideoProgram = "mplayer.exe";
+
+// Whether text contains "mailto:", "Mailto:" or "MAILTO:" anywhere.
+bool IsMailLink(std::string_view text);
+
+// The two orders of the built-in rules after the media table.
+enum class LinkDecisionOrder {
+    FollowLink,     // sound, video, page, then the "downloaded" message
+    OpenUrlByType,  // sound, page, video, then nothing
+};
+
+enum class LinkTargetKind { MediaProgram, Sound, Video, Page, Other };
+
+struct LinkTargetDecision {
+    LinkTargetKind kind = LinkTargetKind::Other;
+    std::string program;  // MediaProgram: the program of the media-table entry
+};
+
+// Classifies a local path. The media table comes first: for each entry in
+// table order, the last n characters of a copy of the path (n the length of
+// its extension) are lower-cased (A to Z, staying lower case for the entries
+// after it) and compared with the extension; the first match wins. An entry
+// with an empty extension or one longer than the path matches nothing. Then
+// the copy is tested in the order given for ".wav"/".WAV" (sound),
+// ".mov"/".MOV"/".avi"/".AVI" (video) and ".htm"/".HTM"/".cgi"/".CGI"/
+// ".prl"/".PRL"/".sht"/".SHT" (page), anywhere in the path.
+LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vector<MediaAssociation>& table,
+                                     LinkDecisionOrder order);
+
+// The pointer moved to (x, y). While busy nothing happens. Over a link the
+// pointer becomes linkCursor and the status line shows "Click here to go to:
+// " and the link's target (as written when it holds "://" or begins with
+// "#", else resolved against CurrentUrl, not normalised); elsewhere the
+// pointer is the arrow and the status line " ".
+void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y);
+
+// The right button at (x, y), busy or not: the status line shows the
+// absolute, normalised target of the link there when it lies off the local
+// disk; it becomes empty for a local target, a mail link or no link.
+void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t y);
+
+// The left button at (x, y): follows the link there. Ignored while busy;
+// busy is raised (and stopRequest cleared) while it runs and dropped on
+// every way out. A fragment scrolls the page so that its anchor lands 12
+// pixels below the top; a mail link shows kMailtoNotSupported; a target that
+// is not a file URL does nothing; an ismap picture under the point sends the
+// map file and the offsets to LookupImageMap and follows its result; then
+// ClassifyLocalPath (FollowLink order): a media program or a video is
+// launched with the path, a sound played, a page opened in place of the
+// clicked one (when the open fails or gives the same page, CurrentUrl and
+// activeDocument are put back), anything else gives DownloadedMessage.
+// The clicked view may be gone when this returns (its page was replaced).
+void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t y);
+
+// Opens url (normalised) by its type, for Reload (replaceCurrent true) and
+// the hot list (false). Not a file URL: nothing. Then ClassifyLocalPath
+// (OpenUrlByType order): a media program or a video is launched, a sound
+// played, a page opened: with replaceCurrent the same path is opened again
+// (CurrentUrl untouched) and the old activeDocument closed once the new page
+// is there; without it CurrentUrl becomes url for the open and the old page
+// is closed, or, when the open fails or gives the same page, CurrentUrl and
+// activeDocument are put back. Other types do nothing.
+void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServices& services);
+
+// The view's update rule for the commands that busy governs: Stop (32818)
+// is enabled only while busy is 1; 32804, 32806, 33813, 32795, 32771, 33803,
+// 32774, 32772, 32773, 32794, 57601 and 33823 only while it is not. Returns
+// false (state untouched) for any other command.
+bool BusyCommandState(uint16_t id, int16_t busy, CommandState* state);

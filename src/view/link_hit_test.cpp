@@ -1,0 +1,44 @@
+#include "view/link_hit_test.h"
+
+namespace {
+
+// The target an anchor that was hit yields.
+HtmlText HitResult(const HtmlAnchor& anchor) {
+    if (!anchor.href.IsNull()) return anchor.href;
+    if (!anchor.name.IsNull() && anchor.name.view().starts_with('#')) return anchor.name;
+    return HtmlText();
+}
+
+}  // namespace
+
+// Documented in link_hit_test.h
+HtmlText HitTestLink(const DocumentContent& content, const ViewRect& layoutRect, int16_t x, int16_t y) {
+    // The layout width as the description's 16-bit compare sees it.
+    const int16_t width = static_cast<int16_t>(layoutRect.right - layoutRect.left);
+    for (const HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
+        const int64_t x1 = anchor->x1, y1 = anchor->y1, x2 = anchor->x2, y2 = anchor->y2;
+        bool hit = x1 < x && x < x2 && y1 < y && y < y2;
+        if (!hit && anchor->spansLines == 1) {
+            // 64-bit so that no box, however far off, overflows; the division
+            // truncates toward zero as the 32-bit one does.
+            const int64_t mid = y1 + (y2 - y1) / 2;
+            const bool firstLine = x > x1 && x < width && y > y1 && y < mid;
+            const bool secondLine = x > 12 && x < x2 && y > mid && y < y2;
+            hit = firstLine || secondLine;
+        }
+        if (hit) return HitResult(*anchor);
+    }
+    return HtmlText();
+}
+
+// Documented in link_hit_test.h
+std::optional<MapPictureHit> HitTestMapPicture(const DocumentContent& content, int16_t x, int16_t y) {
+    for (const HtmlImage* image = content.imageHead; image != nullptr; image = image->next) {
+        if (!image->bitmap || image->isMap != 1) continue;
+        const int64_t left = image->x, top = image->y;
+        if (x >= left && x <= left + image->width && y >= top && y <= top + image->height) {
+            return MapPictureHit{static_cast<int32_t>(x - left), static_cast<int32_t>(y - top)};
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,44 @@
+#include "view/picture_pass.h"
+
+#include <string>
+
+#include "doc/document_content.h"
+#include "doc/picture_loader.h"
+#include "render/layout_globals.h"
+#include "view/link_state.h"
+#include "view/navigation_host.h"
+#include "view/url.h"
+
+// Documented in picture_pass.h
+void LoadPagePictures(LinkView& view, NavigationHost& host) {
+    LinkState& state = TheLinkState();
+    UiFlags& flags = TheUiFlags();
+    if (state.busy == 1) return;
+    state.busy = 1;
+    host.IdleUpdate();
+
+    bool loaded = false;
+    DocumentContent* content = view.Content();
+    for (HtmlImage* image = content ? content->imageHead : nullptr; image != nullptr; image = image->next) {
+        if (flags.stopRequest == 1) {
+            state.busy = 0;
+            flags.stopRequest = 0;
+            view.SetRelayoutPending();
+            if (ViewWindow* window = view.Window()) window->InvalidateAll(true);
+            host.IdleUpdate();
+            return;
+        }
+        if (image->src.empty() || image->bitmap) continue;
+        // LoadLocalPicture skips what names no GIF or BMP file and what does
+        // not resolve to a file URL; it keeps localFile as the file tried.
+        if (LoadLocalPicture(*image, CurrentUrl) == PictureLoadResult::Loaded) loaded = true;
+    }
+
+    host.SetStatusText(std::string(kDocumentDone));
+    view.SetRelayoutPending();
+    if (loaded) {
+        if (ViewWindow* window = view.Window()) window->InvalidateAll(true);
+    }
+    state.busy = 0;
+    host.IdleUpdate();
+}

@@ -1,0 +1,23 @@
+// The picture pass (command 32801, LoadPagePictures), posted to a page view
+// once its page has been painted for the first time: every local GIF or BMP
+// picture that the document's open left without a bitmap is tried again,
+// then the status line says "Document Done." and the page is laid out again.
+// A raised stopRequest ends the pass early, without the message.
+#pragma once
+
+#include <string_view>
+
+class LinkView;
+class NavigationHost;
+
+inline constexpr std::string_view kDocumentDone = "Document Done.";
+
+// Runs the pass on view's page. Dropped while busy; busy is raised while it
+// runs (the idle update shows that at once) and dropped at its end. Each
+// picture without a bitmap whose src names a GIF or BMP file and resolves
+// (against CurrentUrl) to a file URL is loaded as the document's open loads
+// it. Before each picture a raised stopRequest ends the pass: busy and
+// stopRequest 0, the page laid out again and repainted whole. At the end:
+// "Document Done." in the status line, the page laid out again, and
+// repainted whole when a picture was loaded.
+void LoadPagePictures(LinkView& view, NavigationHost& host);
