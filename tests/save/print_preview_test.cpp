@@ -1,0 +1,88 @@
+// Print Preview on Qt: the preview dialog draws its pages through the same
+// job as printing, so it shows as many pages as the PDF printer writes, and
+// the screen state is back once it closes. Set PELLIX_PREVIEW_PNG to a file
+// name to keep a picture of the dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/settings.h"
+#include "app/temp_dir.h"
+#include "doc/parser.h"
+#include "platform/headless/headless_device_context.h"
+#include "platform/qt/offscreen.h"
+#include "platform/qt/qt_print_job.h"
+#include "render/printing.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+class PrintPreviewTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        EnsureQtApplication();
+        std::string html = "<title>T</title><h1>Preview</h1>";
+        char line[64];
+        for (int i = 1; i <= 200; ++i) {
+            std::snprintf(line, sizeof line, "line%03d of the previewed page<br>\n", i);
+            html += line;
+        }
+        SetDefaultSettings(m_settings, m_dir);
+        ParseDocument(m_document, html.data(), html.size());
+        SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
+        m_history.count = 1;
+        m_view = std::make_unique<CQuilletView>(m_settings, m_history);
+        m_view->document = &m_document;
+        m_view->OnCreate(m_screen);
+        m_view->layoutRect = ViewRect{0, 0, 800, 600};
+        m_view->relayoutPending = 1;
+        m_view->OnPaint(m_screen, nullptr);
+        m_view->scrollY = 321;
+        m_view->relayoutPending = 0;
+    }
+
+    AppSettings m_settings;
+    NavHistory m_history;
+    DocumentContent m_document;
+    HeadlessDeviceContext m_screen;
+    std::unique_ptr<CQuilletView> m_view;
+    int16_t m_printPageCount = 0;
+};
+
+TEST_F(PrintPreviewTest, PreviewShowsThePagesThatArePrinted) {
+    ViewPrintJob job(*m_view, m_printPageCount);
+    const int printed = RunQtPrintToPdf(PathOf("out.pdf"), job);
+    ASSERT_GE(printed, 4);
+
+    int previewed = -1;
+    QTimer::singleShot(300, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
+            widget->updatePreview();
+            previewed = widget->pageCount();
+            dialog->resize(900, 1000);
+            widget->fitInView();
+            if (const char* png = std::getenv("PELLIX_PREVIEW_PNG")) dialog->grab().save(QString::fromLocal8Bit(png));
+        }
+        dialog->close();
+    });
+    EXPECT_TRUE(RunQtPrintPreview(nullptr, job));
+    EXPECT_EQ(previewed, printed);
+    EXPECT_EQ(m_view->scrollY, 321);
+    EXPECT_EQ(m_view->printing, 0);
+}
+
+}  // namespace
