@@ -116,6 +116,13 @@ constexpr std::array kPageMenu{Popup("&File", kPageFile),         Popup("&Option
 
 constexpr std::array kPageAccelerators{Accelerator{'T', ID_NEXT_WINDOW}};
 
+constexpr std::array kShortcuts{
+    CommandShortcut{ID_FILE_OPEN, "Ctrl+O"},     CommandShortcut{ID_FILE_PRINT, "Ctrl+P"},
+    CommandShortcut{ID_APP_EXIT, "Ctrl+Q"},      CommandShortcut{ID_NAV_PREVIOUS, "Alt+Left"},
+    CommandShortcut{ID_NAV_NEXT, "Alt+Right"},   CommandShortcut{ID_NAV_HOME, "Alt+Home"},
+    CommandShortcut{ID_RELOAD, "F5"},            CommandShortcut{ID_STOP, "Esc"},
+};
+
 using T = ToolBarItemKind;
 constexpr std::array kMainToolBar{
     ToolBarItem{T::Button, ID_NAV_HOME, 0},
@@ -170,6 +177,15 @@ std::span<const MenuEntry> MenuBar(MenuSet set) {
 
 std::span<const Accelerator> Accelerators(MenuSet set) {
     if (set == MenuSet::Page) return kPageAccelerators;
+    return {};
+}
+
+std::span<const CommandShortcut> CommandShortcuts() { return kShortcuts; }
+
+std::string_view CommandShortcutKeys(uint16_t id) {
+    for (const CommandShortcut& shortcut : kShortcuts) {
+        if (shortcut.id == id) return shortcut.keys;
+    }
     return {};
 }
 

@@ -110,6 +110,21 @@ struct Accelerator {
 // while a page is open; none otherwise.
 std::span<const Accelerator> Accelerators(MenuSet set);
 
+// The keys a Linux desktop user expects for the common commands, in force
+// whatever page is shown and written beside the commands' menu items: Ctrl+O
+// (Open), Ctrl+P (Print), Ctrl+Q (Exit), Alt+Left and Alt+Right (Previous,
+// Next), Alt+Home (Home Page), F5 (Reload) and Esc (Stop). keys is the
+// portable key text ("Ctrl+O", "Alt+Left", "F5", "Esc").
+struct CommandShortcut {
+    uint16_t id;
+    std::string_view keys;
+};
+
+std::span<const CommandShortcut> CommandShortcuts();
+
+// The key text of command id's shortcut; empty when it has none.
+std::string_view CommandShortcutKeys(uint16_t id);
+
 // One position of a tool bar.
 enum class ToolBarItemKind {
     Button,      // a pictured button for command id
