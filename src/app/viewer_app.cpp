@@ -73,6 +73,7 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
 }
 
 void CViewerApp::ExitInstance() {
+    if (m_frame && m_documents) m_documents->CloseAllDocuments();
     if (m_frame) m_frame->OnDestroy();
     m_window.reset();
     m_frame.reset();

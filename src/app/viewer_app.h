@@ -17,6 +17,7 @@
 
 #include "app/command_ids.h"
 #include "platform/view_window.h"
+#include "view/nav_history.h"
 
 class CMainFrame;
 class CQuilletDoc;
@@ -73,7 +74,8 @@ public:
     // is opened as without it). Returns false when the main window cannot be
     // made: the program then ends without a message.
     bool InitInstance(const std::optional<std::string>& startPage);
-    // End of the run: destroys the main window, then the main frame.
+    // End of the run: closes every page, destroys the main window, then the
+    // main frame. Safe to call more than once.
     void ExitInstance();
 
     // Command 57600, used at start-up: opens the home page, creating an empty
@@ -91,6 +93,9 @@ public:
 
     bool OnCommand(uint16_t id) override;
     bool OnUpdateCommand(uint16_t id, CommandState* state) override;
+
+    // The back/forward record of the pages shown.
+    NavHistory navHistory;
 
     // Pages printed by the last print job.
     int16_t printPageCount = 0;

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "app/main_frame.h"
+#include "view/url.h"
+
 // Documented in nav_history.h
 void CopyHistoryText(char* slot, std::size_t size, std::string_view text) {
     if (size == 0) return;
@@ -32,4 +35,85 @@ void StoreScrollRange(NavHistory& history, int32_t range) {
             history.scrollRange[i] = range;
         }
     }
+}
+
+// Documented in nav_history.h
+void StoreScrollPercent(NavHistory& history, int16_t percent) {
+    int count = history.count;
+    if (count > kHistoryCapacity) count = kHistoryCapacity;
+    int current = history.current;
+    if (current < 0 || current >= count) return;
+    for (int i = 0; i < count; ++i) {
+        if (i == current || std::strncmp(history.paths[i], history.paths[current], kHistoryPathSize) == 0) {
+            history.scrollPercent[i] = percent;
+        }
+    }
+}
+
+namespace {
+
+// The text of a slot: up to its first zero byte, never past its end.
+std::string_view SlotText(const char* slot, std::size_t size) {
+    return std::string_view(slot, strnlen(slot, size));
+}
+
+// Whether slot holds exactly text. A text longer than the slot can keep is
+// compared as the slot would keep it, cut to size - 1 bytes.
+bool SlotEquals(const char* slot, std::size_t size, std::string_view text) {
+    if (text.size() > size - 1) text = text.substr(0, size - 1);
+    return SlotText(slot, size) == text;
+}
+
+}  // namespace
+
+// Documented in nav_history.h
+void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title) {
+    int count = history.count;
+    if (count > kHistoryCapacity) count = kHistoryCapacity;
+    for (int i = 0; i < count; ++i) {
+        if (SlotEquals(history.paths[i], kHistoryPathSize, path)) {
+            title = std::string(SlotText(history.titles[i], kHistoryTitleSize));
+            SetCurrentUrl(SlotText(history.urls[i], kHistoryUrlSize));
+            break;
+        }
+    }
+    if (CurrentUrl.empty()) SetCurrentUrl(path);
+    if (title.empty()) title = CurrentUrl;
+}
+
+// Documented in nav_history.h
+void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, CMainFrame* frame) {
+    if (history.count < 0) history.count = 0;
+    if (history.count < kHistoryCapacity) {
+        int index = history.count;
+        SetHistoryEntry(history, index, path, title, CurrentUrl);
+        history.current = int16_t(index);
+        history.top = int16_t(index);
+        history.count = int16_t(index + 1);
+    } else {
+        history.count = kHistoryCapacity;
+        // Entry 1 goes. Its title leaves the box only when no other entry
+        // still shows it there.
+        if (frame && history.titles[1][0] != '\0') {
+            bool shared = false;
+            for (int i = 0; i < kHistoryCapacity && !shared; ++i) {
+                if (i != 1 && std::strncmp(history.titles[i], history.titles[1], kHistoryTitleSize) == 0) shared = true;
+            }
+            if (!shared) frame->RemoveHistoryTitle(std::string(SlotText(history.titles[1], kHistoryTitleSize)));
+        }
+        for (int i = 1; i < kHistoryCapacity - 1; ++i) {
+            std::memcpy(history.paths[i], history.paths[i + 1], kHistoryPathSize);
+            std::memcpy(history.titles[i], history.titles[i + 1], kHistoryTitleSize);
+            std::memcpy(history.urls[i], history.urls[i + 1], kHistoryUrlSize);
+            history.scrollPercent[i] = history.scrollPercent[i + 1];
+            history.scrollRange[i] = history.scrollRange[i + 1];
+        }
+        SetHistoryEntry(history, kHistoryCapacity - 1, path, title, CurrentUrl);
+        history.current = kHistoryCapacity - 1;
+        history.top = kHistoryCapacity - 1;
+    }
+    // The box shows the title as the entry keeps it (cut to 127 bytes), so
+    // that a title picked in the box finds its entry again.
+    if (frame && !title.empty())
+        frame->AddHistoryTitle(std::string(SlotText(history.titles[history.current], kHistoryTitleSize)));
 }

@@ -3,12 +3,16 @@
 // in percent and vertical scroll range, with the entry shown (current) and the
 // highest entry Next may reach (top). This file holds the record and the two
 // writes other parts make into it; the navigation commands that move through
-// it are built on top of it elsewhere.
+// it are built on top of it elsewhere. It also holds the recording of an
+// open: the look-up before a page is read and the new entry after it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+class CMainFrame;
 
 // Capacity of the history. Entry 0 is never dropped; when all 32 are used the
 // recording of a new page drops entry 1 and shifts the rest down.
@@ -44,3 +48,24 @@ void SetHistoryEntry(NavHistory& history, int index, std::string_view path, std:
 // byte that of the current entry. Does nothing when current is not below
 // count (no page recorded yet).
 void StoreScrollRange(NavHistory& history, int32_t range);
+
+// The view's write after every vertical scroll: percent becomes the
+// scrollPercent of the current entry and of every entry below count whose
+// path is byte for byte that of the current entry. Does nothing when current
+// is not below count.
+void StoreScrollPercent(NavHistory& history, int16_t percent);
+
+// Recording an open, before the file is read: the first entry below count
+// whose path equals path exactly (letter case counts) gives its title to
+// title and its URL to CurrentUrl. Then an empty CurrentUrl becomes path and
+// an empty title becomes CurrentUrl.
+void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title);
+
+// Recording an open, after the file was read (not while reloading): the page
+// becomes a new entry (path, title, CurrentUrl, scrollPercent 0, scrollRange
+// 1) and current and top point at it. With 32 entries the history is full:
+// entry 1 is dropped first (its title leaves the history box when no other
+// entry has it) and entries 2 to 31 move down one place, so entry 0, the
+// first page, stays. Finally a title that is not empty is added to the
+// history box and selected, as the entry keeps it (cut to 127 bytes). frame may be null (no history box then).
+void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, CMainFrame* frame);

@@ -1,9 +1,35 @@
+// Documented in quillet_view.h
 #include "view/quillet_view.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "app/main_frame.h"
 #include "app/settings.h"
+#include "platform/frame_host.h"
+#include "doc/document_template.h"
+#include "doc/picture_loader.h"
 #include "render/layout_globals.h"
 #include "render/layout_pass.h"
 #include "view/nav_history.h"
+#include "view/url.h"
+
+namespace {
+
+// The normal style's point size.
+int32_t NormalPoints(const AppSettings& settings) { return settings.stylePointSize[STYLE_NORMAL]; }
+
+// A scroll distance the window contents can be moved by; anything larger
+// repaints the whole window instead.
+constexpr int32_t kScrollWindowLimit = 32000;
+
+}  // namespace
+
+// Documented in quillet_view.h
+ViewScrollState& TheViewScrollState() {
+    static ViewScrollState state;
+    return state;
+}
 
 // Documented in quillet_view.h
 CQuilletView::CQuilletView(AppSettings& appSettings, NavHistory& navHistory)
@@ -32,13 +58,329 @@ FormControlFonts CQuilletView::ControlFonts() const {
     return fonts;
 }
 
-CQuilletView::~CQuilletView() = default;
+CQuilletView::~CQuilletView() {
+    OnDestroy();
+    if (document && document->view == this) document->view = nullptr;
+}
 
 // Documented in quillet_view.h
 void CQuilletView::OnCreate(DeviceContext& screen) {
     savedFont = nullptr;
+    // The system font: the context's own, as a default font description.
+    runLogFont = StyleFontSpec{};
+    systemFont = screen.CreateFont(runLogFont);
     CreateStyleFonts(*this, settings, screen);
+    if (pageDocument) activeDocument = pageDocument;
+    if (document) document->view = this;
     relayoutPending = 1;
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnDestroy() {
+    // The controls first: they were made with the fonts below.
+    DestroyFormControls(formControls);
+    savedFont = nullptr;
+    currentFont = nullptr;
+    runFonts.clear();
+    runFontsMadeBy = nullptr;
+    for (StyleFontObject& font : styleFont) {
+        font.font.reset();
+        font.madeBy = nullptr;
+    }
+    systemFont.reset();
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnSize() {
+    if (printing == 1 || !window) return;
+    layoutRect = window->ClientRect();
+    ViewScrollState& state = TheViewScrollState();
+    const int32_t pt = NormalPoints(settings);
+    const int32_t dpi = TheLayoutGlobals().screenLogPixelsY;
+    // Client height less two normal-style lines, and half the width. A step
+    // is at least one pixel, so that a window smaller than two lines still
+    // pages forward, never backward.
+    const int64_t vStep = int64_t(layoutRect.bottom - layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
+    state.vPageStep = int16_t(std::clamp<int64_t>(vStep, 1, std::numeric_limits<int16_t>::max()));
+    const int64_t hStep = int64_t(layoutRect.right - layoutRect.left) / 2;
+    state.hPageStep = int16_t(std::clamp<int64_t>(hStep, 1, std::numeric_limits<int16_t>::max()));
+    // Sideways the page moves by three normal-style lines, no more.
+    const int64_t range = int64_t(pt) * 3 * dpi / 72;
+    maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
+    if (scrollX > maxScrollX) scrollX = maxScrollX;
+    relayoutPending = 1;
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnActivateView(bool active) {
+    if (!active || !mainFrame) return;
+    FrameHost* host = mainFrame->Host();
+    if (!host) return;
+    host->SetToolBar(PageToolBar());
+    host->ShowHistoryBox(true);
+    host->MaximizeActiveChild();
+}
+
+// Documented in quillet_view.h
+int16_t CQuilletView::LineStep() const {
+    // Kept in 32 bits: in 16 bits a large normal font (72 points at 96 dots
+    // per inch) wraps the product and gives a negative step, which would
+    // scroll the wrong way.
+    const int64_t step = int64_t(NormalPoints(settings)) * TheLayoutGlobals().screenLogPixelsY * 5 / 288;
+    return int16_t(std::clamp<int64_t>(step, 1, std::numeric_limits<int16_t>::max()));
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnVScroll(int code, int position) {
+    ViewScrollState& state = TheViewScrollState();
+    const int32_t old = scrollY;
+    const int32_t range = std::max<int32_t>(maxScrollY, 1);
+    switch (code) {
+        case SB_LINEUP:
+            if (scrollY == 0) return;
+            scrollY = Clamp32(std::max<int64_t>(0, int64_t(scrollY) - LineStep()));
+            break;
+        case SB_LINEDOWN:
+            if (scrollY == maxScrollY) return;
+            scrollY = Clamp32(std::min<int64_t>(maxScrollY, int64_t(scrollY) + LineStep()));
+            break;
+        case SB_PAGEUP:
+            if (scrollY == 0) return;
+            scrollY = Clamp32(std::max<int64_t>(0, int64_t(scrollY) - state.vPageStep));
+            break;
+        case SB_PAGEDOWN:
+            if (scrollY == maxScrollY) return;
+            scrollY = Clamp32(std::min<int64_t>(maxScrollY, int64_t(scrollY) + state.vPageStep));
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: {
+            // The position is taken as unsigned, as the bar reports it.
+            const int64_t p = int64_t(uint32_t(position) & 0xFFFFu);
+            state.pendingScrollY = Clamp32(std::clamp<int64_t>(p * maxScrollY / 100, 0, std::max<int32_t>(maxScrollY, 0)));
+            state.pendingScrollYValid = 1;
+            return;
+        }
+        case SB_TOP:
+            if (scrollY == 0) return;
+            scrollY = 0;
+            break;
+        case SB_BOTTOM:
+            if (scrollY == maxScrollY) return;
+            scrollY = maxScrollY;
+            break;
+        case SB_ENDSCROLL:
+        case SB_APPLYPENDING:
+            if (state.pendingScrollYValid) {
+                scrollY = state.pendingScrollY;
+                state.pendingScrollYValid = 0;
+            }
+            break;
+        default:
+            break;
+    }
+
+    // The position in percent of the range, shown on the bar and kept in the
+    // history so that the page reopens where it was left.
+    const int32_t percent = Clamp32(int64_t(scrollY) * 100 / range);
+    StoreScrollPercent(history, int16_t(std::clamp<int32_t>(percent, 0, 100)));
+    if (window) window->SetScrollPos(ScrollBar::Vertical, percent, true);
+
+    const int64_t delta = int64_t(old) - scrollY;
+    const bool moveContents = delta > -kScrollWindowLimit && delta < kScrollWindowLimit;
+    ViewRect band{layoutRect.left, 0, layoutRect.right, 0};
+    if (moveContents) {
+        if (window) window->ScrollWindow(0, int(delta));
+        if (old > scrollY) {
+            band.top = layoutRect.top;
+            band.bottom = layoutRect.top + int(std::min<int64_t>(delta + 2, layoutRect.bottom));
+        } else {
+            band.top = layoutRect.bottom + int(std::min<int64_t>(delta - 2, layoutRect.top));
+            band.bottom = layoutRect.bottom;
+        }
+    }
+    if (document) {
+        for (HtmlImage* image = document->imageHead; image; image = image->next) image->y = Clamp32(image->y + delta);
+        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
+            anchor->y1 = Clamp32(anchor->y1 + delta);
+            anchor->y2 = Clamp32(anchor->y2 + delta);
+        }
+    }
+    if (window) {
+        if (moveContents)
+            window->Invalidate(band, true);
+        else
+            window->InvalidateAll(true);
+        if (code != SB_APPLYPENDING) window->Update();
+    }
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnHScroll(int code, int position) {
+    ViewScrollState& state = TheViewScrollState();
+    const int16_t oldX = scrollX;
+    int minimum = 0, maximum = 100;
+    if (window) window->GetScrollRange(ScrollBar::Horizontal, &minimum, &maximum);
+    switch (code) {
+        case SB_LINEUP:
+            if (scrollX == 0) return;
+            scrollX = int16_t(std::max<int32_t>(0, int32_t(scrollX) - LineStep()));
+            break;
+        case SB_LINEDOWN:
+            if (scrollX == maxScrollX) return;
+            scrollX = int16_t(std::min<int32_t>(maxScrollX, int32_t(scrollX) + LineStep()));
+            break;
+        case SB_PAGEUP:
+            if (scrollX == 0) return;
+            scrollX = int16_t(std::max<int32_t>(0, int32_t(scrollX) - state.hPageStep));
+            break;
+        case SB_PAGEDOWN:
+            if (scrollX == maxScrollX) return;
+            scrollX = int16_t(std::min<int32_t>(maxScrollX, int32_t(scrollX) + state.hPageStep));
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: {
+            // A bar without extent (minimum = maximum) has no thumb to speak
+            // of: the position is then the left end.
+            const int64_t span = int64_t(maximum) - minimum;
+            const int64_t chosen = span == 0 ? 0 : (int64_t(position) - minimum) * maxScrollX / span;
+            state.pendingScrollX = int16_t(std::clamp<int64_t>(chosen, 0, std::max<int16_t>(maxScrollX, 0)));
+            state.pendingScrollXValid = 1;
+            return;
+        }
+        case SB_TOP:
+            if (scrollX == 0) return;
+            scrollX = 0;
+            break;
+        case SB_BOTTOM:
+            if (scrollX == maxScrollX) return;
+            scrollX = maxScrollX;
+            break;
+        case SB_ENDSCROLL:
+            if (state.pendingScrollXValid) {
+                scrollX = state.pendingScrollX;
+                state.pendingScrollXValid = 0;
+            }
+            break;
+        default:
+            break;
+    }
+
+    const int32_t rangeX = std::max<int16_t>(maxScrollX, 1);
+    if (window) {
+        const int64_t shown = int64_t(scrollX) * (int64_t(maximum) - minimum) / rangeX + minimum;
+        window->SetScrollPos(ScrollBar::Horizontal, Clamp32(shown), true);
+    }
+    const int dx = int(oldX) - int(scrollX);
+    if (window) window->ScrollWindow(dx, 0);
+    ViewRect band{0, layoutRect.top, 0, layoutRect.bottom};
+    if (oldX > scrollX) {
+        band.left = layoutRect.left;
+        band.right = layoutRect.left + dx + 2;
+    } else {
+        band.left = layoutRect.right + dx - 2;
+        band.right = layoutRect.right;
+    }
+    // Picture boxes are left alone: the band spans the full height, so the
+    // repaint reaches every picture in the window and rewrites its x.
+    if (document) {
+        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
+            anchor->x1 = Clamp32(int64_t(anchor->x1) + dx);
+            anchor->x2 = Clamp32(int64_t(anchor->x2) + dx);
+        }
+    }
+    if (window) {
+        window->Invalidate(band, true);
+        window->Update();
+    }
+}
+
+// Documented in quillet_view.h
+bool CQuilletView::OnKeyDown(int key, int repeat) {
+    const int times = std::clamp(repeat, 1, 5);
+    auto run = [&](void (CQuilletView::*handler)(int, int), int code, int n) {
+        for (int i = 0; i < n; ++i) (this->*handler)(code, 0);
+    };
+    switch (key) {
+        case VK_PRIOR: run(&CQuilletView::OnVScroll, SB_PAGEUP, times); return true;
+        case VK_NEXT: run(&CQuilletView::OnVScroll, SB_PAGEDOWN, times); return true;
+        case VK_UP: run(&CQuilletView::OnVScroll, SB_LINEUP, times); return true;
+        case VK_DOWN: run(&CQuilletView::OnVScroll, SB_LINEDOWN, times); return true;
+        case VK_LEFT: run(&CQuilletView::OnHScroll, SB_LINEUP, times); return true;
+        case VK_RIGHT: run(&CQuilletView::OnHScroll, SB_LINEDOWN, times); return true;
+        case VK_HOME: OnVScroll(SB_TOP, 0); return true;
+        case VK_END: OnVScroll(SB_BOTTOM, 0); return true;
+        default: return false;
+    }
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnMouseWheel(int notches) {
+    const int code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    // A fast spin gives many notches at once; more than a page's worth of
+    // lines in one event is cut there.
+    const int lines = std::min(std::abs(notches), 20) * kWheelLinesPerNotch;
+    for (int i = 0; i < lines; ++i) OnVScroll(code, 0);
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnLButtonDown(int /*x*/, int /*y*/) {}
+
+// Documented in quillet_view.h
+void CQuilletView::OnLButtonUp(int /*x*/, int /*y*/) {}
+
+// Documented in quillet_view.h
+void CQuilletView::OnMouseMove(int /*x*/, int /*y*/) {}
+
+// Documented in quillet_view.h
+bool CQuilletView::OnCommand(uint16_t id) {
+    switch (id) {
+        case ID_CREATE_CONTROLS:
+            OnCreateFormControls();
+            return true;
+        case ID_LOAD_PAGE_PICTURES:
+            LoadPagePictures();
+            return true;
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_PREVIEW:
+            if (runPrintJob) runPrintJob(id == ID_FILE_PRINT_PREVIEW);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Documented in quillet_view.h
+bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
+    switch (id) {
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_PREVIEW:
+            state->enabled = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Documented in quillet_view.h
+void CQuilletView::LoadPagePictures() {
+    UiFlags& flags = TheUiFlags();
+    bool loaded = false;
+    if (document) {
+        for (HtmlImage* image = document->imageHead; image; image = image->next) {
+            if (flags.stopRequest == 1) {
+                flags.stopRequest = 0;
+                relayoutPending = 1;
+                if (window) window->InvalidateAll(true);
+                return;
+            }
+            if (image->src.empty() || image->bitmap) continue;
+            if (!IsLoadablePictureSource(image->src)) continue;
+            if (LoadLocalPicture(*image, CurrentUrl) == PictureLoadResult::Loaded) loaded = true;
+        }
+    }
+    if (mainFrame) mainFrame->SetStatusText("Document Done.");
+    relayoutPending = 1;
+    if (loaded && window) window->InvalidateAll(true);
 }
 
 // Documented in quillet_view.h

@@ -1,23 +1,36 @@
 // CQuilletView: the window that shows one page. This file holds the view's
 // layout fields (the pen as the last pass left it, the layout rectangle, the
-// scroll position and range, the style fonts and the style state) and its two
-// painting entry points: the draw override OnDraw, which runs one layout pass
+// scroll position and range, the style fonts and the style state), its two
+// painting entry points (the draw override OnDraw, which runs one layout pass
 // on a device context, and the paint handler OnPaint, which sets the band of
-// the pass first. Scrolling, keys, pointer handling and the run-time form
-// controls keep their state in this class too, added beside these fields.
+// the pass first), and its window's life: creation, destruction, resizing,
+// activation, the view's own scroll model, the keys, and the commands the
+// view handles (making the form controls, the picture pass, Print and Print
+// Preview).
+//
+// Scroll model: the view keeps its offsets in pixels (scrollY 32 bits,
+// scrollX 16 bits) and shows them on standard scroll bars whose range stays
+// 0 to 100 (the vertical one shows the position in percent). Scrolling moves
+// the window contents, moves every link and picture box by the same amount
+// (so hit testing stays right without a new layout) and repaints only the
+// uncovered band; a jump of 32000 pixels or more repaints the whole window.
 //
 // The view does not own the page, the settings or the history; it is given
-// them and they must outlive it.
+// them and they must outlive it. The platform window (ViewWindow) and the
+// main frame are given too and may be null (nothing is then shown or told).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "doc/document_content.h"
 #include "doc/form_controls.h"
 #include "image/shared_palette.h"
+#include "app/command_ids.h"
 #include "platform/device_context.h"
+#include "platform/text_encoding.h"
 #include "platform/view_window.h"
 #include "render/layout_memo.h"
 #include "render/style_fonts.h"
@@ -25,19 +38,111 @@
 struct AppSettings;
 struct NavHistory;
 class ChildControls;
+class CMainFrame;
+class CQuilletDoc;
 
 inline constexpr int kStyleFontCount = 9;
 
-class CQuilletView {
+// Scroll codes of OnVScroll and OnHScroll (the system's scroll-bar codes),
+// and the view's own code 10: apply a thumb position without repainting now.
+enum ScrollCode : int {
+    SB_LINEUP = 0,         // line left for the horizontal bar
+    SB_LINEDOWN = 1,       // line right
+    SB_PAGEUP = 2,         // page left
+    SB_PAGEDOWN = 3,       // page right
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,            // left end
+    SB_BOTTOM = 7,         // right end
+    SB_ENDSCROLL = 8,
+    SB_APPLYPENDING = 10,  // vertical only
+};
+
+// The virtual-key codes OnKeyDown acts on.
+enum ViewKey : int {
+    VK_PRIOR = 0x21,  // Page Up
+    VK_NEXT = 0x22,   // Page Down
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+};
+
+// The scroll values shared by every view of the program: the page steps set
+// by the latest resize (200 before the first), and the thumb positions that
+// a drag chose and the end of the drag applies.
+struct ViewScrollState {
+    int16_t vPageStep = 200;
+    int16_t hPageStep = 200;
+    int32_t pendingScrollY = 0;
+    int16_t pendingScrollYValid = 0;
+    int16_t pendingScrollX = 0;
+    int16_t pendingScrollXValid = 0;
+};
+
+// The one record of the program.
+ViewScrollState& TheViewScrollState();
+
+// A wheel notch scrolls this many vertical lines (the scroll bar's own line
+// step, like the arrow keys).
+inline constexpr int kWheelLinesPerNotch = 3;
+
+class CQuilletView : public CommandTarget {
 public:
     CQuilletView(AppSettings& settings, NavHistory& history);
-    ~CQuilletView();
+    ~CQuilletView() override;
     CQuilletView(const CQuilletView&) = delete;
     CQuilletView& operator=(const CQuilletView&) = delete;
 
-    // Window creation, as far as the layout needs it: makes the style fonts on
-    // the screen context (CreateStyleFonts) and sets relayoutPending.
+    // Window creation: savedFont null, runLogFont the system font and
+    // systemFont made from it, the style fonts made on the screen context
+    // (CreateStyleFonts), the view's document (pageDocument) becomes the
+    // activeDocument and its content's view this view, relayoutPending set.
     void OnCreate(DeviceContext& screen);
+    // Window destruction: the fonts and every run-time form control go.
+    void OnDestroy();
+    // Resize: unless printing, layoutRect becomes the client rectangle, the
+    // page steps and maxScrollX follow it (see ViewScrollState) and the next
+    // paint lays out again.
+    void OnSize();
+    // Activation: when active, the main frame shows the page tool bar with
+    // the history box, and the page window is maximized.
+    void OnActivateView(bool active);
+
+    // The scroll handlers: code is a ScrollCode, position the thumb position
+    // of codes 4 and 5 (0 to 100 on the bars' default range).
+    void OnVScroll(int code, int position);
+    void OnHScroll(int code, int position);
+    // A key press with the system's repeat count: Page Up and Down and the
+    // arrows run their scroll action min(repeat, 5) times, at least once;
+    // Home and End once. Other keys do nothing. Returns whether key is one
+    // of the view's.
+    bool OnKeyDown(int key, int repeat);
+    // The mouse wheel, in notches (positive: away from the user, up): each
+    // notch scrolls kWheelLinesPerNotch lines.
+    void OnMouseWheel(int notches);
+    // The pointer over the client area, view coordinates. Link following
+    // builds on these; today they change nothing.
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp(int x, int y);
+    void OnMouseMove(int x, int y);
+
+    // The line step of both bars: a quarter more than a normal-style line,
+    // ((pt x screenLogPixelsY) x 5) / 288, at least 1.
+    int16_t LineStep() const;
+
+    // Commands of the view: 32802 makes the form controls, 32801 is the
+    // picture pass (LoadPagePictures), Print (57607) and Print Preview
+    // (57608) go to the print job when the platform gives one.
+    bool OnCommand(uint16_t id) override;
+    bool OnUpdateCommand(uint16_t id, CommandState* state) override;
+
+    // Command 32801: tries every local GIF or BMP picture still without a
+    // bitmap again, then shows "Document Done." and, when one was loaded,
+    // lays the page out again. A raised stopRequest ends it early.
+    void LoadPagePictures();
 
     // The draw override: selects the normal style font (keeping the replaced
     // font as savedFont the first time), sets lineHeight from it and
@@ -82,6 +187,19 @@ public:
 
     // ---- What the view shows and writes to ----
     DocumentContent* document = nullptr;
+    CQuilletDoc* pageDocument = nullptr;  // the document document belongs to
+    ViewWindow* window = nullptr;         // the view's platform window
+    CMainFrame* mainFrame = nullptr;      // status line, tool bar, history box
+    // The page's text encoding, chosen when it was opened; every paint's
+    // device context and the controls use it.
+    TextEncoding textEncoding = TextEncoding::Windows1252;
+    // Posts command id to this view, to run once the current work is done
+    // (the picture pass after the open). Empty: the command runs at once.
+    std::function<void(uint16_t id)> postCommand;
+    // The print job of the platform: preview false prints, true previews.
+    // Empty: Print and Print Preview do nothing.
+    std::function<void(bool preview)> runPrintJob;
+    std::unique_ptr<DeviceFont> systemFont;
     AppSettings& settings;
     NavHistory& history;
     ChildControls* controls = nullptr;  // the run-time form controls, when there are any

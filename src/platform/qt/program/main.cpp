@@ -13,9 +13,12 @@
 #include "app/help_pages.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
+#include "doc/document_template.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/qt/frame/qt_program_host.h"
+#include "platform/qt/qt_save_dialog.h"
+#include "platform/qt/view/qt_page_view.h"
 
 namespace {
 
@@ -66,6 +69,11 @@ int main(int argc, char** argv) {
     QtMessageBoxes messages;
     PosixLauncher launcher;
     CViewerApp viewer(host, settings, messages, launcher);
+    // Pages open through the template, with Qt page views; the save dialog
+    // is shown over whichever window is active.
+    QtSaveDialog saveDialog(nullptr);
+    QtPageViewFactory views;
+    QuilletDocumentTemplate documents(viewer, settings, messages, &saveDialog, &views);
     viewer.SetHelpDirectories(
         HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(), SourceTreeDir()));
     if (!viewer.InitInstance(startPage)) return 1;

@@ -1,0 +1,137 @@
+// Documented in quillet_doc.h
+#include "doc/quillet_doc.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/settings.h"
+#include "doc/parser.h"
+#include "doc/picture_loader.h"
+#include "doc/save_command.h"
+#include "platform/form_control_host.h"
+#include "platform/frame_host.h"
+#include "platform/message_box.h"
+#include "render/layout_globals.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+#include "view/url.h"
+
+namespace {
+
+// Reads the whole file at path into bytes; false when it cannot be opened
+// or a read fails.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char block[65536];
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, file);
+        bytes.append(block, got);
+        if (got < sizeof block) {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+// Documented in quillet_doc.h
+CQuilletDoc::CQuilletDoc(DocumentEnvironment environment) : m_environment(std::move(environment)) {}
+
+// Documented in quillet_doc.h
+CQuilletDoc::~CQuilletDoc() {
+    FreeContent(content);
+    if (CMainFrame* frame = MainFrame()) {
+        if (frame->sharedPalette.exists) frame->sharedPalette.Delete();
+    }
+}
+
+// Documented in quillet_doc.h
+bool CQuilletDoc::OnOpenDocument(const std::string& path) {
+    FreeContent(content);
+
+    // The directory keeps its final separator; a bare file name has none.
+    const std::size_t slash = path.find_last_of("/\\");
+    content.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+
+    // A page seen before keeps the URL and title it was first opened with.
+    if (m_environment.history) LookUpOpenedPath(*m_environment.history, path, content.title);
+
+    CMainFrame* frame = MainFrame();
+    if (frame) frame->SetStatusText(kReadingFilePrefix + path + " ... ");
+
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        if (m_environment.messages) m_environment.messages->ShowOk(kOpenFailedMessage);
+        return false;
+    }
+    textEncoding = ChooseTextEncoding(bytes.data(), bytes.size());
+    // The parse result is not looked at: an empty page opens empty.
+    ParseDocument(content, bytes.data(), bytes.size());
+    bytes = std::string();
+
+    LoadLocalPictures(content, CurrentUrl);
+
+    if (CQuilletView* view = content.view) {
+        view->textEncoding = textEncoding;
+        if (FormControlHost* controls = view->formControls.Host()) controls->SetTextEncoding(textEncoding);
+        view->OnCommand(ID_CREATE_CONTROLS);
+        view->relayoutPending = 1;
+        if (view->window) {
+            view->window->InvalidateAll(true);
+            view->window->Update();
+        }
+        if (view->postCommand)
+            view->postCommand(ID_LOAD_PAGE_PICTURES);
+        else
+            view->OnCommand(ID_LOAD_PAGE_PICTURES);
+    }
+
+    if (content.title.empty()) content.title = CurrentUrl;
+    if (TheUiFlags().reloading == 1) return true;
+    if (m_environment.history) RecordOpen(*m_environment.history, path, content.title, frame);
+    return true;
+}
+
+// Documented in quillet_doc.h
+bool CQuilletDoc::CanCloseFrame(CHtmlChildWnd& /*frame*/) {
+    if (m_environment.messages) m_environment.messages->ShowOk(kCannotCloseMessage);
+    return false;
+}
+
+// Documented in quillet_doc.h
+void CQuilletDoc::SetTitle(const std::string& title) {
+    m_title = title;
+    if (m_frame && m_frame->Host()) m_frame->Host()->SetTitle(title);
+}
+
+// Documented in quillet_doc.h
+bool CQuilletDoc::OnCommand(uint16_t id) {
+    if (id != ID_SAVE_AS_HTML && id != ID_SAVE_AS_ASCII) return false;
+    MessageBox* messages = m_environment.messages;
+    if (!m_environment.saveDialog || !messages) {
+        if (messages) messages->ShowOk(id == ID_SAVE_AS_HTML ? kSaveHtmlFailedMessage : kSaveAsciiFailedMessage);
+        return true;
+    }
+    SavePage page{content, m_pathName, m_title, CurrentUrl,
+                  m_environment.settings ? m_environment.settings->programDir : std::string(),
+                  content.view ? &content.view->formControls : nullptr};
+    if (id == ID_SAVE_AS_HTML)
+        OnSaveAsHtml(page, *m_environment.saveDialog, *messages);
+    else
+        OnSaveAsAscii(page, *m_environment.saveDialog, *messages);
+    return true;
+}
+
+// Documented in quillet_doc.h
+bool CQuilletDoc::OnUpdateCommand(uint16_t id, CommandState* state) {
+    if (id != ID_SAVE_AS_HTML && id != ID_SAVE_AS_ASCII) return false;
+    state->enabled = true;
+    return true;
+}

@@ -1,0 +1,320 @@
+// Documented in qt_page_view.h
+#include "platform/qt/view/qt_page_view.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/qt/frame/qt_child_window.h"
+#include "platform/qt/qt_form_controls.h"
+#include "platform/qt/screen_measuring_context.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+// Whether the program quits after its first full paint (start-up timing).
+bool ExitAfterFirstPaint() {
+    static const bool exitAfter = [] {
+        const char* value = std::getenv("PELLIX_EXIT_AFTER_FIRST_PAINT");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return exitAfter;
+}
+
+// The view's key code of a Qt key; 0 for keys the view has none for.
+int ViewKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        default: return 0;
+    }
+}
+
+// The scroll code of a scroll-bar action; -1 for an action without one.
+int ScrollCodeOf(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum: return SB_TOP;
+        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+        default: return -1;
+    }
+}
+
+// The page's grey, behind everything the pass draws.
+void PaintGrey(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QtChildWindow::PageBackground());
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// The view's window while the page view widget lives; afterwards every call
+// does nothing (the client is 0 x 0, the bars at 0 on 0 to 100).
+class GuardedViewWindow final : public ViewWindow {
+public:
+    explicit GuardedViewWindow(QtPageView* widget) : m_widget(widget) {}
+
+    ViewRect ClientRect() const override { return m_widget ? m_widget->Window().ClientRect() : ViewRect{}; }
+    void Invalidate(const ViewRect& rect, bool erase) override {
+        if (m_widget) m_widget->Window().Invalidate(rect, erase);
+    }
+    void InvalidateAll(bool erase) override {
+        if (m_widget) m_widget->Window().InvalidateAll(erase);
+    }
+    void Update() override {
+        if (m_widget) m_widget->Window().Update();
+    }
+    void ScrollWindow(int dx, int dy) override {
+        if (m_widget) m_widget->Window().ScrollWindow(dx, dy);
+    }
+    void SetScrollPos(ScrollBar bar, int position, bool redraw) override {
+        if (m_widget) m_widget->Window().SetScrollPos(bar, position, redraw);
+    }
+    int GetScrollPos(ScrollBar bar) const override { return m_widget ? m_widget->Window().GetScrollPos(bar) : 0; }
+    void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override {
+        if (m_widget) m_widget->Window().SetScrollRange(bar, minimum, maximum, redraw);
+    }
+    void GetScrollRange(ScrollBar bar, int* minimum, int* maximum) const override {
+        if (m_widget) {
+            m_widget->Window().GetScrollRange(bar, minimum, maximum);
+            return;
+        }
+        if (minimum) *minimum = 0;
+        if (maximum) *maximum = 100;
+    }
+    void SetCursor(ViewCursor cursor) override {
+        if (m_widget) m_widget->Window().SetCursor(cursor);
+    }
+
+private:
+    QPointer<QtPageView> m_widget;
+};
+
+// One page's platform view: the widget (owned by the page window), its
+// guarded window, its form controls and the screen context for the fonts.
+class QtPageViewHost final : public PageViewHost {
+public:
+    explicit QtPageViewHost(QtPageView* widget)
+        : m_widget(widget), m_window(widget), m_controls(std::make_unique<QtFormControls>(widget->Client())) {}
+    ~QtPageViewHost() override {
+        m_controls.reset();
+        if (m_widget) m_widget->SetView(nullptr);
+    }
+
+    ViewWindow& Window() override { return m_window; }
+    FormControlHost* Controls() override { return m_controls.get(); }
+    DeviceContext& ScreenContext() override { return m_screen; }
+
+private:
+    QPointer<QtPageView> m_widget;
+    GuardedViewWindow m_window;
+    std::unique_ptr<QtFormControls> m_controls;
+    ScreenMeasuringContext m_screen;
+};
+
+}  // namespace
+
+// Client area -----------------------------------------------------------------
+
+QtPageClient::QtPageClient(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    PaintGrey(this);
+    m_context = std::make_unique<QtDeviceContext>(m_painter);
+}
+
+QtPageClient::~QtPageClient() = default;
+
+void QtPageClient::paintEvent(QPaintEvent* event) {
+    if (!m_view) return;
+    const bool full = m_view->relayoutPending != 0;
+    const QRect r = event->rect();
+    const ViewRect band{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    if (!m_painter.begin(this)) return;
+    m_context->SetTextEncoding(m_view->textEncoding);
+    m_view->OnPaint(*m_context, &band);
+    m_painter.end();
+    if (full && m_view->document) {
+        ++m_fullPaints;
+        if (m_fullPaints == 1 && ExitAfterFirstPaint()) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+}
+
+void QtPageClient::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_view) m_view->OnSize();
+}
+
+void QtPageClient::keyPressEvent(QKeyEvent* event) {
+    const int key = ViewKeyOf(event->key());
+    if (m_view && key != 0 && m_view->OnKeyDown(key, std::max(1, event->count()))) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void QtPageClient::mousePressEvent(QMouseEvent* event) {
+    if (m_view && event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        m_view->OnLButtonDown(p.x(), p.y());
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void QtPageClient::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_view && event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        m_view->OnLButtonUp(p.x(), p.y());
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void QtPageClient::mouseMoveEvent(QMouseEvent* event) {
+    if (m_view) {
+        const QPoint p = event->position().toPoint();
+        m_view->OnMouseMove(p.x(), p.y());
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void QtPageClient::wheelEvent(QWheelEvent* event) { Wheel(event); }
+
+void QtPageClient::Wheel(QWheelEvent* event) {
+    event->accept();
+    if (!m_view) return;
+    // Touch pads give fractions of a notch; they add up to whole ones.
+    m_wheelRemainder += event->angleDelta().y();
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder -= notches * 120;
+    if (notches != 0) m_view->OnMouseWheel(notches);
+}
+
+// Page view ---------------------------------------------------------------------
+
+QtPageView::QtPageView(QWidget* parent) : QWidget(parent) {
+    m_client = new QtPageClient(this);
+    m_vertical = new QScrollBar(Qt::Vertical, this);
+    m_horizontal = new QScrollBar(Qt::Horizontal, this);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_client, 0, 0);
+    layout->addWidget(m_vertical, 0, 1);
+    layout->addWidget(m_horizontal, 1, 0);
+    PaintGrey(this);
+    m_window = std::make_unique<QtViewWindow>(*m_client, m_vertical, m_horizontal);
+    setFocusProxy(m_client);
+
+    for (QScrollBar* bar : {m_vertical, m_horizontal}) {
+        // The bars keep their 0 to 100 range: one step is one percent.
+        bar->setSingleStep(1);
+        bar->setPageStep(10);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->installEventFilter(this);
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) { BarAction(bar, action); });
+        connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar] { BarReleased(bar); });
+    }
+}
+
+QtPageView::~QtPageView() = default;
+
+void QtPageView::PostCommand(uint16_t id) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            if (CQuilletView* view = View()) view->OnCommand(id);
+        },
+        Qt::QueuedConnection);
+}
+
+void QtPageView::Activated(bool active) {
+    CQuilletView* view = View();
+    if (!view) return;
+    view->OnActivateView(active);
+    if (active) m_client->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtPageView::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel over a bar scrolls the page as over the page itself, instead
+    // of moving the bar's thumb on its own.
+    if (event->type() == QEvent::Wheel && (watched == m_vertical || watched == m_horizontal)) {
+        m_client->Wheel(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QtPageView::BarAction(QScrollBar* bar, int action) {
+    const int code = ScrollCodeOf(action);
+    CQuilletView* view = View();
+    if (code < 0 || !view) return;
+    const bool vertical = bar == m_vertical;
+    const int position = bar->sliderPosition();
+    if (vertical)
+        view->OnVScroll(code, position);
+    else
+        view->OnHScroll(code, position);
+    // While the thumb is dragged it follows the pointer; every other action
+    // leaves the bar where the view put it.
+    if (action != QAbstractSlider::SliderMove)
+        bar->setSliderPosition(m_window->GetScrollPos(vertical ? ScrollBar::Vertical : ScrollBar::Horizontal));
+}
+
+void QtPageView::BarReleased(QScrollBar* bar) {
+    CQuilletView* view = View();
+    if (!view) return;
+    const int position = bar->sliderPosition();
+    if (bar == m_vertical) {
+        view->OnVScroll(SB_THUMBPOSITION, position);
+        view->OnVScroll(SB_ENDSCROLL, 0);
+    } else {
+        view->OnHScroll(SB_THUMBPOSITION, position);
+        view->OnHScroll(SB_ENDSCROLL, 0);
+    }
+}
+
+// Factory --------------------------------------------------------------------------
+
+std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& frame, CQuilletView& view) {
+    auto* window = dynamic_cast<QtChildWindow*>(&frame);
+    if (!window) return nullptr;
+    auto* widget = new QtPageView;
+    window->SetViewWidget(widget);
+    auto host = std::make_unique<QtPageViewHost>(widget);
+    widget->SetView(&view);
+    view.postCommand = [page = QPointer<QtPageView>(widget)](uint16_t id) {
+        if (page) page->PostCommand(id);
+    };
+    // Queued: the activation changes the tool bar, which must not happen
+    // while Qt is still showing the windows that made the page active.
+    QObject::connect(
+        window, &QMdiSubWindow::windowStateChanged, widget,
+        [widget](Qt::WindowStates before, Qt::WindowStates now) {
+            const bool was = before.testFlag(Qt::WindowActive);
+            const bool is = now.testFlag(Qt::WindowActive);
+            if (was != is) widget->Activated(is);
+        },
+        Qt::QueuedConnection);
+    return host;
+}

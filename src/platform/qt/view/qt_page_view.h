@@ -1,0 +1,107 @@
+// QtPageView: the widget of one page view inside its page window: the
+// client area (QtPageClient) with a vertical and a horizontal QScrollBar.
+// It translates Qt's events into the calls of CQuilletView and decides
+// nothing itself:
+//  - paint: one QtDeviceContext kept for the view's life (so the view's
+//    fonts are made once), painting the event's rectangle through OnPaint;
+//  - resize: OnSize; keys: OnKeyDown with the event's repeat count; the
+//    pointer: OnLButtonDown, OnLButtonUp, OnMouseMove; the wheel, on the
+//    page and on either bar: OnMouseWheel in whole notches;
+//  - scroll bars: arrow and trough clicks, the ends and the thumb become the
+//    scroll codes of OnVScroll and OnHScroll (the thumb reports track
+//    positions while it is dragged, then its position and end-scroll when it
+//    is released); the bars show only what the view sets;
+//  - activation of the page window: OnActivateView, and the keyboard focus
+//    goes to the page;
+//  - posted commands run from the event queue.
+//
+// QtPageViewFactory makes one per page for the document template.
+//
+// PELLIX_EXIT_AFTER_FIRST_PAINT=1 in the environment makes the program quit
+// right after the first paint that laid a page out in full (for timing the
+// start-up).
+#pragma once
+
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "doc/document_template.h"
+#include "platform/qt/qt_device_context.h"
+#include "platform/qt/qt_view_window.h"
+
+class CQuilletView;
+class QScrollBar;
+class QtFormControls;
+class ScreenMeasuringContext;
+
+// The client area: what the page is painted on.
+class QtPageClient final : public QWidget {
+    Q_OBJECT
+public:
+    explicit QtPageClient(QWidget* parent);
+    ~QtPageClient() override;
+
+    // The view the events go to; null: events are ignored.
+    void SetView(CQuilletView* view) { m_view = view; }
+    CQuilletView* View() const { return m_view; }
+    // Full paints so far (passes that laid the page out in full).
+    int FullPaintCount() const { return m_fullPaints; }
+    // Wheel events go to the view from the scroll bars too.
+    void Wheel(QWheelEvent* event);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    CQuilletView* m_view = nullptr;
+    QPainter m_painter;
+    std::unique_ptr<QtDeviceContext> m_context;
+    int m_wheelRemainder = 0;
+    int m_fullPaints = 0;
+};
+
+class QtPageView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit QtPageView(QWidget* parent = nullptr);
+    ~QtPageView() override;
+
+    QtPageClient* Client() const { return m_client; }
+    QScrollBar* VerticalBar() const { return m_vertical; }
+    QScrollBar* HorizontalBar() const { return m_horizontal; }
+    QtViewWindow& Window() { return *m_window; }
+
+    // Connects (or, with null, disconnects) the view.
+    void SetView(CQuilletView* view) { m_client->SetView(view); }
+    CQuilletView* View() const { return m_client->View(); }
+    // Runs command id of the view from the event queue.
+    void PostCommand(uint16_t id);
+    // The page window became active (or stopped being).
+    void Activated(bool active);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BarAction(QScrollBar* bar, int action);
+    void BarReleased(QScrollBar* bar);
+
+    QtPageClient* m_client = nullptr;
+    QScrollBar* m_vertical = nullptr;
+    QScrollBar* m_horizontal = nullptr;
+    std::unique_ptr<QtViewWindow> m_window;
+};
+
+// The document template's factory of Qt page views.
+class QtPageViewFactory final : public PageViewFactory {
+public:
+    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, CQuilletView& view) override;
+};
