@@ -17,7 +17,9 @@
 
 #include "platform/qt/frame/qt_child_window.h"
 #include "platform/qt/qt_form_controls.h"
+#include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
+#include "render/printing.h"
 #include "view/quillet_view.h"
 
 namespace {
@@ -305,6 +307,13 @@ std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& 
     widget->SetView(&view);
     view.postCommand = [page = QPointer<QtPageView>(widget)](uint16_t id) {
         if (page) page->PostCommand(id);
+    };
+    // Print and Print Preview: the view's printing steps on Qt's printers.
+    view.runPrintJob = [&view, page = QPointer<QtPageView>(widget)](bool preview) {
+        static int16_t printPageCount = 0;  // the last job's page count
+        ViewPrintJob job(view, printPageCount);
+        if (preview) RunQtPrintPreview(page ? page->window() : nullptr, job);
+        else RunQtPrint(page ? page->window() : nullptr, job);
     };
     // Queued: the activation changes the tool bar, which must not happen
     // while Qt is still showing the windows that made the page active.
