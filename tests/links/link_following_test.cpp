@@ -1,0 +1,350 @@
+// FollowLink, OpenUrlByType, the pointer-move handler and the right button
+// on real pages in a fresh program directory: the order of the decisions
+// (fragment, mail, scheme, image map, media table, sound, video, page, the
+// "downloaded" message), letter case (classified on the lowered copy,
+// opened and launched as written), busy, the fragment scroll arithmetic,
+// failed opens, and one real program that records its arguments.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "link_fixture.h"
+#include "view/link_hit_test.h"
+
+namespace links_test {
+namespace {
+
+// What a click or an open did, in one line: launches, sounds, opens after
+// the first page, messages.
+std::string Outcome(const LinkStage& stage, const FakeHost& host, const RecordingLauncher& launcher,
+                    const RecordingSoundPlayer& sound, const RecordingMessageBox& messages, size_t firstOpens) {
+    (void)stage;
+    std::string log;
+    auto add = [&log](const std::string& s) { log += (log.empty() ? "" : "; ") + s; };
+    for (const auto& call : launcher.calls) add("launch " + call.program + " " + call.path);
+    for (const auto& path : sound.played) add("play " + path);
+    for (size_t i = firstOpens; i < host.opens.size(); ++i) add("open " + host.opens[i]);
+    for (const auto& text : messages.Texts()) add("message " + text);
+    return log.empty() ? "nothing" : log;
+}
+
+struct DecisionCase {
+    const char* name;
+    const char* link;                 // the href as written in the page
+    std::vector<MediaAssociation> table;
+    const char* followOutcome;        // with $D for the directory
+    const char* openOutcome;          // OpenUrlByType of the same target; null: not a file URL case
+};
+
+std::string Expand(std::string text, const std::string& dir) {
+    for (size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);
+    return text;
+}
+
+class Decisions : public LinkStage, public testing::WithParamInterface<DecisionCase> {
+protected:
+    void SetUp() override {
+        LinkStage::SetUp();
+        for (const char* name : {"b.htm", "B.HTM", "C.Html", "v.avi.htm", "Pic.JPG", "s.wav", "v.avi", "f.zip"})
+            WritePage(name, name);
+    }
+};
+
+TEST_P(Decisions, FollowLinkDecidesInItsOrder) {
+    const DecisionCase& c = GetParam();
+    settings.mediaTable = c.table;
+    WritePage("a.htm", "A", std::string("<a href=\"") + c.link + "\">x</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    ASSERT_NE(page, nullptr);
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    const size_t before = host.opens.size();
+    FollowLink(page->view, Services(), 50, 10);
+    EXPECT_EQ(Outcome(*this, host, launcher, sound, messages, before), Expand(c.followOutcome, m_dir));
+    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(host.waitDepth, 0);
+}
+
+TEST_P(Decisions, OpenUrlByTypeDecidesInItsOrder) {
+    const DecisionCase& c = GetParam();
+    if (!c.openOutcome) GTEST_SKIP() << "not a file URL";
+    settings.mediaTable = c.table;
+    WritePage("a.htm", "A");
+    ASSERT_NE(OpenFirst("a.htm"), nullptr);
+    const size_t before = host.opens.size();
+    OpenUrlByType(UrlOf(c.link), false, Services());
+    EXPECT_EQ(Outcome(*this, host, launcher, sound, messages, before), Expand(c.openOutcome, m_dir));
+}
+
+const DecisionCase kDecisions[] = {
+    {"Page", "b.htm", {}, "open $D/b.htm", "open $D/b.htm"},
+    {"UpperCasePage", "B.HTM", {}, "open $D/B.HTM", "open $D/B.HTM"},
+    {"MixedCaseHtmlWithEmptyTable", "C.Html", {},
+     "message file://$D/C.Html has been downloaded and saved as $D/cache/$D/C.Html", "nothing"},
+    {"MixedCaseHtmlLoweredByAFourCharacterEntry", "C.Html", {{".jpg", "viewer"}}, "open $D/C.Html",
+     "open $D/C.Html"},
+    {"MediaTableWinsOverThePageRule", "b.htm", {{".htm", "editor"}}, "launch editor $D/b.htm",
+     "launch editor $D/b.htm"},
+    {"MediaTableLaunchesThePathAsWritten", "Pic.JPG", {{".gif", "a"}, {".jpg", "viewer"}},
+     "launch viewer $D/Pic.JPG", "launch viewer $D/Pic.JPG"},
+    {"EmptyExtensionMatchesNothing", "b.htm", {{"", "all"}}, "open $D/b.htm", "open $D/b.htm"},
+    {"Sound", "s.wav", {}, "play $D/s.wav", "play $D/s.wav"},
+    {"Video", "v.avi", {}, "launch mplayer.exe $D/v.avi", "launch mplayer.exe $D/v.avi"},
+    {"VideoBeforePageHereButPageBeforeVideoThere", "v.avi.htm", {}, "launch mplayer.exe $D/v.avi.htm",
+     "open $D/v.avi.htm"},
+    {"AnythingElse", "f.zip", {},
+     "message file://$D/f.zip has been downloaded and saved as $D/cache/$D/f.zip", "nothing"},
+    {"OtherSchemesDoNothing", "http://example.org/b.htm", {}, "nothing", nullptr},
+    {"MailLink", "mailto:ann@example.org", {}, "message mailto: is not supported in current release!", nullptr},
+    {"MailAnywhereInTheLink", "x/MAILTO:ann", {}, "message mailto: is not supported in current release!",
+     nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Decisions, testing::ValuesIn(kDecisions),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LinkStage, APageLinkReplacesTheClickedPage) {
+    WritePage("a.htm", "A", "<a href=\"sub/../b.htm\">b</a>");
+    WritePage("b.htm", "B");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    CQuilletDoc* clicked = page->view.document;
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    FollowLink(page->view, Services(), 50, 10);
+    EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
+    EXPECT_EQ(host.closes, std::vector<std::string>{PathOf("a.htm")});
+    EXPECT_EQ(host.PageCount(), 1u);
+    EXPECT_NE(TheLinkState().activeDocument, clicked);
+    // busy was raised for the action and dropped at its end.
+    ASSERT_GE(host.busyAtIdle.size(), 2u);
+    EXPECT_EQ(host.busyAtIdle.front(), 1);
+    EXPECT_EQ(host.busyAtIdle.back(), 0);
+}
+
+TEST_F(LinkStage, AFailedOpenKeepsThePageItsUrlAndActiveDocument) {
+    WritePage("a.htm", "A", "<a href=\"missing.htm\">m</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    CQuilletDoc* clicked = page->view.document;
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    FollowLink(page->view, Services(), 50, 10);
+    EXPECT_EQ(CurrentUrl, UrlOf("a.htm"));
+    EXPECT_EQ(TheLinkState().activeDocument, clicked);
+    EXPECT_TRUE(host.closes.empty());
+}
+
+TEST_F(LinkStage, AClickWhileBusyIsIgnoredAndClearsNothing) {
+    WritePage("a.htm", "A", "<a href=\"s.wav\">s</a>");
+    WriteFile("s.wav", "RIFF");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    TheLinkState().busy = 1;
+    TheUiFlags().stopRequest = 1;
+    FollowLink(page->view, Services(), 50, 10);
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_EQ(host.waitBegins, 0);
+    EXPECT_EQ(TheUiFlags().stopRequest, 1);
+}
+
+// A launcher that clicks the same link again while the first click runs.
+class ReenteringLauncher final : public Launcher {
+public:
+    bool Launch(const std::string& program, const std::string& path) override {
+        calls.push_back(program + " " + path);
+        if (again) again();
+        return true;
+    }
+    std::vector<std::string> calls;
+    std::function<void()> again;
+};
+
+TEST_F(LinkStage, AClickDuringAClickIsIgnored) {
+    WritePage("a.htm", "A", "<a href=\"v.avi\">v</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    ReenteringLauncher reentering;
+    LinkServices services{settings, host, reentering, sound, messages};
+    reentering.again = [&] { FollowLink(page->view, services, 50, 10); };
+    FollowLink(page->view, services, 50, 10);
+    EXPECT_EQ(reentering.calls.size(), 1u);
+    EXPECT_EQ(TheLinkState().busy, 0);
+}
+
+TEST_F(LinkStage, ClickingOutsideLinksLeavesBusyAndTheWaitCursorBalanced) {
+    WritePage("a.htm", "A", "<a href=\"b.htm\">b</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    TheUiFlags().stopRequest = 1;
+    FollowLink(page->view, Services(), 300, 300);
+    EXPECT_EQ(host.waitBegins, 1);
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_TRUE(host.busyAtIdle.empty());
+    EXPECT_EQ(TheUiFlags().stopRequest, 1);  // only a link action clears it
+}
+
+TEST_F(LinkStage, AFragmentLandsTwelvePixelsBelowTheTopOfTheFirstAnchorNamedSo) {
+    WritePage("a.htm", "A",
+              "<a href=\"#sec\">go</a><a name=\"sec\">first</a><a name=\"sec\">second</a><a href=\"b.htm\">b</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    FakeView& view = page->view;
+    HtmlAnchor* link = view.content.anchorHead;
+    HtmlAnchor* first = link->next;
+    HtmlAnchor* second = first->next;
+    HtmlAnchor* other = second->next;
+    SetBox(link, 0, 0, 100, 20);
+    SetBox(first, 0, 500, 100, 520);
+    SetBox(second, 0, 300, 100, 320);
+    SetBox(other, 0, 700, 100, 720);
+    view.scrollY = 100;
+    view.maxScrollY = 1000;
+    view.window.ClearEvents();
+    FollowLink(view, Services(), 50, 10);
+    // delta = 500 - (0 + 12) = 488; scrollY 588 is 58 percent of 1000.
+    EXPECT_EQ(view.scrollY, 588);
+    EXPECT_EQ(first->y1, 12);
+    EXPECT_EQ(first->y2, 32);
+    EXPECT_EQ(second->y1, 300 - 488);
+    EXPECT_EQ(other->y2, 720 - 488);
+    EXPECT_EQ(link->y1, -488);
+    EXPECT_EQ(view.window.Log(), "SCROLLPOS v 58\nINVALIDATE_ALL erase\n");
+    EXPECT_TRUE(host.opens.size() == 1);
+    EXPECT_EQ(TheLinkState().busy, 0);
+}
+
+TEST_F(LinkStage, AFragmentWithoutItsAnchorDoesNothing) {
+    WritePage("a.htm", "A", "<a href=\"#none\">go</a><a name=\"sec\">s</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    page->view.window.ClearEvents();
+    FollowLink(page->view, Services(), 50, 10);
+    EXPECT_EQ(page->view.scrollY, 0);
+    EXPECT_EQ(page->view.window.Log(), "");
+    EXPECT_EQ(TheLinkState().busy, 0);
+}
+
+class ImageMapClicks : public LinkStage {
+protected:
+    FakeHost::Page* OpenMapPage() {
+        WritePage("a.htm", "A", "<a href=\"maps/shapes.map\"><img src=\"pic.gif\" ismap></a>");
+        WritePage("maps/left.htm", "Left");
+        WritePage("maps/rest.htm", "Rest");
+        WriteFile("maps/shapes.map", "# two regions\nrect left.htm 0,0 50,50\ndefault rest.htm\n");
+        FakeHost::Page* page = OpenFirst("a.htm");
+        SetBox(page->view.content.anchorHead, 0, 0, 300, 300);
+        HtmlImage* image = page->view.content.imageHead;
+        image->x = 10;
+        image->y = 10;
+        image->width = 100;
+        image->height = 100;
+        image->bitmap = std::make_unique<DibFile>();
+        return page;
+    }
+};
+
+TEST_F(ImageMapClicks, AClickInsideARegionOpensItsTarget) {
+    FakeHost::Page* page = OpenMapPage();
+    FollowLink(page->view, Services(), 30, 40);  // offset 20, 30
+    EXPECT_EQ(host.opens.back(), PathOf("maps/left.htm"));
+    EXPECT_EQ(CurrentUrl, UrlOf("maps/left.htm"));
+}
+
+TEST_F(ImageMapClicks, AClickElsewhereOpensTheDefault) {
+    FakeHost::Page* page = OpenMapPage();
+    FollowLink(page->view, Services(), 100, 100);  // offset 90, 90
+    EXPECT_EQ(host.opens.back(), PathOf("maps/rest.htm"));
+}
+
+TEST_F(ImageMapClicks, AMissingMapFileSaysSoAndOpensNothing) {
+    FakeHost::Page* page = OpenMapPage();
+    fs::remove(PathOf("maps/shapes.map"));
+    FollowLink(page->view, Services(), 30, 40);
+    EXPECT_EQ(host.opens.size(), 1u);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Couldn't open configuration file: " + PathOf("maps/shapes.map")});
+    EXPECT_EQ(TheLinkState().busy, 0);
+}
+
+TEST_F(LinkStage, PointerMoveShowsTheTargetAndTheLinkPointer) {
+    WritePage("a.htm", "A", "<a href=\"./b.htm\">b</a><a href=\"#part\">p</a><a href=\"ftp://h/f\">f</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    HtmlAnchor* a = page->view.content.anchorHead;
+    SetBox(a, 0, 0, 100, 20);
+    SetBox(a->next, 0, 30, 100, 50);
+    SetBox(a->next->next, 0, 60, 100, 80);
+    OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 10);
+    EXPECT_EQ(frameHost.message, "Click here to go to: file://" + m_dir + "/./b.htm");  // resolved, not normalised
+    EXPECT_EQ(page->view.window.Cursor(), ViewCursor::Link);
+    OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 40);
+    EXPECT_EQ(frameHost.message, "Click here to go to: #part");
+    OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 70);
+    EXPECT_EQ(frameHost.message, "Click here to go to: ftp://h/f");
+    OnLinkPointerMove(page->view, host, ViewCursor::Link, 500, 500);
+    EXPECT_EQ(frameHost.message, " ");
+    EXPECT_EQ(page->view.window.Cursor(), ViewCursor::Arrow);
+    TheLinkState().busy = 1;
+    OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 10);
+    EXPECT_EQ(frameHost.message, " ");
+}
+
+TEST_F(LinkStage, TheRightButtonRevealsOnlyTargetsOffTheDisk) {
+    WritePage("a.htm", "A",
+              "<a href=\"ftp://files.example.org/x/../y.zip\">f</a><a href=\"b.htm\">b</a>"
+              "<a href=\"mailto:ann@example.org\">m</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    HtmlAnchor* a = page->view.content.anchorHead;
+    SetBox(a, 0, 0, 100, 20);
+    SetBox(a->next, 0, 30, 100, 50);
+    SetBox(a->next->next, 0, 60, 100, 80);
+    TheLinkState().busy = 1;  // the right button works while busy
+    OnLinkRightButton(page->view, host, 50, 10);
+    EXPECT_EQ(frameHost.message, "ftp://files.example.org/y.zip");
+    OnLinkRightButton(page->view, host, 50, 40);
+    EXPECT_EQ(frameHost.message, "");
+    frameHost.message = "x";
+    OnLinkRightButton(page->view, host, 50, 70);
+    EXPECT_EQ(frameHost.message, "");
+    frameHost.message = "x";
+    OnLinkRightButton(page->view, host, 500, 500);
+    EXPECT_EQ(frameHost.message, "");
+}
+
+TEST(BusyCommandState, StopOnlyWhileBusyTheOthersOnlyWhenNot) {
+    const uint16_t refused[] = {32804, 32806, 33813, 32795, 32771, 33803, 32774, 32772, 32773, 32794, 57601, 33823};
+    for (int16_t busy : {int16_t(0), int16_t(1)}) {
+        CommandState state;
+        ASSERT_TRUE(BusyCommandState(ID_STOP, busy, &state));
+        EXPECT_EQ(state.enabled, busy == 1);
+        for (uint16_t id : refused) {
+            CommandState s;
+            ASSERT_TRUE(BusyCommandState(id, busy, &s)) << id;
+            EXPECT_EQ(s.enabled, busy != 1) << id;
+        }
+    }
+    CommandState untouched;
+    untouched.enabled = false;
+    EXPECT_FALSE(BusyCommandState(ID_FILE_PRINT, 1, &untouched));
+    EXPECT_FALSE(untouched.enabled);
+}
+
+// A real program started through the launcher gets the path as one argument,
+// blanks, quotes and $(...) included, and no shell runs it.
+TEST_F(LinkStage, ARealProgramGetsAnOddFileNameAsOneArgument) {
+    const std::string out = PathOf("argv.txt");
+    const std::string script = PathOf("record-args");
+    WriteFile("record-args", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > " + out +
+                                 ".part\nmv " + out + ".part " + out + "\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const std::string odd = "my file \"quoted\" 'single' $(touch pwned) `touch pwned2`.dat";
+    WriteFile(odd, "data");
+    settings.mediaTable = {{".dat", script}};
+    PosixLauncher real;
+    LinkServices services{settings, host, real, sound, messages};
+    // CurrentUrl as File Open sets it is not normalised, so Reload hands the
+    // name on unchanged.
+    OpenUrlByType(UrlOf(odd), true, services);
+    for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(ReadFile("argv.txt"), "[" + PathOf(odd) + "]\n");
+    EXPECT_FALSE(fs::exists(PathOf("pwned")));
+    EXPECT_FALSE(fs::exists(PathOf("pwned2")));
+}
+
+}  // namespace
+}  // namespace links_test
