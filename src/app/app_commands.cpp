@@ -13,6 +13,7 @@
 #include "platform/app_dialogs.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
+#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
@@ -28,16 +29,15 @@ void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, 
     const std::optional<std::string> chosen = dialogs.AskOpenFileName(request);
     if (!chosen || chosen->empty()) return;
 
-    LinkState& state = TheLinkState();
     const std::string savedUrl = CurrentUrl;
     SetCurrentUrl(FileUrlForPath(*chosen));
-    CQuilletDoc* remembered = state.activeDocument;
+    CQuilletDoc* remembered = activeDocument;
     CQuilletDoc* opened = host.OpenDocument(*chosen);
     if (opened && remembered && opened != remembered) {
         host.CloseDocument(remembered);
     } else if (!opened || opened == remembered) {
         // The page shown stays, and so does the base of its links.
-        state.activeDocument = remembered;
+        activeDocument = remembered;
         SetCurrentUrl(savedUrl);
     }
     if (::chdir(settings.programDir.c_str()) != 0) messages.ShowOk(std::string(kProgramDirectoryMissing));

@@ -12,6 +12,7 @@
 #include "platform/font_chooser.h"
 #include "render/layout_globals.h"
 #include "view/link_following.h"
+#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
 #include "view/url.h"
@@ -90,7 +91,7 @@ void RunFontCommand(LinkView& view, AppSettings& settings, FontChooser& chooser,
 
 // Documented in font_commands.h
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {
-    const std::string title = services.host.TitleOf(TheLinkState().activeDocument);
+    const std::string title = services.host.TitleOf(activeDocument);
     HotListDialog dialog(HotListPath(services.settings), CurrentUrl, title);
     dialogs.RunHotListDialog(dialog);
     if (const std::optional<std::string>& url = dialog.GotoUrl()) OpenUrlByType(*url, false, services);

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "render/layout_globals.h"
 #include "view/link_following.h"
+#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
@@ -78,10 +79,9 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host) {
     }
     if (target < 0 || target >= CountInUse(history)) return;
 
-    LinkState& state = TheLinkState();
     const bool full = history.count == kHistoryCapacity;
     const int16_t rememberedTop = history.top;
-    CQuilletDoc* remembered = state.activeDocument;
+    CQuilletDoc* remembered = activeDocument;
     const int32_t range = history.scrollRange[target];
     const int16_t percent = history.scrollPercent[target];
     const std::string path = SlotText(history.paths[target], kHistoryPathSize);
@@ -89,7 +89,7 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host) {
     TheUiFlags().stopRequest = 0;
     CQuilletDoc* opened = host.OpenDocument(path);
     if (!opened) {
-        state.activeDocument = remembered;
+        activeDocument = remembered;
         return;
     }
     if (opened != remembered) {
@@ -125,8 +125,7 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host) {
     }
     if (entry < 0) return;
 
-    LinkState& state = TheLinkState();
-    CQuilletDoc* remembered = state.activeDocument;
+    CQuilletDoc* remembered = activeDocument;
     const int32_t range = history.scrollRange[entry];
     const int16_t percent = history.scrollPercent[entry];
     const std::string path = SlotText(history.paths[entry], kHistoryPathSize);
@@ -136,7 +135,7 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host) {
         if (remembered) host.CloseDocument(remembered);
         RestoreScrollPlace(host, opened, range, percent);
     } else {
-        state.activeDocument = remembered;
+        activeDocument = remembered;
     }
 }
 
@@ -168,15 +167,14 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
     history.count = 0;
     CMainFrame* frame = host.Frame();
     if (frame) frame->ClearHistoryTitles();
-    LinkState& state = TheLinkState();
-    CQuilletDoc* remembered = state.activeDocument;
+    CQuilletDoc* remembered = activeDocument;
     CQuilletDoc* opened = host.OpenDocument(*chosen);
     if (opened && opened != remembered) {
         if (remembered) host.CloseDocument(remembered);
     } else {
         // The old page stays: it is the history's one entry, and the base of
         // its links is its own URL again.
-        state.activeDocument = remembered;
+        activeDocument = remembered;
         if (previousCount >= 1) {
             const int last = previousCount - 1;
             if (last != 0) {

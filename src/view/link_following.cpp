@@ -10,6 +10,7 @@
 #include "render/layout_globals.h"
 #include "view/image_map.h"
 #include "view/link_hit_test.h"
+#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
 #include "view/url.h"
@@ -222,7 +223,7 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
                 if (clicked) host.CloseDocument(clicked);
             } else {
                 SetCurrentUrl(savedUrl);
-                state.activeDocument = clicked;
+                activeDocument = clicked;
             }
             break;
         }
@@ -237,7 +238,6 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
 void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServices& services) {
     if (!IsLocalUrl(url)) return;
     const std::string localPath = LocalPathOfUrl(url);
-    LinkState& state = TheLinkState();
     NavigationHost& host = services.host;
     const LinkTargetDecision decision =
         ClassifyLocalPath(localPath, services.settings.mediaTable, LinkDecisionOrder::OpenUrlByType);
@@ -249,7 +249,7 @@ void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServic
             services.sound.PlayAsync(localPath);
             return;
         case LinkTargetKind::Page: {
-            CQuilletDoc* remembered = state.activeDocument;
+            CQuilletDoc* remembered = activeDocument;
             const std::string savedUrl = CurrentUrl;
             // Reload opens the page again before the old one is closed (not
             // after), so that a file that can no longer be read leaves the
@@ -260,7 +260,7 @@ void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServic
                 if (remembered) host.CloseDocument(remembered);
             } else {
                 SetCurrentUrl(savedUrl);
-                state.activeDocument = remembered;
+                activeDocument = remembered;
             }
             return;
         }

@@ -1,20 +1,17 @@
-// The two program-wide values of the pointer handling: busy, raised while a
+// The program-wide busy flag of the pointer handling: raised while a
 // left-button link action or the picture pass runs (clicks and most commands
-// are refused meanwhile), and activeDocument, the document of the page view
-// made last, which link actions, Reload and the history replace.
+// are refused meanwhile). Its companion activeDocument, the document of the
+// page view made last, is kept with the document template
+// (doc/document_template.h).
 //
 // Everything runs on the user-interface thread, so one record is enough.
 #pragma once
 
 #include <cstdint>
 
-class CQuilletDoc;
-
 struct LinkState {
     // 1 while a link action or the picture pass runs, else 0.
     int16_t busy = 0;
-    // The document of the view created last; null before the first page.
-    CQuilletDoc* activeDocument = nullptr;
 };
 
 // The one record of the program.

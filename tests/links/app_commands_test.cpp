@@ -58,7 +58,7 @@ TEST_F(AppCommands, FileOpenOfThePageAlreadyShownKeepsIt) {
     FileOpen(settings, sameHost, dialogs, messages);
     EXPECT_TRUE(host.closes.empty());
     EXPECT_EQ(host.PageCount(), 1u);
-    EXPECT_EQ(TheLinkState().activeDocument, shown);
+    EXPECT_EQ(activeDocument, shown);
     EXPECT_EQ(CurrentUrl, UrlOf("a.htm"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(AppCommands, FileOpenThatFailsOrIsCancelledKeepsThePageAndItsUrl) {
     dialogs.answer = PathOf("gone.htm");
     FileOpen(settings, host, dialogs, messages);
     EXPECT_EQ(CurrentUrl, UrlOf("a.htm"));
-    EXPECT_EQ(TheLinkState().activeDocument, shown);
+    EXPECT_EQ(activeDocument, shown);
     dialogs.answer.reset();
     FileOpen(settings, host, dialogs, messages);
     EXPECT_EQ(host.opens.size(), 2u);

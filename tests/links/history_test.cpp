@@ -98,12 +98,12 @@ TEST_F(History, AFailedOpenLeavesTheIndicesAndActiveDocument) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");
-    CQuilletDoc* shown = TheLinkState().activeDocument;
+    CQuilletDoc* shown = activeDocument;
     fs::remove(PathOf("a.htm"));
     GoInHistory(HistoryMove::Previous, history, host);
     EXPECT_EQ(history.current, 1);
     EXPECT_EQ(history.top, 1);
-    EXPECT_EQ(TheLinkState().activeDocument, shown);
+    EXPECT_EQ(activeDocument, shown);
     EXPECT_EQ(ShownTitle(), "B");
 }
 
@@ -177,12 +177,12 @@ TEST_F(History, ReloadAddsNoEntryAndLeavesTheBox) {
 TEST_F(History, ReloadOfAPageThatIsGoneKeepsThePage) {
     WriteChain();
     OpenFirst("a.htm");
-    CQuilletDoc* shown = TheLinkState().activeDocument;
+    CQuilletDoc* shown = activeDocument;
     fs::remove(PathOf("a.htm"));
     ReloadPage(host.Shown()->view, Services());
     EXPECT_EQ(host.PageCount(), 1u);
     EXPECT_TRUE(host.closes.empty());
-    EXPECT_EQ(TheLinkState().activeDocument, shown);
+    EXPECT_EQ(activeDocument, shown);
 }
 
 TEST_F(History, SelectingInTheHistoryBox) {
@@ -245,13 +245,13 @@ TEST_F(History, SetupHomepageWhoseOpenFailsKeepsTheOldPageAsTheOnlyEntry) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");
-    CQuilletDoc* shown = TheLinkState().activeDocument;
+    CQuilletDoc* shown = activeDocument;
     dialogs.answer = PathOf("vanished.htm");
     SetupHomepage(history, settings, host, dialogs, messages);
     EXPECT_EQ(history.count, 1);
     EXPECT_STREQ(history.titles[0], "B");
     EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
-    EXPECT_EQ(TheLinkState().activeDocument, shown);
+    EXPECT_EQ(activeDocument, shown);
     EXPECT_EQ(frameHost.box, std::vector<std::string>{"B"});
     // There is no cache directory in this program directory.
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't find Sorvak cache directory !"});

@@ -25,6 +25,7 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "doc/document_content.h"
+#include "doc/document_template.h"
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "platform/app_dialogs.h"
@@ -192,7 +193,7 @@ public:
         page->path = path;
         page->view.document = token;
         // The view is made before the file is read, and becomes active then.
-        TheLinkState().activeDocument = token;
+        activeDocument = token;
         std::string title;
         LookUpOpenedPath(m_history, path, title);
         std::ifstream in(path, std::ios::binary);
@@ -269,6 +270,7 @@ protected:
         fs::current_path(m_dir);
         TheLinkState() = LinkState{};
         TheUiFlags() = UiFlags{};
+        activeDocument = nullptr;
         SetCurrentUrl("");
         SetDefaultSettings(settings, m_dir);
         m_frame = std::make_unique<CMainFrame>(m_frameSettings);
@@ -281,6 +283,7 @@ protected:
         m_frame.reset();
         TheLinkState() = LinkState{};
         TheUiFlags() = UiFlags{};
+        activeDocument = nullptr;
         std::error_code ignored;
         fs::current_path(m_oldDir, ignored);
         fs::permissions(m_dir, fs::perms::owner_all, ignored);

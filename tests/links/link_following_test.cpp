@@ -113,7 +113,7 @@ TEST_F(LinkStage, APageLinkReplacesTheClickedPage) {
     EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
     EXPECT_EQ(host.closes, std::vector<std::string>{PathOf("a.htm")});
     EXPECT_EQ(host.PageCount(), 1u);
-    EXPECT_NE(TheLinkState().activeDocument, clicked);
+    EXPECT_NE(activeDocument, clicked);
     // busy was raised for the action and dropped at its end.
     ASSERT_GE(host.busyAtIdle.size(), 2u);
     EXPECT_EQ(host.busyAtIdle.front(), 1);
@@ -127,7 +127,7 @@ TEST_F(LinkStage, AFailedOpenKeepsThePageItsUrlAndActiveDocument) {
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
     FollowLink(page->view, Services(), 50, 10);
     EXPECT_EQ(CurrentUrl, UrlOf("a.htm"));
-    EXPECT_EQ(TheLinkState().activeDocument, clicked);
+    EXPECT_EQ(activeDocument, clicked);
     EXPECT_TRUE(host.closes.empty());
 }
 
