@@ -1,0 +1,568 @@
+// The real program with real pages on the offscreen Qt platform: start-up
+// finds and shows the home page, a page opens with its title, status text
+// and pictures, its window refuses to close, and the view scrolls by every
+// code, key, thumb drag and the wheel, moving the page and its link and
+// picture boxes together, and lays the page out again after a resize.
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "doc/document_template.h"
+#include "frame_fixture.h"
+#include "platform/headless/headless_save_dialog.h"
+#include "platform/qt/frame/qt_child_window.h"
+#include "platform/qt/view/qt_page_view.h"
+#include "render/layout_globals.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+#include "view/url.h"
+
+namespace {
+
+using namespace gui_test;
+
+// Runs the event queue until nothing is left to do (posted commands,
+// activation, paints).
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+// Records what the view asks of its window and passes it on.
+class RecordingWindow final : public ViewWindow {
+public:
+    explicit RecordingWindow(ViewWindow& inner) : m_inner(inner) {}
+    ViewRect ClientRect() const override { return m_inner.ClientRect(); }
+    void Invalidate(const ViewRect& rect, bool erase) override {
+        bands.push_back(rect);
+        m_inner.Invalidate(rect, erase);
+    }
+    void InvalidateAll(bool erase) override {
+        ++wholeWindow;
+        m_inner.InvalidateAll(erase);
+    }
+    void Update() override {
+        ++updates;
+        m_inner.Update();
+    }
+    void ScrollWindow(int dx, int dy) override {
+        scrolls.push_back({dx, dy});
+        m_inner.ScrollWindow(dx, dy);
+    }
+    void SetScrollPos(ScrollBar bar, int position, bool redraw) override { m_inner.SetScrollPos(bar, position, redraw); }
+    int GetScrollPos(ScrollBar bar) const override { return m_inner.GetScrollPos(bar); }
+    void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override {
+        m_inner.SetScrollRange(bar, minimum, maximum, redraw);
+    }
+    void GetScrollRange(ScrollBar bar, int* minimum, int* maximum) const override {
+        m_inner.GetScrollRange(bar, minimum, maximum);
+    }
+    void SetCursor(ViewCursor cursor) override { m_inner.SetCursor(cursor); }
+
+    void Clear() {
+        bands.clear();
+        scrolls.clear();
+        wholeWindow = 0;
+        updates = 0;
+    }
+    bool DrewNothing() const { return bands.empty() && scrolls.empty() && wholeWindow == 0 && updates == 0; }
+
+    std::vector<ViewRect> bands;
+    std::vector<std::pair<int, int>> scrolls;
+    int wholeWindow = 0;
+    int updates = 0;
+
+private:
+    ViewWindow& m_inner;
+};
+
+// Where every link and picture box of the page is.
+struct Boxes {
+    std::vector<int32_t> anchorX1, anchorY1, anchorX2, anchorY2, imageX, imageY;
+};
+
+Boxes BoxesOf(const DocumentContent& content) {
+    Boxes boxes;
+    for (const HtmlAnchor* a = content.anchorHead; a; a = a->next) {
+        boxes.anchorX1.push_back(a->x1);
+        boxes.anchorY1.push_back(a->y1);
+        boxes.anchorX2.push_back(a->x2);
+        boxes.anchorY2.push_back(a->y2);
+    }
+    for (const HtmlImage* i = content.imageHead; i; i = i->next) {
+        boxes.imageX.push_back(i->x);
+        boxes.imageY.push_back(i->y);
+    }
+    return boxes;
+}
+
+// Every value of after is that of before plus delta.
+::testing::AssertionResult MovedBy(const std::vector<int32_t>& before, const std::vector<int32_t>& after, int delta) {
+    if (before.size() != after.size()) return ::testing::AssertionFailure() << "box count changed";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (after[i] != before[i] + delta)
+            return ::testing::AssertionFailure() << "box " << i << ": " << before[i] << " -> " << after[i]
+                                                 << ", expected a move by " << delta;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A long page: many paragraphs, a link in each, pictures at the top.
+std::string LongPage(int paragraphs) {
+    std::string page = "<title>Long page</title>\n<img src=\"sunset.bmp\"> <img src=\"logo.gif\">\n";
+    for (int i = 0; i < paragraphs; ++i)
+        page += "<p>Paragraph " + std::to_string(i) + " with <a href=\"#p" + std::to_string(i) + "\">a link</a>.\n";
+    return page;
+}
+
+class PageViewTest : public ProgramDirTest {
+protected:
+    void TearDown() override {
+        if (m_recording && View()) View()->window = m_recordingInner;
+        m_recording.reset();
+        pages.reset();
+        ProgramDirTest::TearDown();
+    }
+
+    // Starts the program with the real template and Qt page views.
+    bool StartProgram(const std::optional<std::string>& startPage = std::nullopt) {
+        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
+        const bool started = app->InitInstance(startPage);
+        if (Window()) Window()->resize(800, 600);
+        Settle();
+        return started;
+    }
+
+    // The site's pictures beside the pages of the test.
+    void CopyPictures() {
+        for (const char* name : {"sunset.bmp", "logo.gif"})
+            fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures" / name, m_dir / name);
+    }
+
+    CQuilletDoc* Doc() const { return activeDocument; }
+    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
+    QtPageView* Widget() const {
+        if (!Window()) return nullptr;
+        QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
+        if (!child && !Window()->MdiArea()->subWindowList().isEmpty()) child = Window()->MdiArea()->subWindowList().first();
+        return child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
+    }
+
+    // Puts a recording window between the view and its real window.
+    RecordingWindow& Record() {
+        m_recordingInner = View()->window;
+        m_recording = std::make_unique<RecordingWindow>(*m_recordingInner);
+        View()->window = m_recording.get();
+        return *m_recording;
+    }
+
+    HeadlessSaveDialog saveDialog;
+    QtPageViewFactory views;
+    std::unique_ptr<QuilletDocumentTemplate> pages;
+    std::unique_ptr<RecordingWindow> m_recording;
+    ViewWindow* m_recordingInner = nullptr;
+};
+
+TEST_F(PageViewTest, FirstStartWithoutSettingsOrHomePageShowsTheEmptyPage) {
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(ReadFile(m_dir / "homepage.htm"), "\n");
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->PathName(), (m_dir / "homepage.htm").string());
+    EXPECT_EQ(Doc()->content.elementHead, nullptr);
+    ASSERT_NE(Widget(), nullptr);
+    EXPECT_TRUE(Widget()->isVisible());
+    EXPECT_GE(Widget()->Client()->FullPaintCount(), 1);
+    // The page window fills the main window; the page tool bar is up.
+    EXPECT_TRUE(Window()->MdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_EQ(Frame()->CurrentMenuSet(), MenuSet::Page);
+    // The first try, the missing home page, was reported by the open.
+    EXPECT_EQ(messages.texts, std::vector<std::string>{kOpenFailedMessage});
+    EXPECT_EQ(app->navHistory.count, 1);
+}
+
+struct HomePageRow {
+    const char* name;
+    const char* setting;  // "@" stands for the program directory
+    const char* file;     // where the page is, under the program directory
+};
+
+class HomePageLookUp : public PageViewTest, public ::testing::WithParamInterface<HomePageRow> {};
+
+TEST_P(HomePageLookUp, OpensTheNamedPage) {
+    const HomePageRow& row = GetParam();
+    std::string setting = row.setting;
+    if (setting[0] == '@') setting = m_dir.string() + setting.substr(1);
+    fs::create_directories((m_dir / row.file).parent_path());
+    WriteFile(m_dir / row.file, "<title>Start here</title>\nHello.\n");
+    WriteFile(m_dir / "pellix.ini", "[Homepage]\n" + setting + "\n");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->PathName(), (m_dir / row.file).string());
+    EXPECT_EQ(CurrentUrl, "file://" + (m_dir / row.file).string());
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_FALSE(fs::exists(m_dir / "homepage.htm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HomePageLookUp,
+                         ::testing::Values(HomePageRow{"BareName", "start.htm", "start.htm"},
+                                           HomePageRow{"Path", "@/sub/start.htm", "sub/start.htm"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PageViewTest, APageOpensWithItsTitleStatusTextAndPictures) {
+    CopyPictures();
+    WriteFile(m_dir / "homepage.htm", "<title>Home</title>\n<a href=\"pics.htm\">Pictures</a>\n");
+    WriteFile(m_dir / "pics.htm",
+              "<title>Two pictures</title>\n<img src=\"sunset.bmp\"> <img src=\"logo.gif\">"
+              " <img src=\"http://example.com/far.gif\">\n");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_EQ(Window()->HistoryBoxCount(), 1);
+    EXPECT_EQ(Window()->HistoryBoxText(0), "Home");
+
+    const std::string path = (m_dir / "pics.htm").string();
+    CQuilletDoc* home = Doc();
+    CQuilletDoc* pics = pages->OpenPage("file://" + path, path);
+    ASSERT_NE(pics, nullptr);
+    // Until the posted picture pass runs, the status line shows the read.
+    EXPECT_EQ(Window()->MessageText(), "Reading file: " + path + " ... ");
+    Settle();
+    EXPECT_EQ(Window()->MessageText(), "Document Done.");
+    EXPECT_EQ(Doc(), pics);
+    EXPECT_EQ(pages->Documents(), std::vector<CQuilletDoc*>{pics});
+    EXPECT_NE(home, pics);
+    EXPECT_EQ(pics->content.title, "Two pictures");
+    // The caption is the page's URL; the history box shows the title.
+    EXPECT_EQ(pics->Title(), "file://" + path);
+    ASSERT_EQ(Window()->HistoryBoxCount(), 2);
+    EXPECT_EQ(Window()->HistoryBoxText(Window()->HistoryBoxSelection()), "Two pictures");
+    EXPECT_EQ(app->navHistory.count, 2);
+    EXPECT_EQ(app->navHistory.current, 1);
+
+    std::vector<bool> loaded;
+    for (const HtmlImage* image = pics->content.imageHead; image; image = image->next)
+        loaded.push_back(image->bitmap != nullptr);
+    EXPECT_EQ(loaded, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(PageViewTest, AFileThatCannotBeReadKeepsThePageShown) {
+    WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
+    ASSERT_TRUE(StartProgram());
+    CQuilletDoc* home = Doc();
+    const std::string missing = (m_dir / "missing.htm").string();
+    EXPECT_EQ(pages->OpenPage("file://" + missing, missing), nullptr);
+    Settle();
+    EXPECT_EQ(Doc(), home);
+    EXPECT_EQ(pages->Documents(), std::vector<CQuilletDoc*>{home});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{kOpenFailedMessage});
+    EXPECT_EQ(app->navHistory.count, 1);
+    EXPECT_EQ(Window()->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(PageViewTest, ClosingThePageWindowShowsTheMessageAndKeepsIt) {
+    WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
+    ASSERT_TRUE(StartProgram());
+    QMdiSubWindow* child = Window()->MdiArea()->subWindowList().first();
+    CQuilletDoc* home = Doc();
+    EXPECT_FALSE(child->close());
+    Settle();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{kCannotCloseMessage});
+    ASSERT_EQ(Window()->MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(Window()->MdiArea()->subWindowList().first()->isVisible());
+    EXPECT_EQ(Doc(), home);
+}
+
+// Vertical scrolling ------------------------------------------------------------
+
+class ScrollTest : public PageViewTest {
+protected:
+    void SetUp() override {
+        PageViewTest::SetUp();
+        CopyPictures();
+        WriteFile(m_dir / "homepage.htm", LongPage(300));
+        ASSERT_TRUE(StartProgram());
+        ASSERT_NE(View(), nullptr);
+        ASSERT_GT(View()->maxScrollY, 2000);
+    }
+    // Scrolls to y the way a user would not: straight through the handlers,
+    // so that the boxes stay consistent; the window is repainted.
+    void ScrollTo(int32_t y) {
+        TheViewScrollState().pendingScrollYValid = 0;
+        View()->OnVScroll(SB_TOP, 0);
+        while (View()->scrollY < y) {
+            const int32_t before = View()->scrollY;
+            View()->OnVScroll(SB_LINEDOWN, 0);
+            if (View()->scrollY == before) break;
+        }
+        Settle();
+    }
+};
+
+// What each vertical code does from a start position (in steps: line, page).
+struct VScrollRow {
+    const char* name;
+    int start;     // 0 top, 1 one page down, 2 bottom
+    int code;
+    int position;  // thumb position, percent
+    int expected;  // 0 top, 1 start, 2 bottom, 3 start + line, 4 start - line, 5 start + page,
+                   // 6 start - page, 7 position percent of the range
+    bool draws;    // anything scrolled or repainted
+    bool updates;  // repainted at once
+};
+
+class VScrollCodes : public ScrollTest, public ::testing::WithParamInterface<VScrollRow> {};
+
+TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
+    const VScrollRow& row = GetParam();
+    CQuilletView& view = *View();
+    const int32_t pageStep = TheViewScrollState().vPageStep;
+    const int32_t line = view.LineStep();
+    const int32_t starts[] = {0, pageStep, view.maxScrollY};
+    ScrollTo(starts[row.start]);
+    const int32_t start = view.scrollY;
+    const int32_t max = view.maxScrollY;
+    const int32_t targets[] = {0,
+                               start,
+                               max,
+                               std::min(max, start + line),
+                               std::max(0, start - line),
+                               std::min(max, start + pageStep),
+                               std::max(0, start - pageStep),
+                               int32_t(int64_t(row.position) * max / 100)};
+    const Boxes before = BoxesOf(*view.document);
+    RecordingWindow& window = Record();
+
+    view.OnVScroll(row.code, row.position);
+    if (row.code == SB_THUMBPOSITION || row.code == SB_THUMBTRACK) {
+        // The thumb alone moves nothing; the end of the drag does.
+        EXPECT_EQ(view.scrollY, start);
+        EXPECT_TRUE(window.DrewNothing());
+        view.OnVScroll(SB_ENDSCROLL, 0);
+    }
+    EXPECT_EQ(view.scrollY, targets[row.expected]);
+    const int delta = start - view.scrollY;
+    const Boxes after = BoxesOf(*view.document);
+    EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, delta));
+    EXPECT_TRUE(MovedBy(before.anchorY2, after.anchorY2, delta));
+    EXPECT_TRUE(MovedBy(before.imageY, after.imageY, delta));
+    EXPECT_TRUE(MovedBy(before.anchorX1, after.anchorX1, 0));
+    EXPECT_EQ(!window.DrewNothing(), row.draws);
+    EXPECT_EQ(window.updates > 0, row.updates);
+    if (row.draws) {
+        ASSERT_EQ(window.scrolls.size(), 1u);
+        EXPECT_EQ(window.scrolls[0], std::make_pair(0, delta));
+        const ViewRect& r = view.layoutRect;
+        const ViewRect band = delta > 0 ? ViewRect{r.left, r.top, r.right, r.top + std::min(delta + 2, r.bottom)}
+                                        : ViewRect{r.left, r.bottom + std::min(delta - 2, r.top), r.right, r.bottom};
+        EXPECT_EQ(window.bands, std::vector<ViewRect>(1, band));
+        EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / max));
+        EXPECT_EQ(app->navHistory.scrollPercent[app->navHistory.current], int(int64_t(view.scrollY) * 100 / max));
+    }
+    // What the window shows after the repaint is the layout of the new place.
+    Settle();
+    const Boxes settled = BoxesOf(*view.document);
+    EXPECT_TRUE(MovedBy(after.anchorY1, settled.anchorY1, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, VScrollCodes,
+    ::testing::Values(VScrollRow{"LineUpAtTop", 0, SB_LINEUP, 0, 1, false, false},
+                      VScrollRow{"LineUp", 1, SB_LINEUP, 0, 4, true, true},
+                      VScrollRow{"LineDown", 0, SB_LINEDOWN, 0, 3, true, true},
+                      VScrollRow{"LineDownAtBottom", 2, SB_LINEDOWN, 0, 1, false, false},
+                      VScrollRow{"PageUp", 1, SB_PAGEUP, 0, 6, true, true},
+                      VScrollRow{"PageUpAtTop", 0, SB_PAGEUP, 0, 1, false, false},
+                      VScrollRow{"PageDown", 0, SB_PAGEDOWN, 0, 5, true, true},
+                      VScrollRow{"PageDownAtBottom", 2, SB_PAGEDOWN, 0, 1, false, false},
+                      VScrollRow{"ThumbPosition", 0, SB_THUMBPOSITION, 3, 7, true, true},
+                      VScrollRow{"ThumbTrack", 1, SB_THUMBTRACK, 1, 7, true, true},
+                      VScrollRow{"Top", 1, SB_TOP, 0, 0, true, true},
+                      VScrollRow{"TopAtTop", 0, SB_TOP, 0, 1, false, false},
+                      VScrollRow{"Bottom", 1, SB_BOTTOM, 0, 2, true, true},
+                      VScrollRow{"BottomAtBottom", 2, SB_BOTTOM, 0, 1, false, false},
+                      VScrollRow{"EndScrollWithoutThumb", 1, SB_ENDSCROLL, 0, 1, true, true},
+                      VScrollRow{"CodeNine", 1, 9, 0, 1, true, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ScrollTest, CodeTenAppliesTheThumbWithoutRepaintingAtOnce) {
+    CQuilletView& view = *View();
+    RecordingWindow& window = Record();
+    view.OnVScroll(SB_THUMBPOSITION, 2);
+    view.OnVScroll(SB_APPLYPENDING, 0);
+    EXPECT_EQ(view.scrollY, int32_t(int64_t(2) * view.maxScrollY / 100));
+    EXPECT_EQ(window.scrolls.size(), 1u);
+    EXPECT_EQ(window.bands.size(), 1u);
+    EXPECT_EQ(window.updates, 0);
+}
+
+struct KeyRow {
+    const char* name;
+    Qt::Key key;
+    int repeat;
+    int start;     // 0 top, 1 three pages down
+    int expected;  // 0 top, 1 bottom, 2 start + n lines, 3 start - n lines, 4 start + n pages, 5 start - n pages
+    int times;     // n
+};
+
+class ScrollKeys : public ScrollTest, public ::testing::WithParamInterface<KeyRow> {};
+
+TEST_P(ScrollKeys, ScrollTheirCountCutAtFive) {
+    const KeyRow& row = GetParam();
+    CQuilletView& view = *View();
+    const int32_t pageStep = TheViewScrollState().vPageStep;
+    ScrollTo(row.start == 0 ? 0 : 3 * pageStep);
+    const int32_t start = view.scrollY;
+    const int32_t line = view.LineStep();
+    const int32_t expected[] = {0,
+                                view.maxScrollY,
+                                std::min(view.maxScrollY, start + row.times * line),
+                                std::max(0, start - row.times * line),
+                                std::min(view.maxScrollY, start + row.times * pageStep),
+                                std::max(0, start - row.times * pageStep)};
+    const Boxes before = BoxesOf(*view.document);
+    QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier, QString(), false, ushort(row.repeat));
+    QApplication::sendEvent(Widget()->Client(), &press);
+    EXPECT_EQ(view.scrollY, expected[row.expected]);
+    const Boxes after = BoxesOf(*view.document);
+    EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, start - view.scrollY));
+    EXPECT_TRUE(MovedBy(before.imageY, after.imageY, start - view.scrollY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
+                         ::testing::Values(KeyRow{"PageDown", Qt::Key_PageDown, 1, 0, 4, 1},
+                                           KeyRow{"TwelvePageDownsScrollFive", Qt::Key_PageDown, 12, 0, 4, 5},
+                                           KeyRow{"PageUpTwice", Qt::Key_PageUp, 2, 1, 5, 2},
+                                           KeyRow{"Down", Qt::Key_Down, 1, 0, 2, 1},
+                                           KeyRow{"DownFive", Qt::Key_Down, 5, 0, 2, 5},
+                                           KeyRow{"DownSevenIsFive", Qt::Key_Down, 7, 0, 2, 5},
+                                           KeyRow{"Up", Qt::Key_Up, 3, 1, 3, 3},
+                                           KeyRow{"HomeOnceWhateverTheCount", Qt::Key_Home, 9, 1, 0, 1},
+                                           KeyRow{"End", Qt::Key_End, 4, 0, 1, 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
+    CQuilletView& view = *View();
+    const Boxes before = BoxesOf(*view.document);
+    RecordingWindow& window = Record();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(Widget()->Client(), &right);
+    const int dx = -std::min<int>(view.maxScrollX, view.LineStep());
+    EXPECT_EQ(view.scrollX, -dx);
+    const Boxes after = BoxesOf(*view.document);
+    EXPECT_TRUE(MovedBy(before.anchorX1, after.anchorX1, dx));
+    EXPECT_TRUE(MovedBy(before.anchorX2, after.anchorX2, dx));
+    // The handler leaves picture boxes alone; the full-height band it
+    // repaints at once reaches every picture and writes its new x.
+    EXPECT_TRUE(MovedBy(before.imageX, after.imageX, dx));
+    EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, 0));
+    ASSERT_EQ(window.scrolls.size(), 1u);
+    EXPECT_EQ(window.scrolls[0], std::make_pair(dx, 0));
+    const ViewRect& r = view.layoutRect;
+    const std::vector<ViewRect> band{ViewRect{r.right + dx - 2, r.top, r.right, r.bottom}};
+    EXPECT_EQ(window.bands, band);
+    // Back to the left edge; a second press there does nothing.
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), false, 5);
+    QApplication::sendEvent(Widget()->Client(), &left);
+    EXPECT_EQ(view.scrollX, 0);
+    EXPECT_TRUE(MovedBy(before.anchorX1, BoxesOf(*view.document).anchorX1, 0));
+}
+
+TEST_F(ScrollTest, TheThumbMovesThePageOnlyWhenReleased) {
+    CQuilletView& view = *View();
+    QScrollBar* bar = Widget()->VerticalBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    ASSERT_FALSE(thumb.isEmpty());
+    const Boxes before = BoxesOf(*view.document);
+
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
+    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height() / 3));
+    Settle();
+    EXPECT_EQ(view.scrollY, 0);
+    EXPECT_GT(bar->sliderPosition(), 0);
+    const int dragged = bar->sliderPosition();
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(0, bar->height() / 3));
+    EXPECT_EQ(view.scrollY, int32_t(int64_t(dragged) * view.maxScrollY / 100));
+    EXPECT_GT(view.scrollY, 0);
+    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.scrollY));
+    EXPECT_TRUE(MovedBy(before.imageY, BoxesOf(*view.document).imageY, -view.scrollY));
+}
+
+TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
+    CQuilletView& view = *View();
+    Widget()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view.scrollY, view.LineStep());
+    EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / view.maxScrollY));
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Widget()->Client(), &wheel);
+    EXPECT_EQ(view.scrollY, view.LineStep() * (1 + kWheelLinesPerNotch));
+}
+
+TEST_F(PageViewTest, AJumpOf32000PixelsRepaintsTheWholeWindow) {
+    WriteFile(m_dir / "homepage.htm", LongPage(3000));
+    ASSERT_TRUE(StartProgram());
+    CQuilletView& view = *View();
+    ASSERT_GE(view.maxScrollY, 32000);
+    const Boxes before = BoxesOf(*view.document);
+    RecordingWindow& window = Record();
+    view.OnVScroll(SB_BOTTOM, 0);
+    EXPECT_EQ(view.scrollY, view.maxScrollY);
+    EXPECT_TRUE(window.scrolls.empty());
+    EXPECT_TRUE(window.bands.empty());
+    EXPECT_EQ(window.wholeWindow, 1);
+    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.maxScrollY));
+    // A smaller jump scrolls the contents.
+    window.Clear();
+    view.OnVScroll(SB_PAGEUP, 0);
+    EXPECT_EQ(window.scrolls.size(), 1u);
+    EXPECT_EQ(window.wholeWindow, 0);
+}
+
+TEST_F(PageViewTest, AResizeLaysThePageOutAgain) {
+    WriteFile(m_dir / "homepage.htm", LongPage(100));
+    ASSERT_TRUE(StartProgram());
+    CQuilletView& view = *View();
+    const QWidget* client = Widget()->Client();
+    EXPECT_EQ(view.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
+    const int32_t wideRange = view.maxScrollY;
+    const int paints = Widget()->Client()->FullPaintCount();
+
+    Window()->resize(420, 500);
+    Settle();
+    EXPECT_EQ(view.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
+    EXPECT_GT(Widget()->Client()->FullPaintCount(), paints);
+    EXPECT_EQ(view.relayoutPending, 0);
+    // Narrower lines wrap more often: the page gets longer.
+    EXPECT_GT(view.maxScrollY, wideRange);
+    const int32_t pt = settings.stylePointSize[STYLE_NORMAL];
+    const int32_t dpi = TheLayoutGlobals().screenLogPixelsY;
+    EXPECT_EQ(TheViewScrollState().vPageStep, client->height() - pt * dpi * 2 / 72);
+    EXPECT_EQ(TheViewScrollState().hPageStep, client->width() / 2);
+    EXPECT_EQ(view.maxScrollX, std::max(1, pt * 3 * dpi / 72));
+}
+
+}  // namespace
