@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,14 +44,19 @@ struct PdfWord {
     double yMax;
 };
 
+// The value of attribute name="..." in tag, as a number.
+double AttributeNumber(const std::string& tag, const char* name) {
+    std::size_t at = tag.find(std::string(name) + "=\"");
+    return at == std::string::npos ? -1 : std::atof(tag.c_str() + at + std::strlen(name) + 2);
+}
+
 std::vector<PdfWord> WordsOf(const std::string& pdf) {
     int status = 0;
     std::string xml = Capture("pdftotext -bbox '" + pdf + "' - 2>/dev/null", status);
     std::vector<PdfWord> words;
-    std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     int page = 0;
     std::size_t pos = 0;
-    while (pos < xml.size()) {
+    for (;;) {
         std::size_t nextPage = xml.find("<page ", pos);
         std::size_t nextWord = xml.find("<word ", pos);
         if (nextWord == std::string::npos) break;
@@ -60,10 +65,12 @@ std::vector<PdfWord> WordsOf(const std::string& pdf) {
             pos = nextPage + 6;
             continue;
         }
+        std::size_t tagEnd = xml.find('>', nextWord);
         std::size_t end = xml.find("</word>", nextWord);
-        std::smatch m;
-        std::string one = xml.substr(nextWord, end + 7 - nextWord);
-        if (std::regex_match(one, m, word)) words.push_back({page, m[5], std::stod(m[2]), std::stod(m[4])});
+        if (tagEnd == std::string::npos || end == std::string::npos) break;
+        std::string tag = xml.substr(nextWord, tagEnd - nextWord);
+        words.push_back({page, xml.substr(tagEnd + 1, end - tagEnd - 1), AttributeNumber(tag, "yMin"),
+                         AttributeNumber(tag, "yMax")});
         pos = end + 7;
     }
     return words;
@@ -84,8 +91,8 @@ protected:
         Capture("cd '" + m_dir + "' && '" PELLIX_TOOL_PATH "' print page.htm out.pdf 2>/dev/null", status);
         EXPECT_EQ(status, 0);
         std::string info = Capture("pdfinfo '" + PathOf("out.pdf") + "' 2>/dev/null", status);
-        std::smatch m;
-        pages = std::regex_search(info, m, std::regex("Pages: +([0-9]+)")) ? std::stoi(m[1]) : 0;
+        std::size_t at = info.find("Pages:");
+        pages = at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
         return WordsOf(PathOf("out.pdf"));
     }
 
