@@ -9,9 +9,18 @@
 
 #include <cstdint>
 
+#include "platform/view_window.h"
+
+struct LinkServices;
+
 struct LinkState {
     // 1 while a link action or the picture pass runs, else 0.
     int16_t busy = 0;
+    // What the page views' pointer handlers work with: set by the
+    // application at start-up; null (clicks do nothing) until then.
+    LinkServices* services = nullptr;
+    // The pointer shown over links.
+    ViewCursor linkCursor = ViewCursor::Arrow;
 };
 
 // The one record of the program.

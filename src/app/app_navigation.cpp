@@ -1,0 +1,55 @@
+#include "app/app_navigation.h"
+
+#include "app/main_frame.h"
+#include "app/viewer_app.h"
+#include "doc/document_template.h"
+#include "doc/quillet_doc.h"
+#include "platform/frame_host.h"
+#include "view/url.h"
+#include "view/view_link.h"
+
+// Documented in app_navigation.h
+AppNavigation::AppNavigation(CViewerApp& app) : m_app(app) {}
+AppNavigation::~AppNavigation() = default;
+
+CQuilletDoc* AppNavigation::OpenDocument(const std::string& path) {
+    DocumentTemplate* documents = m_app.Documents();
+    if (!documents) return nullptr;
+    // The caller has set CurrentUrl to the page's URL already.
+    const std::string url = CurrentUrl;
+    return documents->OpenPage(url, path);
+}
+
+void AppNavigation::CloseDocument(CQuilletDoc* document) {
+    // The template closes the page shown before as soon as a new one is
+    // open, so this usually finds the document gone and does nothing.
+    if (auto* documents = dynamic_cast<QuilletDocumentTemplate*>(m_app.Documents()))
+        documents->CloseDocument(document);
+}
+
+LinkView* AppNavigation::ViewOf(CQuilletDoc* document) {
+    CQuilletView* view = document ? document->View() : nullptr;
+    if (!view) return nullptr;
+    m_viewLink = std::make_unique<ViewLink>(*view);
+    return m_viewLink.get();
+}
+
+std::string AppNavigation::TitleOf(CQuilletDoc* document) { return document ? document->content.title : std::string(); }
+
+void AppNavigation::SetStatusText(const std::string& text) {
+    if (CMainFrame* frame = m_app.MainFrame()) frame->SetStatusText(text);
+}
+
+void AppNavigation::BeginWaitCursor() {
+    if (m_waitCursor) m_waitCursor(true);
+}
+
+void AppNavigation::EndWaitCursor() {
+    if (m_waitCursor) m_waitCursor(false);
+}
+
+void AppNavigation::IdleUpdate() {
+    if (FrameHost* window = m_app.MainWindow()) window->RefreshCommandStates();
+}
+
+CMainFrame* AppNavigation::Frame() { return m_app.MainFrame(); }

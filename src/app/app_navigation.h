@@ -1,0 +1,40 @@
+// AppNavigation: the program around the pages as link following and the
+// commands see it (NavigationHost): pages open through the application's
+// document template (which also closes the page shown before), the status
+// line and the history box are the main frame's, the idle update asks the
+// main window to refresh every command's state.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "view/navigation_host.h"
+
+class CViewerApp;
+class ViewLink;
+
+class AppNavigation final : public NavigationHost {
+public:
+    // app must outlive this object.
+    explicit AppNavigation(CViewerApp& app);
+    ~AppNavigation() override;
+
+    // The platform's wait cursor: called with true to begin, false to end.
+    void SetWaitCursor(std::function<void(bool)> waitCursor) { m_waitCursor = std::move(waitCursor); }
+
+    CQuilletDoc* OpenDocument(const std::string& path) override;
+    void CloseDocument(CQuilletDoc* document) override;
+    // The view of document, valid until the next call.
+    LinkView* ViewOf(CQuilletDoc* document) override;
+    std::string TitleOf(CQuilletDoc* document) override;
+    void SetStatusText(const std::string& text) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void IdleUpdate() override;
+    CMainFrame* Frame() override;
+
+private:
+    CViewerApp& m_app;
+    std::function<void(bool)> m_waitCursor;
+    std::unique_ptr<ViewLink> m_viewLink;
+};

@@ -1,0 +1,24 @@
+#include "view/view_link.h"
+
+#include "render/style_fonts.h"
+#include "view/quillet_view.h"
+
+// Documented in view_link.h
+DocumentContent* ViewLink::Content() { return m_view.document; }
+CQuilletDoc* ViewLink::Document() { return m_view.pageDocument; }
+ViewRect ViewLink::LayoutRect() const { return m_view.layoutRect; }
+int32_t ViewLink::ScrollY() const { return m_view.scrollY; }
+void ViewLink::SetScrollY(int32_t y) { m_view.scrollY = y; }
+int32_t ViewLink::MaxScrollY() const { return m_view.maxScrollY; }
+void ViewLink::SetMaxScrollY(int32_t range) { m_view.maxScrollY = range; }
+void ViewLink::VScroll(int code, int position) { m_view.OnVScroll(code, position); }
+void ViewLink::SetRelayoutPending() { m_view.relayoutPending = 1; }
+ViewWindow* ViewLink::Window() { return m_view.window; }
+FormControlSet* ViewLink::FormControls() { return &m_view.formControls; }
+
+bool ViewLink::RemakeStyleFont(int style, const StyleFontSpec& spec) {
+    if (style < 0 || style >= kStyleFontCount) return false;
+    StyleFontObject& font = m_view.styleFont[style];
+    if (!font.madeBy) return false;
+    return RecreateStyleFont(font, spec, *font.madeBy) == 1;
+}

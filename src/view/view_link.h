@@ -1,0 +1,33 @@
+// ViewLink: CQuilletView seen as the LinkView that link following, the
+// history commands, the picture pass and the Font commands work on. It only
+// forwards to the view's fields and handlers; the view must outlive it.
+#pragma once
+
+#include "view/navigation_host.h"
+
+class CQuilletView;
+
+class ViewLink final : public LinkView {
+public:
+    explicit ViewLink(CQuilletView& view) : m_view(view) {}
+
+    DocumentContent* Content() override;
+    CQuilletDoc* Document() override;
+    ViewRect LayoutRect() const override;
+    int32_t ScrollY() const override;
+    void SetScrollY(int32_t y) override;
+    int32_t MaxScrollY() const override;
+    void SetMaxScrollY(int32_t range) override;
+    void VScroll(int code, int position) override;
+    void SetRelayoutPending() override;
+    ViewWindow* Window() override;
+    FormControlSet* FormControls() override;
+    // Makes the font again on the context that made it (the page's screen
+    // context); false when the style has no font yet or it cannot be made.
+    bool RemakeStyleFont(int style, const StyleFontSpec& spec) override;
+
+    CQuilletView& View() { return m_view; }
+
+private:
+    CQuilletView& m_view;
+};
