@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     // Pages open through the template, with Qt page views; the save dialog
     // is shown over whichever window is active.
     QtSaveDialog saveDialog(nullptr);
-    QtPageViewFactory views;
+    QtPageViewFactory views(&viewer.printPageCount);
     QuilletDocumentTemplate documents(viewer, settings, messages, &saveDialog, &views);
     viewer.SetHelpDirectories(
         HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(), SourceTreeDir()));

@@ -18,7 +18,9 @@
 #include "platform/qt/frame/qt_child_window.h"
 #include "platform/qt/qt_form_controls.h"
 #include "platform/qt/qt_print_job.h"
+#include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
+#include "render/printing.h"
 #include "render/printing.h"
 #include "view/quillet_view.h"
 
@@ -307,6 +309,14 @@ std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& 
     widget->SetView(&view);
     view.postCommand = [page = QPointer<QtPageView>(widget)](uint16_t id) {
         if (page) page->PostCommand(id);
+    };
+    view.runPrintJob = [page = QPointer<QtPageView>(widget), &view, count = m_printPageCount](bool preview) {
+        if (!page) return;
+        ViewPrintJob job(view, *count);
+        if (preview)
+            RunQtPrintPreview(page->window(), job);
+        else
+            RunQtPrint(page->window(), job);
     };
     // Print and Print Preview: the view's printing steps on Qt's printers.
     view.runPrintJob = [&view, page = QPointer<QtPageView>(widget)](bool preview) {

@@ -100,8 +100,17 @@ private:
     std::unique_ptr<QtViewWindow> m_window;
 };
 
-// The document template's factory of Qt page views.
+// The document template's factory of Qt page views. Print and Print Preview
+// of its views run the view's print job on Qt's printers (QPrintDialog,
+// QPrintPreviewDialog), counting the pages in *printPageCount.
 class QtPageViewFactory final : public PageViewFactory {
 public:
+    // printPageCount: the application's page count; null keeps a count here.
+    explicit QtPageViewFactory(int16_t* printPageCount = nullptr)
+        : m_printPageCount(printPageCount ? printPageCount : &m_ownCount) {}
     std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, CQuilletView& view) override;
+
+private:
+    int16_t m_ownCount = 0;
+    int16_t* m_printPageCount;
 };
