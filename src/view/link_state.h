@@ -11,6 +11,8 @@
 
 #include "platform/view_window.h"
 
+class AppDialogs;
+class FontChooser;
 struct LinkServices;
 
 struct LinkState {
@@ -19,6 +21,9 @@ struct LinkState {
     // What the page views' pointer handlers work with: set by the
     // application at start-up; null (clicks do nothing) until then.
     LinkServices* services = nullptr;
+    // The dialogs and the font dialog of the view's commands; null until set.
+    AppDialogs* dialogs = nullptr;
+    FontChooser* fonts = nullptr;
     // The pointer shown over links.
     ViewCursor linkCursor = ViewCursor::Arrow;
 };
