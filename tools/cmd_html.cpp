@@ -12,6 +12,7 @@
 #include "doc/save_command.h"
 #include "platform/headless/headless_save_dialog.h"
 #include "tool_command.h"
+#include "tool_support.h"
 #include "view/url.h"
 
 namespace {
@@ -29,8 +30,7 @@ int RunHtml(int argc, char** argv) {
     std::fclose(probe);
 
     AppSettings settings;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+    LoadToolSettings(settings);
 
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     std::string documentPath = ec ? path : absolute.lexically_normal().string();

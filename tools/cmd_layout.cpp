@@ -23,6 +23,7 @@
 #include "platform/text_encoding.h"
 #include "render/layout_globals.h"
 #include "tool_command.h"
+#include "tool_support.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #ifdef PELLIX_WITH_QT
@@ -84,15 +85,11 @@ int RunLayout(int argc, char** argv) {
     if (screen) return ToolUsageError("--metrics screen needs the Qt layer, which this build lacks");
 #endif
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ToolUsageError(std::string("cannot read ") + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return ToolUsageError(std::string("cannot read ") + path);
+    std::string bytes;
+    if (!ReadToolFile(path, bytes)) return ToolUsageError(std::string("cannot read ") + path);
 
     AppSettings settings;
-    std::error_code ec;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+    LoadToolSettings(settings);
 
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
@@ -108,6 +105,7 @@ int RunLayout(int argc, char** argv) {
     dc->SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
+    std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
     history.count = 1;

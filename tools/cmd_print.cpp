@@ -14,6 +14,7 @@
 #include "doc/picture_loader.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
+#include "tool_support.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #include "view/url.h"
@@ -34,14 +35,11 @@ int RunPrint(int argc, char** argv) {
 #else
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return ToolUsageError("cannot read " + path + ": is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ToolUsageError("cannot read " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return ToolUsageError("cannot read " + path);
+    std::string bytes;
+    if (!ReadToolFile(path.c_str(), bytes)) return ToolUsageError("cannot read " + path);
 
     AppSettings settings;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+    LoadToolSettings(settings);
 
     SetCurrentUrl(FileUrlForPath(path));
     DocumentContent document;

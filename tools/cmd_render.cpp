@@ -13,6 +13,7 @@
 #include "doc/picture_loader.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
+#include "tool_support.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #ifdef PELLIX_WITH_QT
@@ -59,15 +60,11 @@ int RunRender(int argc, char** argv) {
     (void)scroll;
     return ToolUsageError("render needs the Qt layer, which this build lacks");
 #else
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ToolUsageError(std::string("cannot read ") + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return ToolUsageError(std::string("cannot read ") + path);
+    std::string bytes;
+    if (!ReadToolFile(path, bytes)) return ToolUsageError(std::string("cannot read ") + path);
 
     AppSettings settings;
-    std::error_code ec;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+    LoadToolSettings(settings);
 
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
@@ -78,6 +75,7 @@ int RunRender(int argc, char** argv) {
     dc.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
+    std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
     history.count = 1;

@@ -20,6 +20,7 @@
 #include "doc/save_ascii.h"
 #include "platform/headless/headless_form_controls.h"
 #include "tool_command.h"
+#include "tool_support.h"
 #include "view/url.h"
 
 namespace {
@@ -109,9 +110,7 @@ int RunText(int argc, char** argv) {
         return ToolUsageError(std::string("cannot read ") + path + ": " + std::strerror(error));
 
     AppSettings settings;
-    std::error_code ec;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+    LoadToolSettings(settings);
 
     SetCurrentUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
 
