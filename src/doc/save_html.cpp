@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "doc/copy_file.h"
+#include "doc/tag_attributes.h"
 #include "view/url.h"
 
 namespace {
@@ -72,27 +73,6 @@ std::size_t FindPictureTag(std::string_view piece) {
         if (k == kTag.size()) return i;
     }
     return std::string_view::npos;
-}
-
-// Removes every run of spaces that touches an "=" on either side.
-void RemoveSpacesAroundEquals(std::string& text) {
-    std::size_t out = 0;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        if (text[i] != ' ') {
-            text[out++] = text[i++];
-            continue;
-        }
-        std::size_t runEnd = i;
-        while (runEnd < n && text[runEnd] == ' ') ++runEnd;
-        bool touchesEquals = (out > 0 && text[out - 1] == '=') || (runEnd < n && text[runEnd] == '=');
-        if (!touchesEquals) {
-            for (std::size_t k = i; k < runEnd; ++k) text[out++] = ' ';
-        }
-        i = runEnd;
-    }
-    text.resize(out);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

@@ -13,8 +13,9 @@ constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-// Removes every run of spaces that touches an "=" on either side: the result
-// of deleting " =" and "= " until neither occurs, in one pass.
+}  // namespace
+
+// Documented in tag_attributes.h
 void RemoveSpacesAroundEquals(std::string& text) {
     std::size_t out = 0;
     std::size_t i = 0;
@@ -34,7 +35,6 @@ void RemoveSpacesAroundEquals(std::string& text) {
     }
     text.resize(out);
 }
-}  // namespace
 
 std::string AttributeCopy(std::string_view body, std::size_t skip) {
     if (body.size() <= skip) return std::string();

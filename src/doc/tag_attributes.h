@@ -39,3 +39,7 @@ ImageAlign AlignFromValue(std::string_view align);
 // Working copy of a body for the scanner: the bytes after the first `skip`
 // bytes (the tag word), with the spaces after the tag word skipped.
 std::string AttributeCopy(std::string_view body, std::size_t skip);
+
+// Removes every run of spaces that touches an "=" on either side: the result
+// of deleting " =" and "= " until neither occurs, in one pass.
+void RemoveSpacesAroundEquals(std::string& text);
