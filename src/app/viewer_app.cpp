@@ -5,7 +5,14 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/app_commands.h"
 #include "app/help_pages.h"
+#include "platform/app_dialogs.h"
+#include "platform/sound_player.h"
+#include "view/font_commands.h"
+#include "view/history_commands.h"
+#include "view/link_following.h"
+#include "view/link_state.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "platform/frame_host.h"
@@ -28,6 +35,17 @@ std::string AbsolutePath(const std::string& path) {
     return absolute.string();
 }
 
+// The sound player when the platform gives none: plays nothing.
+class SilentSoundPlayer final : public SoundPlayer {
+public:
+    void PlayAsync(const std::string&) override {}
+};
+
+SoundPlayer& SilentSound() {
+    static SilentSoundPlayer silent;
+    return silent;
+}
+
 }  // namespace
 
 std::string HomePageFile(const AppSettings& settings) {
@@ -45,6 +63,14 @@ CViewerApp::CViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& mes
 
 CViewerApp::~CViewerApp() { ExitInstance(); }
 
+void CViewerApp::SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
+                                     std::function<void(bool)> waitCursor) {
+    m_sound = &sound;
+    m_dialogs = &dialogs;
+    m_fonts = &fonts;
+    m_navigation.SetWaitCursor(std::move(waitCursor));
+}
+
 bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     m_host.SetDialogColours(kDialogBackground, kDialogText);
 
@@ -61,6 +87,15 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     m_frame->SetCloseAllPagesHandler([this] {
         if (m_documents) m_documents->CloseAllDocuments();
     });
+    m_frame->SetHistorySelectionHandler([this] { OnHistoryBoxSelection(navHistory, m_navigation); });
+    // The page views' pointer handlers and commands reach the program here;
+    // the first page's picture pass already needs it.
+    m_links = std::make_unique<LinkServices>(
+        LinkServices{m_settings, m_navigation, m_launcher, m_sound ? *m_sound : SilentSound(), m_messages});
+    LinkState& links = TheLinkState();
+    links.services = m_links.get();
+    links.dialogs = m_dialogs;
+    links.fonts = m_fonts;
 
     // A page named on the command line stands in for the home page; when it
     // cannot be opened the program starts as it would without it.
@@ -69,6 +104,7 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     if (m_window->HasActiveChild()) m_window->MaximizeActiveChild();
     m_window->ShowMaximized();
     if (m_host.LoadLinkCursor()) linkCursor = ViewCursor::Link;
+    links.linkCursor = linkCursor;
     return true;
 }
 
@@ -77,6 +113,13 @@ void CViewerApp::ExitInstance() {
     if (m_frame) m_frame->OnDestroy();
     m_window.reset();
     m_frame.reset();
+    LinkState& links = TheLinkState();
+    if (m_links && links.services == m_links.get()) {
+        links.services = nullptr;
+        links.dialogs = nullptr;
+        links.fonts = nullptr;
+    }
+    m_links.reset();
 }
 
 CQuilletDoc* CViewerApp::OpenPath(const std::string& path) {
@@ -138,6 +181,35 @@ bool CViewerApp::OnCommand(uint16_t id) {
         case ID_REMOTE_SITE:
             // The program makes no network connection: the button shows nothing.
             return true;
+        case ID_NAV_HOME:
+            GoInHistory(HistoryMove::Home, navHistory, m_navigation);
+            return true;
+        case ID_NAV_PREVIOUS:
+            GoInHistory(HistoryMove::Previous, navHistory, m_navigation);
+            return true;
+        case ID_NAV_NEXT:
+            GoInHistory(HistoryMove::Next, navHistory, m_navigation);
+            return true;
+        case ID_FILE_OPEN:
+            if (m_dialogs) FileOpen(m_settings, m_navigation, *m_dialogs, m_messages);
+            return true;
+        case ID_EDIT_HTML_SOURCE:
+            EditHtmlSource(navHistory, m_settings, m_launcher);
+            return true;
+        case ID_EDIT_HOT_LIST:
+            EditHotListFile(m_settings, m_launcher);
+            return true;
+        case ID_APP_ABOUT:
+            if (m_dialogs) m_dialogs->RunAboutDialog();
+            return true;
+        // The first tool bar, before any page is open, has these two buttons
+        // too; with a page open its view handles them.
+        case ID_HOT_LIST:
+            if (m_dialogs && m_links) RunHotListCommand(*m_dialogs, *m_links);
+            return true;
+        case ID_STOP:
+            RequestStop();
+            return true;
         default:
             return false;
     }
@@ -151,8 +223,21 @@ bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_HELP_USING:
         case ID_EDIT_CONFIGURATION:
         case ID_REMOTE_SITE:
+        case ID_EDIT_HOT_LIST:
+        case ID_APP_ABOUT:
             state->enabled = true;
             return true;
+        case ID_EDIT_HTML_SOURCE:
+            state->enabled = navHistory.count > 0;
+            return true;
+        case ID_NAV_HOME:
+        case ID_NAV_PREVIOUS:
+        case ID_NAV_NEXT:
+            return HistoryCommandState(id, navHistory, state);
+        case ID_FILE_OPEN:
+        case ID_HOT_LIST:
+        case ID_STOP:
+            return BusyCommandState(id, TheLinkState().busy, state);
         default:
             return false;
     }

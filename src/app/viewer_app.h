@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/app_navigation.h"
 #include "app/command_ids.h"
 #include "platform/view_window.h"
 #include "view/nav_history.h"
@@ -22,7 +24,11 @@
 class CMainFrame;
 class CQuilletDoc;
 class FrameHost;
+class AppDialogs;
+class FontChooser;
 class Launcher;
+class SoundPlayer;
+struct LinkServices;
 class MessageBox;
 class ProgramHost;
 struct AppSettings;
@@ -66,6 +72,15 @@ public:
     // The document template; without one every open fails. Set before
     // InitInstance.
     void SetDocumentTemplate(DocumentTemplate* documents) { m_documents = documents; }
+    // The platform's sound player, dialogs, font dialog and wait cursor (true:
+    // begin, false: end), which link following and the commands use. They
+    // must outlive the application. Without them sounds are not played and
+    // the commands that need a dialog do nothing. Set before InitInstance.
+    void SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
+                             std::function<void(bool)> waitCursor);
+    // The program around the pages, as link following and the commands see it.
+    AppNavigation& Navigation() { return m_navigation; }
+
     // Where the help pages are looked for (see HelpPageDirectories).
     void SetHelpDirectories(std::vector<std::string> directories) { m_helpDirectories = std::move(directories); }
 
@@ -112,6 +127,11 @@ private:
     MessageBox& m_messages;
     Launcher& m_launcher;
     DocumentTemplate* m_documents = nullptr;
+    AppNavigation m_navigation{*this};
+    SoundPlayer* m_sound = nullptr;
+    AppDialogs* m_dialogs = nullptr;
+    FontChooser* m_fonts = nullptr;
+    std::unique_ptr<LinkServices> m_links;
     std::vector<std::string> m_helpDirectories;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<FrameHost> m_window;

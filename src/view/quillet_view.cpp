@@ -11,7 +11,13 @@
 #include "doc/picture_loader.h"
 #include "render/layout_globals.h"
 #include "render/layout_pass.h"
+#include "view/font_commands.h"
+#include "view/history_commands.h"
+#include "view/link_following.h"
+#include "view/link_state.h"
 #include "view/nav_history.h"
+#include "view/picture_pass.h"
+#include "view/view_link.h"
 #include "view/url.h"
 
 namespace {
@@ -323,13 +329,40 @@ void CQuilletView::OnMouseWheel(int notches) {
 }
 
 // Documented in quillet_view.h
-void CQuilletView::OnLButtonDown(int /*x*/, int /*y*/) {}
+namespace {
+
+// A client coordinate as the pointer handlers take it (16 bits).
+int16_t PointerCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+}  // namespace
+
+void CQuilletView::OnLButtonDown(int x, int y) {
+    LinkServices* services = TheLinkState().services;
+    if (!services) return;
+    ViewLink link(*this);
+    // This view may be gone from the page when this returns (its page was
+    // replaced); the template keeps the object until the next open.
+    FollowLink(link, *services, PointerCoordinate(x), PointerCoordinate(y));
+}
 
 // Documented in quillet_view.h
 void CQuilletView::OnLButtonUp(int /*x*/, int /*y*/) {}
 
 // Documented in quillet_view.h
-void CQuilletView::OnMouseMove(int /*x*/, int /*y*/) {}
+void CQuilletView::OnMouseMove(int x, int y) {
+    const LinkState& state = TheLinkState();
+    if (!state.services) return;
+    ViewLink link(*this);
+    OnLinkPointerMove(link, state.services->host, state.linkCursor, PointerCoordinate(x), PointerCoordinate(y));
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnRButtonDown(int x, int y) {
+    LinkServices* services = TheLinkState().services;
+    if (!services) return;
+    ViewLink link(*this);
+    OnLinkRightButton(link, services->host, PointerCoordinate(x), PointerCoordinate(y));
+}
 
 // Documented in quillet_view.h
 bool CQuilletView::OnCommand(uint16_t id) {
@@ -338,11 +371,45 @@ bool CQuilletView::OnCommand(uint16_t id) {
             OnCreateFormControls();
             return true;
         case ID_LOAD_PAGE_PICTURES:
-            LoadPagePictures();
+            if (LinkServices* services = TheLinkState().services) {
+                ViewLink link(*this);
+                ::LoadPagePictures(link, services->host);
+            } else {
+                LoadPagePictures();
+            }
             return true;
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
             if (runPrintJob) runPrintJob(id == ID_FILE_PRINT_PREVIEW);
+            return true;
+        default:
+            break;
+    }
+    const LinkState& links = TheLinkState();
+    LinkServices* services = links.services;
+    if (!services) return false;
+    ViewLink link(*this);
+    const int style = FontCommandStyle(id);
+    if (style >= 0) {
+        if (links.fonts) RunFontCommand(link, settings, *links.fonts, style);
+        return true;
+    }
+    switch (id) {
+        case ID_RELOAD:
+            // The view may be replaced by the reloaded page.
+            ReloadPage(link, *services);
+            return true;
+        case ID_SETUP_HOMEPAGE:
+            if (links.dialogs) SetupHomepage(history, settings, services->host, *links.dialogs, services->messages);
+            return true;
+        case ID_SETUP_HOT_LIST:
+            if (links.dialogs) SetupHotListFile(settings, *links.dialogs);
+            return true;
+        case ID_HOT_LIST:
+            if (links.dialogs) RunHotListCommand(*links.dialogs, *services);
+            return true;
+        case ID_STOP:
+            RequestStop();
             return true;
         default:
             return false;
@@ -351,6 +418,8 @@ bool CQuilletView::OnCommand(uint16_t id) {
 
 // Documented in quillet_view.h
 bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
+    if (BusyCommandState(id, TheLinkState().busy, state)) return true;
+    if (OptionCommandState(id, TheLinkState().busy, state)) return true;
     switch (id) {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:

@@ -128,6 +128,8 @@ public:
     void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnMouseMove(int x, int y);
+    // The right button: reveals the target of a link that leads off the disk.
+    void OnRButtonDown(int x, int y);
 
     // The line step of both bars: a quarter more than a normal-style line,
     // ((pt x screenLogPixelsY) x 5) / 288, at least 1.

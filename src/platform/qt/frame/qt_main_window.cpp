@@ -112,6 +112,9 @@ void QtMainWindow::CreateActions() {
                                                   : ToQString(command.prompt));
         action->setIcon(ToolBarIcon(command.id));
         action->setIconVisibleInMenu(false);
+        // The keys a Linux user expects; the menus show them beside the items.
+        const std::string_view keys = CommandShortcutKeys(command.id);
+        if (!keys.empty()) action->setShortcut(QKeySequence(ToQString(keys), QKeySequence::PortableText));
         const uint16_t id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { m_frame.RouteCommand(id); });
         // Added to the window as well, so that an accelerator works wherever

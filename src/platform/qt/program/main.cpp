@@ -17,7 +17,11 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/qt/frame/qt_program_host.h"
+#include <QCursor>
+#include "platform/qt/dialogs/qt_app_dialogs.h"
+#include "platform/qt/qt_font_chooser.h"
 #include "platform/qt/qt_save_dialog.h"
+#include "platform/qt/qt_sound_player.h"
 #include "platform/qt/view/qt_page_view.h"
 
 namespace {
@@ -76,7 +80,19 @@ int main(int argc, char** argv) {
     QuilletDocumentTemplate documents(viewer, settings, messages, &saveDialog, &views);
     viewer.SetHelpDirectories(
         HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(), SourceTreeDir()));
+    // Sounds, the application's dialogs and the font dialog of link following
+    // and the commands; the dialogs open over the main window.
+    QtSoundPlayer sound;
+    QtAppDialogs dialogs;
+    QtFontChooser fonts;
+    viewer.SetPlatformServices(sound, dialogs, fonts, [](bool begin) {
+        if (begin)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QApplication::restoreOverrideCursor();
+    });
     if (!viewer.InitInstance(startPage)) return 1;
+    dialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
     const int result = QApplication::exec();
     viewer.ExitInstance();
     return result;

@@ -182,6 +182,9 @@ void QtPageClient::mousePressEvent(QMouseEvent* event) {
     if (m_view && event->button() == Qt::LeftButton) {
         const QPoint p = event->position().toPoint();
         m_view->OnLButtonDown(p.x(), p.y());
+    } else if (m_view && event->button() == Qt::RightButton) {
+        const QPoint p = event->position().toPoint();
+        m_view->OnRButtonDown(p.x(), p.y());
     }
     QWidget::mousePressEvent(event);
 }
