@@ -196,7 +196,10 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
             FinishLinkAction(host);
             return;
         }
-        target = *mapped;
+        // A map target may name a place in its page ("shapes.htm#circle"),
+        // which is no part of the file's name: the target is cut before its
+        // "#", as the parser cuts the href of a link.
+        target = mapped->substr(0, mapped->find('#'));
         localPath = LocalPathOfUrl(target);
     }
 

@@ -91,7 +91,8 @@ void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t 
 // every way out. A fragment scrolls the page so that its anchor lands 12
 // pixels below the top; a mail link shows kMailtoNotSupported; a target that
 // is not a file URL does nothing; an ismap picture under the point sends the
-// map file and the offsets to LookupImageMap and follows its result; then
+// map file and the offsets to LookupImageMap and follows its result (cut
+// before a "#", so a target naming a place in its page opens that page); then
 // ClassifyLocalPath (FollowLink order): a media program or a video is
 // launched with the path, a sound played, a page opened in place of the
 // clicked one (when the open fails or gives the same page, CurrentUrl and

@@ -388,7 +388,9 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow) {
 }
 
 TEST_F(MainWindowTest, CommandsNotYetHandledExistAndDoNothing) {
-    for (uint16_t id : {ID_RELOAD, ID_SETUP_HOMEPAGE, ID_FONT_HEADER3, ID_STOP, ID_FILE_PRINT}) {
+    // Stop is left out: it is enabled only while a link action or the
+    // picture pass runs.
+    for (uint16_t id : {ID_RELOAD, ID_SETUP_HOMEPAGE, ID_FONT_HEADER3, ID_FILE_PRINT}) {
         QAction* action = Window()->CommandAction(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;

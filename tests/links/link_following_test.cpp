@@ -226,7 +226,7 @@ protected:
         WritePage("a.htm", "A", "<a href=\"maps/shapes.map\"><img src=\"pic.gif\" ismap></a>");
         WritePage("maps/left.htm", "Left");
         WritePage("maps/rest.htm", "Rest");
-        WriteFile("maps/shapes.map", "# two regions\nrect left.htm 0,0 50,50\ndefault rest.htm\n");
+        WriteFile("maps/shapes.map", "# two regions\nrect left.htm#top 0,0 50,50\ndefault rest.htm\n");
         FakeHost::Page* page = OpenFirst("a.htm");
         SetBox(page->view.content.anchorHead, 0, 0, 300, 300);
         HtmlImage* image = page->view.content.imageHead;
@@ -239,6 +239,7 @@ protected:
     }
 };
 
+// The region's target names a place in its page: the page opens.
 TEST_F(ImageMapClicks, AClickInsideARegionOpensItsTarget) {
     FakeHost::Page* page = OpenMapPage();
     FollowLink(page->view, Services(), 30, 40);  // offset 20, 30

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <algorithm>
 #include <cstring>
 
@@ -31,6 +32,10 @@ ChosenFont ChosenFontOf(const QFont& font, const StyleFontSpec& current, int log
 std::optional<ChosenFont> QtFontChooser::ChooseFont(const StyleFontSpec& current, int16_t pointSize,
                                                     int logPixelsY) {
     QFont initial = MakeQFont(current);
+    // The dialog lists the families fontconfig has: it is given the family
+    // the face resolves to ("Times New Roman" is Liberation Serif), so that
+    // it selects that family and its weight instead of its own default.
+    initial.setFamily(QFontInfo(initial).family());
     if (pointSize > 0) initial.setPointSize(pointSize);
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, m_parent);
