@@ -123,8 +123,11 @@ public:
     // The mouse wheel, in notches (positive: away from the user, up): each
     // notch scrolls kWheelLinesPerNotch lines.
     void OnMouseWheel(int notches);
-    // The pointer over the client area, view coordinates. Link following
-    // builds on these; today they change nothing.
+    // The pointer over the client area, view coordinates: the left button
+    // follows the link there (FollowLink), a move shows its target and the
+    // link pointer (view/link_following.h); the button's release does
+    // nothing. They work once the application has set the link services
+    // (TheLinkState().services), and do nothing before.
     void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnMouseMove(int x, int y);
@@ -136,8 +139,13 @@ public:
     int16_t LineStep() const;
 
     // Commands of the view: 32802 makes the form controls, 32801 is the
-    // picture pass (LoadPagePictures), Print (57607) and Print Preview
-    // (57608) go to the print job when the platform gives one.
+    // picture pass (view/picture_pass.h once the link services are set, the
+    // member LoadPagePictures before), Print (57607) and Print Preview
+    // (57608) go to the print job when the platform gives one; Reload,
+    // Setup Homepage, Stop (view/history_commands.h), the eight Font
+    // commands, Hot List and Setup Hot List File (view/font_commands.h). The
+    // update rules are those of busy (BusyCommandState) and of the option
+    // commands.
     bool OnCommand(uint16_t id) override;
     bool OnUpdateCommand(uint16_t id, CommandState* state) override;
 
