@@ -20,6 +20,9 @@ std::vector<std::string> HotListDialog::Rows() const {
 // Documented in hot_list_dialog.h
 int HotListDialog::OnAdd() {
     if (!m_list) m_list.emplace(m_path);
+    // With no page shown there is nothing to add: an entry without a URL
+    // could never be opened.
+    if (m_currentUrl.empty()) return -1;
     return static_cast<int>(m_list->Add(m_currentUrl, m_title));
 }
 

@@ -43,7 +43,8 @@ public:
 
     // Add: the row of the page shown when it is listed already (the file is
     // not changed), else a new last row, appended to the file as well.
-    // Returns the row to select.
+    // Returns the row to select. With no page shown (an empty URL) nothing
+    // is added and the result is -1.
     int OnAdd();
     // Delete: removes row (a row out of range, -1 for none, does nothing) and
     // rewrites the file. Returns whether a row was removed.

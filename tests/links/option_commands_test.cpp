@@ -151,6 +151,14 @@ TEST_F(HotListCommand, AddSelectsAListedPageAndAppendsANewOne) {
     EXPECT_EQ(reread.Rows().back(), "Title with  blanks");
 }
 
+TEST_F(HotListCommand, AddWithNoPageShownAddsNothing) {
+    HotListDialog dialog(PathOf("hotlist.lst"), "", "");
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.OnAdd(), -1);
+    EXPECT_TRUE(dialog.Rows().empty());
+    EXPECT_FALSE(fs::exists(PathOf("hotlist.lst")));
+}
+
 TEST_F(HotListCommand, DeleteRewritesTheFileWithoutTheRow) {
     WriteFile("hotlist.lst", "u1 One\nu2 Two\nu3 Three");
     HotListDialog dialog(PathOf("hotlist.lst"), "", "");
