@@ -202,6 +202,9 @@ bool CViewerApp::OnCommand(uint16_t id) {
         case ID_APP_ABOUT:
             if (m_dialogs) m_dialogs->RunAboutDialog();
             return true;
+        case ID_FILE_PRINT_SETUP:
+            if (m_dialogs) m_dialogs->RunPrintSetupDialog();
+            return true;
         // The first tool bar, before any page is open, has these two buttons
         // too; with a page open its view handles them.
         case ID_HOT_LIST:
@@ -225,6 +228,7 @@ bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_REMOTE_SITE:
         case ID_EDIT_HOT_LIST:
         case ID_APP_ABOUT:
+        case ID_FILE_PRINT_SETUP:
             state->enabled = true;
             return true;
         case ID_EDIT_HTML_SOURCE:

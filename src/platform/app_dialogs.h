@@ -1,6 +1,6 @@
 // AppDialogs: the platform's dialogs that the application's commands show:
-// the standard file-open dialog, the About box (dialog 100) and the Hot List
-// dialog (dialog 105). The Qt layer shows a QFileDialog and its own dialogs;
+// the standard file-open dialog, the About box (dialog 100), the Hot List
+// dialog (dialog 105) and Print Setup. The Qt layer shows a QFileDialog and its own dialogs;
 // tests answer with preset names and record what was asked.
 #pragma once
 
@@ -30,4 +30,7 @@ public:
     virtual void RunAboutDialog() = 0;
     // Runs the Hot List dialog on dialog modally; returns when it has ended.
     virtual void RunHotListDialog(HotListDialog& dialog) = 0;
+    // Print Setup: lets the user choose the paper and its orientation for
+    // the program's printer, which Print and Print Preview then use.
+    virtual void RunPrintSetupDialog() = 0;
 };

@@ -61,6 +61,8 @@ public:
     }
     void RunAboutDialog() override { m_real.RunAboutDialog(); }
     void RunHotListDialog(HotListDialog& dialog) override { m_real.RunHotListDialog(dialog); }
+    void RunPrintSetupDialog() override { ++printSetups; }
+    int printSetups = 0;
 
     std::optional<std::string> answer;
     std::vector<std::string> asked;
@@ -419,6 +421,14 @@ TEST_F(LinksGui, AboutShowsItsTexts) {
     EXPECT_TRUE(texts.contains("Pellix(TM)"));
     EXPECT_TRUE(texts.contains("Version 1.06"));
     EXPECT_TRUE(texts.contains("A HTML Off-line viewer that supports image map"));
+}
+
+TEST_F(LinksGui, PrintSetupRunsFromItsMenuItem) {
+    Page("homepage.htm", "Home", "text");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(Window()->CommandAction(ID_FILE_PRINT_SETUP)->isEnabled());
+    Command(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(dialogs.printSetups, 1);
 }
 
 TEST_F(LinksGui, TheShortcutsAreShownInTheMenus) {

@@ -117,6 +117,8 @@ public:
         return answer;
     }
     void RunAboutDialog() override { ++aboutShown; }
+    void RunPrintSetupDialog() override { ++printSetupShown; }
+    int printSetupShown = 0;
     void RunHotListDialog(HotListDialog& dialog) override {
         if (hotListScript) hotListScript(dialog);
     }

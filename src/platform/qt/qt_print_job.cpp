@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QRawFont>
 
@@ -134,13 +135,29 @@ int RunOnPrinter(QPrinter& printer, PrintClient& client, PrintJobInfo info) {
     return pages;
 }
 
+// The printer of Print, Print Preview and Print Setup: one for the whole
+// run, as the framework keeps one, so that the setup carries over to the
+// jobs. The PDF file of pellix-tool gets a printer of its own. It is never
+// deleted: a printer must not outlive the application object, and this one
+// lives as long as the process.
+QPrinter& ProgramPrinter() {
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
 }  // namespace
+
+// Documented in qt_print_job.h
+bool RunQtPrintSetup(QWidget* parent) {
+    QPageSetupDialog dialog(&ProgramPrinter(), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 // Documented in qt_print_job.h
 bool RunQtPrint(QWidget* parent, PrintClient& client) {
     PrintJobInfo info;
     if (!client.OnPreparePrinting(info)) return false;
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = ProgramPrinter();
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(info.minPage, info.maxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -159,7 +176,7 @@ bool RunQtPrintPreview(QWidget* parent, PrintClient& client) {
     PrintJobInfo info;
     if (!client.OnPreparePrinting(info)) return false;
     info.preview = true;
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = ProgramPrinter();
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&client, info](QPrinter* target) { RunOnPrinter(*target, client, info); });

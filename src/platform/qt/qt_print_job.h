@@ -12,6 +12,12 @@
 
 class QWidget;
 
+// Print Setup: the page setup dialog over parent on the program's printer,
+// the one printer that Print and Print Preview use, so the paper and
+// orientation chosen here are those of the next job. Returns false when the
+// user cancelled.
+bool RunQtPrintSetup(QWidget* parent);
+
 // Print: the client's OnPreparePrinting, then the Print dialog over parent
 // (pages 1 to the estimate; a range may be chosen), then the job. Returns
 // false when the preparation or the dialog was cancelled or the printer

@@ -7,6 +7,7 @@
 
 #include "platform/qt/dialogs/qt_about_dialog.h"
 #include "platform/qt/dialogs/qt_hot_list_dialog.h"
+#include "platform/qt/qt_print_job.h"
 
 std::optional<std::string> QtAppDialogs::AskOpenFileName(const OpenFileRequest& request) {
     QFileDialog dialog(m_parent, QString::fromStdString(request.title));
@@ -32,3 +33,5 @@ void QtAppDialogs::RunHotListDialog(HotListDialog& dialog) {
     QtHotListDialog window(dialog, m_parent);
     window.exec();
 }
+
+void QtAppDialogs::RunPrintSetupDialog() { RunQtPrintSetup(m_parent); }

@@ -14,6 +14,7 @@ public:
     std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) override;
     void RunAboutDialog() override;
     void RunHotListDialog(HotListDialog& dialog) override;
+    void RunPrintSetupDialog() override;
 
 private:
     QWidget* m_parent;
