@@ -1,6 +1,7 @@
 // Documented in qt_device_context.h
 #include "platform/qt/qt_device_context.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -51,6 +52,68 @@ void QtDeviceContext::SetBkColor(ColorRef colour) { m_background = ToQColor(colo
 // Documented in device_context.h
 void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
     if (text == nullptr || count <= 0) return;
+    const QtDeviceFont& font = SelectedFont();
+    const QRawFont& raw = RawFontOf(font);
+    if (!raw.isValid()) {
+        TextOutByCharacter(x, y, text, count);
+        return;
+    }
+    m_characters.clear();
+    m_offsets.clear();
+    font.ForEachCharacter(text, count, m_encoding, [&](char32_t character, int offset, int) {
+        if (IsInvisibleControl(character)) return;
+        // A soft hyphen is shown, as the page bytes are drawn as they stand.
+        if (character == U'\u00AD') character = U'-';
+        m_characters.push_back(character);
+        m_offsets.push_back(offset);
+    });
+    const QString string = QString::fromUcs4(m_characters.data(), qsizetype(m_characters.size()));
+    const QList<quint32> indexes = raw.glyphIndexesForString(string);
+    // One glyph per character: a string with surrogate pairs gives more
+    // indexes than characters, and is then drawn character by character.
+    if (indexes.size() != qsizetype(m_characters.size())) {
+        TextOutByCharacter(x, y, text, count);
+        return;
+    }
+    const TextMetrics metrics = font.Metrics();
+    m_painter.fillRect(QRect(x, y, font.Measure(text, count, m_encoding), metrics.height), m_background);
+    if (m_characters.empty()) return;
+    m_painter.setFont(font.Font());
+    m_painter.setPen(m_textColour);
+    const int baseline = y + metrics.ascent;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(indexes.size());
+    positions.reserve(indexes.size());
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        const char32_t character = m_characters[size_t(i)];
+        const int offset = m_offsets[size_t(i)];
+        if (indexes[i] == 0 && character != U' ') {
+            // Not in this font: the fallback font draws it, alone.
+            m_painter.drawText(QPoint(x + offset, baseline), QString::fromUcs4(&character, 1));
+            continue;
+        }
+        glyphs.push_back(indexes[i]);
+        positions.push_back(QPointF(offset, 0));
+    }
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(font.Font().underline());
+    run.setStrikeOut(font.Font().strikeOut());
+    m_painter.drawGlyphRun(QPointF(x, baseline), run);
+}
+
+const QRawFont& QtDeviceContext::RawFontOf(const QtDeviceFont& font) {
+    auto found = m_rawFonts.find(&font);
+    if (found != m_rawFonts.end() && found->second.font == font.Font()) return found->second.raw;
+    RawEntry entry{font.Font(), QRawFont::fromFont(font.Font())};
+    return (m_rawFonts[&font] = std::move(entry)).raw;
+}
+
+void QtDeviceContext::TextOutByCharacter(int x, int y, const char* text, int count) {
     const QtDeviceFont& font = SelectedFont();
     const TextMetrics metrics = font.Metrics();
     const int width = font.Measure(text, count, m_encoding);

@@ -1,18 +1,22 @@
 // QtDeviceContext: the device context that paints with a QPainter on any
 // paint device (the view's widget, an offscreen image, a printer).
 //
-// Text is drawn character by character at the positions the advance tables
-// give (see qt_font.h), on a cell rectangle filled with the background
-// colour, so what is drawn is exactly as wide as GetTextExtent says; no
-// shaping, ligatures or kerning move a glyph. Characters missing from the
-// font are drawn from fontconfig's fallback, at the same positions. Lines
-// are one pixel wide and not anti-aliased.
+// A text run is drawn as one glyph run with each glyph at the position the
+// advance tables give (see qt_font.h), on a cell rectangle filled with the
+// background colour, so what is drawn is exactly as wide as GetTextExtent
+// says; no shaping, ligatures or kerning move a glyph. Characters missing
+// from the font are drawn one by one from fontconfig's fallback, at the same
+// positions. Lines are one pixel wide and not anti-aliased.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QRawFont>
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/device_context.h"
 #include "platform/qt/qt_font.h"
@@ -46,6 +50,17 @@ public:
                     int height) override;
 
 private:
+    // Draws the run one character at a time through QPainter::drawText: for
+    // runs the glyph run cannot carry (no raw font, surrogate pairs).
+    void TextOutByCharacter(int x, int y, const char* text, int count);
+    // The raw font of a device font, made once per font.
+    const QRawFont& RawFontOf(const QtDeviceFont& font);
+
+    struct RawEntry {
+        QFont font;  // the font the raw font was made from (a freed font's address may come back)
+        QRawFont raw;
+    };
+
     QPainter& m_painter;
     QtDeviceFont m_defaultFont;
     QtDeviceFont* m_selected = nullptr;
@@ -55,6 +70,9 @@ private:
     TextEncoding m_encoding = TextEncoding::Windows1252;
     int m_currentX = 0;
     int m_currentY = 0;
+    std::unordered_map<const QtDeviceFont*, RawEntry> m_rawFonts;
+    std::vector<char32_t> m_characters;  // work buffers of TextOut
+    std::vector<int> m_offsets;
 };
 
 // A picture of the Qt contexts.
