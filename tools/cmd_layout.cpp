@@ -32,34 +32,24 @@
 
 namespace {
 
-bool ParseNumber(const char* text, long minimum, int* out) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < minimum || value > 1000000000L) return false;
-    *out = int(value);
-    return true;
-}
-
 // The members of the output, in their order.
 const char* const kMembers[] = {"maxScrollY", "elements", "anchors", "images", "controls", "draws"};
 
 int RunLayout(int argc, char** argv) {
     const char* usage = "usage: layout FILE [--width W] [--height H] [--scroll Y] [--metrics fixed|screen] [--fields LIST]";
     const char* path = nullptr;
-    int width = 800, height = 600, scroll = 0;
+    ViewOptions viewOptions;
     bool screen = false;
     std::set<std::string> fields;
     bool filter = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--width" && hasValue) {
-            if (!ParseNumber(argv[++i], 1, &width) || width > 32000) return ToolUsageError("bad --width");
-        } else if (arg == "--height" && hasValue) {
-            if (!ParseNumber(argv[++i], 1, &height) || height > 32000) return ToolUsageError("bad --height");
-        } else if (arg == "--scroll" && hasValue) {
-            if (!ParseNumber(argv[++i], -1000000000L, &scroll)) return ToolUsageError("bad --scroll");
-        } else if (arg == "--metrics" && hasValue) {
+        std::string error;
+        OptionResult taken = TakeViewOption(argc, argv, i, viewOptions, error);
+        if (taken == OptionResult::Bad) return ToolUsageError(error);
+        if (taken == OptionResult::Taken) continue;
+        if (arg == "--metrics" && hasValue) {
             std::string m = argv[++i];
             if (m == "fixed") screen = false;
             else if (m == "screen") screen = true;
@@ -95,8 +85,8 @@ int RunLayout(int argc, char** argv) {
     ParseDocument(document, bytes.data(), bytes.size());
 
     HeadlessOptions options;
-    options.width = width;
-    options.height = height;
+    options.width = viewOptions.width;
+    options.height = viewOptions.height;
     std::unique_ptr<HeadlessDeviceContext> dc;
 #ifdef PELLIX_WITH_QT
     if (screen) dc = std::make_unique<ScreenMeasuringContext>(options);
@@ -122,9 +112,9 @@ int RunLayout(int argc, char** argv) {
     document.view = &view;
     view.OnCreate(*dc);
     view.AttachControls(&host);
-    view.layoutRect = ViewRect{0, 0, width, height};
+    view.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.OnCreateFormControls();
-    view.scrollY = scroll;
+    view.scrollY = viewOptions.scroll;
     view.relayoutPending = 1;
     dc->ClearRecords();
     view.OnPaint(*dc, nullptr);

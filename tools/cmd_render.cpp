@@ -23,29 +23,18 @@
 
 namespace {
 
-bool ParseNumber(const char* text, long minimum, int* out) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < minimum || value > 1000000000L) return false;
-    *out = int(value);
-    return true;
-}
-
 int RunRender(int argc, char** argv) {
     const char* usage = "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y]";
     const char* path = nullptr;
     const char* outPath = nullptr;
-    int width = 800, height = 600, scroll = 0;
+    ViewOptions viewOptions;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--width" && hasValue) {
-            if (!ParseNumber(argv[++i], 1, &width) || width > 32000) return ToolUsageError("bad --width");
-        } else if (arg == "--height" && hasValue) {
-            if (!ParseNumber(argv[++i], 1, &height) || height > 32000) return ToolUsageError("bad --height");
-        } else if (arg == "--scroll" && hasValue) {
-            if (!ParseNumber(argv[++i], -1000000000L, &scroll)) return ToolUsageError("bad --scroll");
-        } else if (!path && (arg.empty() || arg[0] != '-')) {
+        std::string error;
+        OptionResult taken = TakeViewOption(argc, argv, i, viewOptions, error);
+        if (taken == OptionResult::Bad) return ToolUsageError(error);
+        if (taken == OptionResult::Taken) continue;
+        if (!path && (arg.empty() || arg[0] != '-')) {
             path = argv[i];
         } else if (!outPath && (arg.empty() || arg[0] != '-')) {
             outPath = argv[i];
@@ -55,9 +44,6 @@ int RunRender(int argc, char** argv) {
     }
     if (!path || !outPath) return ToolUsageError(usage);
 #ifndef PELLIX_WITH_QT
-    (void)width;
-    (void)height;
-    (void)scroll;
     return ToolUsageError("render needs the Qt layer, which this build lacks");
 #else
     std::string bytes;
@@ -70,7 +56,7 @@ int RunRender(int argc, char** argv) {
     ParseDocument(document, bytes.data(), bytes.size());
 
     EnsureQtApplication();
-    OffscreenCanvas canvas(width, height, MakeRgb(192, 192, 192));
+    OffscreenCanvas canvas(viewOptions.width, viewOptions.height, MakeRgb(192, 192, 192));
     DeviceContext& dc = canvas.Context();
     dc.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
 
@@ -84,7 +70,7 @@ int RunRender(int argc, char** argv) {
     // pictures loaded, then real Qt controls on an offscreen view widget,
     // which outlives the view that holds them.
     LoadLocalPictures(document, "file://" + absolute);
-    OffscreenFormControls controls(width, height);
+    OffscreenFormControls controls(viewOptions.width, viewOptions.height);
     controls.Host().SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
 
     CQuilletView view(settings, history);
@@ -92,9 +78,9 @@ int RunRender(int argc, char** argv) {
     document.view = &view;
     view.OnCreate(dc);
     view.AttachControls(&controls.Host());
-    view.layoutRect = ViewRect{0, 0, width, height};
+    view.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.OnCreateFormControls();
-    view.scrollY = scroll;
+    view.scrollY = viewOptions.scroll;
     view.relayoutPending = 1;
     view.OnPaint(dc, nullptr);
     if (!canvas.SavePng(outPath)) return ToolUsageError(std::string("cannot write ") + outPath);

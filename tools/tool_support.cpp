@@ -1,6 +1,7 @@
 // Documented in tool_support.h
 #include "tool_support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,33 @@ bool ReadToolFile(const char* path, std::string& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+namespace {
+
+bool ParseNumber(const char* text, long minimum, int* out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < minimum || value > 1000000000L) return false;
+    *out = int(value);
+    return true;
+}
+
+}  // namespace
+
+OptionResult TakeViewOption(int argc, char** argv, int& i, ViewOptions& view, std::string& error) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return OptionResult::NotMine;
+    if (arg == "--width") {
+        if (!ParseNumber(argv[++i], 1, &view.width) || view.width > 32000) return error = "bad --width", OptionResult::Bad;
+    } else if (arg == "--height") {
+        if (!ParseNumber(argv[++i], 1, &view.height) || view.height > 32000) return error = "bad --height", OptionResult::Bad;
+    } else if (arg == "--scroll") {
+        if (!ParseNumber(argv[++i], -1000000000L, &view.scroll)) return error = "bad --scroll", OptionResult::Bad;
+    } else {
+        return OptionResult::NotMine;
+    }
+    return OptionResult::Taken;
 }
 
 void LoadToolSettings(AppSettings& settings) {

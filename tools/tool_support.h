@@ -10,6 +10,19 @@
 // Reads the file at path into bytes. false when it cannot be opened or read.
 bool ReadToolFile(const char* path, std::string& bytes);
 
+// The view of layout and render: W x H pixels scrolled to Y.
+struct ViewOptions {
+    int width = 800;
+    int height = 600;
+    int scroll = 0;
+};
+
+enum class OptionResult { NotMine, Taken, Bad };
+
+// Reads argv[i] when it is --width, --height or --scroll with its value:
+// Taken (i then stands on the value), Bad (error says which), or NotMine.
+OptionResult TakeViewOption(int argc, char** argv, int& i, ViewOptions& view, std::string& error);
+
 // Loads settings with programDir = the current directory (or the program's
 // start-up fallback when that cannot be had).
 void LoadToolSettings(AppSettings& settings);
