@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWidget>
@@ -241,6 +242,65 @@ TEST_F(QtLayer, ControlBytesHaveNoWidthAndDrawNothing) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 50; ++x) ASSERT_EQ(canvas.Pixel(x, y), kWhitePixel);
 }
+
+// An underlined run (a link) gets its underline under its own glyphs, across
+// exactly its measured width, and nothing below its cell: the window's painter
+// is offset from the device, so the plain and the translated painter are both
+// checked.
+struct UnderlineCase {
+    const char* name;
+    int dx;
+    int dy;
+};
+
+const UnderlineCase kUnderlines[] = {
+    {"PlainPainter", 0, 0},
+    {"TranslatedPainter", 40, 30},
+};
+
+class UnderlineTest : public QtLayer, public testing::WithParamInterface<UnderlineCase> {};
+
+TEST_P(UnderlineTest, UnderlineLiesUnderTheMeasuredTextOnly) {
+    const UnderlineCase& c = GetParam();
+    QImage image(300, 120, QImage::Format_ARGB32);
+    image.fill(QColor(192, 192, 192));
+    const std::string text = "Back to the top";
+    int width = 0;
+    TextMetrics metrics{};
+    {
+        QPainter painter(&image);
+        painter.translate(c.dx, c.dy);
+        QtDeviceContext dc(painter);
+        StyleFontSpec spec = Spec("Times New Roman", -16);
+        spec.underline = 1;
+        auto font = dc.CreateFont(spec);
+        dc.SelectFont(font.get());
+        dc.SetBkColor(kGrey);
+        dc.SetTextColor(MakeRgb(0, 0, 255));
+        dc.TextOut(10, 20, text.data(), int(text.size()));
+        width = dc.GetTextExtent(text.data(), int(text.size()));
+        metrics = dc.GetTextMetrics();
+        dc.SelectFont(nullptr);
+    }
+    const int left = c.dx + 10;
+    const int top = c.dy + 20;
+    ASSERT_GT(width, 0);
+    ASSERT_LT(left + width, image.width());
+    auto painted = [&](int x, int y) { return image.pixel(x, y) != 0xFFC0C0C0u; };
+    // A row under the baseline, inside the cell, is painted from end to end.
+    bool underlined = false;
+    for (int y = top + metrics.ascent; y < top + metrics.height && !underlined; ++y) {
+        bool whole = true;
+        for (int x = left; x < left + width && whole; ++x) whole = painted(x, y);
+        underlined = whole;
+    }
+    EXPECT_TRUE(underlined);
+    for (int y = top + metrics.height; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ASSERT_FALSE(painted(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Painters, UnderlineTest, testing::ValuesIn(kUnderlines),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(QtLayer, LinesLeaveOutTheirEndPointAndUseTheChosenPen) {
     OffscreenCanvas canvas(40, 20, kGrey);

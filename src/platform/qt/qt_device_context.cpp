@@ -1,6 +1,7 @@
 // Documented in qt_device_context.h
 #include "platform/qt/qt_device_context.h"
 
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
@@ -76,7 +77,8 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
         return;
     }
     const TextMetrics metrics = font.Metrics();
-    m_painter.fillRect(QRect(x, y, font.Measure(text, count, m_encoding), metrics.height), m_background);
+    const int width = font.Measure(text, count, m_encoding);
+    m_painter.fillRect(QRect(x, y, width, metrics.height), m_background);
     if (m_characters.empty()) return;
     m_painter.setFont(font.Font());
     m_painter.setPen(m_textColour);
@@ -96,14 +98,22 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
         glyphs.push_back(indexes[i]);
         positions.push_back(QPointF(offset, 0));
     }
-    if (glyphs.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    run.setUnderline(font.Font().underline());
-    run.setStrikeOut(font.Font().strikeOut());
-    m_painter.drawGlyphRun(QPointF(x, baseline), run);
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        m_painter.drawGlyphRun(QPointF(x, baseline), run);
+    }
+    // The underline and strike-out are filled here across the measured width
+    // rather than left to the glyph run: on a window's backing store Qt draws
+    // a glyph run's decoration away from its glyphs (below the next lines).
+    const QFontMetrics decoration(font.Font());
+    const int thickness = std::max(1, decoration.lineWidth());
+    if (font.Font().underline())
+        m_painter.fillRect(QRect(x, baseline + decoration.underlinePos(), width, thickness), m_textColour);
+    if (font.Font().strikeOut())
+        m_painter.fillRect(QRect(x, baseline - decoration.strikeOutPos(), width, thickness), m_textColour);
 }
 
 const QRawFont& QtDeviceContext::RawFontOf(const QtDeviceFont& font) {
