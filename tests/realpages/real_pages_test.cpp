@@ -1,0 +1,212 @@
+// Real pages: the HTML pages of a few Debian documentation packages (found
+// with dpkg -L, under /usr/share) of many ages and styles. For every page
+// pellix-tool layout --metrics screen and pellix-tool text run as processes,
+// each killed after a bounded time, and must exit 0; in process the page is
+// laid out with the headless context and scrolled to its bottom in steps,
+// where repaint passes of bands must draw what the full pass draws there.
+// One page in fifty is also printed to PDF (pellix-tool print) and saved as
+// ASCII. A package whose pages are absent skips with a message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "doc/save_ascii.h"
+#include "render/layout_harness.h"
+
+namespace {
+
+#ifdef PELLIX_REALPAGES_SUBSET
+constexpr bool kSubset = true;
+#else
+constexpr bool kSubset = false;
+#endif
+
+// Seconds a tool process may take on one page before it is killed.
+constexpr int kProcessSeconds = 20;
+// Scroll positions compared per page (evenly spread from top to bottom).
+constexpr int kScrollSteps = 40;
+
+// The HTML pages package ships (as dpkg -L lists them) under /usr/share,
+// sorted: most under /usr/share/doc, debian-reference-en's in its own folder.
+std::vector<std::string> PagesOf(const std::string& package) {
+    std::vector<std::string> pages;
+    std::FILE* pipe = popen(("dpkg -L " + package + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return pages;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string path(line);
+        while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+        if (path.rfind("/usr/share/", 0) != 0) continue;
+        const bool html = (path.size() > 5 && path.compare(path.size() - 5, 5, ".html") == 0) ||
+                          (path.size() > 4 && path.compare(path.size() - 4, 4, ".htm") == 0);
+        std::error_code ec;
+        if (html && std::filesystem::is_regular_file(path, ec)) pages.push_back(path);
+    }
+    pclose(pipe);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs pellix-tool with args in dir, killed after kProcessSeconds; returns
+// its exit status (124 when it ran out of time, 128 + n for signal n).
+int RunTool(const std::string& dir, const std::string& args) {
+    const std::string command = "cd " + Quoted(dir) + " && timeout -s KILL " + std::to_string(kProcessSeconds) +
+                                " '" PELLIX_TOOL_PATH "' " + args + " >/dev/null 2>/dev/null";
+    int raw = std::system(command.c_str());
+    if (raw == -1 || !WIFEXITED(raw)) return -1;
+    return WEXITSTATUS(raw);
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Whether a drawing call covers any row of the band.
+bool InBand(const DrawRecord& r, const ViewRect& band) {
+    int top = r.y;
+    int bottom = r.y + 1;
+    if (r.kind == DrawRecord::Kind::Text) {
+        StyleFontSpec spec;
+        spec.height = static_cast<int16_t>(r.fontHeight);
+        bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
+    }
+    return bottom > band.top && top < band.bottom;
+}
+
+std::vector<std::string> Within(const std::vector<DrawRecord>& records, const ViewRect& band) {
+    std::vector<std::string> out;
+    for (const DrawRecord& r : records) {
+        if (InBand(r, band)) out.push_back(DrawRecordLogLine(r));
+    }
+    return out;
+}
+
+// Scrolls the page from top to bottom; at each position a repaint of the
+// band that scrolling uncovers, of a middle band and of the whole view, each
+// run after a full pass at the previous position, must draw what a full
+// pass at this position draws in that band.
+void ExpectRepaintsAgree(const std::string& page, const std::string& html) {
+    const int width = 800;
+    const int height = 600;
+    LayoutHarness harness(html, width, height);
+    harness.Full(0);
+    const int32_t range = harness.View().maxScrollY;
+    std::vector<int> positions;
+    for (int i = 0; i <= kScrollSteps; ++i) positions.push_back(int(int64_t(range) * i / kScrollSteps));
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    int previous = 0;
+    for (int scrollY : positions) {
+        const std::vector<DrawRecord> reference = harness.Full(scrollY);
+        harness.Full(previous);
+        const int uncovered = std::clamp(scrollY - previous, 1, height);
+        const ViewRect bands[] = {{0, height - uncovered, width, height},
+                                  {0, height / 3, width, height / 3 + 90},
+                                  {0, 0, width, height}};
+        for (const ViewRect& band : bands) {
+            const std::vector<DrawRecord>& repaint = harness.Repaint(band, scrollY);
+            ASSERT_EQ(Within(repaint, band), Within(reference, band))
+                << page << " scroll " << scrollY << " after " << previous << " band " << band.top << "-"
+                << band.bottom;
+        }
+        previous = scrollY;
+    }
+}
+
+// The print and Save as ASCII of one page.
+void ExpectPrintsAndSaves(const std::string& dir, const std::string& page, const std::string& html) {
+    const std::string pdf = dir + "/page.pdf";
+    std::error_code ec;
+    std::filesystem::remove(pdf, ec);
+    EXPECT_EQ(RunTool(dir, "print " + Quoted(page) + " page.pdf"), 0) << page << ": print";
+    EXPECT_GT(std::filesystem::file_size(pdf, ec), 0u) << page << ": no PDF";
+
+    DocumentContent document;
+    ParseDocument(document, html.data(), html.size());
+    std::string text;
+    WriteAsciiText(document, "file://" + page, nullptr, text);
+    EXPECT_EQ(text.rfind("file://" + page + "\r\n", 0), 0u) << page << ": ASCII text without its URL line";
+}
+
+struct Shard {
+    const char* name;
+    const char* package;
+    int index;  // this shard takes the pages whose position % count == index
+    int count;
+};
+
+// The shard's name, for test listings.
+void PrintTo(const Shard& shard, std::ostream* out) { *out << shard.name; }
+
+class RealPages : public testing::TestWithParam<Shard> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pellix-realpages-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string m_dir;
+};
+
+TEST_P(RealPages, EveryPageOpensScrollsPrintsAndSaves) {
+    const Shard& shard = GetParam();
+    const std::vector<std::string> pages = PagesOf(shard.package);
+    if (pages.empty())
+        GTEST_SKIP() << "no HTML pages of " << shard.package << " installed (scripts/setup installs them)";
+    int tested = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (int(i % std::size_t(shard.count)) != shard.index) continue;
+        if (kSubset && i % 5 != 0) continue;
+        const std::string& page = pages[i];
+        std::string html;
+        ASSERT_TRUE(ReadWhole(page, html)) << page;
+        SCOPED_TRACE(page);
+        if (!kSubset) {
+            EXPECT_EQ(RunTool(m_dir, "layout " + Quoted(page) + " --metrics screen"), 0) << page << ": layout";
+            EXPECT_EQ(RunTool(m_dir, "text " + Quoted(page)), 0) << page << ": text";
+        }
+        ExpectRepaintsAgree(page, html);
+        if (!kSubset && i % 50 == 0) ExpectPrintsAndSaves(m_dir, page, html);
+        ++tested;
+        if (HasFatalFailure()) return;
+    }
+    RecordProperty("pages", tested);
+    std::printf("%s: %d pages of %zu\n", shard.name, tested, pages.size());
+}
+
+const Shard kShards[] = {
+    {"PythonDoc0", "python3.11-doc", 0, 6}, {"PythonDoc1", "python3.11-doc", 1, 6},
+    {"PythonDoc2", "python3.11-doc", 2, 6}, {"PythonDoc3", "python3.11-doc", 3, 6},
+    {"PythonDoc4", "python3.11-doc", 4, 6}, {"PythonDoc5", "python3.11-doc", 5, 6},
+    {"DebianReference", "debian-reference-en", 0, 1}, {"GnuStandards", "gnu-standards", 0, 1},
+    {"MaintGuide", "maint-guide", 0, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Packages, RealPages, testing::ValuesIn(kShards),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
