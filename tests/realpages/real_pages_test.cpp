@@ -103,7 +103,8 @@ std::vector<std::string> Within(const std::vector<DrawRecord>& records, const Vi
 }
 
 // Scrolls the page from top to bottom; at each position a repaint of the
-// band that scrolling uncovers, of a middle band and of the whole view, each
+// band that scrolling uncovers, of a middle band and of the whole view (every
+// third position also scrolled sideways), each
 // run after a full pass at the previous position, must draw what a full
 // pass at this position draws in that band.
 void ExpectRepaintsAgree(const std::string& page, const std::string& html) {
@@ -116,17 +117,20 @@ void ExpectRepaintsAgree(const std::string& page, const std::string& html) {
     for (int i = 0; i <= kScrollSteps; ++i) positions.push_back(int(int64_t(range) * i / kScrollSteps));
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     int previous = 0;
+    int step = 0;
     for (int scrollY : positions) {
-        const std::vector<DrawRecord> reference = harness.Full(scrollY);
+        // Every third position is also scrolled sideways.
+        const int scrollX = step++ % 3 == 2 ? 36 : 0;
+        const std::vector<DrawRecord> reference = harness.Full(scrollY, scrollX);
         harness.Full(previous);
         const int uncovered = std::clamp(scrollY - previous, 1, height);
         const ViewRect bands[] = {{0, height - uncovered, width, height},
                                   {0, height / 3, width, height / 3 + 90},
                                   {0, 0, width, height}};
         for (const ViewRect& band : bands) {
-            const std::vector<DrawRecord>& repaint = harness.Repaint(band, scrollY);
+            const std::vector<DrawRecord>& repaint = harness.Repaint(band, scrollY, scrollX);
             ASSERT_EQ(Within(repaint, band), Within(reference, band))
-                << page << " scroll " << scrollY << " after " << previous << " band " << band.top << "-"
+                << page << " scroll " << scrollY << "," << scrollX << " after " << previous << " band " << band.top << "-"
                 << band.bottom;
         }
         previous = scrollY;
