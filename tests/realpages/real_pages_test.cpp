@@ -107,8 +107,7 @@ std::vector<std::string> Within(const std::vector<DrawRecord>& records, const Vi
 // third position also scrolled sideways), each
 // run after a full pass at the previous position, must draw what a full
 // pass at this position draws in that band.
-void ExpectRepaintsAgree(const std::string& page, const std::string& html) {
-    const int width = 800;
+void ExpectRepaintsAgree(const std::string& page, const std::string& html, int width) {
     const int height = 600;
     LayoutHarness harness(html, width, height);
     harness.Full(0);
@@ -193,7 +192,10 @@ TEST_P(RealPages, EveryPageOpensScrollsPrintsAndSaves) {
             EXPECT_EQ(RunTool(m_dir, "layout " + Quoted(page) + " --metrics screen"), 0) << page << ": layout";
             EXPECT_EQ(RunTool(m_dir, "text " + Quoted(page)), 0) << page << ": text";
         }
-        ExpectRepaintsAgree(page, html);
+        // The usual width, and a narrow window where long words and
+        // preformatted lines overflow.
+        ExpectRepaintsAgree(page, html, 800);
+        if (i % 4 == 0) ExpectRepaintsAgree(page, html, 300);
         if (!kSubset && i % 50 == 0) ExpectPrintsAndSaves(m_dir, page, html);
         ++tested;
         if (HasFatalFailure()) return;
