@@ -244,58 +244,92 @@ TEST_F(QtLayer, ControlBytesHaveNoWidthAndDrawNothing) {
 }
 
 // An underlined run (a link) gets its underline under its own glyphs, across
-// exactly its measured width, and nothing below its cell: the window's painter
-// is offset from the device, so the plain and the translated painter are both
-// checked.
+// exactly its measured width, and nothing below its cell. A window's painter
+// is offset from the device it paints on, so a translated painter and a child
+// window painted through its parent are checked beside the plain painter.
+enum class PainterKind { Plain, Translated, ChildWindow };
+
 struct UnderlineCase {
     const char* name;
-    int dx;
+    PainterKind kind;
+    int dx;  // where the context's origin lands in the image
     int dy;
 };
 
 const UnderlineCase kUnderlines[] = {
-    {"PlainPainter", 0, 0},
-    {"TranslatedPainter", 40, 30},
+    {"PlainPainter", PainterKind::Plain, 0, 0},
+    {"TranslatedPainter", PainterKind::Translated, 40, 30},
+    {"ChildWindowOfAFrame", PainterKind::ChildWindow, 20, 64},
+};
+
+const std::string kLinkText = "Back to the top";
+
+struct DrawnRun {
+    int width = 0;
+    TextMetrics metrics{};
+};
+
+DrawnRun DrawUnderlinedRun(QPainter& painter) {
+    QtDeviceContext dc(painter);
+    StyleFontSpec spec = Spec("Times New Roman", -16);
+    spec.underline = 1;
+    auto font = dc.CreateFont(spec);
+    dc.SelectFont(font.get());
+    dc.SetBkColor(kGrey);
+    dc.SetTextColor(MakeRgb(0, 0, 255));
+    dc.TextOut(10, 20, kLinkText.data(), int(kLinkText.size()));
+    DrawnRun run{dc.GetTextExtent(kLinkText.data(), int(kLinkText.size())), dc.GetTextMetrics()};
+    dc.SelectFont(nullptr);
+    return run;
+}
+
+class UnderlinedChild : public QWidget {
+public:
+    using QWidget::QWidget;
+    DrawnRun drawn;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(192, 192, 192));
+        drawn = DrawUnderlinedRun(painter);
+    }
 };
 
 class UnderlineTest : public QtLayer, public testing::WithParamInterface<UnderlineCase> {};
 
 TEST_P(UnderlineTest, UnderlineLiesUnderTheMeasuredTextOnly) {
     const UnderlineCase& c = GetParam();
-    QImage image(300, 120, QImage::Format_ARGB32);
+    QImage image(400, 300, QImage::Format_ARGB32);
     image.fill(QColor(192, 192, 192));
-    const std::string text = "Back to the top";
-    int width = 0;
-    TextMetrics metrics{};
-    {
+    DrawnRun run;
+    if (c.kind == PainterKind::ChildWindow) {
+        QWidget frame;
+        frame.resize(image.size());
+        frame.setAutoFillBackground(false);
+        UnderlinedChild child(&frame);
+        child.setGeometry(c.dx, c.dy, 360, 200);
+        frame.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        run = child.drawn;
+    } else {
         QPainter painter(&image);
         painter.translate(c.dx, c.dy);
-        QtDeviceContext dc(painter);
-        StyleFontSpec spec = Spec("Times New Roman", -16);
-        spec.underline = 1;
-        auto font = dc.CreateFont(spec);
-        dc.SelectFont(font.get());
-        dc.SetBkColor(kGrey);
-        dc.SetTextColor(MakeRgb(0, 0, 255));
-        dc.TextOut(10, 20, text.data(), int(text.size()));
-        width = dc.GetTextExtent(text.data(), int(text.size()));
-        metrics = dc.GetTextMetrics();
-        dc.SelectFont(nullptr);
+        run = DrawUnderlinedRun(painter);
     }
     const int left = c.dx + 10;
     const int top = c.dy + 20;
-    ASSERT_GT(width, 0);
-    ASSERT_LT(left + width, image.width());
+    ASSERT_GT(run.width, 0);
+    ASSERT_LT(left + run.width, image.width());
     auto painted = [&](int x, int y) { return image.pixel(x, y) != 0xFFC0C0C0u; };
     // A row under the baseline, inside the cell, is painted from end to end.
     bool underlined = false;
-    for (int y = top + metrics.ascent; y < top + metrics.height && !underlined; ++y) {
+    for (int y = top + run.metrics.ascent; y < top + run.metrics.height && !underlined; ++y) {
         bool whole = true;
-        for (int x = left; x < left + width && whole; ++x) whole = painted(x, y);
+        for (int x = left; x < left + run.width && whole; ++x) whole = painted(x, y);
         underlined = whole;
     }
     EXPECT_TRUE(underlined);
-    for (int y = top + metrics.height; y < image.height(); ++y)
+    for (int y = top + run.metrics.height; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) ASSERT_FALSE(painted(x, y)) << x << "," << y;
 }
 
