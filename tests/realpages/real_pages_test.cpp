@@ -188,15 +188,13 @@ TEST_P(RealPages, EveryPageOpensScrollsPrintsAndSaves) {
         std::string html;
         ASSERT_TRUE(ReadWhole(page, html)) << page;
         SCOPED_TRACE(page);
-        if (!kSubset) {
-            EXPECT_EQ(RunTool(m_dir, "layout " + Quoted(page) + " --metrics screen"), 0) << page << ": layout";
-            EXPECT_EQ(RunTool(m_dir, "text " + Quoted(page)), 0) << page << ": text";
-        }
+        EXPECT_EQ(RunTool(m_dir, "layout " + Quoted(page) + " --metrics screen"), 0) << page << ": layout";
+        EXPECT_EQ(RunTool(m_dir, "text " + Quoted(page)), 0) << page << ": text";
         // The usual width, and a narrow window where long words and
         // preformatted lines overflow.
         ExpectRepaintsAgree(page, html, 800);
         if (i % 4 == 0) ExpectRepaintsAgree(page, html, 300);
-        if (!kSubset && i % 50 == 0) ExpectPrintsAndSaves(m_dir, page, html);
+        if (i % 50 == 0) ExpectPrintsAndSaves(m_dir, page, html);
         ++tested;
         if (HasFatalFailure()) return;
     }
