@@ -141,6 +141,15 @@ void MakeInputControl(FormControlSet& set, HtmlInput& input, const FormControlFo
     }
 }
 
+// Calls action with the id of every control the set has made, edits first,
+// then buttons, then combo boxes.
+template <typename Action>
+void ForEachControlId(const FormControlSet& set, Action action) {
+    for (int n = 0; n < set.editCount; ++n) action(kFirstEditId + n);
+    for (int n = 0; n < set.buttonCount; ++n) action(kFirstButtonId + n);
+    for (int n = 0; n < set.comboCount; ++n) action(kFirstComboId + n);
+}
+
 std::string CutTo(std::string text, size_t limit) {
     if (text.size() > limit) text.resize(limit);
     return text;
@@ -294,19 +303,13 @@ void ResetForm(FormControlSet& set, HtmlForm& form) {
 void HideFormControls(FormControlSet& set) {
     FormControlHost* host = set.Host();
     if (host == nullptr) return;
-    for (int n = 0; n < set.editCount; ++n) host->Hide(kFirstEditId + n);
-    for (int n = 0; n < set.buttonCount; ++n) host->Hide(kFirstButtonId + n);
-    for (int n = 0; n < set.comboCount; ++n) host->Hide(kFirstComboId + n);
+    ForEachControlId(set, [host](int id) { host->Hide(id); });
 }
 
 // Documented in form_controls.h
 void DestroyFormControls(FormControlSet& set) {
     FormControlHost* host = set.Host();
-    if (host != nullptr) {
-        for (int n = 0; n < set.editCount; ++n) host->Destroy(kFirstEditId + n);
-        for (int n = 0; n < set.buttonCount; ++n) host->Destroy(kFirstButtonId + n);
-        for (int n = 0; n < set.comboCount; ++n) host->Destroy(kFirstComboId + n);
-    }
+    if (host != nullptr) ForEachControlId(set, [host](int id) { host->Destroy(id); });
     set.editCount = 0;
     set.buttonCount = 0;
     set.comboCount = 0;
