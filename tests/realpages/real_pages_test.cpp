@@ -22,9 +22,13 @@
 #include <vector>
 
 #include "doc/save_ascii.h"
+#include "realpages/real_pages.h"
 #include "render/layout_harness.h"
 
 namespace {
+
+using realpages::PagesOf;
+using realpages::ReadWhole;
 
 #ifdef PELLIX_REALPAGES_SUBSET
 constexpr bool kSubset = true;
@@ -36,28 +40,6 @@ constexpr bool kSubset = false;
 constexpr int kProcessSeconds = 20;
 // Scroll positions compared per page (evenly spread from top to bottom).
 constexpr int kScrollSteps = 40;
-
-// The HTML pages package ships (as dpkg -L lists them) under /usr/share,
-// sorted: most under /usr/share/doc, debian-reference-en's in its own folder.
-std::vector<std::string> PagesOf(const std::string& package) {
-    std::vector<std::string> pages;
-    std::FILE* pipe = popen(("dpkg -L " + package + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return pages;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string path(line);
-        while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-        if (path.rfind("/usr/share/", 0) != 0) continue;
-        const bool html = (path.size() > 5 && path.compare(path.size() - 5, 5, ".html") == 0) ||
-                          (path.size() > 4 && path.compare(path.size() - 4, 4, ".htm") == 0);
-        std::error_code ec;
-        if (html && std::filesystem::is_regular_file(path, ec)) pages.push_back(path);
-    }
-    pclose(pipe);
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    return pages;
-}
 
 std::string Quoted(const std::string& s) {
     std::string out = "'";
@@ -73,33 +55,6 @@ int RunTool(const std::string& dir, const std::string& args) {
     int raw = std::system(command.c_str());
     if (raw == -1 || !WIFEXITED(raw)) return -1;
     return WEXITSTATUS(raw);
-}
-
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-// Whether a drawing call covers any row of the band.
-bool InBand(const DrawRecord& r, const ViewRect& band) {
-    int top = r.y;
-    int bottom = r.y + 1;
-    if (r.kind == DrawRecord::Kind::Text) {
-        StyleFontSpec spec;
-        spec.height = static_cast<int16_t>(r.fontHeight);
-        bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
-    }
-    return bottom > band.top && top < band.bottom;
-}
-
-std::vector<std::string> Within(const std::vector<DrawRecord>& records, const ViewRect& band) {
-    std::vector<std::string> out;
-    for (const DrawRecord& r : records) {
-        if (InBand(r, band)) out.push_back(DrawRecordLogLine(r));
-    }
-    return out;
 }
 
 // Scrolls the page from top to bottom; at each position a repaint of the

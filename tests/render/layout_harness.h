@@ -76,3 +76,26 @@ inline std::vector<std::string> BriefAll(const std::vector<DrawRecord>& records)
     for (const DrawRecord& r : records) out.push_back(Brief(r));
     return out;
 }
+
+// Whether a drawing call covers any row of band (a text call its whole cell
+// height in the fixed metrics).
+inline bool InBand(const DrawRecord& r, const ViewRect& band) {
+    int top = r.y;
+    int bottom = r.y + 1;
+    if (r.kind == DrawRecord::Kind::Text) {
+        StyleFontSpec spec;
+        spec.height = static_cast<int16_t>(r.fontHeight);
+        bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
+    }
+    return bottom > band.top && top < band.bottom;
+}
+
+// The log lines of the calls that reach band, in drawing order: what a
+// repaint of band and a full pass must agree on.
+inline std::vector<std::string> Within(const std::vector<DrawRecord>& records, const ViewRect& band) {
+    std::vector<std::string> out;
+    for (const DrawRecord& r : records) {
+        if (InBand(r, band)) out.push_back(DrawRecordLogLine(r));
+    }
+    return out;
+}

@@ -112,26 +112,6 @@ private:
     std::mt19937 m_random;
 };
 
-// Whether a drawing call covers any row of the band.
-bool InBand(const DrawRecord& r, const ViewRect& band) {
-    int top = r.y;
-    int bottom = r.y + 1;
-    if (r.kind == DrawRecord::Kind::Text) {
-        StyleFontSpec spec;
-        spec.height = static_cast<int16_t>(r.fontHeight);
-        bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
-    }
-    return bottom > band.top && top < band.bottom;
-}
-
-std::vector<std::string> Within(const std::vector<DrawRecord>& records, const ViewRect& band) {
-    std::vector<std::string> out;
-    for (const DrawRecord& r : records) {
-        if (InBand(r, band)) out.push_back(DrawRecordLogLine(r));
-    }
-    return out;
-}
-
 struct PageSeed {
     unsigned seed;
     int blocks;
