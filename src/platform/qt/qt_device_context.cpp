@@ -2,7 +2,6 @@
 #include "platform/qt/qt_device_context.h"
 
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -45,82 +44,109 @@ DeviceFont* QtDeviceContext::SelectFont(DeviceFont* font) {
 }
 
 // Documented in device_context.h
-void QtDeviceContext::SetTextColor(ColorRef colour) { m_textColour = ToQColor(colour); }
+void QtDeviceContext::SetTextColor(ColorRef colour) {
+    const QColor c = ToQColor(colour);
+    if (c == m_textColour) return;
+    m_textColour = c;
+    m_textPen = QPen(c);
+}
 
 // Documented in device_context.h
 void QtDeviceContext::SetBkColor(ColorRef colour) { m_background = ToQColor(colour); }
+
+void QtDeviceContext::UseTextPen() {
+    // The painter may have begun again (a window's painter does for each
+    // paint event) or drawn a line with another pen since the last run; a
+    // pen equal to the text pen is left as it is.
+    if (m_painter.pen() != m_textPen) m_painter.setPen(m_textPen);
+}
+
+bool QtDeviceContext::LookUpGlyphs(const QtDeviceFont& font) {
+    m_indexes.clear();
+    bool lone = true;
+    for (const char32_t character : m_characters) {
+        if (!IsLoneGlyphCharacter(character)) {
+            lone = false;
+            break;
+        }
+        m_indexes.push_back(font.GlyphIndex(character));
+    }
+    if (lone) return true;
+    // Characters beyond the Basic Multilingual Plane (or a leading U+FEFF)
+    // go through the string as a whole.
+    const QString string = QString::fromUcs4(m_characters.data(), qsizetype(m_characters.size()));
+    const QList<quint32> indexes = font.RawFont().glyphIndexesForString(string);
+    // One glyph per character: a string with surrogate pairs gives more
+    // indexes than characters, and is then drawn character by character.
+    if (indexes.size() != qsizetype(m_characters.size())) return false;
+    m_indexes.assign(indexes.begin(), indexes.end());
+    return true;
+}
 
 // Documented in device_context.h
 void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
     if (text == nullptr || count <= 0) return;
     const QtDeviceFont& font = SelectedFont();
-    const QRawFont& raw = RawFontOf(font);
+    const QRawFont& raw = font.RawFont();
     if (!raw.isValid()) {
         TextOutByCharacter(x, y, text, count);
         return;
     }
     m_characters.clear();
     m_offsets.clear();
-    font.ForEachCharacter(text, count, m_encoding, [&](char32_t character, int offset, int) {
+    // The sum of the advances is the measured width (GetTextExtent).
+    const int width = font.ForEachCharacter(text, count, m_encoding, [&](char32_t character, int offset, int) {
         if (IsInvisibleControl(character)) return;
         // A soft hyphen is shown, as the page bytes are drawn as they stand.
         if (character == U'\u00AD') character = U'-';
         m_characters.push_back(character);
         m_offsets.push_back(offset);
     });
-    const QString string = QString::fromUcs4(m_characters.data(), qsizetype(m_characters.size()));
-    const QList<quint32> indexes = raw.glyphIndexesForString(string);
-    // One glyph per character: a string with surrogate pairs gives more
-    // indexes than characters, and is then drawn character by character.
-    if (indexes.size() != qsizetype(m_characters.size())) {
+    if (!LookUpGlyphs(font)) {
         TextOutByCharacter(x, y, text, count);
         return;
     }
     const TextMetrics metrics = font.Metrics();
-    const int width = font.Measure(text, count, m_encoding);
     m_painter.fillRect(QRect(x, y, width, metrics.height), m_background);
     if (m_characters.empty()) return;
-    m_painter.setFont(font.Font());
-    m_painter.setPen(m_textColour);
+    UseTextPen();
     const int baseline = y + metrics.ascent;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(indexes.size());
-    positions.reserve(indexes.size());
-    for (qsizetype i = 0; i < indexes.size(); ++i) {
-        const char32_t character = m_characters[size_t(i)];
-        const int offset = m_offsets[size_t(i)];
-        if (indexes[i] == 0 && character != U' ') {
-            // Not in this font: the fallback font draws it, alone.
+    m_glyphs.clear();
+    m_positions.clear();
+    bool fontSet = false;
+    for (size_t i = 0; i < m_indexes.size(); ++i) {
+        const char32_t character = m_characters[i];
+        const int offset = m_offsets[i];
+        if (m_indexes[i] == 0 && character != U' ') {
+            // Not in this font: the fallback font draws it, alone. (The glyph
+            // run draws with its raw font, so only this needs the painter's.)
+            if (!fontSet) {
+                m_painter.setFont(font.Font());
+                fontSet = true;
+            }
             m_painter.drawText(QPoint(x + offset, baseline), QString::fromUcs4(&character, 1));
             continue;
         }
-        glyphs.push_back(indexes[i]);
-        positions.push_back(QPointF(offset, 0));
+        m_glyphs.push_back(m_indexes[i]);
+        m_positions.push_back(QPointF(offset, 0));
     }
-    if (!glyphs.isEmpty()) {
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        m_painter.drawGlyphRun(QPointF(x, baseline), run);
+    if (!m_glyphs.empty()) {
+        m_run.setRawFont(raw);
+        m_run.setRawData(m_glyphs.data(), m_positions.data(), int(m_glyphs.size()));
+        m_painter.drawGlyphRun(QPointF(x, baseline), m_run);
     }
     // The underline and strike-out are filled here across the measured width
     // rather than left to the glyph run: on a window's backing store Qt draws
     // a glyph run's decoration away from its glyphs (below the next lines).
-    const QFontMetrics decoration(font.Font());
-    const int thickness = std::max(1, decoration.lineWidth());
-    if (font.Font().underline())
-        m_painter.fillRect(QRect(x, baseline + decoration.underlinePos(), width, thickness), m_textColour);
-    if (font.Font().strikeOut())
-        m_painter.fillRect(QRect(x, baseline - decoration.strikeOutPos(), width, thickness), m_textColour);
-}
-
-const QRawFont& QtDeviceContext::RawFontOf(const QtDeviceFont& font) {
-    auto found = m_rawFonts.find(&font);
-    if (found != m_rawFonts.end() && found->second.font == font.Font()) return found->second.raw;
-    RawEntry entry{font.Font(), QRawFont::fromFont(font.Font())};
-    return (m_rawFonts[&font] = std::move(entry)).raw;
+    if (font.Font().underline() || font.Font().strikeOut()) {
+        const QtDeviceFont::Decoration& decoration = font.DecorationMetrics();
+        if (font.Font().underline())
+            m_painter.fillRect(QRect(x, baseline + decoration.underlinePos, width, decoration.thickness),
+                               m_textColour);
+        if (font.Font().strikeOut())
+            m_painter.fillRect(QRect(x, baseline - decoration.strikeOutPos, width, decoration.thickness),
+                               m_textColour);
+    }
 }
 
 void QtDeviceContext::TextOutByCharacter(int x, int y, const char* text, int count) {
@@ -129,7 +155,7 @@ void QtDeviceContext::TextOutByCharacter(int x, int y, const char* text, int cou
     const int width = font.Measure(text, count, m_encoding);
     m_painter.fillRect(QRect(x, y, width, metrics.height), m_background);
     m_painter.setFont(font.Font());
-    m_painter.setPen(m_textColour);
+    UseTextPen();
     const int baseline = y + metrics.ascent;
     QString glyph;
     font.ForEachCharacter(text, count, m_encoding, [&](char32_t character, int offset, int advance) {

@@ -11,11 +11,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPen>
+#include <QPointF>
 #include <QRawFont>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/device_context.h"
@@ -53,26 +55,29 @@ private:
     // Draws the run one character at a time through QPainter::drawText: for
     // runs the glyph run cannot carry (no raw font, surrogate pairs).
     void TextOutByCharacter(int x, int y, const char* text, int count);
-    // The raw font of a device font, made once per font.
-    const QRawFont& RawFontOf(const QtDeviceFont& font);
-
-    struct RawEntry {
-        QFont font;  // the font the raw font was made from (a freed font's address may come back)
-        QRawFont raw;
-    };
+    // Fills m_indexes with the glyphs of m_characters. False when the run
+    // must be drawn character by character instead.
+    bool LookUpGlyphs(const QtDeviceFont& font);
+    // Sets the text colour as the painter's pen unless it is the pen already.
+    void UseTextPen();
 
     QPainter& m_painter;
     QtDeviceFont m_defaultFont;
     QtDeviceFont* m_selected = nullptr;
     QColor m_textColour{0, 0, 0};
+    QPen m_textPen{QColor(0, 0, 0)};  // m_textColour as a pen, made when the colour changes
     QColor m_background{255, 255, 255};
     PenMode m_pen = PenMode::Black;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     int m_currentX = 0;
     int m_currentY = 0;
-    std::unordered_map<const QtDeviceFont*, RawEntry> m_rawFonts;
-    std::vector<char32_t> m_characters;  // work buffers of TextOut
+    // Work buffers of TextOut, kept so that a run allocates nothing.
+    std::vector<char32_t> m_characters;
     std::vector<int> m_offsets;
+    std::vector<quint32> m_indexes;
+    std::vector<quint32> m_glyphs;
+    std::vector<QPointF> m_positions;
+    QGlyphRun m_run;
 };
 
 // A picture of the Qt contexts.

@@ -100,6 +100,51 @@ int QtDeviceFont::CharacterAdvance(char32_t character) const {
 }
 
 // Documented in qt_font.h
+QtDeviceFont::Drawing& QtDeviceFont::DrawingData() const {
+    if (!m_drawing) {
+        m_drawing = std::make_unique<Drawing>();
+        m_drawing->raw = QRawFont::fromFont(m_font);
+        // The font's own metrics, not the device's: the decoration belongs to
+        // the glyphs the raw font draws.
+        const QFontMetrics decoration(m_font);
+        m_drawing->decoration.underlinePos = decoration.underlinePos();
+        m_drawing->decoration.strikeOutPos = decoration.strikeOutPos();
+        m_drawing->decoration.thickness = std::max(1, decoration.lineWidth());
+        m_drawing->latinGlyphs.fill(kNoGlyphYet);
+    }
+    return *m_drawing;
+}
+
+// Documented in qt_font.h
+const QRawFont& QtDeviceFont::RawFont() const { return DrawingData().raw; }
+
+// Documented in qt_font.h
+const QtDeviceFont::Decoration& QtDeviceFont::DecorationMetrics() const { return DrawingData().decoration; }
+
+// Documented in qt_font.h
+uint32_t QtDeviceFont::GlyphIndex(char32_t character) const {
+    Drawing& drawing = DrawingData();
+    uint32_t* slot;
+    if (character < drawing.latinGlyphs.size()) {
+        slot = &drawing.latinGlyphs[character];
+    } else {
+        auto it = drawing.otherGlyphs.find(character);
+        if (it != drawing.otherGlyphs.end()) return it->second;
+        slot = &drawing.otherGlyphs.emplace(character, kNoGlyphYet).first->second;
+    }
+    if (*slot == kNoGlyphYet) {
+        // The cmap lookup takes one character at a time, so a character's
+        // glyph alone is its glyph in any string.
+        const QChar lone(char16_t(character & 0xFFFF));
+        quint32 index = 0;
+        int glyphs = 1;
+        if (!drawing.raw.glyphIndexesForChars(&lone, 1, &index, &glyphs) || glyphs != 1) index = 0;
+        *slot = index;
+    }
+    return *slot;
+}
+
+// Documented in qt_font.h
 int QtDeviceFont::Measure(const char* text, int count, TextEncoding encoding) const {
     return ForEachCharacter(text, count, encoding, [](char32_t, int, int) {});
 }

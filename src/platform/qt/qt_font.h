@@ -13,10 +13,12 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QRawFont>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/device_context.h"
@@ -71,14 +73,49 @@ public:
     // The width of count bytes: ForEachCharacter's sum, with no visit.
     int Measure(const char* text, int count, TextEncoding encoding) const;
 
+    // What the Qt device context draws with, made on first use (a font the
+    // layout only measures with never makes them) and kept with the font.
+    //
+    // The raw font of Font(): its glyphs are drawn at the table positions.
+    const QRawFont& RawFont() const;
+    // The raw font's glyph for a character (0: none in this font), looked up
+    // once per font and character. Only for characters that stand alone in
+    // a string as they do in any text (IsLoneGlyphCharacter).
+    uint32_t GlyphIndex(char32_t character) const;
+    // Underline and strike-out offsets from the baseline (down, up) and
+    // their thickness, as QFontMetrics of Font() gives them.
+    struct Decoration {
+        int underlinePos = 0;
+        int strikeOutPos = 0;
+        int thickness = 1;
+    };
+    const Decoration& DecorationMetrics() const;
+
 private:
+    // The drawing data of a font, made on first use.
+    struct Drawing {
+        QRawFont raw;
+        Decoration decoration;
+        std::array<uint32_t, 256> latinGlyphs;  // by character below 256; kNoGlyphYet until looked up
+        std::unordered_map<char32_t, uint32_t> otherGlyphs;
+    };
+    static constexpr uint32_t kNoGlyphYet = UINT32_MAX;
+    Drawing& DrawingData() const;
+
     StyleFontSpec m_spec;
     QFont m_font;
     QFontMetrics m_metrics;
     TextMetrics m_textMetrics;
     mutable std::array<int, 256> m_byteAdvance;  // -1: not measured yet
     mutable std::unordered_map<char32_t, int> m_advanceCache;
+    mutable std::unique_ptr<Drawing> m_drawing;
 };
+
+// Whether a character converts to a QString of its own, and is looked up in
+// a font, the same alone as anywhere in a text: a character of the Basic
+// Multilingual Plane that is no surrogate and no U+FEFF (which, first in a
+// UTF-32 string, is read as its byte-order mark and dropped).
+inline bool IsLoneGlyphCharacter(char32_t c) { return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF && c != 0xFEFF); }
 
 // Whether a character is drawn at all (the controls have no glyph and no width).
 inline bool IsInvisibleControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
