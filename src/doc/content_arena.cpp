@@ -1,10 +1,15 @@
 // Documented in content_arena.h
 #include "doc/content_arena.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 struct ContentArena::Block {
     Block* next;
@@ -45,6 +50,97 @@ constexpr std::size_t kMaxBlockSize = 1024 * 1024;
 constexpr std::size_t kHeaderSize = 16;
 static_assert(2 * sizeof(void*) <= kHeaderSize);
 
+// Element blocks double from 16 KB to the span. The first element of a block
+// comes after the header, on the element's alignment.
+constexpr std::size_t kFirstElementBlockSize = 16 * 1024;
+constexpr std::size_t kElementsStart =
+    (sizeof(element_block::Header) + alignof(HtmlElement) - 1) / alignof(HtmlElement) * alignof(HtmlElement);
+static_assert(kElementsStart > 1, "offset 1 marks a link into the next block");
+static_assert(element_block::kSpan <= UINT32_MAX, "offsets in a block fit the 4-byte link");
+
+std::size_t PageSize() {
+    static const std::size_t page = [] {
+        long n = sysconf(_SC_PAGESIZE);
+        return n > 0 ? static_cast<std::size_t>(n) : std::size_t{4096};
+    }();
+    return page;
+}
+
+// Where the next element block is asked for first: a span boundary just
+// below the block mapped last (mappings grow downwards), which is usually
+// free, so the block comes without a larger mapping to trim. Shared by all
+// arenas; only a hint, so a stale value costs nothing but a retry.
+std::atomic<std::uintptr_t> g_elementBlockHint{0};
+
+// Released element blocks of the full span, kept for the next page up to
+// kCachedMax bytes, the way malloc keeps freed heap: mapping fresh blocks for
+// every page would cost a page fault per 4 KB, a fifth of the parse time.
+constexpr std::size_t kCachedMax = 64 * 1024 * 1024;
+std::mutex g_cacheMutex;
+element_block::Header* g_cached = nullptr;
+std::size_t g_cachedBytes = 0;
+
+element_block::Header* TakeCached() {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    element_block::Header* h = g_cached;
+    if (h) {
+        g_cached = h->nextBlock;
+        g_cachedBytes -= h->size;
+    }
+    return h;
+}
+
+// Keeps a released block for reuse, or unmaps it.
+void ReleaseElementBlock(element_block::Header* h) {
+    if (h->size == element_block::kSpan) {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        if (g_cachedBytes + h->size <= kCachedMax) {
+            h->nextBlock = g_cached;
+            g_cached = h;
+            g_cachedBytes += h->size;
+            return;
+        }
+    }
+    munmap(h, h->size);
+}
+
+void* MapAt(std::uintptr_t hint, std::size_t size) {
+    void* p = mmap(reinterpret_cast<void*>(hint), size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+// size bytes (a multiple of the page size, at most the span) of zeroed memory
+// starting on a span boundary, or nullptr. Tries the hint; failing that, maps
+// a span more than asked and unmaps what lies before the boundary and after
+// the block.
+void* MapAligned(std::size_t size) {
+    const std::uintptr_t span = element_block::kSpan;
+    const std::uintptr_t hint = g_elementBlockHint.load(std::memory_order_relaxed);
+    void* block = nullptr;
+    if (hint) {
+        void* p = MapAt(hint, size);
+        if (p && (reinterpret_cast<std::uintptr_t>(p) & (span - 1)) == 0)
+            block = p;
+        else if (p)
+            munmap(p, size);
+    }
+    if (!block) {
+        const std::size_t length = size + span;
+        void* raw = MapAt(0, length);
+        if (!raw) return nullptr;
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + span - 1) & ~(span - 1);
+        const std::size_t before = aligned - start;
+        const std::size_t after = length - before - size;
+        if (before) munmap(raw, before);
+        if (after) munmap(reinterpret_cast<void*>(aligned + size), after);
+        block = reinterpret_cast<void*>(aligned);
+    }
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
+    g_elementBlockHint.store(at >= span ? at - span : 0, std::memory_order_relaxed);
+    return block;
+}
+
 char* AlignUp(char* p, std::size_t align) {
     std::uintptr_t v = reinterpret_cast<std::uintptr_t>(p);
     v = (v + align - 1) & ~static_cast<std::uintptr_t>(align - 1);
@@ -62,6 +158,15 @@ void ContentArena::Release() {
         b = next;
     }
     m_blocks = nullptr;
+    for (element_block::Header* h = m_elementBlocks; h;) {
+        element_block::Header* next = h->nextBlock;
+        ReleaseElementBlock(h);
+        h = next;
+    }
+    m_elementBlocks = m_elementBlock = nullptr;
+    m_elementNext = m_elementEnd = nullptr;
+    m_lastElement = nullptr;
+    m_nextElementBlockSize = 0;
     m_next = m_end = nullptr;
     m_nextBlockSize = kFirstBlockSize;
     m_reserved = 0;
@@ -202,4 +307,67 @@ char* ContentArena::CopyString(const char* chars, std::size_t size) {
     if (size) std::memcpy(p, chars, size);
     p[size] = '\0';
     return p;
+}
+
+bool ContentArena::NewElementBlock() {
+    std::size_t size = m_nextElementBlockSize ? m_nextElementBlockSize : kFirstElementBlockSize;
+    const std::size_t page = PageSize();
+    size = (size + page - 1) / page * page;
+    if (size > element_block::kSpan) size = element_block::kSpan;
+    if (size < kElementsStart + sizeof(HtmlElement)) return false;  // pages bigger than the span
+    void* raw = size == element_block::kSpan ? TakeCached() : nullptr;
+    if (!raw) raw = MapAligned(size);
+    if (!raw) return false;
+    auto* header = static_cast<element_block::Header*>(raw);
+    header->firstOfNext = nullptr;
+    header->nextBlock = nullptr;
+    header->size = size;
+    if (m_elementBlock)
+        m_elementBlock->nextBlock = header;
+    else
+        m_elementBlocks = header;
+    m_elementBlock = header;
+    m_elementNext = static_cast<char*>(raw) + kElementsStart;
+    m_elementEnd = static_cast<char*>(raw) + size;
+    m_reserved += size;
+    m_nextElementBlockSize = size < element_block::kSpan ? size * 2 : size;
+    return true;
+}
+
+HtmlElement* ContentArena::NewElement() {
+    if (static_cast<std::size_t>(m_elementEnd - m_elementNext) < sizeof(HtmlElement)) {
+        element_block::Header* previousBlock = m_elementBlock;
+        if (!NewElementBlock()) return nullptr;
+        HtmlElement* e = new (m_elementNext) HtmlElement();
+        m_elementNext += sizeof(HtmlElement);
+        if (m_lastElement) {
+            // The last element of the block before links through its header.
+            previousBlock->firstOfNext = e;
+            m_lastElement->next.m_offset = ElementNext::kInNextBlock;
+        }
+        m_lastElement = e;
+        return e;
+    }
+    HtmlElement* e = new (m_elementNext) HtmlElement();
+    m_elementNext += sizeof(HtmlElement);
+    if (m_lastElement)
+        m_lastElement->next.m_offset =
+            static_cast<std::uint32_t>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(m_elementBlock));
+    m_lastElement = e;
+    return e;
+}
+
+void ContentArena::ReleaseCachedBlocks() {
+    element_block::Header* h;
+    {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        h = g_cached;
+        g_cached = nullptr;
+        g_cachedBytes = 0;
+    }
+    while (h) {
+        element_block::Header* next = h->nextBlock;
+        munmap(h, h->size);
+        h = next;
+    }
 }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "doc/html_element.h"
+
 class ContentArena {
 public:
     ContentArena() = default;
@@ -50,10 +52,19 @@ public:
         return p ? new (p) T(std::forward<Args>(args)...) : nullptr;
     }
 
+    // A zeroed element, linked after the one made before it (the list runs in
+    // the order elements are made); nullptr when memory runs out.
+    HtmlElement* NewElement();
+
     // Frees every block; everything allocated before is gone.
     void Release();
 
-    // Bytes currently held in blocks (used or not), for measurements.
+    // Unmaps the element blocks released arenas keep for reuse (Release keeps
+    // up to 64 MB of them for the next page).
+    static void ReleaseCachedBlocks();
+
+    // Bytes currently held in blocks (used or not, element blocks included),
+    // for measurements.
     std::size_t BytesReserved() const { return m_reserved; }
     // The most bytes the lookup tables of Intern held at one time since the
     // arena was made or released, for measurements.
@@ -77,6 +88,16 @@ private:
     std::vector<InternEntry> m_front;
     std::size_t m_tablePeakBytes = 0;
     std::size_t m_internCount = 0;
+
+    // Elements have blocks of their own, mapped on element_block::kSpan
+    // boundaries (their next links depend on it), growing like the others.
+    bool NewElementBlock();
+    element_block::Header* m_elementBlocks = nullptr;  // oldest first
+    element_block::Header* m_elementBlock = nullptr;   // the newest
+    char* m_elementNext = nullptr;  // free space of the newest element block
+    char* m_elementEnd = nullptr;
+    HtmlElement* m_lastElement = nullptr;
+    std::size_t m_nextElementBlockSize = 0;
 
     Block* m_blocks = nullptr;  // newest first
     char* m_next = nullptr;     // free space of the newest block

@@ -5,7 +5,8 @@
 // The form records are in doc/html_form.h, the list heads in
 // doc/document_content.h.
 //
-// Memory layout. Elements live in the content arena, 40 bytes each. An element
+// Memory layout. Elements live in the content arena, 32 bytes each, packed in
+// blocks of their own (see ElementNext for how the next link fits in 4 bytes). An element
 // carries at most one of text, anchor, image, input, textArea and select (the
 // kinds that carry text never carry a record), so these six share one tagged
 // slot. Each member reads as a field of its own: `e->text` is null unless
@@ -13,10 +14,12 @@
 // HtmlAnchor, and so on; they convert to the plain pointer and support `->`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "doc/html_text.h"
 #include "image/dib_file.h"
@@ -156,10 +159,56 @@ struct ElementRecordRef {
     }
 };
 
+// Element blocks. The arena keeps elements in blocks of at most kSpan bytes
+// (a big page has a few hundred),
+// each starting on a kSpan boundary with this header, so an element finds its
+// block's header by masking its own address. The list runs through the blocks
+// in the order they were made.
+namespace element_block {
+inline constexpr std::size_t kSpan = 256 * 1024;
+struct Header {
+    HtmlElement* firstOfNext;  // the element after the last one of this block, or null
+    Header* nextBlock;         // the next block made, or null (for the release)
+    std::size_t size;          // bytes of the block, header included
+};
+}  // namespace element_block
+
+// HtmlElement::next. Reads as the pointer to the next element in source
+// order, or null. Held as a 4-byte offset from the start of the element's
+// block: 0 for none, kInNextBlock when the next element opens the next block
+// (the header tells which), else the next element's offset in the same
+// block. Only the arena writes it (ContentArena::NewElement), and it may not
+// be copied: its value means something only at its own address.
+class ElementNext {
+public:
+    ElementNext() = default;
+    ElementNext(const ElementNext&) = delete;
+    ElementNext& operator=(const ElementNext&) = delete;
+
+    HtmlElement* Get() const {
+        if (m_offset == 0) return nullptr;
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(this) & ~(element_block::kSpan - 1);
+        if (m_offset == kInNextBlock) return reinterpret_cast<const element_block::Header*>(base)->firstOfNext;
+        return reinterpret_cast<HtmlElement*>(base + m_offset);
+    }
+    operator HtmlElement*() const { return Get(); }
+    HtmlElement* operator->() const { return Get(); }
+    explicit operator bool() const { return m_offset != 0; }
+
+private:
+    friend class ContentArena;
+    static constexpr std::uint32_t kInNextBlock = 1;
+    std::uint32_t m_offset;
+};
+
 // One tag or one text run. New elements are all zero (null text and records).
 struct HtmlElement {
-    ElementKind kind;      // ElementKind code
-    std::int16_t isStart;  // 1 start tag, 0 end tag ("</...") and text runs
+    ElementKind kind;           // ElementKind code
+    std::int16_t isStart;       // 1 start tag, 0 end tag ("</...") and text runs
+    // Layout checkpoints (with the three below), written by the layout
+    // engine's full pass only.
+    std::int16_t startX;        // pen x where the element starts
+    std::int16_t startIndent;   // left indent in force there
     union {
         ElementText text;  // text run / unknown tag body / font size; else null
         ElementRecordRef<HtmlAnchor, RecordKind::Anchor> anchor;        // ELEM_ANCHOR start tag with name or href
@@ -168,13 +217,10 @@ struct HtmlElement {
         ElementRecordRef<HtmlTextArea, RecordKind::TextArea> textArea;  // ELEM_TEXTAREA start tag in a form
         ElementRecordRef<HtmlSelect, RecordKind::Select> select;        // ELEM_SELECT start tag in a form
     };
-    // Layout checkpoints, written by the layout engine's full pass only.
-    std::int16_t startX;        // pen x where the element starts
-    std::int16_t startIndent;   // left indent in force there
     std::int32_t startLineTop;  // document y of the top of its first line
     std::int32_t startY;        // document y of the pen where it starts
     std::int32_t endY;          // document y of the pen after it
-    HtmlElement* next;          // next element in source order, or null
+    ElementNext next;           // next element in source order, or null
 };
 
 // Link attributes of an anchor start tag. Strings live in the content arena.
@@ -205,4 +251,5 @@ struct HtmlImage : HtmlRecord {
     HtmlImage* next = nullptr;
 };
 
-static_assert(sizeof(HtmlElement) == 40, "elements are the bulk of a page's memory");
+static_assert(sizeof(HtmlElement) == 32, "elements are the bulk of a page's memory");
+static_assert(std::is_trivially_destructible_v<HtmlElement>, "the arena never runs destructors");

@@ -208,14 +208,13 @@ private:
 };
 
 HtmlElement* Tokenizer::AppendElement(ElementKind kind, std::int16_t isStart) {
-    HtmlElement* e = m_doc.arena.New<HtmlElement>();
+    // The arena links the new element after the one it made before: the
+    // cursor, since the parser makes every element at the tail.
+    HtmlElement* e = m_doc.arena.NewElement();
     if (!e) return nullptr;
     e->kind = kind;
     e->isStart = isStart;
-    if (m_doc.elementCursor)
-        m_doc.elementCursor->next = e;
-    else
-        m_doc.elementHead = e;
+    if (!m_doc.elementHead) m_doc.elementHead = e;
     m_doc.elementCursor = e;
     return e;
 }

@@ -62,6 +62,71 @@ TEST(ElementModel, CursorIsTheTailAfterAParse) {
     EXPECT_EQ(doc.elementCursor, last);
 }
 
+// A page of n elements: "<b>" start tags, each but maybe the last followed by
+// a text run with its number ("<b>0<b>1<b>2...").
+std::string NumberedPage(int n) {
+    std::string html;
+    for (int k = 0; k < n; ++k) html += k % 2 == 0 ? "<b>" : std::to_string(k / 2);
+    return html;
+}
+
+// Walks the list of a NumberedPage(n): every element in order with zero
+// layout fields, the last one the cursor. Returns the count of elements that
+// broke the pattern.
+int CheckNumberedList(const DocumentContent& doc, int n) {
+    int bad = 0;
+    int k = 0;
+    const HtmlElement* last = nullptr;
+    for (const HtmlElement* e = doc.elementHead; e; e = e->next, ++k) {
+        const bool tag = k % 2 == 0;
+        if (tag ? (e->kind != ELEM_B || !e->isStart) : (e->kind != ELEM_TEXT || e->text.view() != std::to_string(k / 2)))
+            ++bad;
+        if (e->startX || e->startIndent || e->startLineTop || e->startY || e->endY) ++bad;
+        last = e;
+    }
+    if (k != n) ++bad;
+    if (last != doc.elementCursor) ++bad;
+    return bad;
+}
+
+// Elements fill blocks of their own and link into the next block through its
+// header; released blocks are kept and handed to the next page. 40,000
+// elements fill several full blocks.
+TEST(ElementLinks, ListRunsThroughEveryBlockInOrder) {
+    constexpr int kElements = 40000;
+    const std::string html = NumberedPage(kElements);
+    DocumentContent first;
+    doc_test::Parse(first, html);
+    EXPECT_EQ(CheckNumberedList(first, kElements), 0);
+    // The layout writes its checkpoints into the elements; blocks used again
+    // for another page must come back zeroed.
+    for (HtmlElement* e = first.elementHead; e; e = e->next) e->startX = e->startY = e->endY = 7;
+    FreeContent(first);
+
+    // Two pages parsed at the same time, their blocks coming from the kept
+    // ones and from new mappings, interleaved.
+    DocumentContent a, b;
+    doc_test::Parse(a, html);
+    doc_test::Parse(b, NumberedPage(kElements / 2 + 1));
+    EXPECT_EQ(CheckNumberedList(a, kElements), 0);
+    EXPECT_EQ(CheckNumberedList(b, kElements / 2 + 1), 0);
+    FreeContent(a);
+    doc_test::Parse(first, html);
+    EXPECT_EQ(CheckNumberedList(first, kElements), 0);
+    EXPECT_EQ(CheckNumberedList(b, kElements / 2 + 1), 0);
+}
+
+// The last element of a block, the first of the next, and a list that ends
+// exactly at a block's end: pages of every length around the first block's
+// capacity (16 KB less its header: 511 elements).
+TEST(ElementLinks, BlockEdgesKeepTheList) {
+    for (int n = 505; n <= 518; ++n) {
+        DocumentContent doc;
+        doc_test::Parse(doc, NumberedPage(n));
+        EXPECT_EQ(CheckNumberedList(doc, n), 0) << n << " elements";
+    }
+}
+
 TEST(FreeContent, ReleasesEverythingAndLeavesHeadsNull) {
     DocumentContent doc;
     doc_test::Parse(doc,
