@@ -12,7 +12,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/qt/offscreen.h"
 #include "platform/qt/qt_child_controls.h"
@@ -213,6 +215,80 @@ TEST_F(QtLayer, DrawingInPiecesAtMeasuredPositionsEqualsDrawingWhole) {
             for (int px = 0; px < 400; ++px) differing += whole.Pixel(px, y) != pieces.Pixel(px, y);
         EXPECT_EQ(differing, 0) << face;
     }
+}
+
+// Fonts keep what they draw with (raw font, glyphs) from run to run. Runs in
+// two fonts drawn alternately with the same two font objects give the same
+// pixels as each run drawn with a font made just for it; the texts mix bytes,
+// characters past Latin-1, ones the font lacks, and ones beyond the Basic
+// Multilingual Plane or a U+FEFF, which take the whole-string lookup.
+TEST_F(QtLayer, FontsKeptFromRunToRunDrawLikeNewFonts) {
+    struct Run {
+        int font;  // 0 or 1
+        TextEncoding encoding;
+        std::string text;
+    };
+    const Run runs[] = {
+        {0, TextEncoding::Windows1252, "Plain words, \x93quoted\x94 caf\xE9 \x80"},
+        {1, TextEncoding::Windows1252, "Plain words, \x93quoted\x94 caf\xE9 \x80"},
+        {0, TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD \xE2\x86\x92 soft\xC2\xADhyphen"},
+        {1, TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD \xE2\x86\x92 soft\xC2\xADhyphen"},
+        {0, TextEncoding::Utf8, "smile \xF0\x9F\x98\x80 and \xEF\xBB\xBF mark"},
+        {1, TextEncoding::Utf8, "\xEF\xBB\xBF" "first mark"},
+        {0, TextEncoding::Windows1252, "Plain words again, fewer \xE9"},
+        {1, TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x82\xAC again"},
+    };
+    // Two families whose glyph numbers differ (the Liberation faces share theirs).
+    const StyleFontSpec specs[] = {Spec("Times New Roman", -16), Spec("DejaVu Sans", -19, 700)};
+    OffscreenCanvas kept(600, 240, kWhite);
+    OffscreenCanvas fresh(600, 240, kWhite);
+    std::unique_ptr<DeviceFont> keptFonts[] = {kept.Context().CreateFont(specs[0]),
+                                               kept.Context().CreateFont(specs[1])};
+    int y = 2;
+    for (const Run& run : runs) {
+        auto once = fresh.Context().CreateFont(specs[run.font]);
+        for (auto [dc, font] : {std::pair{&kept.Context(), keptFonts[run.font].get()},
+                                std::pair{&fresh.Context(), once.get()}}) {
+            dc->SetTextEncoding(run.encoding);
+            dc->SelectFont(font);
+            dc->SetBkColor(kGrey);
+            dc->SetTextColor(run.font == 0 ? MakeRgb(0, 0, 128) : MakeRgb(128, 0, 0));
+            dc->TextOut(4, y, run.text.data(), int(run.text.size()));
+            dc->SelectFont(nullptr);
+        }
+        y += 28;
+    }
+    int differing = 0;
+    for (int py = 0; py < 240; ++py)
+        for (int px = 0; px < 600; ++px) differing += kept.Pixel(px, py) != fresh.Pixel(px, py);
+    EXPECT_EQ(differing, 0);
+}
+
+// A window's painter begins again for each paint event, with the default
+// pen, while its context lives on: the text colour set before still draws.
+TEST_F(QtLayer, TextColourHoldsAcrossPainterRestarts) {
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QtDeviceContext dc(painter);
+    auto font = dc.CreateFont(Spec("Arial", -20, 700));
+    dc.SelectFont(font.get());
+    dc.SetTextColor(MakeRgb(255, 0, 0));
+    dc.TextOut(2, 2, "MMM", 3);
+    dc.MoveTo(0, 30);
+    dc.LineTo(200, 30);  // a line in the black pen between two runs
+    painter.end();
+    painter.begin(&image);
+    dc.TextOut(100, 2, "MMM", 3);
+    painter.end();
+    int redLeft = 0;
+    int redRight = 0;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (image.pixel(x, y) == 0xFFFF0000u) ++(x < 100 ? redLeft : redRight);
+    EXPECT_GT(redLeft, 0);
+    EXPECT_EQ(redRight, redLeft);
+    dc.SelectFont(nullptr);
 }
 
 TEST_F(QtLayer, Utf8PagesMeasureCharactersNotBytes) {
