@@ -231,13 +231,25 @@ void DibFile::MakeDeviceBitmap(DeviceContext& dc, const SharedPalette&) {
     m_data->deviceBitmap = dc.CreateBitmap(pixels->width, pixels->height, pixels->argb.data());
 }
 
-void DibFile::Draw(DeviceContext& dc, SharedPalette& shared, int srcX, int srcY, int dstX, int dstY, int width,
-                   int height, RasterOp, bool rebuild) {
+bool DibFile::PrepareToDraw(DeviceContext& dc, SharedPalette& shared, bool rebuild) {
     if (HasDib()) {
         if (!m_data->palette && ColourCount() != 0) RealizeColours(shared);
         if (!m_data->deviceBitmap || rebuild) MakeDeviceBitmap(dc, shared);
     }
-    if (!m_data->deviceBitmap) return;
+    return m_data->deviceBitmap != nullptr;
+}
+
+// Documented in dib_file.h
+void DibFile::DrawScaled(DeviceContext& dc, SharedPalette& shared, int dstX, int dstY, int width, int height,
+                         bool rebuild) {
+    if (!PrepareToDraw(dc, shared, rebuild)) return;
+    dc.StretchBitmap(*m_data->deviceBitmap, dstX, dstY, width, height);
+}
+
+// Documented in dib_file.h
+void DibFile::Draw(DeviceContext& dc, SharedPalette& shared, int srcX, int srcY, int dstX, int dstY, int width,
+                   int height, RasterOp, bool rebuild) {
+    if (!PrepareToDraw(dc, shared, rebuild)) return;
     if (width == 0) width = Width();
     if (height == 0) height = Height();
     dc.DrawBitmap(*m_data->deviceBitmap, srcX, srcY, dstX, dstY, width, height);

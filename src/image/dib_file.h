@@ -121,8 +121,15 @@ public:
     // makes the device bitmap first.
     void Draw(DeviceContext& dc, SharedPalette& shared, int srcX, int srcY, int dstX, int dstY, int width,
               int height, RasterOp rasterOp, bool rebuild);
+    // Draws the whole picture scaled into the width x height rectangle at
+    // (dstX, dstY), with the same colour and rebuild rules as Draw.
+    void DrawScaled(DeviceContext& dc, SharedPalette& shared, int dstX, int dstY, int width, int height,
+                    bool rebuild);
 
 private:
+    // Realises the colours and makes the device bitmap as a drawing needs;
+    // false when there is nothing to draw.
+    bool PrepareToDraw(DeviceContext& dc, SharedPalette& shared, bool rebuild);
     // Loads size bytes of a BMP file image; shared by both memory loads.
     int LoadFromBytes(const uint8_t* image, size_t size);
 };

@@ -18,6 +18,7 @@
 // headless context measures bytes whatever the encoding.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -110,4 +111,9 @@ public:
     // Copies the width x height rectangle at (srcX, srcY) of bitmap to (dstX, dstY).
     virtual void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY,
                             int width, int height) = 0;
+    // Draws the whole bitmap scaled into the width x height rectangle at
+    // (dstX, dstY). A context that cannot scale copies what fits unscaled.
+    virtual void StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) {
+        DrawBitmap(bitmap, 0, 0, dstX, dstY, std::min(width, bitmap.Width()), std::min(height, bitmap.Height()));
+    }
 };

@@ -54,6 +54,30 @@ bool AltTextVisible(const LayoutPass& pass) {
     return int64_t(pass.clip.top) - kTextBandMargin <= y && y <= int64_t(pass.clip.bottom) + kTextBandMargin;
 }
 
+// The resolutions a picture is scaled between: the device's pixels per inch
+// across and down over the screen's. 1:1 off a printing pass.
+struct PictureScale {
+    int x = 1;
+    int y = 1;
+    int screen = 1;
+    bool IsOne() const { return x == screen && y == screen; }
+};
+
+PictureScale PictureScaleOf(LayoutPass& pass) {
+    PictureScale scale;
+    if (!pass.printingPass) return scale;
+    const int screen = TheLayoutGlobals().screenLogPixelsY;
+    const int x = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+    const int y = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+    if (screen <= 0 || x <= 0 || y <= 0) return scale;
+    scale.x = x;
+    scale.y = y;
+    scale.screen = screen;
+    return scale;
+}
+
+int64_t ScaledSize(int64_t size, int deviceDpi, int screenDpi) { return size * deviceDpi / screenDpi; }
+
 }  // namespace
 
 // Documented in inline_objects.h
@@ -71,9 +95,14 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
         return;
     }
     DibFile& bitmap = *image->bitmap;
-    // The bitmap's 16-bit size fields; the 16-bit box keeps what fits.
-    image->width = Clamp16(bitmap.Width());
-    image->height = Clamp16(bitmap.Height());
+    // The bitmap's 16-bit size fields; the 16-bit box keeps what fits. On
+    // paper a picture keeps the size it has on the screen: its pixels are
+    // scaled by the printer's resolution over the screen's, as the style
+    // fonts are for printing; copied pixel for pixel, a picture would shrink
+    // to a fraction of an inch on a printer of a thousand dots per inch.
+    const PictureScale scale = PictureScaleOf(pass);
+    image->width = Clamp16(ScaledSize(bitmap.Width(), scale.x, scale.screen));
+    image->height = Clamp16(ScaledSize(bitmap.Height(), scale.y, scale.screen));
     // The break happens even at the start of a line: a picture wider than
     // the page then leaves one empty line above it.
     if (int64_t(pass.penX) + image->width > pass.WrapLimit()) {
@@ -85,8 +114,13 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
     image->x = pass.penX;
     image->y = pass.lineTop;
     if (PictureVisible(pass, image->height)) {
-        bitmap.Draw(pass.dc, pass.view.Palette(), 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy,
-                    pass.view.relayoutPending != 0);
+        if (scale.IsOne()) {
+            bitmap.Draw(pass.dc, pass.view.Palette(), 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy,
+                        pass.view.relayoutPending != 0);
+        } else {
+            bitmap.DrawScaled(pass.dc, pass.view.Palette(), image->x, pass.lineTop, image->width, image->height,
+                              pass.view.relayoutPending != 0);
+        }
     }
     pass.lineExtent = std::max(pass.lineExtent, image->height);
     pass.SetPenX(int64_t(pass.penX) + image->width);

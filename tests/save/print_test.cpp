@@ -12,6 +12,7 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "forms/inline_page.h"
 #include "platform/headless/headless_device_context.h"
 #include "platform/print_job.h"
 #include "render/layout_globals.h"
@@ -249,6 +250,40 @@ TEST_F(PrintTest, ScreenRepaintDuringTheJobUsesTheScreenState) {
     ASSERT_EQ(pages.size(), undisturbed.size());
     for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p].draws, undisturbed[p].draws) << p + 1;
     EXPECT_EQ(m_view->scrollY, 500);
+}
+
+// A picture keeps its screen size on paper: printed at 300 pixels per inch
+// from a 96 pixel-per-inch screen, a 48 x 24 picture fills 150 x 75 printer
+// pixels, its box says so, and the text after it starts beyond it (after the
+// joining blank of the printer's normal font). At the screen's own
+// resolution nothing is scaled.
+TEST_F(PrintTest, PicturesKeepTheirScreenSizeOnPaper) {
+    Open("<title>T</title><img src=a.bmp>after");
+    m_document.imageHead->bitmap = forms_test::MakeBitmap(48, 24);
+    struct Case {
+        int dpi, width, height, blank;
+    };
+    for (const Case c : {Case{96, 48, 24, 6}, Case{300, 150, 75, 18}, Case{150, 75, 37, 9}}) {
+        SCOPED_TRACE(c.dpi);
+        const std::vector<PrintedPage> pages = Print(c.dpi);
+        ASSERT_FALSE(pages.empty());
+        const DrawRecord* picture = nullptr;
+        const DrawRecord* after = nullptr;
+        for (const DrawRecord& r : pages[0].draws) {
+            if (r.kind == DrawRecord::Kind::Bitmap) picture = &r;
+            if (r.kind == DrawRecord::Kind::Text && r.text == "after") after = &r;
+        }
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(picture->width, c.width);
+        EXPECT_EQ(picture->height, c.height);
+        EXPECT_EQ(after->x, picture->x + c.width + c.blank);
+    }
+    // The full pass after the job puts the screen size back into the box.
+    m_view->relayoutPending = 1;
+    m_view->OnPaint(m_screen, nullptr);
+    EXPECT_EQ(m_document.imageHead->width, 48);
+    EXPECT_EQ(m_document.imageHead->height, 24);
 }
 
 }  // namespace

@@ -151,6 +151,11 @@ std::unique_ptr<DeviceBitmap> HeadlessDeviceContext::CreateBitmap(int width, int
 }
 
 // Documented in device_context.h
+void HeadlessDeviceContext::StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) {
+    DrawBitmap(bitmap, 0, 0, dstX, dstY, width, height);
+}
+
+// Documented in device_context.h
 void HeadlessDeviceContext::DrawBitmap(const DeviceBitmap& /*bitmap*/, int /*srcX*/, int /*srcY*/, int dstX,
                                        int dstY, int width, int height) {
     DrawRecord r;

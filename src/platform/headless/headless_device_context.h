@@ -72,6 +72,8 @@ public:
     std::unique_ptr<DeviceBitmap> CreateBitmap(int width, int height, const uint32_t* pixels) override;
     void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
                     int height) override;
+    // Recorded as a bitmap record of the destination size.
+    void StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) override;
 
     TextEncoding Encoding() const { return m_encoding; }
 

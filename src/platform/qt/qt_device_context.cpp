@@ -248,3 +248,10 @@ void QtDeviceContext::DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY,
     const auto& image = static_cast<const QtDeviceBitmap&>(bitmap).Image();
     m_painter.drawImage(QPoint(dstX, dstY), image, QRect(srcX, srcY, width, height));
 }
+
+// Documented in device_context.h
+void QtDeviceContext::StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const auto& image = static_cast<const QtDeviceBitmap&>(bitmap).Image();
+    m_painter.drawImage(QRect(dstX, dstY, width, height), image);
+}

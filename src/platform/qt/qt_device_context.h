@@ -50,6 +50,7 @@ public:
     std::unique_ptr<DeviceBitmap> CreateBitmap(int width, int height, const uint32_t* pixels) override;
     void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
                     int height) override;
+    void StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) override;
 
 private:
     // Draws the run one character at a time through QPainter::drawText: for
