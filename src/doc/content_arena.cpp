@@ -371,3 +371,16 @@ void ContentArena::ReleaseCachedBlocks() {
         h = next;
     }
 }
+
+void ContentArena::TrimElementBlock() {
+    if (!m_elementBlock) return;
+    char* base = reinterpret_cast<char*>(m_elementBlock);
+    const std::size_t page = PageSize();
+    const std::size_t used = static_cast<std::size_t>(m_elementNext - base);
+    const std::size_t keep = (used + page - 1) / page * page;
+    if (keep >= m_elementBlock->size) return;
+    if (munmap(base + keep, m_elementBlock->size - keep) != 0) return;
+    m_reserved -= m_elementBlock->size - keep;
+    m_elementBlock->size = keep;
+    m_elementEnd = base + keep;
+}

@@ -59,6 +59,11 @@ public:
     // Frees every block; everything allocated before is gone.
     void Release();
 
+    // Gives the unused whole pages at the end of the newest element block
+    // back to the system: the end of a parse, where the last block is on
+    // average half empty. Later elements go to a new block.
+    void TrimElementBlock();
+
     // Unmaps the element blocks released arenas keep for reuse (Release keeps
     // up to 64 MB of them for the next page).
     static void ReleaseCachedBlocks();

@@ -64,9 +64,10 @@ TEST(ElementModel, CursorIsTheTailAfterAParse) {
 
 // A page of n elements: "<b>" start tags, each but maybe the last followed by
 // a text run with its number ("<b>0<b>1<b>2...").
-std::string NumberedPage(int n) {
+// From element `from` on: the rest of a longer page.
+std::string NumberedPage(int n, int from = 0) {
     std::string html;
-    for (int k = 0; k < n; ++k) html += k % 2 == 0 ? "<b>" : std::to_string(k / 2);
+    for (int k = from; k < n; ++k) html += k % 2 == 0 ? "<b>" : std::to_string(k / 2);
     return html;
 }
 
@@ -125,6 +126,17 @@ TEST(ElementLinks, BlockEdgesKeepTheList) {
         doc_test::Parse(doc, NumberedPage(n));
         EXPECT_EQ(CheckNumberedList(doc, n), 0) << n << " elements";
     }
+}
+
+// The end of a parse trims the last block to its used pages: more elements go
+// on in a new block, still linked after the last one.
+TEST(ElementLinks, ParseIntoAParsedPageAppends) {
+    DocumentContent doc;
+    doc_test::Parse(doc, NumberedPage(600));
+    const std::size_t trimmed = doc.arena.BytesReserved();
+    doc_test::Parse(doc, NumberedPage(700, 600));
+    EXPECT_GT(doc.arena.BytesReserved(), trimmed);
+    EXPECT_EQ(CheckNumberedList(doc, 700), 0);
 }
 
 TEST(FreeContent, ReleasesEverythingAndLeavesHeadsNull) {
