@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -19,6 +20,9 @@ struct SplitCase {
     const char* text;
     std::vector<std::string> words;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
 

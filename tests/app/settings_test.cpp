@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -188,6 +189,9 @@ struct MalformedMedia {
     const char* line;
 };
 
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const MalformedMedia& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class MalformedMediaTest : public testing::TestWithParam<MalformedMedia> {};
 
 // A malformed media line ends the reading: what follows keeps its default.
@@ -229,6 +233,8 @@ struct FontCase {
     int underline;
     int italic;
 };
+
+void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class FontLineTest : public testing::TestWithParam<FontCase> {};
 

@@ -5,6 +5,7 @@
 // destruction of the controls with the view's control set.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct FilterCase {
     const char* text;    // the field's text afterwards
     int beeps;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 const FilterCase kFilterCases[] = {
     {"IntTakesDigits", "int", "123", "123", 0},
@@ -111,6 +115,8 @@ struct ScrollCase {
     const char* after;
     int beeps;
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 const ScrollCase kScrollCases[] = {
     {"UpAddsOne", "5", ScrollRequest::LineUp, "6", 0},
@@ -263,6 +269,8 @@ struct LimitCase {
     int limit;
     int firstId;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 const LimitCase kLimitCases[] = {
     {"DropDownLists", "<select name=s><option>A</select>", 30, kMaxComboControls, kFirstComboId},

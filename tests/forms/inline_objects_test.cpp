@@ -6,6 +6,7 @@
 // property for generated pages that hold pictures and fields.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ struct WideCase {
     int x;
     int y;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const WideCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 // wrapLimit is 800 - 12 = 788; a line starts at x 12, its text lines are 18 high.
 const WideCase kWideCases[] = {
@@ -135,6 +139,8 @@ struct ButtonBoxCase {
     int height;       // y2 - y1
 };
 
+void PrintTo(const ButtonBoxCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 const ButtonBoxCase kButtonBoxes[] = {
     // Font -13: cells 16, in a form lines 26: no raise.
     {"CheckBoxInsideForm", "<form action=x><input type=checkbox name=c></form>", -13, 17, 17, -1, 18},
@@ -200,6 +206,8 @@ struct SelectCase {
     const char* option;
     int advance;
 };
+
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 // Font -20: bytes 10 wide.
 const SelectCase kSelectCases[] = {

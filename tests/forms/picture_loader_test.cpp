@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "doc/parser.h"
@@ -85,6 +86,9 @@ struct FailureCase {
     PictureLoadResult result;
     bool localFileSet;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 const FailureCase kFailures[] = {
     {"MissingGif", "missing.gif", nullptr, PictureLoadResult::Failed, true},

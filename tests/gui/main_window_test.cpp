@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <ostream>
 
 #include "app/child_frame.h"
 #include "frame_fixture.h"
@@ -231,6 +232,9 @@ struct ToggleCase {
     uint16_t id;
 };
 
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class ToggleTest : public MainWindowTest, public ::testing::WithParamInterface<ToggleCase> {
 protected:
     bool StateOf(uint16_t id) {
@@ -275,6 +279,8 @@ struct HistoryCase {
     int selection;
     int lastHistorySelection;
 };
+
+void PrintTo(const HistoryCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class HistoryBoxTest : public MainWindowTest, public ::testing::WithParamInterface<HistoryCase> {};
 

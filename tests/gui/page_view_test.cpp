@@ -15,6 +15,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,9 @@ struct HomePageRow {
     const char* file;     // where the page is, under the program directory
 };
 
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const HomePageRow& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class HomePageLookUp : public PageViewTest, public ::testing::WithParamInterface<HomePageRow> {};
 
 TEST_P(HomePageLookUp, OpensTheNamedPage) {
@@ -324,6 +328,8 @@ struct VScrollRow {
     bool updates;  // repainted at once
 };
 
+void PrintTo(const VScrollRow& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class VScrollCodes : public ScrollTest, public ::testing::WithParamInterface<VScrollRow> {};
 
 TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
@@ -417,6 +423,8 @@ struct KeyRow {
     int expected;  // 0 top, 1 bottom, 2 start + n lines, 3 start - n lines, 4 start + n pages, 5 start - n pages
     int times;     // n
 };
+
+void PrintTo(const KeyRow& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class ScrollKeys : public ScrollTest, public ::testing::WithParamInterface<KeyRow> {};
 

@@ -1,6 +1,7 @@
 // Start-up and the end of the run: the home page and its fallbacks, the page
 // named on the command line, the settings read when the main frame is made
 // and finished when it goes, the help pages, and closing without questions.
+#include <ostream>
 #include <stdlib.h>
 
 #include <QCoreApplication>
@@ -75,6 +76,9 @@ struct HomePageCase {
     const char* expected;  // the path asked for, "@" again the program directory
 };
 
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const HomePageCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class HomePageRuleTest : public ProgramDirTest, public ::testing::WithParamInterface<HomePageCase> {};
 
 std::string Expand(const std::string& text, const fs::path& dir) {
@@ -139,6 +143,8 @@ struct SettingsLifeCase {
     const char* homeInFileAfter;
 };
 
+void PrintTo(const SettingsLifeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class SettingsLifeTest : public ProgramDirTest, public ::testing::WithParamInterface<SettingsLifeCase> {};
 
 TEST_P(SettingsLifeTest, FrameReadsAtConstructionAndFinishesAtDestruction) {
@@ -194,6 +200,8 @@ struct HelpCase {
     uint16_t id;
     const char* page;
 };
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class HelpCommandTest : public ProgramDirTest, public ::testing::WithParamInterface<HelpCase> {};
 

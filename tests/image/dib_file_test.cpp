@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 
@@ -115,6 +116,9 @@ struct RealizeCase {
     const char* name;
     std::vector<RealizeStep> steps;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const RealizeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class Realize : public testing::TestWithParam<RealizeCase> {};
 TEST_P(Realize, SharedPaletteGrowsAsDescribed) {
     SharedPalette palette;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <fstream>
+#include <ostream>
 #include <random>
 
 #include "bmp_builder.h"
@@ -76,6 +77,9 @@ struct QtCase {
     // stay transparent) is checked on its own below.
     int deltaRow = -1;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const QtCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 BmpSpec Indexed(uint32_t header, int bits, int w, int h, bool topDown) {
     BmpSpec s;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ostream>
+
 #include "app/app_commands.h"
 #include "app/atomic_file.h"
 #include "link_fixture.h"
@@ -90,6 +92,9 @@ struct LineEndCase {
     std::string before;
     std::string after;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class LineEnds : public LinkStage, public testing::WithParamInterface<LineEndCase> {};
 

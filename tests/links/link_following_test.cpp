@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "link_fixture.h"
@@ -37,6 +38,9 @@ struct DecisionCase {
     const char* followOutcome;        // with $D for the directory
     const char* openOutcome;          // OpenUrlByType of the same target; null: not a file URL case
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 std::string Expand(std::string text, const std::string& dir) {
     for (size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "doc/parser.h"
@@ -47,6 +48,9 @@ struct PointCase {
     int y;
     const char* expected;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const PointCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 // One straight link 100..200 x 40..60 and one wrapped link from (500, 100)
 // to the next line's x2 = 80, y2 = 140 (mid = 120).

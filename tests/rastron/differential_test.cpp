@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <random>
 
 #include "gif_test_support.h"
@@ -23,6 +24,9 @@ struct EncodedCase {
     bool localTable = false;
     int frames = 1;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const EncodedCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 std::vector<uint8_t> MakePixels(int width, int height, int colours, Pattern pattern, unsigned seed) {
     std::vector<uint8_t> pixels(size_t(width) * height);
@@ -126,6 +130,8 @@ struct StreamCase {
     bool deferredClear;
     bool interlaced = false;
 };
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class HandWritten : public testing::TestWithParam<StreamCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 
 #include "gif_test_support.h"
@@ -77,6 +78,9 @@ struct BitCountCase {
     uint32_t pixelOffset;
     uint32_t rowBytes;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const BitCountCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class BitCount : public testing::TestWithParam<BitCountCase> {};
 
@@ -158,6 +162,8 @@ struct HeaderCase {
     uint8_t aspect;
     bool converts;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class Header : public testing::TestWithParam<HeaderCase> {};
 TEST_P(Header, SignatureAndAspect) {
     Bytes gif = GifOf(1, 1, DistinctColours(2), {1}, 2);
@@ -198,6 +204,8 @@ struct ShortInterlaceCase {
     int height;
     std::vector<int> order;  // picture rows in stream order
 };
+
+void PrintTo(const ShortInterlaceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class ShortInterlace : public testing::TestWithParam<ShortInterlaceCase> {};
 // A pass whose first row lies past the height carries no row.
 TEST_P(ShortInterlace, KeepsAllRows) {
@@ -229,6 +237,8 @@ struct EarlyEndCase {
     const char* name;
     bool interlaced;
 };
+
+void PrintTo(const EarlyEndCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class EarlyEnd : public testing::TestWithParam<EarlyEndCase> {};
 // Data that ends early still converts; the pixels it does not reach are 0.
 TEST_P(EarlyEnd, RestOfThePictureIsIndexZero) {
@@ -254,6 +264,8 @@ struct CodeCase {
     std::vector<uint32_t> codes;  // min code size 2, colours 0..3
     std::vector<uint8_t> pixels;  // expected first pixels (the rest 0)
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class Codes : public testing::TestWithParam<CodeCase> {};
 TEST_P(Codes, DecodeAsDocumented) {
     const auto& c = GetParam();
@@ -336,6 +348,8 @@ struct SizeCase {
     int width, height;
     bool converts;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class Sizes : public testing::TestWithParam<SizeCase> {};
 TEST_P(Sizes, LargestSideIs32767) {
     RawGif g;

@@ -2,6 +2,7 @@
 // text runs, and the form fields read back from their controls.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/settings.h"
@@ -54,6 +55,9 @@ struct AsciiCase {
     std::string html;
     std::string body;  // what follows the URL line
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const AsciiCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class AsciiTextTest : public testing::TestWithParam<AsciiCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/temp_dir.h"
@@ -19,6 +20,9 @@ struct TagCase {
     std::string written;  // the tag text afterwards
     std::string file;     // the local file, against file:///web/page.htm
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const TagCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class PictureFileOfTagTest : public testing::TestWithParam<TagCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/atomic_file.h"
@@ -26,6 +27,9 @@ struct NameCase {
     std::string documentTitle;
     std::string proposed;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class ProposedSaveNameTest : public testing::TestWithParam<NameCase> {};
 

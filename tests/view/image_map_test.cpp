@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,9 @@ struct LookupCase {
     double y;
     const char* target;  // beside the map file; "!" + message for a failure
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class LookupTest : public MapFile, public testing::WithParamInterface<LookupCase> {};
 
@@ -120,6 +124,8 @@ struct TargetCase {
     const char* url;
     const char* expected;
 };
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class MapTargetTest : public testing::TestWithParam<TargetCase> {};
 

@@ -2,6 +2,7 @@
 // forms of the paths.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "view/url.h"
@@ -14,6 +15,9 @@ struct ResolveCase {
     const char* ref;
     const char* expected;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class ResolveTest : public testing::TestWithParam<ResolveCase> {};
 
@@ -56,6 +60,8 @@ struct NormalizeCase {
     const char* expected;
 };
 
+void PrintTo(const NormalizeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class NormalizeTest : public testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizeTest, GivesTheCleanedUrl) {
@@ -93,6 +99,8 @@ struct AbsoluteCase {
     const char* ref;
     const char* expected;
 };
+
+void PrintTo(const AbsoluteCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class AbsoluteTest : public testing::TestWithParam<AbsoluteCase> {};
 
