@@ -51,6 +51,7 @@
 #include "platform/qt/view/qt_page_view.h"
 #include "realpages/real_pages.h"
 #include "render/layout_globals.h"
+#include "view/picture_pass.h"
 #include "view/quillet_view.h"
 #include "view/url.h"
 
@@ -244,7 +245,10 @@ protected:
     void Open(const std::string& page) {
         dialogs.answer = page;
         Command(ID_FILE_OPEN);
-        for (int i = 0; i < 20 && Window()->MessageText() != "Document Done."; ++i) Settle();
+        QElapsedTimer wait;
+        wait.start();
+        while (Window()->MessageText() != kDocumentDone && wait.elapsed() < 20000) Settle();
+        EXPECT_EQ(Window()->MessageText(), kDocumentDone) << page;
         ASSERT_NE(View(), nullptr) << page;
         ASSERT_NE(Widget(), nullptr) << page;
         ASSERT_EQ(CurrentUrl, FileUrlForPath(page)) << page << ": not opened";
