@@ -168,8 +168,11 @@ void ApplyStyleRule(LayoutPass& pass, const HtmlElement& element) {
             if (start) {
                 view.fontSizeDelta = element.text.IsNull() ? int16_t(0) : ParseFontSize(element.text.c_str());
                 if (view.fontSizeDelta >= 0) {
-                    int64_t h = int64_t(PointsToPixels(view.fontSizeDelta)) + SelectedCellHeight(pass) + extra;
-                    if (h > pass.lineHeight) pass.lineHeight = Clamp16(h);
+                    // Held to the 16 bits of lineHeight, so that the pen
+                    // never rises above the line for a font taller than that.
+                    const int64_t h =
+                        Clamp16(int64_t(PointsToPixels(view.fontSizeDelta)) + SelectedCellHeight(pass) + extra);
+                    if (h > pass.lineHeight) pass.lineHeight = int16_t(h);
                     int64_t tallest = pass.lineExtent > pass.lineHeight ? pass.lineExtent : pass.lineHeight;
                     pass.penY = Clamp32(int64_t(pass.lineTop) + tallest - h);
                 } else {

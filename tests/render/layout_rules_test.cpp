@@ -126,6 +126,17 @@ TEST(LayoutFontSize, LineGrowsByPointsToPixels) {
     EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,12:a", "18,12:b", "12,34:c"}));
 }
 
+TEST(LayoutFontSize, AFontTallerThanSixteenBitsNeverRaisesTheTextAboveItsLine) {
+    // size=+30000 asks for a line 40,000 pixels high; lineHeight holds 32767,
+    // and the text after the tag still starts on or below the line's top.
+    LayoutHarness page("<font size=+30000>b</font> c");
+    for (const DrawRecord& r : page.Full()) {
+        if (r.kind == DrawRecord::Kind::Text) {
+            EXPECT_GE(r.y, 12) << DrawRecordLogLine(r);
+        }
+    }
+}
+
 TEST(LayoutFontSize, ParsesSignedDecimal) {
     EXPECT_EQ(ParseFontSize("+2"), 2);
     EXPECT_EQ(ParseFontSize("  -1x"), -1);
