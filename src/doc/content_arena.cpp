@@ -1,6 +1,7 @@
 // Documented in content_arena.h
 #include "doc/content_arena.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -42,20 +43,15 @@ inline bool SameTail(const char* a, const char* b, std::size_t n) {
     return x == y;
 }
 
-// Blocks double from 16 KB up to 1 MB, so at most 1 MB lies unused at the end.
-// A request bigger than a quarter of a block gets a block of its own, exactly
-// sized, so a long text run wastes nothing.
+// Blocks are mapped on element_block::kSpan boundaries (the elements' next
+// links need it; the strings and anchors between them do not mind) and double
+// from 16 KB up to the span. A request bigger than a quarter of the span gets
+// a malloc block of its own, exactly sized, so a long text run wastes nothing.
 constexpr std::size_t kFirstBlockSize = 16 * 1024;
-constexpr std::size_t kMaxBlockSize = 1024 * 1024;
-constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kOwnBlockMin = element_block::kSpan / 4;
+constexpr std::size_t kHeaderSize = 16;  // of an own block
 static_assert(2 * sizeof(void*) <= kHeaderSize);
-
-// Element blocks double from 16 KB to the span. The first element of a block
-// comes after the header, on the element's alignment.
-constexpr std::size_t kFirstElementBlockSize = 16 * 1024;
-constexpr std::size_t kElementsStart =
-    (sizeof(element_block::Header) + alignof(HtmlElement) - 1) / alignof(HtmlElement) * alignof(HtmlElement);
-static_assert(kElementsStart > 1, "offset 1 marks a link into the next block");
+static_assert(sizeof(element_block::Header) > 1, "offset 1 marks a link into the next block");
 static_assert(element_block::kSpan <= UINT32_MAX, "offsets in a block fit the 4-byte link");
 
 std::size_t PageSize() {
@@ -66,33 +62,37 @@ std::size_t PageSize() {
     return page;
 }
 
-// Where the next element block is asked for first: a span boundary just
+// Where the next block is asked for first: a span boundary just
 // below the block mapped last (mappings grow downwards), which is usually
 // free, so the block comes without a larger mapping to trim. Shared by all
 // arenas; only a hint, so a stale value costs nothing but a retry.
-std::atomic<std::uintptr_t> g_elementBlockHint{0};
+std::atomic<std::uintptr_t> g_blockHint{0};
 
-// Released element blocks of the full span, kept for the next page up to
-// kCachedMax bytes, the way malloc keeps freed heap: mapping fresh blocks for
-// every page would cost a page fault per 4 KB, a fifth of the parse time.
+// Released span blocks, kept for the next page up to kCachedMax bytes, the
+// way malloc keeps freed heap: mapping fresh blocks for every page would cost
+// a page fault per 4 KB, a fifth of the parse time.
 constexpr std::size_t kCachedMax = 64 * 1024 * 1024;
 std::mutex g_cacheMutex;
-element_block::Header* g_cached = nullptr;
+element_block::Header* g_cached = nullptr;  // linked through nextBlock
 std::size_t g_cachedBytes = 0;
 
-element_block::Header* TakeCached() {
+// A kept block of exactly size bytes, or nullptr. (Blocks come in a few sizes
+// only, so the list is short for all but the full span.)
+element_block::Header* TakeCached(std::size_t size) {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
-    element_block::Header* h = g_cached;
-    if (h) {
-        g_cached = h->nextBlock;
+    for (element_block::Header** link = &g_cached; *link; link = &(*link)->nextBlock) {
+        element_block::Header* h = *link;
+        if (h->size != size) continue;
+        *link = h->nextBlock;
         g_cachedBytes -= h->size;
+        return h;
     }
-    return h;
+    return nullptr;
 }
 
 // Keeps a released block for reuse, or unmaps it.
-void ReleaseElementBlock(element_block::Header* h) {
-    if (h->size == element_block::kSpan) {
+void ReleaseSpanBlock(element_block::Header* h) {
+    {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         if (g_cachedBytes + h->size <= kCachedMax) {
             h->nextBlock = g_cached;
@@ -115,7 +115,7 @@ void* MapAt(std::uintptr_t hint, std::size_t size) {
 // the block.
 void* MapAligned(std::size_t size) {
     const std::uintptr_t span = element_block::kSpan;
-    const std::uintptr_t hint = g_elementBlockHint.load(std::memory_order_relaxed);
+    const std::uintptr_t hint = g_blockHint.load(std::memory_order_relaxed);
     void* block = nullptr;
     if (hint) {
         void* p = MapAt(hint, size);
@@ -137,7 +137,7 @@ void* MapAligned(std::size_t size) {
         block = reinterpret_cast<void*>(aligned);
     }
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
-    g_elementBlockHint.store(at >= span ? at - span : 0, std::memory_order_relaxed);
+    g_blockHint.store(at >= span ? at - span : 0, std::memory_order_relaxed);
     return block;
 }
 
@@ -158,15 +158,13 @@ void ContentArena::Release() {
         b = next;
     }
     m_blocks = nullptr;
-    for (element_block::Header* h = m_elementBlocks; h;) {
+    for (element_block::Header* h = m_spanBlocks; h;) {
         element_block::Header* next = h->nextBlock;
-        ReleaseElementBlock(h);
+        ReleaseSpanBlock(h);
         h = next;
     }
-    m_elementBlocks = m_elementBlock = nullptr;
-    m_elementNext = m_elementEnd = nullptr;
+    m_spanBlocks = m_spanBlock = nullptr;
     m_lastElement = nullptr;
-    m_nextElementBlockSize = 0;
     m_next = m_end = nullptr;
     m_nextBlockSize = kFirstBlockSize;
     m_reserved = 0;
@@ -272,6 +270,30 @@ void* ContentArena::NewBlock(std::size_t size) {
     return static_cast<char*>(raw) + kHeaderSize;
 }
 
+bool ContentArena::NewSpanBlock(std::size_t atLeast) {
+    const std::size_t page = PageSize();
+    std::size_t size = std::max(m_nextBlockSize, atLeast);
+    size = (size + page - 1) / page * page;
+    if (size > element_block::kSpan) return false;  // pages bigger than the span
+    void* raw = TakeCached(size);
+    if (!raw) raw = MapAligned(size);
+    if (!raw) return false;
+    auto* header = static_cast<element_block::Header*>(raw);
+    header->firstOfNext = nullptr;
+    header->nextBlock = nullptr;
+    header->size = size;
+    if (m_spanBlock)
+        m_spanBlock->nextBlock = header;
+    else
+        m_spanBlocks = header;
+    m_spanBlock = header;
+    m_next = static_cast<char*>(raw) + sizeof(element_block::Header);
+    m_end = static_cast<char*>(raw) + size;
+    m_reserved += size;
+    if (m_nextBlockSize < element_block::kSpan) m_nextBlockSize *= 2;
+    return true;
+}
+
 void* ContentArena::Allocate(std::size_t size, std::size_t align) {
     if (m_next) {
         char* p = AlignUp(m_next, align);
@@ -281,23 +303,13 @@ void* ContentArena::Allocate(std::size_t size, std::size_t align) {
         }
     }
     if (size > SIZE_MAX - kHeaderSize - 16) return nullptr;
-    if (size > kMaxBlockSize / 4) {
-        // A block of its own. The current block keeps its free space: the
-        // big block is linked in but bumping goes on in the current one.
-        char* oldNext = m_next;
-        char* oldEnd = m_end;
-        void* p = NewBlock(size + kHeaderSize);
-        m_next = oldNext;
-        m_end = oldEnd;
-        return p;
-    }
-    std::size_t blockSize = m_nextBlockSize;
-    if (m_nextBlockSize < kMaxBlockSize) m_nextBlockSize *= 2;
-    char* start = static_cast<char*>(NewBlock(blockSize));
-    if (!start) return nullptr;
-    m_end = start - kHeaderSize + blockSize;
-    m_next = start + size;  // start is 16-aligned, enough for any align <= 16
-    return start;
+    if (size > kOwnBlockMin) return NewBlock(size + kHeaderSize);  // bumping goes on in the current block
+    // Room for the header, the alignment and the request even when the
+    // growing size is smaller.
+    if (!NewSpanBlock(sizeof(element_block::Header) + align + size)) return nullptr;
+    char* p = AlignUp(m_next, align);
+    m_next = p + size;
+    return p;
 }
 
 char* ContentArena::CopyString(const char* chars, std::size_t size) {
@@ -309,50 +321,22 @@ char* ContentArena::CopyString(const char* chars, std::size_t size) {
     return p;
 }
 
-bool ContentArena::NewElementBlock() {
-    std::size_t size = m_nextElementBlockSize ? m_nextElementBlockSize : kFirstElementBlockSize;
-    const std::size_t page = PageSize();
-    size = (size + page - 1) / page * page;
-    if (size > element_block::kSpan) size = element_block::kSpan;
-    if (size < kElementsStart + sizeof(HtmlElement)) return false;  // pages bigger than the span
-    void* raw = size == element_block::kSpan ? TakeCached() : nullptr;
-    if (!raw) raw = MapAligned(size);
-    if (!raw) return false;
-    auto* header = static_cast<element_block::Header*>(raw);
-    header->firstOfNext = nullptr;
-    header->nextBlock = nullptr;
-    header->size = size;
-    if (m_elementBlock)
-        m_elementBlock->nextBlock = header;
-    else
-        m_elementBlocks = header;
-    m_elementBlock = header;
-    m_elementNext = static_cast<char*>(raw) + kElementsStart;
-    m_elementEnd = static_cast<char*>(raw) + size;
-    m_reserved += size;
-    m_nextElementBlockSize = size < element_block::kSpan ? size * 2 : size;
-    return true;
-}
-
 HtmlElement* ContentArena::NewElement() {
-    if (static_cast<std::size_t>(m_elementEnd - m_elementNext) < sizeof(HtmlElement)) {
-        element_block::Header* previousBlock = m_elementBlock;
-        if (!NewElementBlock()) return nullptr;
-        HtmlElement* e = new (m_elementNext) HtmlElement();
-        m_elementNext += sizeof(HtmlElement);
-        if (m_lastElement) {
-            // The last element of the block before links through its header.
-            previousBlock->firstOfNext = e;
+    void* p = Allocate(sizeof(HtmlElement), alignof(HtmlElement));
+    if (!p) return nullptr;
+    HtmlElement* e = new (p) HtmlElement();
+    if (m_lastElement) {
+        const std::uintptr_t mask = ~static_cast<std::uintptr_t>(element_block::kSpan - 1);
+        const std::uintptr_t lastBase = reinterpret_cast<std::uintptr_t>(m_lastElement) & mask;
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(e) & mask;
+        if (base == lastBase) {
+            m_lastElement->next.m_offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(e) - base);
+        } else {
+            // The last element of its block links through the block's header.
+            reinterpret_cast<element_block::Header*>(lastBase)->firstOfNext = e;
             m_lastElement->next.m_offset = ElementNext::kInNextBlock;
         }
-        m_lastElement = e;
-        return e;
     }
-    HtmlElement* e = new (m_elementNext) HtmlElement();
-    m_elementNext += sizeof(HtmlElement);
-    if (m_lastElement)
-        m_lastElement->next.m_offset =
-            static_cast<std::uint32_t>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(m_elementBlock));
     m_lastElement = e;
     return e;
 }
@@ -372,15 +356,17 @@ void ContentArena::ReleaseCachedBlocks() {
     }
 }
 
-void ContentArena::TrimElementBlock() {
-    if (!m_elementBlock) return;
-    char* base = reinterpret_cast<char*>(m_elementBlock);
+void ContentArena::TrimLastBlock() {
+    if (!m_spanBlock) return;
+    char* base = reinterpret_cast<char*>(m_spanBlock);
     const std::size_t page = PageSize();
-    const std::size_t used = static_cast<std::size_t>(m_elementNext - base);
+    const std::size_t used = static_cast<std::size_t>(m_next - base);
     const std::size_t keep = (used + page - 1) / page * page;
-    if (keep >= m_elementBlock->size) return;
-    if (munmap(base + keep, m_elementBlock->size - keep) != 0) return;
-    m_reserved -= m_elementBlock->size - keep;
-    m_elementBlock->size = keep;
-    m_elementEnd = base + keep;
+    const std::size_t end = static_cast<std::size_t>(m_end - base);
+    if (keep >= end) return;
+    // The pages go back but the mapping stays, so that the block can be
+    // kept for reuse at its size; they come back zeroed when touched again.
+    if (madvise(base + keep, end - keep, MADV_DONTNEED) != 0) return;
+    m_reserved -= end - keep;
+    m_end = base + keep;
 }

@@ -59,17 +59,16 @@ public:
     // Frees every block; everything allocated before is gone.
     void Release();
 
-    // Gives the unused whole pages at the end of the newest element block
-    // back to the system: the end of a parse, where the last block is on
-    // average half empty. Later elements go to a new block.
-    void TrimElementBlock();
+    // Gives the unused whole pages at the end of the newest block back to
+    // the system: for the end of a parse, where the last block is on average
+    // half empty. Later allocations go to a new block.
+    void TrimLastBlock();
 
-    // Unmaps the element blocks released arenas keep for reuse (Release keeps
-    // up to 64 MB of them for the next page).
+    // Unmaps the blocks released arenas keep for reuse (Release keeps up to
+    // 64 MB of them for the next page).
     static void ReleaseCachedBlocks();
 
-    // Bytes currently held in blocks (used or not, element blocks included),
-    // for measurements.
+    // Bytes currently held in blocks (used or not), for measurements.
     std::size_t BytesReserved() const { return m_reserved; }
     // The most bytes the lookup tables of Intern held at one time since the
     // arena was made or released, for measurements.
@@ -94,19 +93,16 @@ private:
     std::size_t m_tablePeakBytes = 0;
     std::size_t m_internCount = 0;
 
-    // Elements have blocks of their own, mapped on element_block::kSpan
-    // boundaries (their next links depend on it), growing like the others.
-    bool NewElementBlock();
-    element_block::Header* m_elementBlocks = nullptr;  // oldest first
-    element_block::Header* m_elementBlock = nullptr;   // the newest
-    char* m_elementNext = nullptr;  // free space of the newest element block
-    char* m_elementEnd = nullptr;
-    HtmlElement* m_lastElement = nullptr;
-    std::size_t m_nextElementBlockSize = 0;
-
-    Block* m_blocks = nullptr;  // newest first
-    char* m_next = nullptr;     // free space of the newest block
+    // Blocks mapped on element_block::kSpan boundaries (the elements' next
+    // links depend on it), oldest first; the bump space is in the newest.
+    bool NewSpanBlock(std::size_t atLeast);
+    element_block::Header* m_spanBlocks = nullptr;
+    element_block::Header* m_spanBlock = nullptr;
+    char* m_next = nullptr;
     char* m_end = nullptr;
     std::size_t m_nextBlockSize = 16 * 1024;
+    HtmlElement* m_lastElement = nullptr;
+
+    Block* m_blocks = nullptr;  // own malloc blocks of long strings, newest first
     std::size_t m_reserved = 0;
 };

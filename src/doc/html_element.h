@@ -5,8 +5,8 @@
 // The form records are in doc/html_form.h, the list heads in
 // doc/document_content.h.
 //
-// Memory layout. Elements live in the content arena, 32 bytes each, packed in
-// blocks of their own (see ElementNext for how the next link fits in 4 bytes). An element
+// Memory layout. Elements live in the content arena, 32 bytes each (see
+// ElementNext for how the next link fits in 4 bytes). An element
 // carries at most one of text, anchor, image, input, textArea and select (the
 // kinds that carry text never carry a record), so these six share one tagged
 // slot. Each member reads as a field of its own: `e->text` is null unless
@@ -159,15 +159,15 @@ struct ElementRecordRef {
     }
 };
 
-// Element blocks. The arena keeps elements in blocks of at most kSpan bytes
-// (a big page has a few hundred),
-// each starting on a kSpan boundary with this header, so an element finds its
-// block's header by masking its own address. The list runs through the blocks
-// in the order they were made.
+// Element blocks. The arena keeps elements (with the strings and anchors
+// made between them) in blocks of at most kSpan bytes, each starting on a
+// kSpan boundary with this header, so that an element finds its block's
+// header by masking its own address. The list runs through the blocks in the
+// order they were made.
 namespace element_block {
 inline constexpr std::size_t kSpan = 256 * 1024;
 struct Header {
-    HtmlElement* firstOfNext;  // the element after the last one of this block, or null
+    HtmlElement* firstOfNext;  // the element after the last one of this block (in a later block), or null
     Header* nextBlock;         // the next block made, or null (for the release)
     std::size_t size;          // bytes of the block, header included
 };
@@ -175,7 +175,7 @@ struct Header {
 
 // HtmlElement::next. Reads as the pointer to the next element in source
 // order, or null. Held as a 4-byte offset from the start of the element's
-// block: 0 for none, kInNextBlock when the next element opens the next block
+// block: 0 for none, kInNextBlock when the next element is in a later block
 // (the header tells which), else the next element's offset in the same
 // block. Only the arena writes it (ContentArena::NewElement), and it may not
 // be copied: its value means something only at its own address.

@@ -119,6 +119,30 @@ TEST(BadInput, LongLineWithoutBreaksIsLinear) {
     EXPECT_GT(runs, static_cast<int>(kSize / 90));
 }
 
+// Runs longer than the room left in the arena's current block but short of
+// a block of their own (a quarter of the largest block, 64 KB) take a new
+// block big enough for them, at any point of the page; the sanitizers see a
+// write past a block, the comparison a run cut or overwritten.
+TEST(BadInput, LongRunsBetweenTheBlockSizesKeepEveryByte) {
+    const std::size_t lengths[] = {8000, 16400, 20000, 33000, 40000, 65000, 65536, 66000, 100000, 270000};
+    const int leads[] = {0, 1, 700};
+    for (int lead : leads) {
+        for (std::size_t n : lengths) {
+            std::string run(n, 'x');
+            for (std::size_t i = 0; i < n; i += 97) run[i] = static_cast<char>('a' + i % 26);
+            std::string html;
+            for (int k = 0; k < lead; ++k) html += "<b>";
+            html += run + "<i>";
+            DocumentContent doc;
+            doc_test::Parse(doc, html);
+            const HtmlElement* text = doc_test::NthOfKind(doc, ELEM_TEXT);
+            ASSERT_NE(text, nullptr) << n;
+            EXPECT_TRUE(text->text.view() == run) << n << " bytes after " << lead << " tags";
+            EXPECT_EQ(doc_test::CountElements(doc), lead + 2) << n;
+        }
+    }
+}
+
 TEST(BadInput, PlaintextAndPreOverHugeInputAreLinear) {
     std::string many;
     for (int i = 0; i < 200000; ++i) many += "<<</ x</p";
