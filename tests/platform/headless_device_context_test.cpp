@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "platform/headless/headless_device_context.h"
@@ -35,6 +36,9 @@ const MetricsCase kMetrics[] = {
     {"PositiveTakenAsMagnitude", 16, 20, 8, 16},
     {"Largest", -32768, 40960, 16384, 32768},
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const MetricsCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class FixedMetricsTest : public testing::TestWithParam<MetricsCase> {};
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -60,6 +61,9 @@ const FaceCase kFaces[] = {
     {"FixedsysIsFixed", "FIXEDSYS", nullptr, true},
     {"LucidaConsoleIsFixed", "Lucida Console", nullptr, true},
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class FaceRuleTest : public QtLayer, public testing::WithParamInterface<FaceCase> {};
 
@@ -151,6 +155,8 @@ const CellCase kCells[] = {
     {"Utf8Page", "Arial", "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9", TextEncoding::Utf8},
     {"Utf8CutSequence", "Arial", "ab\xE2\x82", TextEncoding::Utf8},
 };
+
+void PrintTo(const CellCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class OpaqueCellTest : public QtLayer, public testing::WithParamInterface<CellCase> {};
 
@@ -371,6 +377,8 @@ protected:
         drawn = DrawUnderlinedRun(painter);
     }
 };
+
+void PrintTo(const UnderlineCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class UnderlineTest : public QtLayer, public testing::WithParamInterface<UnderlineCase> {};
 

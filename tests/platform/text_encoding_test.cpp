@@ -2,6 +2,7 @@
 // and measures with.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/text_encoding.h"
@@ -37,6 +38,9 @@ const ChoiceCase kChoices[] = {
     {"ValidThenInvalid", "\xC3\xA9 then \xE9", TextEncoding::Windows1252},
     {"NulBytesAreAscii", std::string("a\0\xC3\xA9", 4), TextEncoding::Utf8},
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class EncodingChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
@@ -87,6 +91,8 @@ const DecodeCase kDecodes[] = {
     {"Overlong", "\xC0\xAF", 1, kReplacementCharacter},
     {"Surrogate", "\xED\xA0\x80", 1, kReplacementCharacter},
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class DecodeUtf8Test : public testing::TestWithParam<DecodeCase> {};
 

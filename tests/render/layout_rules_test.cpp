@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct DrawCase {
     int width;
     std::vector<std::string> draws;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class LayoutDraws : public testing::TestWithParam<DrawCase> {};
 
@@ -89,6 +93,8 @@ std::string FontBrief(const DrawRecord& r) {
     return r.text + " " + std::to_string(r.fontHeight) + " " + std::to_string(r.weight) + " " +
            std::to_string(r.italic) + " " + std::to_string(r.underline) + " " + ColourHex(r.colour);
 }
+
+void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class LayoutFonts : public testing::TestWithParam<FontCase> {};
 
@@ -197,6 +203,8 @@ struct AnchorCase {
     int width;
     std::vector<int> box;  // x1, y1, x2, y2, spansLines of the first anchor
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class LayoutAnchors : public testing::TestWithParam<AnchorCase> {};
 

@@ -5,6 +5,7 @@
 // other scroll positions, as scrolling leaves them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,6 +118,9 @@ struct PageSeed {
     int blocks;
     int width;
 };
+
+// Test names and failure messages show a case by its seed, not its bytes.
+void PrintTo(const PageSeed& c, std::ostream* os) { *os << "seed " << c.seed; }
 
 class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
