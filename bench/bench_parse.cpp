@@ -31,7 +31,7 @@
 // adds its chunk size (usable size plus the 8-byte chunk header) to the live
 // total and every free takes it off; mmap and munmap called from outside
 // malloc (the arena's element blocks) add and take off their page-rounded
-// lengths, and so does madvise(MADV_DONTNEED), which gives pages back. The benchmark is single-threaded while counting: plain variables.
+// lengths. The benchmark is single-threaded while counting: plain variables.
 namespace memory_count {
 bool on = false;
 long long live = 0;
@@ -101,16 +101,6 @@ void* mmap(void* addr, std::size_t length, int prot, int flags, int fd, off_t of
     }
     if (memory_count::on) memory_count::Add(memory_count::PageRounded(length));
     return reinterpret_cast<void*>(r);
-}
-// The arena gives back the unused pages of its last element block this way.
-int madvise(void* addr, std::size_t length, int advice) {
-    long r = syscall(SYS_madvise, addr, length, advice);
-    if (r < 0) {
-        errno = static_cast<int>(-r);
-        return -1;
-    }
-    if (memory_count::on && advice == MADV_DONTNEED) memory_count::live -= memory_count::PageRounded(length);
-    return 0;
 }
 int munmap(void* addr, std::size_t length) {
     long r = syscall(SYS_munmap, addr, length);

@@ -355,18 +355,3 @@ void ContentArena::ReleaseCachedBlocks() {
         h = next;
     }
 }
-
-void ContentArena::TrimLastBlock() {
-    if (!m_spanBlock) return;
-    char* base = reinterpret_cast<char*>(m_spanBlock);
-    const std::size_t page = PageSize();
-    const std::size_t used = static_cast<std::size_t>(m_next - base);
-    const std::size_t keep = (used + page - 1) / page * page;
-    const std::size_t end = static_cast<std::size_t>(m_end - base);
-    if (keep >= end) return;
-    // The pages go back but the mapping stays, so that the block can be
-    // kept for reuse at its size; they come back zeroed when touched again.
-    if (madvise(base + keep, end - keep, MADV_DONTNEED) != 0) return;
-    m_reserved -= end - keep;
-    m_end = base + keep;
-}

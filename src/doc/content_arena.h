@@ -59,11 +59,6 @@ public:
     // Frees every block; everything allocated before is gone.
     void Release();
 
-    // Gives the unused whole pages at the end of the newest block back to
-    // the system: for the end of a parse, where the last block is on average
-    // half empty. Later allocations go to a new block.
-    void TrimLastBlock();
-
     // Unmaps the blocks released arenas keep for reuse (Release keeps up to
     // 64 MB of them for the next page).
     static void ReleaseCachedBlocks();

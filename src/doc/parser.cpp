@@ -559,11 +559,9 @@ int ParseDocument(DocumentContent& document, const char* data, std::size_t size)
         Tokenizer tokenizer(document, data, end);
         int result = tokenizer.Run() ? 1 : 0;
         document.arena.EndInterning();
-        document.arena.TrimLastBlock();
         return result;
     } catch (const std::bad_alloc&) {
         document.arena.EndInterning();
-        document.arena.TrimLastBlock();
         // An owned string of a record could not grow: the parse ends here and
         // what was built stays.
         ReportParseError(document, kMallocFailed);

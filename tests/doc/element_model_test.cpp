@@ -128,15 +128,13 @@ TEST(ElementLinks, BlockEdgesKeepTheList) {
     }
 }
 
-// The end of a parse trims the last block to its used pages: more elements go
-// on in a new block, still linked after the last one.
+// A second parse into a page that was not freed goes on after its last
+// element, in its last block and in new ones.
 TEST(ElementLinks, ParseIntoAParsedPageAppends) {
     DocumentContent doc;
     doc_test::Parse(doc, NumberedPage(600));
-    const std::size_t trimmed = doc.arena.BytesReserved();
-    doc_test::Parse(doc, NumberedPage(700, 600));
-    EXPECT_GT(doc.arena.BytesReserved(), trimmed);
-    EXPECT_EQ(CheckNumberedList(doc, 700), 0);
+    doc_test::Parse(doc, NumberedPage(2000, 600));
+    EXPECT_EQ(CheckNumberedList(doc, 2000), 0);
 }
 
 TEST(FreeContent, ReleasesEverythingAndLeavesHeadsNull) {
