@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <cstring>
 #include <functional>
@@ -145,7 +147,8 @@ protected:
     }
 
     HeadlessSaveDialog saveDialog;
-    QtPageViewFactory views;
+    int16_t printPageCount = 0;  // the program's count of the last job's pages
+    QtPageViewFactory views{&printPageCount};
     std::unique_ptr<QuilletDocumentTemplate> pages;
     RecordingSoundPlayer sound;
     TestDialogs dialogs;
@@ -429,6 +432,34 @@ TEST_F(LinksGui, PrintSetupRunsFromItsMenuItem) {
     ASSERT_TRUE(Window()->CommandAction(ID_FILE_PRINT_SETUP)->isEnabled());
     Command(ID_FILE_PRINT_SETUP);
     EXPECT_EQ(dialogs.printSetups, 1);
+}
+
+TEST_F(LinksGui, PrintWritesThePageAndKeepsTheProgramsPageCount) {
+    std::string body;
+    for (int i = 1; i <= 150; ++i) body += "line " + std::to_string(i) + " of a page that fills two sheets<br>\n";
+    Page("homepage.htm", "Home", body);
+    ASSERT_TRUE(StartProgram());
+    const fs::path pdf = m_dir / "page.pdf";
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = nullptr;
+        for (int i = 0; i < 500 && !(modal = QApplication::activeModalWidget()); ++i) QTest::qWait(10);
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            if (modal) modal->close();
+            return;
+        }
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+        answered = true;
+        dialog->done(QDialog::Accepted);
+    });
+    Command(ID_FILE_PRINT);
+    EXPECT_TRUE(answered);
+    std::error_code ec;
+    EXPECT_GT(fs::file_size(pdf, ec), 0u);
+    // The job's count of pages (the full pass's, plus one) is the program's.
+    EXPECT_GE(printPageCount, 3);
 }
 
 TEST_F(LinksGui, TheShortcutsAreShownInTheMenus) {

@@ -18,9 +18,7 @@
 #include "platform/qt/frame/qt_child_window.h"
 #include "platform/qt/qt_form_controls.h"
 #include "platform/qt/qt_print_job.h"
-#include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
-#include "render/printing.h"
 #include "render/printing.h"
 #include "view/quillet_view.h"
 
@@ -313,6 +311,8 @@ std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& 
     view.postCommand = [page = QPointer<QtPageView>(widget)](uint16_t id) {
         if (page) page->PostCommand(id);
     };
+    // Print and Print Preview: the view's printing steps on Qt's printers,
+    // with the program's page count of the last job.
     view.runPrintJob = [page = QPointer<QtPageView>(widget), &view, count = m_printPageCount](bool preview) {
         if (!page) return;
         ViewPrintJob job(view, *count);
@@ -320,13 +320,6 @@ std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& 
             RunQtPrintPreview(page->window(), job);
         else
             RunQtPrint(page->window(), job);
-    };
-    // Print and Print Preview: the view's printing steps on Qt's printers.
-    view.runPrintJob = [&view, page = QPointer<QtPageView>(widget)](bool preview) {
-        static int16_t printPageCount = 0;  // the last job's page count
-        ViewPrintJob job(view, printPageCount);
-        if (preview) RunQtPrintPreview(page ? page->window() : nullptr, job);
-        else RunQtPrint(page ? page->window() : nullptr, job);
     };
     // Queued: the activation changes the tool bar, which must not happen
     // while Qt is still showing the windows that made the page active.
