@@ -165,6 +165,7 @@ void ContentArena::Release() {
     }
     m_spanBlocks = m_spanBlock = nullptr;
     m_lastElement = nullptr;
+    m_lastElementBlock = nullptr;
     m_next = m_end = nullptr;
     m_nextBlockSize = kFirstBlockSize;
     m_reserved = 0;
@@ -321,7 +322,9 @@ char* ContentArena::CopyString(const char* chars, std::size_t size) {
     return p;
 }
 
-HtmlElement* ContentArena::NewElement() {
+// The first element, or one that does not fit the block of the one before
+// (or lands in a later block than it, after strings filled that block).
+HtmlElement* ContentArena::NewElementInNewBlock() {
     void* p = Allocate(sizeof(HtmlElement), alignof(HtmlElement));
     if (!p) return nullptr;
     HtmlElement* e = new (p) HtmlElement();
@@ -338,6 +341,7 @@ HtmlElement* ContentArena::NewElement() {
         }
     }
     m_lastElement = e;
+    m_lastElementBlock = m_spanBlock;  // elements never get a block of their own
     return e;
 }
 

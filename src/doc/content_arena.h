@@ -54,7 +54,20 @@ public:
 
     // A zeroed element, linked after the one made before it (the list runs in
     // the order elements are made); nullptr when memory runs out.
-    HtmlElement* NewElement();
+    HtmlElement* NewElement() {
+        // Nearly always the element fits in the block of the one before.
+        constexpr std::uintptr_t kAlignMask = alignof(HtmlElement) - 1;
+        char* p = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(m_next) + kAlignMask) & ~kAlignMask);
+        if (m_lastElement && m_lastElementBlock == m_spanBlock && p <= m_end &&
+            static_cast<std::size_t>(m_end - p) >= sizeof(HtmlElement)) {
+            m_next = p + sizeof(HtmlElement);
+            HtmlElement* e = new (p) HtmlElement();
+            m_lastElement->next.m_offset = static_cast<std::uint32_t>(p - reinterpret_cast<char*>(m_spanBlock));
+            m_lastElement = e;
+            return e;
+        }
+        return NewElementInNewBlock();
+    }
 
     // Frees every block; everything allocated before is gone.
     void Release();
@@ -96,7 +109,9 @@ private:
     char* m_next = nullptr;
     char* m_end = nullptr;
     std::size_t m_nextBlockSize = 16 * 1024;
+    HtmlElement* NewElementInNewBlock();
     HtmlElement* m_lastElement = nullptr;
+    element_block::Header* m_lastElementBlock = nullptr;  // the block of m_lastElement
 
     Block* m_blocks = nullptr;  // own malloc blocks of long strings, newest first
     std::size_t m_reserved = 0;
