@@ -1,6 +1,7 @@
 // GetAttributeValue with its quirks, and the anchor, picture and font parsers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "doc/tag_attributes.h"
@@ -15,6 +16,9 @@ struct AttributeCase {
     const char* attribute;
     const char* value;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class GetAttributeValueTest : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -69,6 +73,8 @@ struct AnchorCase {
     const char* href;  // nullptr: null
     const char* anchorName;
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class AnchorTest : public ::testing::TestWithParam<AnchorCase> {};
 
@@ -134,6 +140,8 @@ struct PictureCase {
     int isMap;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class PictureTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureTest, Record) {
@@ -186,6 +194,8 @@ struct FontCase {
     const char* html;
     const char* text;  // nullptr: no text
 };
+
+void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class FontTest : public ::testing::TestWithParam<FontCase> {};
 

@@ -1,6 +1,8 @@
 // The tag classifier: prefix matching in table order, ignoring letter case.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "doc_test_names.h"
 #include "parse_helpers.h"
 
@@ -11,6 +13,9 @@ struct ClassifyCase {
     const char* tag;  // the text between "<" and ">"
     ElementKind kind;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class ClassifierTest : public ::testing::TestWithParam<ClassifyCase> {};
 

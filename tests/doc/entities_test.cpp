@@ -1,6 +1,7 @@
 // DecodeEntities and where it applies.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "doc/entities.h"
@@ -14,6 +15,9 @@ struct EntityCase {
     const char* in;
     const char* out;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const EntityCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class DecodeEntitiesTest : public ::testing::TestWithParam<EntityCase> {};
 

@@ -1,6 +1,7 @@
 // The form, input, text-area, selection-list and option parsers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "doc/form_parser.h"
@@ -80,6 +81,9 @@ struct InputCase {
     const char* value;
     int checked;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const InputCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class InputTest : public ::testing::TestWithParam<InputCase> {};
 
@@ -262,6 +266,8 @@ struct DecimalCase {
     const char* text;
     int value;
 };
+
+void PrintTo(const DecimalCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class ReadDecimalTest : public ::testing::TestWithParam<DecimalCase> {};
 TEST_P(ReadDecimalTest, Value) { EXPECT_EQ(ReadDecimal(GetParam().text), GetParam().value); }
 const DecimalCase kDecimals[] = {

@@ -1,6 +1,7 @@
 // The tokenizer's five modes and how it cuts text into runs.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct TokenCase {
     std::vector<std::string> elements;
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class TokenizerTest : public ::testing::TestWithParam<TokenCase> {};
 

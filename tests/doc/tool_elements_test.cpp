@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "doc_test_names.h"
@@ -64,6 +65,9 @@ struct UnreadableCase {
     const char* name;
     std::string path;
 };
+
+// Test names and failure messages show a case by its name, not its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class ToolElementsUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
 
