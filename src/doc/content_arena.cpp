@@ -90,7 +90,15 @@ element_block::Header* TakeCached(std::size_t size) {
     return nullptr;
 }
 
-// Keeps a released block for reuse, or unmaps it.
+// Unmaps a span block, its shadow cleared first for a later mapping there.
+void UnmapSpanBlock(element_block::Header* h) {
+    const std::size_t size = h->size;
+    ASAN_UNPOISON_MEMORY_REGION(h, size);
+    munmap(h, size);
+}
+
+// Keeps a released block for reuse, or unmaps it. A kept block is poisoned
+// but for its header, which the cache's list runs through.
 void ReleaseSpanBlock(element_block::Header* h) {
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
@@ -98,10 +106,12 @@ void ReleaseSpanBlock(element_block::Header* h) {
             h->nextBlock = g_cached;
             g_cached = h;
             g_cachedBytes += h->size;
+            ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(h) + sizeof(element_block::Header),
+                                      h->size - sizeof(element_block::Header));
             return;
         }
     }
-    munmap(h, h->size);
+    UnmapSpanBlock(h);
 }
 
 void* MapAt(std::uintptr_t hint, std::size_t size) {
@@ -290,6 +300,7 @@ bool ContentArena::NewSpanBlock(std::size_t atLeast) {
     m_spanBlock = header;
     m_next = static_cast<char*>(raw) + sizeof(element_block::Header);
     m_end = static_cast<char*>(raw) + size;
+    ASAN_POISON_MEMORY_REGION(m_next, static_cast<std::size_t>(m_end - m_next));
     m_reserved += size;
     if (m_nextBlockSize < element_block::kSpan) m_nextBlockSize *= 2;
     return true;
@@ -300,6 +311,7 @@ void* ContentArena::Allocate(std::size_t size, std::size_t align) {
         char* p = AlignUp(m_next, align);
         if (p <= m_end && static_cast<std::size_t>(m_end - p) >= size) {
             m_next = p + size;
+            ASAN_UNPOISON_MEMORY_REGION(p, size);
             return p;
         }
     }
@@ -310,6 +322,7 @@ void* ContentArena::Allocate(std::size_t size, std::size_t align) {
     if (!NewSpanBlock(sizeof(element_block::Header) + align + size)) return nullptr;
     char* p = AlignUp(m_next, align);
     m_next = p + size;
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
     return p;
 }
 
@@ -355,7 +368,7 @@ void ContentArena::ReleaseCachedBlocks() {
     }
     while (h) {
         element_block::Header* next = h->nextBlock;
-        munmap(h, h->size);
+        UnmapSpanBlock(h);
         h = next;
     }
 }

@@ -3,7 +3,11 @@
 // heap block each would cost more in malloc headers than the data itself, so
 // they are carved out of large blocks and released all at once by Release().
 // Objects in the arena are never destroyed one by one: only trivially
-// destructible types go there.
+// destructible types go there. Under AddressSanitizer the unused room of a
+// block and every released block are poisoned, so that a read past an
+// allocation into free room, or of a freed page's element, is reported as it
+// would be for malloc'd memory (the blocks come from mmap and are kept for
+// reuse, where the sanitizer would otherwise see nothing).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +16,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <sanitizer/asan_interface.h>
 
 #include "doc/html_element.h"
 
@@ -61,6 +67,7 @@ public:
         if (m_lastElement && m_lastElementBlock == m_spanBlock && p <= m_end &&
             static_cast<std::size_t>(m_end - p) >= sizeof(HtmlElement)) {
             m_next = p + sizeof(HtmlElement);
+            ASAN_UNPOISON_MEMORY_REGION(p, sizeof(HtmlElement));
             HtmlElement* e = new (p) HtmlElement();
             m_lastElement->next.m_offset = static_cast<std::uint32_t>(p - reinterpret_cast<char*>(m_spanBlock));
             m_lastElement = e;
