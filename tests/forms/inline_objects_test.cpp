@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/inline_page.h"
+#include "render/layout_harness.h"
 
 using forms_test::InlinePage;
 
@@ -357,27 +358,6 @@ private:
 
     std::mt19937 m_random;
 };
-
-bool InBand(const DrawRecord& r, const ViewRect& band) {
-    int top = r.y;
-    int bottom = r.y + 1;
-    if (r.kind == DrawRecord::Kind::Text) {
-        StyleFontSpec spec;
-        spec.height = static_cast<int16_t>(r.fontHeight);
-        bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
-    } else if (r.kind == DrawRecord::Kind::Bitmap) {
-        bottom = r.y + r.height;
-    }
-    return bottom > band.top && top < band.bottom;
-}
-
-std::vector<std::string> Within(const std::vector<DrawRecord>& records, const ViewRect& band) {
-    std::vector<std::string> out;
-    for (const DrawRecord& r : records) {
-        if (InBand(r, band)) out.push_back(DrawRecordLogLine(r));
-    }
-    return out;
-}
 
 // The boxes of the edit and button controls that lie inside the band.
 std::vector<std::string> FieldWindowsWithin(const InlinePage& page, const std::vector<HeadlessControl>& windows,

@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -119,5 +123,26 @@ protected:
     RecordingTemplate documents;
     std::unique_ptr<CViewerApp> app;
 };
+
+// Answers the next print dialog, once it shows, with a PDF printer writing
+// path (all pages); answered says whether a print dialog came. Call before
+// the command that opens the dialog.
+inline void AnswerPrintDialogWithPdf(const fs::path& path, bool& answered) {
+    answered = false;
+    QTimer::singleShot(0, [path, &answered] {
+        QWidget* modal = nullptr;
+        for (int i = 0; i < 500 && !(modal = QApplication::activeModalWidget()); ++i) QTest::qWait(10);
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            if (modal) modal->close();
+            return;
+        }
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(QString::fromStdString(path.string()));
+        dialog->printer()->setPrintRange(QPrinter::AllPages);
+        answered = true;
+        dialog->done(QDialog::Accepted);
+    });
+}
 
 }  // namespace gui_test

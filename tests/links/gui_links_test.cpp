@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTimer>
 #include <cstring>
 #include <functional>
@@ -441,19 +439,7 @@ TEST_F(LinksGui, PrintWritesThePageAndKeepsTheProgramsPageCount) {
     ASSERT_TRUE(StartProgram());
     const fs::path pdf = m_dir / "page.pdf";
     bool answered = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = nullptr;
-        for (int i = 0; i < 500 && !(modal = QApplication::activeModalWidget()); ++i) QTest::qWait(10);
-        auto* dialog = qobject_cast<QPrintDialog*>(modal);
-        if (!dialog) {
-            if (modal) modal->close();
-            return;
-        }
-        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
-        answered = true;
-        dialog->done(QDialog::Accepted);
-    });
+    AnswerPrintDialogWithPdf(pdf, answered);
     Command(ID_FILE_PRINT);
     EXPECT_TRUE(answered);
     std::error_code ec;

@@ -25,8 +25,6 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -319,20 +317,7 @@ protected:
     void PrintAndSave(const std::string& page) {
         const fs::path pdf = m_dir / "page.pdf";
         bool answered = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = nullptr;
-            for (int i = 0; i < 500 && !(modal = QApplication::activeModalWidget()); ++i) QTest::qWait(10);
-            auto* dialog = qobject_cast<QPrintDialog*>(modal);
-            if (!dialog) {
-                if (modal) modal->close();
-                return;
-            }
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
-            dialog->printer()->setPrintRange(QPrinter::AllPages);
-            answered = true;
-            dialog->done(QDialog::Accepted);
-        });
+        AnswerPrintDialogWithPdf(pdf, answered);
         Command(ID_FILE_PRINT);
         EXPECT_TRUE(answered) << page << ": no print dialog";
         std::error_code ec;

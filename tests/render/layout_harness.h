@@ -78,7 +78,7 @@ inline std::vector<std::string> BriefAll(const std::vector<DrawRecord>& records)
 }
 
 // Whether a drawing call covers any row of band (a text call its whole cell
-// height in the fixed metrics).
+// height in the fixed metrics, a picture its height).
 inline bool InBand(const DrawRecord& r, const ViewRect& band) {
     int top = r.y;
     int bottom = r.y + 1;
@@ -86,6 +86,8 @@ inline bool InBand(const DrawRecord& r, const ViewRect& band) {
         StyleFontSpec spec;
         spec.height = static_cast<int16_t>(r.fontHeight);
         bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
+    } else if (r.kind == DrawRecord::Kind::Bitmap) {
+        bottom = r.y + r.height;
     }
     return bottom > band.top && top < band.bottom;
 }
