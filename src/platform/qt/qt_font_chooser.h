@@ -17,7 +17,7 @@ private:
     QWidget* m_parent;
 };
 
-// The spec of a chosen font: current with face, height (from the point size
+// The StyleFontSpec of a chosen font: current with face, height (from the point size
 // at logPixelsY), weight, italic, underline and strike-out of font.
 class QFont;
 ChosenFont ChosenFontOf(const QFont& font, const StyleFontSpec& current, int logPixelsY);
