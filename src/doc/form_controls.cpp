@@ -42,46 +42,41 @@ void MakeComboBox(FormControlSet& set, HtmlSelect& select, const FormControlFont
     ++set.comboCount;
 }
 
-void MakeTextArea(FormControlSet& set, HtmlTextArea& area, const FormControlFonts& fonts) {
-    FormControlHost& host = *set.Host();
+// Makes the next edit control for a record whose control id is controlId,
+// with the character filter charMask and the kind of edit; on failure the
+// record keeps no control and the set is marked incomplete.
+void MakeEdit(FormControlSet& set, int16_t& controlId, const EditSettings& settings, uint16_t charMask,
+              int16_t kind) {
     const int n = set.editCount;
     const int id = kFirstEditId + n;
-    area.controlId = int16_t(id);
+    controlId = int16_t(id);
+    if (!set.Host()->CreateEdit(id, settings)) {
+        controlId = -1;
+        controlsIncomplete = 1;
+        return;
+    }
+    set.editControls[n].id = int16_t(id);
+    set.editControls[n].charMask = charMask;
+    set.editKinds[n] = kind;
+    ++set.editCount;
+}
+
+void MakeTextArea(FormControlSet& set, HtmlTextArea& area, const FormControlFonts& fonts) {
     EditSettings settings;
     settings.box = {kCreateX, kCreateY, TextAreaWidth(area, fonts.fixedWidth), TextAreaHeight(area, fonts.fixedWidth)};
     settings.multiLine = true;
     settings.text = area.defaultText;
     settings.font = fonts.fixedWidth;
-    if (!host.CreateEdit(id, settings)) {
-        area.controlId = -1;
-        controlsIncomplete = 1;
-        return;
-    }
-    set.editControls[n].id = int16_t(id);
-    set.editControls[n].charMask = kMaskAnyText;
-    set.editKinds[n] = kEditTextArea;
-    ++set.editCount;
+    MakeEdit(set, area.controlId, settings, kMaskAnyText, kEditTextArea);
 }
 
 void MakeSingleLineEdit(FormControlSet& set, HtmlInput& input, const FormControlFonts& fonts) {
-    FormControlHost& host = *set.Host();
-    const int n = set.editCount;
-    const int id = kFirstEditId + n;
-    input.controlId = int16_t(id);
     EditSettings settings;
     settings.box = {kCreateX, kCreateY, input.size, kCreateHeight};
     settings.text = input.value;
     settings.font = fonts.normal;
-    if (!host.CreateEdit(id, settings)) {
-        input.controlId = -1;
-        controlsIncomplete = 1;
-        return;
-    }
     const bool digitsOnly = input.type == INPUT_INT || input.type == INPUT_FLOAT;
-    set.editControls[n].id = int16_t(id);
-    set.editControls[n].charMask = digitsOnly ? kMaskDigits : kMaskAnyText;
-    set.editKinds[n] = kEditSingleLine;
-    ++set.editCount;
+    MakeEdit(set, input.controlId, settings, digitsOnly ? kMaskDigits : kMaskAnyText, kEditSingleLine);
 }
 
 void MakeButton(FormControlSet& set, HtmlInput& input, const FormControlFonts& fonts) {
