@@ -1,0 +1,44 @@
+// What a picture file is by its content, and how large it says it is,
+// read from its headers before anything is decoded.
+//
+// The viewer refuses a picture above the draw limit before it allocates
+// anything for it, and Save as HTML copies only files that are pictures.
+// Both ask this probe, which reads no further than the headers need: the
+// first bytes of a BMP, and for a GIF the blocks up to the first image
+// descriptor (the picture RASTRON decodes is that first image).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/regular_file.h"
+
+enum class PictureKind { None, Gif, Bmp };
+
+struct PictureHeader {
+    PictureKind kind = PictureKind::None;
+    std::uint32_t width = 0;   // pixels, as the headers give them
+    std::uint32_t height = 0;
+    std::uint64_t Pixels() const { return std::uint64_t(width) * height; }
+};
+
+// The most pixels one picture may have to be decoded and drawn (64 Mpx).
+inline constexpr std::uint64_t kPictureMaxPixels = std::uint64_t(64) << 20;
+// The largest picture file read or copied.
+inline constexpr std::uint64_t kPictureFileLimit = std::uint64_t(256) << 20;
+
+// The header of the picture in bytes (the start of a file or the whole of
+// it). kind is None when the bytes are no GIF or BMP, or end before the
+// headers that give the size.
+PictureHeader ProbePictureBytes(std::string_view bytes);
+
+// The same for a file: reads its head (and, for a GIF whose extensions run
+// past the head, as much of the file as reaching the first image takes).
+// False when the file is not a regular readable file or is larger than
+// kPictureFileLimit; header.kind is None when it is no picture.
+bool ProbePictureFile(const std::string& path, PictureHeader& header, FileReadFailure* failure = nullptr);
+
+// Whether a picture of that header may be decoded: a GIF or BMP of at least
+// one pixel and at most kPictureMaxPixels.
+bool IsWithinPictureLimit(const PictureHeader& header);

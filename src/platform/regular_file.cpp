@@ -1,0 +1,132 @@
+// Documented in regular_file.h
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+
+void Fail(FileReadFailure* failure, int error, const char* reason = nullptr) {
+    if (failure == nullptr) return;
+    failure->error = error;
+    failure->reason = reason != nullptr ? reason : std::strerror(error);
+}
+
+// Reads up to count bytes at the end of bytes; false on a read error.
+bool ReadSome(int fd, std::string& bytes, std::size_t count, int& error) {
+    std::size_t start = bytes.size();
+    bytes.resize(start + count);
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, bytes.data() + start + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            bytes.resize(start + got);
+            return false;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    bytes.resize(start + got);
+    return true;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, FileReadFailure* failure) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        Fail(failure, errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        Fail(failure, errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) {
+            Fail(failure, EISDIR);
+        } else {
+            Fail(failure, 0, "not a regular file");
+        }
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool IsReadableRegularFile(const std::string& path, FileReadFailure* failure) {
+    int fd = OpenRegularFile(path, failure);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t limit, FileReadFailure* failure) {
+    bytes.clear();
+    int fd = OpenRegularFile(path, failure);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+        Fail(failure, errno);
+        ::close(fd);
+        return false;
+    }
+    if (std::uint64_t(st.st_size) > limit) {
+        ::close(fd);
+        Fail(failure, EFBIG, "file too large");
+        return false;
+    }
+    int error = 0;
+    bool ok = true;
+    try {
+        // The size is where the read starts; a file that grew meanwhile is
+        // read on, up to the limit (one byte past it tells it is larger).
+        ok = ReadSome(fd, bytes, std::size_t(st.st_size), error);
+        while (ok && bytes.size() <= limit) {
+            std::size_t before = bytes.size();
+            std::uint64_t room = limit + 1 - before;
+            ok = ReadSome(fd, bytes, std::size_t(room < 65536 ? room : 65536), error);
+            if (bytes.size() == before) break;
+        }
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        Fail(failure, ENOMEM);
+        return false;
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+        Fail(failure, error);
+        return false;
+    }
+    if (bytes.size() > limit) {
+        bytes.clear();
+        Fail(failure, EFBIG, "file too large");
+        return false;
+    }
+    return true;
+}
+
+bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t count, FileReadFailure* failure) {
+    bytes.clear();
+    int fd = OpenRegularFile(path, failure);
+    if (fd < 0) return false;
+    int error = 0;
+    bool ok = ReadSome(fd, bytes, count, error);
+    ::close(fd);
+    if (!ok) Fail(failure, error);
+    return ok;
+}

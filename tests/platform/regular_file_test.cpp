@@ -1,0 +1,88 @@
+// Reading outside files: only regular files are opened, never blocking on a
+// FIFO and never reading a device without end; the size limit holds.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/temp_dir.h"
+#include "platform/regular_file.h"
+
+namespace {
+
+using RegularFileTest = TempDirTest;
+
+TEST_F(RegularFileTest, ReadsARegularFileAndItsHead) {
+    WriteFile("page.htm", "<title>x</title>");
+    std::string bytes;
+    EXPECT_TRUE(ReadRegularFile(PathOf("page.htm"), bytes, 1000));
+    EXPECT_EQ(bytes, "<title>x</title>");
+    EXPECT_TRUE(ReadRegularFileHead(PathOf("page.htm"), bytes, 6));
+    EXPECT_EQ(bytes, "<title");
+    std::filesystem::create_symlink(PathOf("page.htm"), PathOf("link.htm"));
+    EXPECT_TRUE(ReadRegularFile(PathOf("link.htm"), bytes, 1000));
+    EXPECT_EQ(bytes, "<title>x</title>");
+}
+
+// A FIFO would block the open; a device never ends; a directory or socket
+// cannot be read: each fails at once, with a reason.
+TEST_F(RegularFileTest, RefusesWhatIsNotARegularFile) {
+    ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(PathOf("dir"));
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string socketPath = PathOf("sock");
+    if (socketPath.size() < sizeof address.sun_path) {
+        std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+        ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    struct Case {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {PathOf("fifo"), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {PathOf("dir"), "Is a directory"},
+        {PathOf("missing"), "No such file or directory"},
+        {socketPath, "No such device or address"},  // open(2) of a socket
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "old";
+        FileReadFailure failure;
+        EXPECT_FALSE(ReadRegularFile(c.path, bytes, 1 << 20, &failure));
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(failure.reason, c.reason);
+        EXPECT_EQ(OpenRegularFile(c.path), -1);
+        EXPECT_FALSE(IsReadableRegularFile(c.path));
+    }
+    close(sock);
+}
+
+TEST_F(RegularFileTest, RefusesAFileLargerThanTheLimit) {
+    WriteFile("big", std::string(1001, 'x'));
+    std::string bytes;
+    FileReadFailure failure;
+    EXPECT_FALSE(ReadRegularFile(PathOf("big"), bytes, 1000, &failure));
+    EXPECT_EQ(failure.reason, "file too large");
+    EXPECT_TRUE(ReadRegularFile(PathOf("big"), bytes, 1001));
+    EXPECT_EQ(bytes.size(), 1001u);
+}
+
+TEST_F(RegularFileTest, AnUnreadableFileGivesTheSystemsReason) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    WriteFile("secret", "x");
+    chmod(PathOf("secret").c_str(), 0);
+    std::string bytes;
+    FileReadFailure failure;
+    EXPECT_FALSE(ReadRegularFile(PathOf("secret"), bytes, 10, &failure));
+    EXPECT_EQ(failure.reason, "Permission denied");
+}
+
+}  // namespace
