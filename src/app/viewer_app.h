@@ -37,7 +37,7 @@ struct AppSettings;
 // filter and default extension of an HTML page.
 inline constexpr std::string_view kDocTypeName = "HTML_Doc";
 inline constexpr std::string_view kDocNewFileName = "HTML Document";
-inline constexpr std::string_view kDocFilterName = "HTML Document (*.htm)";
+inline constexpr std::string_view kDocFilterName = "HTML Documents (*.htm *.html)";
 inline constexpr std::string_view kDocDefaultExtension = ".htm";
 
 // The default home page, created empty in the current directory when the home

@@ -73,26 +73,26 @@ protected:
 
 // Menu 2, typed from the program's description, with the prompts.
 const std::vector<std::string> kNoPageMenu = {
-    "&File > E&xit | 57665 | ",
+    "&File > E&xit | 57665 | Quit the program",
     "&View > &Toolbar | 59392 | Show or hide the toolbar",
     "&View > &Status Bar | 59393 | Show or hide the status bar",
     "&Help > &Index | 57666 | List Help topics",
     "&Help > &Using Help | 57667 | Display instructions about how to use help",
     "&Help > -",
-    "&Help > &About PELLIX... | 57664 | ",
+    "&Help > &About PELLIX... | 57664 | Display program information and version",
 };
 
 // Menu 3.
 const std::vector<std::string> kPageMenu = {
     "&File > &Open ... | 57601 | Open a local HTML document",
-    "&File > Re&load | 32806 | ",
+    "&File > Re&load | 32806 | Read the current document again from the disk",
     "&File > -",
     "&File > Setup &Homepage ... | 33823 | Setup your own homepage",
     "&File > Setup Hot List &File ... | 33833 | Set up hot list file",
     "&File > -",
     "&File > &Edit HTML Source ... | 33810 | Edit the current HTML file for viewing",
-    "&File > Edit &Configuration File ... | 33812 | ",
-    "&File > E&dit Hot List File ... | 33832 | ",
+    "&File > Edit &Configuration File ... | 33812 | Edit the configuration file pellix.ini",
+    "&File > E&dit Hot List File ... | 33832 | Edit the hot list file",
     "&File > -",
     "&File > &Save as HTML ... | 33830 | Save the active document as a new HTML file",
     "&File > S&ave as ASCII ... | 57604 | Save the active document as an ASCII text file",
@@ -101,7 +101,7 @@ const std::vector<std::string> kPageMenu = {
     "&File > Print Pre&view | 57608 | Display full pages",
     "&File > Pr&int Setup ... | 57606 | Change the printer and printing options",
     "&File > -",
-    "&File > E&xit | 57665 | ",
+    "&File > E&xit | 57665 | Quit the program",
     "&Options > &Toolbar | 59392 | Show or hide the toolbar",
     "&Options > &Status Bar | 59393 | Show or hide the status bar",
     "&Options > &Font > &Normal... | 32781 | Choose font for normal text",
@@ -113,7 +113,7 @@ const std::vector<std::string> kPageMenu = {
     "&Options > &Font > Header&6... | 32789 | Choose font for header6",
     "&Options > &Font > &Preformatted... | 32782 | Choose font for preformatted text",
     "&Options > -",
-    "&Options > &Save Settings On Exit | 33808 | ",
+    "&Options > &Save Settings On Exit | 33808 | Save the fonts and options when the program ends",
     "&Navigate > &Home Page | 32791 | Go to home page",
     "&Navigate > &Previous | 32792 | Go back to previous page",
     "&Navigate > &Next | 32793 | Go forward to next page",
@@ -124,7 +124,7 @@ const std::vector<std::string> kPageMenu = {
     "&Help > &Index | 57666 | List Help topics",
     "&Help > &Using Help | 57667 | Display instructions about how to use help",
     "&Help > -",
-    "&Help > &About PELLIX.. | 57664 | ",
+    "&Help > &About PELLIX.. | 57664 | Display program information and version",
 };
 
 TEST_F(MainWindowTest, WithoutAPageTheMenuBarIsMenu2) {
@@ -143,15 +143,24 @@ TEST_F(MainWindowTest, WithAPageTheMenuBarIsMenu3AndMenu2ComesBackWhenItGoes) {
     EXPECT_EQ(DescribeMenuBar(), kNoPageMenu);
 }
 
+// Every command of either menu bar says in the status line what it does.
+TEST_F(MainWindowTest, EveryMenuCommandHasAPrompt) {
+    for (const auto* menu : {&kNoPageMenu, &kPageMenu}) {
+        for (const std::string& line : *menu) {
+            if (line.ends_with(" > -")) continue;
+            EXPECT_FALSE(line.ends_with("| ")) << line;
+        }
+    }
+}
+
 TEST_F(MainWindowTest, HighlightingAMenuItemShowsItsPromptAndClosingTheMenuTheIdleText) {
     QMenu* help = TopMenu(QStringLiteral("&Help"));
     ASSERT_NE(help, nullptr);
     help->popup(Window()->mapToGlobal(QPoint(10, 10)));
     help->setActiveAction(Window()->CommandAction(ID_HELP_INDEX));
     EXPECT_EQ(Window()->MessageText(), "List Help topics");
-    // An item without a prompt leaves the pane blank while it is highlighted.
     help->setActiveAction(Window()->CommandAction(ID_APP_ABOUT));
-    EXPECT_EQ(Window()->MessageText(), "");
+    EXPECT_EQ(Window()->MessageText(), "Display program information and version");
     help->hide();
     EXPECT_EQ(Window()->MessageText(), "Welcome to Pellix.  For help, press F1");
 }
@@ -340,7 +349,9 @@ TEST_F(MainWindowTest, OnlyTheUsersChoiceInTheHistoryBoxIsASelectionChange) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(MainWindowTest, PageWindowsAreShownMaximizedAndTheUserCannotCloseThem) {
+// A page window fills the area without any close control: none in its
+// frame, none in the menu bar (where Qt's maximized state would put one).
+TEST_F(MainWindowTest, PageWindowsFillTheAreaAndOfferNoCloseControl) {
     int questions = 0;
     auto child = OpenChild("Page");
     child->SetCloseQuery([&](CHtmlChildWnd&) {
@@ -349,7 +360,11 @@ TEST_F(MainWindowTest, PageWindowsAreShownMaximizedAndTheUserCannotCloseThem) {
     });
     auto* window = dynamic_cast<QtChildWindow*>(child->Host());
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(window->IsFilling());
+    EXPECT_EQ(window->geometry(), Window()->MdiArea()->viewport()->rect());
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+    EXPECT_EQ(Window()->menuBar()->cornerWidget(Qt::TopRightCorner), nullptr);
+    EXPECT_EQ(Window()->windowTitle(), "PELLIX - [Page]");
     EXPECT_EQ(window->ViewWidget()->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_FALSE(window->close());
     EXPECT_EQ(questions, 1);
@@ -384,6 +399,28 @@ TEST_F(MainWindowTest, TileSetsThePagesSideBySideAndCascadeOverlapsThem) {
     Window()->CommandAction(ID_WINDOW_CASCADE)->trigger();
     EXPECT_TRUE(a->geometry().intersects(b->geometry()));
     EXPECT_NE(a->geometry().topLeft(), b->geometry().topLeft());
+}
+
+// Cascade and Tile frame the windows (still without a close button); a lone
+// page keeps a usable size, and the title no longer names the page.
+TEST_F(MainWindowTest, CascadeAndTileLeaveALonePageAUsableSize) {
+    auto only = OpenChild("Only");
+    auto* window = dynamic_cast<QtChildWindow*>(only->Host());
+    const QSize area = Window()->MdiArea()->viewport()->size();
+    for (uint16_t id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE}) {
+        Window()->CommandAction(id)->trigger();
+        EXPECT_FALSE(window->IsFilling()) << id;
+        EXPECT_GE(window->width(), area.width() * 2 / 3) << id;
+        EXPECT_GE(window->height(), area.height() * 2 / 3) << id;
+        EXPECT_FALSE(window->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)) << id;
+        EXPECT_EQ(Window()->windowTitle(), "PELLIX") << id;
+    }
+    // The maximize button makes it fill the area again.
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->IsFilling());
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(Window()->windowTitle(), "PELLIX - [Only]");
 }
 
 TEST_F(MainWindowTest, ExitClosesTheMainWindow) {

@@ -190,7 +190,7 @@ TEST_F(PageViewTest, FirstStartWithoutSettingsOrHomePageShowsTheEmptyPage) {
     EXPECT_TRUE(Widget()->isVisible());
     EXPECT_GE(Widget()->Client()->FullPaintCount(), 1);
     // The page window fills the main window; the page tool bar is up.
-    EXPECT_TRUE(Window()->MdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_TRUE(dynamic_cast<QtChildWindow*>(Window()->MdiArea()->subWindowList().first())->IsFilling());
     EXPECT_EQ(Frame()->CurrentMenuSet(), MenuSet::Page);
     // The first try, the missing home page, was reported by the open.
     EXPECT_EQ(messages.texts, std::vector<std::string>{kOpenFailedMessage});

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPalette>
+#include <QTest>
 
 #include "app/child_frame.h"
 #include "app/help_pages.h"
@@ -220,6 +221,17 @@ INSTANTIATE_TEST_SUITE_P(Menu, HelpCommandTest,
                          ::testing::Values(HelpCase{"Index", ID_HELP_INDEX, "index.htm"},
                                            HelpCase{"UsingHelp", ID_HELP_USING, "using_help.htm"}),
                          [](const ::testing::TestParamInfo<HelpCase>& row) { return std::string(row.param.name); });
+
+// The idle text promises help on F1: the key opens the help index.
+TEST_F(StartupTest, F1OpensTheHelpIndex) {
+    ASSERT_TRUE(Start());
+    documents.requests.clear();
+    Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    QTest::keyClick(Window(), Qt::Key_F1);
+    ASSERT_EQ(documents.requests.size(), 1u);
+    EXPECT_EQ(fs::path(documents.requests[0].path).filename(), "index.htm");
+}
 
 TEST_F(StartupTest, InstalledHelpPagesBesideTheProgramComeBeforeTheSourceTree) {
     fs::create_directories(m_dir / "bin");

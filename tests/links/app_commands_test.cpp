@@ -24,7 +24,7 @@ TEST_F(AppCommands, FileOpenReplacesThePage) {
     FileOpen(settings, host, dialogs, messages);
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].title, "Open");
-    EXPECT_EQ(dialogs.requests[0].filter, "HTML Document (*.htm)");
+    EXPECT_EQ(dialogs.requests[0].filter, "HTML Documents (*.htm *.html)");
     EXPECT_TRUE(dialogs.requests[0].allFilesToo);
     EXPECT_TRUE(dialogs.requests[0].fileMustExist);
     EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
@@ -177,6 +177,7 @@ TEST(CommandShortcuts, TheKeysALinuxUserExpects) {
     const std::pair<uint16_t, const char*> expected[] = {
         {ID_FILE_OPEN, "Ctrl+O"},  {ID_FILE_PRINT, "Ctrl+P"},  {ID_APP_EXIT, "Ctrl+Q"}, {ID_NAV_PREVIOUS, "Alt+Left"},
         {ID_NAV_NEXT, "Alt+Right"}, {ID_NAV_HOME, "Alt+Home"}, {ID_RELOAD, "F5"},      {ID_STOP, "Esc"},
+        {ID_HELP_INDEX, "F1"},
     };
     for (const auto& [id, keys] : expected) EXPECT_EQ(CommandShortcutKeys(id), keys) << id;
     EXPECT_EQ(CommandShortcutKeys(ID_HOT_LIST), "");

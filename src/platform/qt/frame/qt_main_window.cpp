@@ -68,7 +68,10 @@ QtMainWindow::QtMainWindow(CMainFrame& frame) : m_frame(frame) {
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdi);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { m_frame.OnChildActivate(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        m_frame.OnChildActivate();
+        RefreshTitle();
+    });
 
     // The history box lives in its own place, which each tool-bar set puts
     // where its HistoryBox item says.
@@ -359,29 +362,80 @@ bool QtMainWindow::HasActiveChild() const { return !m_mdi->subWindowList().isEmp
 void QtMainWindow::MaximizeActiveChild() {
     QMdiSubWindow* child = m_mdi->currentSubWindow();
     if (!child && !m_mdi->subWindowList().isEmpty()) child = m_mdi->subWindowList().last();
-    if (child) child->showMaximized();
+    if (auto* page = qobject_cast<QtChildWindow*>(child)) {
+        page->ShowMaximized();
+    } else if (child) {
+        child->showMaximized();
+    }
 }
 
-void QtMainWindow::CascadeChildren() { m_mdi->cascadeSubWindows(); }
+namespace {
+// Cascade and Tile arrange framed windows.
+void FrameEveryPage(QMdiArea& area) {
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        if (auto* page = qobject_cast<QtChildWindow*>(window)) page->ShowFramed();
+    }
+}
+}  // namespace
 
-void QtMainWindow::TileChildren() { m_mdi->tileSubWindows(); }
+void QtMainWindow::CascadeChildren() {
+    FrameEveryPage(*m_mdi);
+    m_mdi->cascadeSubWindows();
+    // Qt's cascade gives each window its size hint, which for a page view is
+    // a sliver; every window gets at least two thirds of the area.
+    const QSize area = m_mdi->viewport()->size();
+    const QSize least(area.width() * 2 / 3, area.height() * 2 / 3);
+    for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+        window->resize(window->size().expandedTo(least).boundedTo(area));
+    }
+}
+
+void QtMainWindow::TileChildren() {
+    FrameEveryPage(*m_mdi);
+    m_mdi->tileSubWindows();
+}
+
+void QtMainWindow::RefreshTitle() {
+    QString title = m_baseTitle;
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    if (!active) active = m_mdi->currentSubWindow();
+    auto* page = qobject_cast<QtChildWindow*>(active);
+    if (page && page->IsFilling() && !page->windowTitle().isEmpty()) {
+        title += QStringLiteral(" - [") + page->windowTitle() + QStringLiteral("]");
+    }
+    if (windowTitle() != title) setWindowTitle(title);
+}
 
 void QtMainWindow::ActivateNextChild() { m_mdi->activateNextSubWindow(); }
 
 ChildFrameHost* QtMainWindow::CreateChildFrame(CHtmlChildWnd& child) {
     auto* window = new QtChildWindow(child);
-    m_mdi->addSubWindow(window);
-    connect(window, &QtChildWindow::Shown, this, [this] { m_frame.OnChildActivate(); });
+    m_mdi->addSubWindow(window, QtChildWindow::kPageWindowFlags);
+    connect(window, &QtChildWindow::Shown, this, [this] {
+        m_frame.OnChildActivate();
+        RefreshTitle();
+    });
+    connect(window, &QtChildWindow::FillingChanged, this, &QtMainWindow::RefreshTitle);
+    connect(window, &QWidget::windowTitleChanged, this, &QtMainWindow::RefreshTitle);
     connect(window, &QObject::destroyed, this, [this] {
         // The MDI area forgets the window after it is gone; look again then.
-        QMetaObject::invokeMethod(this, [this] { m_frame.OnChildActivate(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_frame.OnChildActivate();
+                RefreshTitle();
+            },
+            Qt::QueuedConnection);
     });
     return window;
 }
 
 // Main window --------------------------------------------------------------
 
-void QtMainWindow::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+void QtMainWindow::SetTitle(const std::string& title) {
+    m_baseTitle = QString::fromStdString(title);
+    RefreshTitle();
+}
 
 void QtMainWindow::ShowMaximized() {
     // Maximizing is the window manager's; without one (a bare X server) the

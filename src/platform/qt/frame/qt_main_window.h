@@ -78,6 +78,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's title: the frame's, and " - [page]" while a page window
+    // fills the MDI area.
+    void RefreshTitle();
     void CreateActions();
     QMenu* BuildMenu(const MenuEntry& popup, QWidget* parent);
     // The command of an action; 0 for one that is not a command's.
@@ -86,6 +89,7 @@ private:
 
     CMainFrame& m_frame;
     QMdiArea* m_mdi = nullptr;
+    QString m_baseTitle;
     QToolBar* m_toolBar = nullptr;
     QComboBox* m_historyBox = nullptr;
     // The history box's place in the tool bar; kept across tool-bar changes,

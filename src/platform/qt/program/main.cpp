@@ -60,7 +60,6 @@ std::string SourceTreeDir() {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kMainWindowTitle.data(), kMainWindowTitle.size()));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kMainWindowTitle.data(), kMainWindowTitle.size()));
     QApplication::setDesktopFileName(QStringLiteral("pellix"));
 
     // QApplication has taken its own options out of argv; what is left after
