@@ -1,7 +1,9 @@
 // Fuzzes the URL functions on arbitrary bytes: the input is split at its
 // first byte 0xFF (or in the middle) into a base and a reference, which are
 // resolved, normalised and made absolute; every result stays within 255
-// characters.
+// characters. The URL of the file a reference names is a file URL exactly
+// when the shown one is, and without "$", '"' and "!" the two are the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (normalized.size() > size + bangs) std::abort();
     std::string path = LocalPathOfUrl(absolute);
     if (path.find('\\') != std::string::npos) std::abort();
+    std::string fileUrl = AbsoluteFileUrl(base, ref);
+    if (fileUrl.size() > kUrlMax || IsLocalUrl(fileUrl) != IsLocalUrl(absolute)) std::abort();
+    if (LocalPathOfUrl(fileUrl).find('\\') != std::string::npos) std::abort();
+    std::string kept = NormalizeUrlKeepingNames(input);
+    if (kept.size() > std::min<size_t>(size, kUrlMax)) std::abort();
+    if (input.find_first_of("$\"!") == std::string_view::npos && kept != normalized) std::abort();
     std::string lowered(input);
     LowerCaseAscii(lowered);
     return 0;

@@ -1,6 +1,7 @@
 // Launcher: starting outside programs, the stand-in for WinExec. A program
 // text (for example "xdg-open" or "kate --new") is split into words, the file
-// path is appended as one more argument whatever characters it holds, and the
+// path is appended as one more argument whatever characters it holds (only a
+// NUL byte, which would end it early, starts nothing), and the
 // program is started detached, found through PATH. No shell ever sees the
 // program text or the path, so blanks, quotes, ";", "$(...)", backquotes and
 // newlines in either reach the program unchanged.
@@ -28,7 +29,8 @@ public:
 
 // The real launcher: posix_spawnp without a shell, the child detached (a new
 // session, so it outlives the viewer and is never waited for by it). The
-// program text's first word goes through MapDefaultProgram.
+// program text's first word goes through MapDefaultProgram. The arguments
+// are BuildLaunchArguments'; when it gives none, nothing is started.
 class PosixLauncher final : public Launcher {
 public:
     bool Launch(const std::string& program, const std::string& path) override;
@@ -44,8 +46,11 @@ public:
 std::vector<std::string> SplitProgramText(std::string_view text);
 
 // The argument list that Launch starts: the words of program, its first word
-// mapped by MapDefaultProgram, then path when it is not empty. Empty when the
-// program text holds no word.
+// mapped by MapDefaultProgram, then path when it is not empty, exactly as
+// given except that a path beginning with "-" gets "./" in front (so that no
+// program reads it as an option). Empty when the program text holds no word,
+// and when the program text or the path holds a NUL byte (the argument would
+// end there and name another file).
 std::vector<std::string> BuildLaunchArguments(std::string_view program, const std::string& path);
 
 // The desktop's text editor: $VISUAL when set and not empty, else the first of

@@ -188,7 +188,11 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
         FinishLinkAction(host);
         return;
     }
-    std::string localPath = LocalPathOfUrl(target);
+    // The target URL is what is shown and compared; the file opened, played
+    // or launched is the one the link names, "!", '"' and "$" as written
+    // (the normaliser's marks on them name no file).
+    std::string fileUrl = AbsoluteFileUrl(CurrentUrl, link);
+    std::string localPath = LocalPathOfUrl(fileUrl);
 
     if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y)) {
         std::optional<std::string> mapped = LookupImageMap(localPath, map->dx, map->dy, services.messages);
@@ -200,7 +204,8 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
         // which is no part of the file's name: the target is cut before its
         // "#", as the parser cuts the href of a link.
         target = mapped->substr(0, mapped->find('#'));
-        localPath = LocalPathOfUrl(target);
+        fileUrl = target;
+        localPath = LocalPathOfUrl(fileUrl);
     }
 
     const LinkTargetDecision decision =
@@ -218,7 +223,9 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
         case LinkTargetKind::Page: {
             CQuilletDoc* clicked = view.Document();
             const std::string savedUrl = CurrentUrl;
-            SetCurrentUrl(target);
+            // The page's URL names its file, so that its own relative links
+            // and Reload find it again.
+            SetCurrentUrl(fileUrl);
             CQuilletDoc* opened = host.OpenDocument(localPath);
             if (opened && opened != clicked) {
                 // The new page takes the clicked one's place; the clicked
@@ -231,7 +238,8 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
             break;
         }
         case LinkTargetKind::Other:
-            services.messages.ShowOk(DownloadedMessage(target, services.settings.programDir, localPath));
+            services.messages.ShowOk(
+                DownloadedMessage(target, services.settings.programDir, LocalPathOfUrl(target)));
             break;
     }
     FinishLinkAction(host);

@@ -97,6 +97,10 @@ void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t 
 // launched with the path, a sound played, a page opened in place of the
 // clicked one (when the open fails or gives the same page, CurrentUrl and
 // activeDocument are put back), anything else gives DownloadedMessage.
+// The target URL of these decisions (and of the message) is AbsoluteUrl's;
+// the path that is opened, played or launched, and the URL a page opens
+// with, are AbsoluteFileUrl's, so that a name holding "!", '"' or "$"
+// reaches its own file.
 // The clicked view may be gone when this returns (its page was replaced).
 void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t y);
 

@@ -96,7 +96,16 @@ std::string ResolveReference(std::string_view base, std::string_view ref) {
     return CutString(std::move(out));
 }
 
-std::string NormalizeUrl(std::string_view in) {
+namespace {
+
+// What NormalizeUrl does to "!", '"' and "$" besides the dot rules.
+enum class NameMarks {
+    Escaped,  // "!" gets its backslash, '"' and "$" are dropped
+    Kept,     // all three stay as written: the URL still names its file
+};
+
+// The normaliser, with or without its marks on names.
+std::string CleanUrl(std::string_view in, NameMarks marks) {
     const size_t n = in.size();
     // The output never grows past n plus one backslash per "!"; it is built
     // whole and cut at the end, so a ".." late in a long input still climbs
@@ -145,7 +154,9 @@ std::string NormalizeUrl(std::string_view in) {
         }
         // d. Ordinary characters.
         const char c = in[i];
-        if (c == '!') {
+        if (marks == NameMarks::Kept) {
+            put(c);
+        } else if (c == '!') {
             if (i == 0 || in[i - 1] != '\\') put('\\');
             put('!');
         } else if (c != '"' && c != '$') {
@@ -157,9 +168,28 @@ std::string NormalizeUrl(std::string_view in) {
     return CutString(std::move(out));
 }
 
-std::string AbsoluteUrl(std::string_view base, std::string_view ref) {
-    if (ref.find("://") != std::string_view::npos) return NormalizeUrl(Cut(ref));
-    return NormalizeUrl(ResolveReference(base, ref));
+// The common rule's absolute form of ref, not yet normalised.
+std::string Absolute(std::string_view base, std::string_view ref) {
+    if (ref.find("://") != std::string_view::npos) return std::string(Cut(ref));
+    return ResolveReference(base, ref);
+}
+
+}  // namespace
+
+std::string NormalizeUrl(std::string_view in) { return CleanUrl(in, NameMarks::Escaped); }
+
+std::string NormalizeUrlKeepingNames(std::string_view in) { return CleanUrl(in, NameMarks::Kept); }
+
+std::string AbsoluteUrl(std::string_view base, std::string_view ref) { return NormalizeUrl(Absolute(base, ref)); }
+
+std::string AbsoluteFileUrl(std::string_view base, std::string_view ref) {
+    const std::string absolute = Absolute(base, ref);
+    std::string shown = NormalizeUrl(absolute);
+    if (!IsLocalUrl(shown)) return shown;
+    std::string named = NormalizeUrlKeepingNames(absolute);
+    // A scheme that only the dropped marks made ("$file:///x") names the
+    // file the shown URL names.
+    return IsLocalUrl(named) ? named : shown;
 }
 
 bool IsLocalUrl(std::string_view url) { return UrlStartsWithNoCase(url, kLocalPrefix); }

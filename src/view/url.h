@@ -45,7 +45,15 @@ std::string ResolveReference(std::string_view base, std::string_view ref);
 // ("a./b" gives "ab"). Up to 32 segment starts are remembered; with more, the
 // oldest are forgotten, so a ".." beyond 32 levels up leaves the output where
 // it is. The result is cut to 255 characters.
+//
+// The marks on "!", '"' and "$" are for showing and comparing URLs, as the
+// program always has; they name no file (see NormalizeUrlKeepingNames).
 std::string NormalizeUrl(std::string_view in);
+
+// NormalizeUrl's dot rules alone: "!", '"' and "$" stay as written, so a file
+// URL keeps naming the file it names. The result is cut to 255 characters.
+// For a text without those three characters it equals NormalizeUrl(in).
+std::string NormalizeUrlKeepingNames(std::string_view in);
 
 // Changes "A" to "Z" in s to "a" to "z", nothing else; returns s.
 std::string& LowerCaseAscii(std::string& s);
@@ -58,6 +66,15 @@ bool UrlStartsWithNoCase(std::string_view text, std::string_view prefix);
 // it stands (cut to 255 characters), any other goes through
 // ResolveReference against base; the result then goes through NormalizeUrl.
 std::string AbsoluteUrl(std::string_view base, std::string_view ref);
+
+// The URL of the file ref names: the common rule with
+// NormalizeUrlKeepingNames in place of NormalizeUrl, so that "a$b.wav",
+// 'q"uote.mid' and "bang!.avi" stay the names of their files. It is a file
+// URL exactly when AbsoluteUrl's result is one; when that is no file URL, or
+// when only the dropped marks made one ("$file:///x"), it is AbsoluteUrl's
+// result. The path to open, play or launch is LocalPathOfUrl of this URL;
+// the URL shown and compared stays AbsoluteUrl's.
+std::string AbsoluteFileUrl(std::string_view base, std::string_view ref);
 
 // Whether url names a local file: it begins with "file:///", without case.
 bool IsLocalUrl(std::string_view url);

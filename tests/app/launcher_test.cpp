@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 #include "platform/launcher.h"
 #include "temp_dir.h"
@@ -107,6 +108,31 @@ TEST_F(LauncherFiles, RealProcessGetsThePathAsOneArgument) {
     }
     EXPECT_EQ(got, std::string("--flag\0two words\0", 17) + path + std::string(1, '\0'));
     EXPECT_FALSE(std::filesystem::exists(pwned));
+}
+
+// The path is the last argument as given, "$", quotes and "!" included;
+// only a relative path that a program would read as an option gets "./".
+TEST(LaunchArguments, ThePathIsTheLastArgumentAsGiven) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/d/a$b \"q\" bang!.wav", "/d/a$b \"q\" bang!.wav"},
+        {"/-dash.wav", "/-dash.wav"},
+        {"-dash.wav", "./-dash.wav"},
+        {"--help", "./--help"},
+        {"rel/x.avi", "rel/x.avi"},
+    };
+    for (const auto& [path, last] : cases) {
+        EXPECT_EQ(BuildLaunchArguments("prog -a", path), (std::vector<std::string>{"prog", "-a", last})) << path;
+    }
+}
+
+// An argument ends at a NUL byte, so "/etc/passwd\0.avi" would hand the
+// program another file than the one asked for: nothing is started.
+TEST(LaunchArguments, ANulByteStartsNothing) {
+    const std::string path("/etc/passwd\0.avi", 16);
+    EXPECT_TRUE(BuildLaunchArguments("prog", path).empty());
+    EXPECT_TRUE(BuildLaunchArguments(std::string("prog\0x", 6), "/f").empty());
+    PosixLauncher launcher;
+    EXPECT_FALSE(launcher.Launch("true", path));
 }
 
 TEST_F(LauncherFiles, MissingProgramReportsFailure) {

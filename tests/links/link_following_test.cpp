@@ -3,7 +3,9 @@
 // (fragment, mail, scheme, image map, media table, sound, video, page, the
 // "downloaded" message), letter case (classified on the lowered copy,
 // opened and launched as written), busy, the fragment scroll arithmetic,
-// failed opens, and one real program that records its arguments.
+// failed opens, file names holding "$", '"', "!" and shell characters
+// (each reaching its own file), and real programs that record their
+// arguments.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -350,6 +352,100 @@ TEST_F(LinkStage, ARealProgramGetsAnOddFileNameAsOneArgument) {
     EXPECT_FALSE(fs::exists(PathOf("pwned")));
     EXPECT_FALSE(fs::exists(PathOf("pwned2")));
 }
+
+// Linked files whose names hold "$", '"', "!" or characters a shell would
+// act on. Each row: the link as written in the tag, the file it names (below
+// the page's directory), and what the click does with the table kOddTable.
+struct OddNameCase {
+    const char* name;
+    const char* anchor;  // the body of the a tag after "a "
+    const char* file;
+    const char* outcome;  // with $D for the directory
+};
+
+void PrintTo(const OddNameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+const std::vector<MediaAssociation> kOddTable = {{".mid", "midi-player"}, {".gif", "lviewp1a.exe"}};
+
+const OddNameCase kOddNames[] = {
+    {"DollarSound", "href=a$b.wav", "a$b.wav", "play $D/a$b.wav"},
+    {"QuoteMedia", "href=q\"uote.mid", "q\"uote.mid", "launch midi-player $D/q\"uote.mid"},
+    {"BangVideo", "href=bang!.avi", "bang!.avi", "launch mplayer.exe $D/bang!.avi"},
+    {"DollarPicture", "href=a$b.gif", "a$b.gif", "launch lviewp1a.exe $D/a$b.gif"},
+    {"BangPicture", "href=bang!.gif", "bang!.gif", "launch lviewp1a.exe $D/bang!.gif"},
+    {"AllThreeInADirectory", "href=d$\"!/v.avi", "d$\"!/v.avi", "launch mplayer.exe $D/d$\"!/v.avi"},
+    {"DollarPage", "href=a$b.htm", "a$b.htm", "open $D/a$b.htm"},
+    {"QuotePage", "href=q\"uote.htm", "q\"uote.htm", "open $D/q\"uote.htm"},
+    {"BangPage", "href=bang!.htm", "bang!.htm", "open $D/bang!.htm"},
+    {"Blank", "href=\"sp ace.wav\"", "sp ace.wav", "play $D/sp ace.wav"},
+    {"Semicolon", "href=semi;colon.wav", "semi;colon.wav", "play $D/semi;colon.wav"},
+    {"CommandSubstitution", "href=\"$(touch pwned)`touch pwned`.avi\"", "$(touch pwned)`touch pwned`.avi",
+     "launch mplayer.exe $D/$(touch pwned)`touch pwned`.avi"},
+    {"LeadingDash", "href=-dash.wav", "-dash.wav", "play $D/-dash.wav"},
+    // A backslash in a file URL is a separator (pages written on DOS).
+    {"BackslashIsASeparator", "href=back\\slash.wav", "back/slash.wav", "play $D/back/slash.wav"},
+};
+
+class LinkedNamesWithDollarQuoteBang : public LinkStage, public testing::WithParamInterface<OddNameCase> {
+protected:
+    // Opens a page linking to the row's file and clicks the link, with table
+    // as the media table.
+    void ClickTheLink(const LinkServices& services, const std::vector<MediaAssociation>& table) {
+        const OddNameCase& c = GetParam();
+        settings.mediaTable = table;
+        WritePage(c.file, "target");
+        WritePage("a.htm", "A", std::string("<a ") + c.anchor + ">x</a>");
+        FakeHost::Page* page = OpenFirst("a.htm");
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->view.content.anchorHead, nullptr);
+        SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+        FollowLink(page->view, services, 50, 10);
+    }
+};
+
+TEST_P(LinkedNamesWithDollarQuoteBang, TheClickReachesTheFileTheLinkNames) {
+    const OddNameCase& c = GetParam();
+    const size_t before = 1;
+    ClickTheLink(Services(), kOddTable);
+    EXPECT_EQ(Outcome(*this, host, launcher, sound, messages, before), Expand(c.outcome, m_dir));
+    for (const auto& call : launcher.calls) EXPECT_TRUE(fs::exists(call.path)) << call.path;
+    for (const auto& path : sound.played) EXPECT_TRUE(fs::exists(path)) << path;
+    if (host.opens.size() > before) {
+        // The page's URL names its file, so Reload opens that file again.
+        EXPECT_EQ(CurrentUrl, UrlOf(c.file));
+        OpenUrlByType(CurrentUrl, true, Services());
+        EXPECT_EQ(host.opens.back(), PathOf(c.file));
+        EXPECT_EQ(host.PageCount(), 1u);
+    }
+}
+
+// The same clicks with the real launcher: a program that writes each
+// argument it gets, ended by a NUL, is the media program of every extension
+// in the table; it gets the file's path, byte for byte, as one argument.
+TEST_P(LinkedNamesWithDollarQuoteBang, ARealProgramGetsThePathByteForByte) {
+    const OddNameCase& c = GetParam();
+    const std::string record = PathOf("argv.out");
+    WriteFile("record-args", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record + ".part' && mv '" + record +
+                                 ".part' '" + record + "'\n");
+    ASSERT_EQ(chmod(PathOf("record-args").c_str(), 0755), 0);
+    PosixLauncher real;
+    LinkServices services{settings, host, real, sound, messages};
+    const std::string program = "'" + PathOf("record-args") + "'";
+    std::vector<MediaAssociation> table;
+    for (const char* extension : {".wav", ".mid", ".avi", ".gif", ".htm"}) table.push_back({extension, program});
+    ClickTheLink(services, table);
+    std::string got;
+    for (int i = 0; i < 500 && got.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        got = ReadFile("argv.out");
+    }
+    EXPECT_EQ(got, PathOf(c.file) + std::string(1, '\0'));
+    EXPECT_TRUE(fs::exists(got.substr(0, got.size() - 1)));
+    EXPECT_FALSE(fs::exists(PathOf("pwned")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinkedNamesWithDollarQuoteBang, testing::ValuesIn(kOddNames),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace links_test

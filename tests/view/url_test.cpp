@@ -120,6 +120,63 @@ const AbsoluteCase kAbsoluteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AbsoluteTest, testing::ValuesIn(kAbsoluteCases),
                          [](const testing::TestParamInfo<AbsoluteCase>& row) { return std::string(row.param.name); });
 
+// The file a reference names keeps "$", '"' and "!" in its name, while the
+// URL shown and compared keeps the normaliser's marks on them. Each row:
+// the reference against the page file:///home/ann/a.htm, the shown URL
+// (AbsoluteUrl) and the local path of AbsoluteFileUrl.
+struct FileNameCase {
+    const char* name;
+    const char* ref;
+    const char* shown;
+    const char* path;
+};
+
+void PrintTo(const FileNameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class NamesWithDollarQuoteBang : public testing::TestWithParam<FileNameCase> {};
+
+TEST_P(NamesWithDollarQuoteBang, PathNamesTheLinkedFile) {
+    const FileNameCase& c = GetParam();
+    const std::string base = "file:///home/ann/a.htm";
+    EXPECT_EQ(AbsoluteUrl(base, c.ref), c.shown);
+    const std::string fileUrl = AbsoluteFileUrl(base, c.ref);
+    EXPECT_EQ(IsLocalUrl(fileUrl), IsLocalUrl(c.shown));
+    EXPECT_EQ(LocalPathOfUrl(fileUrl), c.path);
+}
+
+const FileNameCase kFileNameCases[] = {
+    {"Dollar", "a$b.wav", "file:///home/ann/ab.wav", "/home/ann/a$b.wav"},
+    {"Quote", "q\"uote.mid", "file:///home/ann/quote.mid", "/home/ann/q\"uote.mid"},
+    {"Bang", "bang!.avi", "file:///home/ann/bang\\!.avi", "/home/ann/bang!.avi"},
+    {"AllThreeInADirectory", "d$\"!/x.gif", "file:///home/ann/d\\!/x.gif", "/home/ann/d$\"!/x.gif"},
+    {"ShellCharactersUntouched", "sp ace;`x`$(y)-'z'.wav", "file:///home/ann/sp ace;`x`(y)-'z'.wav",
+     "/home/ann/sp ace;`x`$(y)-'z'.wav"},
+    {"LeadingDash", "-dash.wav", "file:///home/ann/-dash.wav", "/home/ann/-dash.wav"},
+    // The dot rules apply to the file's URL as to the shown one.
+    {"DotRulesStillApply", "sub/../$x/./y!.wav", "file:///home/ann/x/y\\!.wav", "/home/ann/$x/y!.wav"},
+    {"AbsoluteReference", "file:///tmp/a$b!.wav", "file:///tmp/ab\\!.wav", "/tmp/a$b!.wav"},
+    // A backslash written in the link is read as "/", as in every file URL.
+    {"BackslashReadAsSlash", "back\\slash.wav", "file:///home/ann/back\\slash.wav", "/home/ann/back/slash.wav"},
+    {"BackslashBeforeBangAsWritten", "x\\!y.avi", "file:///home/ann/x\\!y.avi", "/home/ann/x/!y.avi"},
+    // Only the dropped "$" makes a file URL of this one: it names the file
+    // the shown URL names.
+    {"SchemeMadeByADroppedMark", "$file:///tmp/x.wav", "file:///tmp/x.wav", "/tmp/x.wav"},
+    {"NotAFileUrl", "http://h/a$b!.wav", "http://h/ab\\!.wav", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamesWithDollarQuoteBang, testing::ValuesIn(kFileNameCases),
+                         [](const testing::TestParamInfo<FileNameCase>& row) { return std::string(row.param.name); });
+
+// Without "$", '"' and "!" the two normalisers give the same text.
+TEST_P(NormalizeTest, KeepingNamesDiffersOnlyByTheMarks) {
+    const NormalizeCase& c = GetParam();
+    if (std::string_view(c.in).find_first_of("$\"!") != std::string_view::npos) {
+        EXPECT_EQ(NormalizeUrl(NormalizeUrlKeepingNames(c.in)), c.expected);
+    } else {
+        EXPECT_EQ(NormalizeUrlKeepingNames(c.in), c.expected);
+    }
+}
+
 TEST(LocalUrl, FileUrlsAreLocalWithoutRegardToCase) {
     EXPECT_TRUE(IsLocalUrl("file:///home/a.htm"));
     EXPECT_TRUE(IsLocalUrl("FILE:///home/a.htm"));

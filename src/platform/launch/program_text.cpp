@@ -104,6 +104,9 @@ std::string MapDefaultProgram(std::string_view name) {
 }
 
 std::vector<std::string> BuildLaunchArguments(std::string_view program, const std::string& path) {
+    // An argument ends at its first NUL: a path holding one would name
+    // another file, so nothing is started.
+    if (path.find('\0') != std::string::npos || program.find('\0') != std::string_view::npos) return {};
     std::vector<std::string> words = SplitProgramText(program);
     if (words.empty()) return words;
     std::string first = MapDefaultProgram(words[0]);
@@ -114,6 +117,9 @@ std::vector<std::string> BuildLaunchArguments(std::string_view program, const st
         words.erase(words.begin());
         words.insert(words.begin(), mapped.begin(), mapped.end());
     }
-    if (!path.empty()) words.push_back(path);
+    if (path.empty()) return words;
+    // A relative path that begins with "-" would be read as an option; with
+    // "./" in front it names the same file.
+    words.push_back(path.starts_with('-') ? "./" + path : path);
     return words;
 }
