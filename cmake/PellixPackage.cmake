@@ -20,8 +20,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[off-line HTML viewer with a GIF to BMP library
-Pellix opens HTML pages kept on the local disk and shows each in its own
+# CPack puts the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[Pellix opens HTML pages kept on the local disk and shows each in its own
 window, with a configurable font for each of nine text styles, inline GIF and
 BMP pictures, real controls for form fields, links between local files,
 clickable ismap pictures resolved through NCSA map files, a 32-page history,
@@ -39,6 +39,10 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
 # librastron.so.1 lives in this package, not in one that shlibdeps knows of.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/rastron)
+# The library's symbols file, and the ldconfig trigger that brings the
+# loader's cache up to date once the package is unpacked.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/cmake/debian/symbols ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 # Directories the package creates get the usual modes, whatever the umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
