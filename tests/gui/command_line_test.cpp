@@ -29,10 +29,21 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs argv in dir with an environment of its own: only PATH, HOME and env.
+// Runs argv in dir with an environment of its own: only PATH, HOME, the
+// sanitizers' options of a sanitizer build, and env.
 ProgramRun RunProgram(const fs::path& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     const fs::path outPath = dir / ".stdout";
     const fs::path errPath = dir / ".stderr";
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
+                                            "XDG_RUNTIME_DIR=" + dir.string()};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
@@ -41,14 +52,6 @@ ProgramRun RunProgram(const fs::path& dir, const std::vector<std::string>& argv,
         if (out < 0 || err < 0) _exit(126);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
-                                                "XDG_RUNTIME_DIR=" + dir.string()};
-        environment.insert(environment.end(), env.begin(), env.end());
-        std::vector<char*> args, envp;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-        args.push_back(nullptr);
-        envp.push_back(nullptr);
         execve(args[0], args.data(), envp.data());
         _exit(127);
     }
