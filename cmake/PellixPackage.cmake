@@ -36,6 +36,8 @@ header, pkg-config file and CMake package.]])
 # shlibs file with the ldconfig trigger for librastron.so.1.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The default media programs and text editor are reached through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
 # librastron.so.1 lives in this package, not in one that shlibdeps knows of.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/rastron)
