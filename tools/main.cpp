@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/version.h"
 #include "tool_command.h"
 
 std::vector<ToolCommand>& ToolCommands() {
@@ -21,6 +22,7 @@ static void PrintUsage(FILE* out) {
               [](const ToolCommand& a, const ToolCommand& b) { return std::strcmp(a.name, b.name) < 0; });
     std::fprintf(out, "usage: pellix-tool COMMAND ARGS...\n");
     for (const ToolCommand& c : sorted) std::fprintf(out, "  pellix-tool %s %s\n", c.name, c.usage);
+    std::fprintf(out, "  pellix-tool --version\n");
 }
 
 int main(int argc, char** argv) {
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
         PrintUsage(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("pellix-tool %s\n", PellixVersion());
         return 0;
     }
     for (const ToolCommand& c : ToolCommands()) {

@@ -1,4 +1,10 @@
 // Documented in version.h
 #include "app/version.h"
 
-const char* PellixVersion() { return "0.1.0"; }
+// The build gives the project's version (the root CMakeLists.txt), so the
+// program, pellix-tool and the package all show one number.
+#ifndef PELLIX_VERSION
+#error "PELLIX_VERSION is defined by the build (CMakeLists.txt)"
+#endif
+
+const char* PellixVersion() { return PELLIX_VERSION; }

@@ -1,4 +1,5 @@
-// The program's name and version, as the About box and pellix-tool show them.
+// The program's version ("0.1.0"), as pellix --version, pellix-tool --version
+// and the package show it; one number for the whole project.
 #pragma once
 
 const char* PellixVersion();
