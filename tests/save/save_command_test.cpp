@@ -10,6 +10,7 @@
 
 #include "app/atomic_file.h"
 #include "app/temp_dir.h"
+#include "picture_bytes.h"
 #include "doc/parser.h"
 #include "doc/save_command.h"
 #include "platform/headless/headless_save_dialog.h"
@@ -68,7 +69,7 @@ protected:
         fs::create_directories(PathOf("site"));
         fs::create_directories(PathOf("out"));
         WriteFile("site/A.HTM", kPage);
-        WriteFile("site/pic.gif", "GIF");
+        WriteFile("site/pic.gif", save_test::Gif());
         ParseDocument(m_content, kPage, sizeof kPage - 1);
         m_page = std::make_unique<SavePage>(SavePage{m_content, PathOf("site/A.HTM"), "A.HTM",
                                                      "file://" + PathOf("site/A.HTM"), PathOf("program"), nullptr});
@@ -94,7 +95,7 @@ TEST_F(SaveCommandTest, SaveAsHtmlWritesTheCopyUnderTheWaitCursor) {
     HeadlessSaveDialog dialog(PathOf("out/copy.htm"));
     EXPECT_TRUE(OnSaveAsHtml(*m_page, dialog, m_messages));
     EXPECT_EQ(ReadFile("out/copy.htm"), "<title>T</title>\n<h1>Hi</h1><img src=pic.gif>\n");
-    EXPECT_EQ(ReadFile("out/pic.gif"), "GIF");
+    EXPECT_EQ(ReadFile("out/pic.gif"), save_test::Gif());
     ASSERT_EQ(dialog.requests.size(), 1u);
     EXPECT_EQ(dialog.requests[0].proposedName, PathOf("site/A.HTM"));
     EXPECT_EQ(dialog.requests[0].title, "Save As");

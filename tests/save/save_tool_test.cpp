@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/temp_dir.h"
+#include "picture_bytes.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ TEST_F(SaveToolTest, HtmlWritesTheCopyAndItsPictures) {
     fs::create_directories(PathOf("out"));
     fs::create_directories(PathOf("site"));
     WriteFile("site/page.htm", "<img src = pic.gif>\r\n");
-    WriteFile("site/pic.gif", "GIF");
+    WriteFile("site/pic.gif", save_test::Gif());
     ToolResult r = Run("html site/page.htm out/copy.htm");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(ReadFile("out/copy.htm"), "<img src=pic.gif>\n");
-    EXPECT_EQ(ReadFile("out/pic.gif"), "GIF");
+    EXPECT_EQ(ReadFile("out/pic.gif"), save_test::Gif());
 }
 
 TEST_F(SaveToolTest, UnreadableOrUnwritableFilesExitWith2) {
