@@ -3,6 +3,8 @@
 // half-written and reports its message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
@@ -177,6 +179,17 @@ TEST_F(SaveCommandTest, GivenPathIsWrittenWithoutTheDialog) {
     EXPECT_TRUE(DoSave(*m_page, PathOf("out/given.htm"), true, dialog));
     EXPECT_TRUE(dialog.requests.empty());
     EXPECT_TRUE(fs::exists(PathOf("out/given.htm")));
+}
+
+// The saved file replaces a file or a symlink of its name, never a FIFO or
+// a device: renaming over one would put a plain file in its place.
+TEST_F(SaveCommandTest, SaveOntoAFifoIsRefusedAndTheFifoStays) {
+    ASSERT_EQ(::mkfifo(PathOf("out/fifo.htm").c_str(), 0600), 0);
+    HeadlessSaveDialog dialog(PathOf("out/fifo.htm"));
+    EXPECT_FALSE(OnSaveAsHtml(*m_page, dialog, m_messages));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as HTML failed."});
+    EXPECT_TRUE(fs::is_fifo(PathOf("out/fifo.htm")));
+    EXPECT_EQ(FilesIn("out"), 1u);
 }
 
 }  // namespace
