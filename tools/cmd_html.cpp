@@ -1,16 +1,14 @@
 // pellix-tool html FILE OUT: Save as HTML of FILE into OUT, through the
 // save command's own DoSave: the page's source copied with LF line ends, its
-// local pictures copied next to OUT unless OUT lies in their directory or
-// below it.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+// local pictures (regular GIF and BMP files) copied next to OUT unless OUT
+// lies in their directory or below it, never replacing a file there.
 #include <filesystem>
 #include <string>
 
 #include "app/settings.h"
 #include "doc/save_command.h"
 #include "platform/headless/headless_save_dialog.h"
+#include "platform/regular_file.h"
 #include "tool_command.h"
 #include "tool_support.h"
 #include "view/url.h"
@@ -22,16 +20,15 @@ int RunHtml(int argc, char** argv) {
     const std::string path = argv[1];
     const std::string out = argv[2];
 
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return ToolUsageError("cannot read " + path + ": " + std::strerror(EISDIR));
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (probe == nullptr) return ToolUsageError("cannot read " + path + ": " + std::strerror(errno));
-    std::fclose(probe);
+    // Only a regular file is a page: a FIFO or a device is refused at once
+    // instead of blocking or never ending.
+    FileReadFailure failure;
+    if (!IsReadableRegularFile(path, &failure)) return ToolUsageError("cannot read " + path + ": " + failure.reason);
 
     AppSettings settings;
     LoadToolSettings(settings);
 
+    std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     std::string documentPath = ec ? path : absolute.lexically_normal().string();
     SetCurrentUrl(FileUrlForPath(path));

@@ -1,38 +1,89 @@
 // Documented in copy_file.h
 #include "doc/copy_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "image/picture_header.h"
+#include "platform/regular_file.h"
+
+namespace {
+
+long SystemWrite(int fd, const void* data, unsigned long size) { return long(::write(fd, data, size)); }
+
+PlaceWriteFunction g_write = SystemWrite;
+
+// The longest file name the temporary name is built from: with the dot,
+// ".pellix-" and the six unique characters it stays well under NAME_MAX.
+constexpr std::size_t kTempNameStemMax = 200;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        long n = g_write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// Gives temp the name target without replacing anything there. Filesystems
+// that cannot rename that way get a hard link, which fails the same way
+// when the name exists, and the temporary name is then dropped.
+PlaceResult RenameNoReplace(const char* temp, const char* target) {
+    if (::renameat2(AT_FDCWD, temp, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return PlaceResult::Placed;
+    if (errno == EEXIST) return PlaceResult::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return PlaceResult::Failed;
+    if (::link(temp, target) != 0) return errno == EEXIST ? PlaceResult::NameTaken : PlaceResult::Failed;
+    ::unlink(temp);
+    return PlaceResult::Placed;
+}
+
+}  // namespace
+
+void SetPlaceWriteFunctionForTesting(PlaceWriteFunction write) { g_write = write ? write : SystemWrite; }
+
+PlaceResult PlaceFile(const std::string& target, std::string_view bytes, PlaceMode mode) {
+    std::size_t slash = target.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.size() > kTempNameStemMax) name.resize(kTempNameStemMax);
+    std::string pattern = directory + "." + name + ".pellix-XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    // mkstemp creates the file exclusively: it never opens an existing name
+    // or follows a symlink.
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return PlaceResult::Failed;
+
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    PlaceResult result = ok ? PlaceResult::Placed : PlaceResult::Failed;
+    if (ok) {
+        if (mode == PlaceMode::Replace) {
+            if (::rename(temp.data(), target.c_str()) != 0) result = PlaceResult::Failed;
+        } else {
+            result = RenameNoReplace(temp.data(), target.c_str());
+        }
+    }
+    if (result != PlaceResult::Placed) ::unlink(temp.data());
+    return result;
+}
 
 int CopyFile(const std::string& target, const std::string& source) {
     std::error_code ec;
     if (std::filesystem::equivalent(target, source, ec) && !ec) return 0;
-
-    std::FILE* in = std::fopen(source.c_str(), "rb");
-    if (in == nullptr) return 0;
-    std::FILE* out = std::fopen(target.c_str(), "wb");
-    if (out == nullptr) {
-        std::fclose(in);
-        return 0;
-    }
-    // Blocks of 64 KiB: the block size changes nothing but the number of calls.
-    static constexpr std::size_t kBlock = 65536;
-    char buffer[kBlock];
-    bool ok = true;
-    for (;;) {
-        std::size_t got = std::fread(buffer, 1, kBlock, in);
-        if (got > 0 && std::fwrite(buffer, 1, got, out) != got) {
-            ok = false;
-            break;
-        }
-        if (got < kBlock) {
-            if (std::ferror(in)) ok = false;
-            break;
-        }
-    }
-    std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    if (!ok) std::remove(target.c_str());
-    return ok ? 1 : 0;
+    std::string bytes;
+    if (!ReadRegularFile(source, bytes, kPictureFileLimit)) return 0;
+    return PlaceFile(target, bytes, PlaceMode::Replace) == PlaceResult::Placed ? 1 : 0;
 }

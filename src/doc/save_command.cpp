@@ -1,6 +1,8 @@
 // Documented in save_command.h
 #include "doc/save_command.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -109,10 +111,15 @@ bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& d
     }
     if (chosen.empty() || IsPageOwnFile(chosen, page.documentPath)) return false;
 
+    // The saved file replaces what the name holds; a device, a FIFO or a
+    // directory there is refused rather than replaced by a plain file.
+    const std::string target = AbsoluteName(chosen);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+
     WaitCursor wait(dialog);
     // SaveTarget is rewritten by the picture copies; the file written is the
     // chosen one.
-    const std::string target = AbsoluteName(chosen);
     SaveTarget = target;
     std::string archive;
     SerializeStore(page, archive);

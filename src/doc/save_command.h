@@ -70,7 +70,9 @@ void SerializeStore(SavePage& page, std::string& archive);
 // of SaveMode. With path empty the name is asked for in the save dialog,
 // offering ProposedSaveName; with a path the proposed name is used as it
 // stands. Returns false without writing when the dialog is cancelled, the
-// name is empty or denotes the page's own file; false also when the file
+// name is empty or denotes the page's own file or something other than a
+// regular file or a symlink (a device, a FIFO, a directory, which are never
+// replaced); false also when the file
 // cannot be written completely (nothing is left under that name then, and
 // a file that was there keeps its old contents). The document path and title
 // do not change.

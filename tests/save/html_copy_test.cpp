@@ -2,17 +2,28 @@
 // rewritten, and the pictures copied next to the saved file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "app/temp_dir.h"
 #include "doc/copy_file.h"
 #include "doc/save_html.h"
+#include "picture_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using save_test::Bmp;
+using save_test::Gif;
+
+const std::string kPic = Gif("-picture");
+const std::string kSub = Bmp("-sub");
 
 struct TagCase {
     const char* name;
@@ -59,8 +70,8 @@ protected:
         TempDirTest::SetUp();
         fs::create_directories(PathOf("site/sub"));
         fs::create_directories(PathOf("out"));
-        WriteFile("site/pic.gif", "GIF89a-picture");
-        WriteFile("site/sub/p.gif", "GIF89a-sub");
+        WriteFile("site/pic.gif", kPic);
+        WriteFile("site/sub/p.gif", kSub);
     }
 
     // Saves the page text (written as site/page.htm) into saveName,
@@ -76,17 +87,24 @@ protected:
 
     bool Exists(const std::string& name) const { return fs::exists(PathOf(name)); }
 
+    // The names in a directory, hidden ones included.
+    std::set<std::string> NamesIn(const std::string& dir) const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(PathOf(dir))) names.insert(entry.path().filename().string());
+        return names;
+    }
+
     std::string m_saveTarget;
 };
 
 TEST_F(HtmlCopyTest, TagRewrittenAndPictureCopiedBesideTheSavedFile) {
     EXPECT_EQ(Save("<P><IMG SRC = pic.gif ALT=x> text\n", "out/saved.htm"), "<P><IMG SRC=pic.gif ALT=x> text\n");
-    EXPECT_EQ(ReadFile("out/pic.gif"), "GIF89a-picture");
+    EXPECT_EQ(ReadFile("out/pic.gif"), kPic);
 }
 
 TEST_F(HtmlCopyTest, SavingIntoThePicturesDirectoryCopiesNothing) {
     Save("<img src=pic.gif>\n", "site/saved.htm");
-    EXPECT_EQ(ReadFile("site/pic.gif"), "GIF89a-picture");
+    EXPECT_EQ(ReadFile("site/pic.gif"), kPic);
     EXPECT_FALSE(Exists("site/saved.htm"));  // the writer only gives the text
     Save("<img src=pic.gif>\n", "site/sub/saved.htm");
     EXPECT_FALSE(Exists("site/sub/pic.gif"));  // below the picture's directory
@@ -102,21 +120,21 @@ TEST_F(HtmlCopyTest, DirectoryCaseIsIgnoredInTheComparison) {
 
 TEST_F(HtmlCopyTest, SubdirectoryPictureCopiedUnderItsBaseNameAndSrcKept) {
     EXPECT_EQ(Save("<img src=\"sub/p.gif\">\n", "out/saved.htm"), "<img src=\"sub/p.gif\">\n");
-    EXPECT_EQ(ReadFile("out/p.gif"), "GIF89a-sub");
+    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
     EXPECT_FALSE(Exists("out/sub"));
 }
 
 TEST_F(HtmlCopyTest, ParentReferencesNeverWriteOutsideTheSaveDirectory) {
     fs::create_directories(PathOf("site/a/b"));
     fs::create_directories(PathOf("save/deep"));
-    WriteFile("site/x.gif", "X");
+    WriteFile("site/x.gif", Gif("X"));
     WriteFile("site/a/b/page.htm", "<img src=../../x.gif>\n");
     std::string target = PathOf("save/deep/s.htm");
     std::string archive;
     WriteHtmlCopy(PathOf("site/a/b/page.htm"), "file://" + PathOf("site/a/b/page.htm"),
                   HtmlCopyTarget{target, PathOf("program")}, archive);
     EXPECT_EQ(archive, "<img src=../../x.gif>\n");
-    EXPECT_EQ(ReadFile("save/deep/x.gif"), "X");
+    EXPECT_EQ(ReadFile("save/deep/x.gif"), Gif("X"));
     EXPECT_FALSE(Exists("x.gif"));
     EXPECT_FALSE(Exists("save/x.gif"));
 }
@@ -131,24 +149,32 @@ TEST_F(HtmlCopyTest, ImgFollowedByLineBreakIsNotATag) {
 }
 
 TEST_F(HtmlCopyTest, TagTextCollectedAcrossLines) {
-    EXPECT_EQ(Save("x <img \nalt=1\nsrc = pic.gif> y <img src = sub/p.gif>\nz\n", "out/s.htm"),
-              "x <img \nalt=1\nsrc=pic.gif> y <img src = sub/p.gif>\nz\n");
+    EXPECT_EQ(Save("x <img \nalt=1\nsrc = pic.gif> y\nz\n", "out/s.htm"), "x <img \nalt=1\nsrc=pic.gif> y\nz\n");
     EXPECT_TRUE(Exists("out/pic.gif"));
-    // Only the first tag of a piece is treated.
-    EXPECT_FALSE(Exists("out/p.gif"));
 }
 
-TEST_F(HtmlCopyTest, LongLineHandledInPiecesOf255Bytes) {
-    // The first piece is 255 bytes ending inside the tag; the tag continues
-    // in the second piece, whose own second "<img " is then not treated.
+// Every picture tag counts: a second one on the same line, one that starts
+// past the first 255 bytes of a line, and one that straddles byte 255 all
+// have their blanks dropped and their pictures copied. Everything outside
+// the tags stays byte for byte.
+TEST_F(HtmlCopyTest, EveryPictureTagOfALineIsHandled) {
+    EXPECT_EQ(Save("x <img src = pic.gif> y <IMG SRC = sub/p.gif> z\n", "out/s.htm"),
+              "x <img src=pic.gif> y <IMG SRC=sub/p.gif> z\n");
+    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
+    EXPECT_EQ(ReadFile("out/pic.gif"), kPic);
+
+    fs::remove_all(PathOf("out"));
+    fs::create_directories(PathOf("out"));
     std::string head(250, 'a');
-    std::string page = head + "<img src = pic.gif> <img src = sub/p.gif>\n";
-    EXPECT_EQ(Save(page, "out/s.htm"), head + "<img src=pic.gif> <img src = sub/p.gif>\n");
+    EXPECT_EQ(Save(head + "<img src = pic.gif> <img src = sub/p.gif>\n", "out/s.htm"),
+              head + "<img src=pic.gif> <img src=sub/p.gif>\n");
     EXPECT_TRUE(Exists("out/pic.gif"));
-    EXPECT_FALSE(Exists("out/p.gif"));
-    // A tag starting in the second piece is that piece's first.
-    std::string longHead(255, 'b');
-    EXPECT_EQ(Save(longHead + "<img src = sub/p.gif>\n", "out/s.htm"), longHead + "<img src=sub/p.gif>\n");
+    EXPECT_TRUE(Exists("out/p.gif"));
+
+    fs::remove_all(PathOf("out"));
+    fs::create_directories(PathOf("out"));
+    std::string straddle(253, 'b');  // "<img " spans bytes 253 to 257
+    EXPECT_EQ(Save(straddle + "<img src = sub/p.gif>tail\n", "out/s.htm"), straddle + "<img src=sub/p.gif>tail\n");
     EXPECT_TRUE(Exists("out/p.gif"));
 }
 
@@ -175,7 +201,7 @@ TEST_F(HtmlCopyTest, PictureThroughALinkedDirectoryIsNotCopiedOntoItself) {
     // names differ, the files are the same, and copying would empty it.
     fs::create_directory_symlink(PathOf("site"), PathOf("out-link"));
     Save("<img src=pic.gif>\n", "out-link/s.htm");
-    EXPECT_EQ(ReadFile("site/pic.gif"), "GIF89a-picture");
+    EXPECT_EQ(ReadFile("site/pic.gif"), kPic);
 }
 
 TEST_F(HtmlCopyTest, CopyFileCopiesBytesAndRefusesItself) {
@@ -188,6 +214,147 @@ TEST_F(HtmlCopyTest, CopyFileCopiesBytesAndRefusesItself) {
     EXPECT_EQ(CopyFile(PathOf("copy2"), PathOf("none")), 0);
     EXPECT_FALSE(Exists("copy2"));
     EXPECT_EQ(CopyFile(PathOf("no/such/dir"), PathOf("bin")), 0);
+}
+
+// Writes nothing and fails as a full disk does.
+long FullDisk(int, const void*, unsigned long) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// Only regular files that are pictures by their content, within the size
+// limits, are copied: whatever else a src names is left where it is, and the
+// copy of the page is the same as with a missing picture.
+TEST_F(HtmlCopyTest, OnlyPicturesAreCopied) {
+    fs::create_directories(PathOf("secret"));
+    WriteFile("secret/id_rsa", "-----BEGIN PRIVATE KEY-----\n");
+    WriteFile("site/text.gif", "not a picture at all");
+    WriteFile("site/huge.gif", Gif("", 32767, 32767));  // past the pixel limit by its header
+    WriteFile("site/empty.bmp", Bmp("", 0, 5));
+    WriteFile("site/big.gif", Gif());
+    fs::resize_file(PathOf("site/big.gif"), (std::uintmax_t(256) << 20) + 1);  // sparse, past the file limit
+    WriteFile("site/ok.bmp", Bmp("-ok"));
+    const std::string page =
+        "<img src=../secret/id_rsa><img src=/proc/self/environ><img src=text.gif>"
+        "<img src=huge.gif><img src=empty.bmp><img src=big.gif><img src=sub>"
+        "<img src=page.htm><img src=ok.bmp>\n";
+    EXPECT_EQ(Save(page, "out/s.htm"), page);
+    EXPECT_EQ(NamesIn("out"), std::set<std::string>{"ok.bmp"});
+    EXPECT_EQ(ReadFile("out/ok.bmp"), Bmp("-ok"));
+}
+
+// A page whose picture names another page lying beside the page's own file
+// would have had that file replaced when saved beside itself.
+TEST_F(HtmlCopyTest, PageNamedAsAPictureNeverReplacesThePage) {
+    fs::create_directories(PathOf("A"));
+    fs::create_directories(PathOf("B"));
+    WriteFile("A/page.htm", "<img src=../B/page.htm>\n");
+    WriteFile("B/page.htm", "<p>another page</p>\n");
+    std::string target = PathOf("A/s.htm");
+    std::string archive;
+    WriteHtmlCopy(PathOf("A/page.htm"), "file://" + PathOf("A/page.htm"), HtmlCopyTarget{target, PathOf("program")},
+                  archive);
+    EXPECT_EQ(archive, "<img src=../B/page.htm>\n");
+    EXPECT_EQ(ReadFile("A/page.htm"), "<img src=../B/page.htm>\n");
+    EXPECT_EQ(NamesIn("A"), std::set<std::string>{"page.htm"});
+}
+
+// A file of the picture's name that is not an earlier copy of it keeps its
+// bytes: the copy takes the next free name and the saved src names it. An
+// earlier copy (the same bytes) is used as it is.
+TEST_F(HtmlCopyTest, ExistingFileInTheTargetIsNeverReplaced) {
+    WriteFile("out/pic.gif", "the user's own file");
+    WriteFile("out/pic-1.gif", Gif("another picture"));
+    WriteFile("out/p.gif", kSub);  // an earlier copy
+    EXPECT_EQ(Save("<img src = pic.gif alt=a> <img src=\"sub/p.gif\"> <img src=pic.gif>\n", "out/s.htm"),
+              "<img src=pic-2.gif alt=a> <img src=\"sub/p.gif\"> <img src=pic-2.gif>\n");
+    EXPECT_EQ(ReadFile("out/pic.gif"), "the user's own file");
+    EXPECT_EQ(ReadFile("out/pic-1.gif"), Gif("another picture"));
+    EXPECT_EQ(ReadFile("out/pic-2.gif"), kPic);
+    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
+    EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"pic.gif", "pic-1.gif", "pic-2.gif", "p.gif"}));
+
+    // Saving again finds the earlier copies and makes no new ones; a value
+    // given as an absolute file URL is rewritten to the copy's name as well.
+    EXPECT_EQ(Save("<img src=\"file://" + PathOf("site/pic.gif") + "\">\n", "out/s.htm"), "<img src=\"pic-2.gif\">\n");
+    EXPECT_EQ(NamesIn("out").size(), 4u);
+
+    // A name without extension is numbered at its end.
+    WriteFile("site/logo", kPic);
+    WriteFile("out/logo", "x");
+    EXPECT_EQ(Save("<img src=logo>\n", "out/s.htm"), "<img src=logo-1>\n");
+    EXPECT_EQ(ReadFile("out/logo-1"), kPic);
+}
+
+// A symlink in the target folder is a name that is taken, whether it leads
+// to a file or nowhere: the copy is never written through it.
+TEST_F(HtmlCopyTest, SymlinkInTheTargetIsNeverFollowed) {
+    WriteFile("victim", "keep me");
+    fs::create_symlink(PathOf("victim"), PathOf("out/pic.gif"));
+    fs::create_symlink(PathOf("created-through-link"), PathOf("out/p.gif"));
+    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"), "<img src=pic-1.gif><img src=p-1.gif>\n");
+    EXPECT_EQ(ReadFile("victim"), "keep me");
+    EXPECT_FALSE(Exists("created-through-link"));
+    EXPECT_TRUE(fs::is_symlink(PathOf("out/pic.gif")));
+    EXPECT_EQ(ReadFile("out/pic-1.gif"), kPic);
+    EXPECT_EQ(ReadFile("out/p-1.gif"), kSub);
+}
+
+// No copy takes the saved file's name (written after the pictures) nor
+// lands on the page itself, even where the page has the picture's bytes.
+TEST_F(HtmlCopyTest, CopyNeverTakesTheSavedFileOrThePage) {
+    WriteFile("site/s.htm", kPic);
+    EXPECT_EQ(Save("<img src=s.htm>\n", "out/s.htm"), "<img src=s-1.htm>\n");
+    EXPECT_EQ(ReadFile("out/s-1.htm"), kPic);
+    EXPECT_FALSE(Exists("out/s.htm"));
+
+    // The page is out/page.htm under another name (a hard link), and its
+    // bytes are those of the picture: it is still no earlier copy.
+    const std::string pageBytes = Gif("<img src=../site/g.gif>\n");
+    WriteFile("site/g.gif", pageBytes);
+    WriteFile("page-file", pageBytes);
+    ASSERT_EQ(::link(PathOf("page-file").c_str(), PathOf("out/g.gif").c_str()), 0);
+    std::string target = PathOf("out/s2.htm");
+    std::string archive;
+    WriteHtmlCopyOfBytes(pageBytes, "file://" + PathOf("out/page.htm"),
+                         HtmlCopyTarget{target, PathOf("program"), {}, PathOf("page-file")}, archive);
+    EXPECT_EQ(archive, Gif("<img src=g-1.gif>\n"));
+    EXPECT_EQ(ReadFile("out/g-1.gif"), pageBytes);
+}
+
+// A copy that cannot be written completely (a full disk) leaves nothing
+// under its name and no temporary file; an earlier copy stays whole.
+TEST_F(HtmlCopyTest, FailedCopyLeavesNothingHalfWritten) {
+    SetPlaceWriteFunctionForTesting(FullDisk);
+    WriteFile("out/p.gif", kSub);
+    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"), "<img src=pic.gif><img src=sub/p.gif>\n");
+    SetPlaceWriteFunctionForTesting(nullptr);
+    EXPECT_EQ(NamesIn("out"), std::set<std::string>{"p.gif"});
+    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
+}
+
+// The page is read only when it is a regular file: a FIFO with no writer
+// would block the open for ever.
+TEST_F(HtmlCopyTest, PageThatIsNoRegularFileGivesEmptyCopy) {
+    ASSERT_EQ(::mkfifo(PathOf("fifo.htm").c_str(), 0600), 0);
+    std::string target = PathOf("out/s.htm");
+    std::string archive;
+    WriteHtmlCopy(PathOf("fifo.htm"), "file:///x", HtmlCopyTarget{target, PathOf("program")}, archive);
+    WriteHtmlCopy(PathOf("site"), "file:///x", HtmlCopyTarget{target, PathOf("program")}, archive);
+    EXPECT_EQ(archive, "");
+}
+
+TEST_F(HtmlCopyTest, CopyFileReplacesASymlinkInsteadOfWritingThroughIt) {
+    WriteFile("bin", "new bytes");
+    WriteFile("victim", "keep me");
+    fs::create_symlink(PathOf("victim"), PathOf("link"));
+    EXPECT_EQ(CopyFile(PathOf("link"), PathOf("bin")), 1);
+    EXPECT_EQ(ReadFile("victim"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(PathOf("link")));
+    EXPECT_EQ(ReadFile("link"), "new bytes");
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(CopyFile(PathOf("from-fifo"), PathOf("fifo")), 0);
+    EXPECT_FALSE(Exists("from-fifo"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // half-written and reports its message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
@@ -10,6 +12,7 @@
 
 #include "app/atomic_file.h"
 #include "app/temp_dir.h"
+#include "picture_bytes.h"
 #include "doc/parser.h"
 #include "doc/save_command.h"
 #include "platform/headless/headless_save_dialog.h"
@@ -68,7 +71,7 @@ protected:
         fs::create_directories(PathOf("site"));
         fs::create_directories(PathOf("out"));
         WriteFile("site/A.HTM", kPage);
-        WriteFile("site/pic.gif", "GIF");
+        WriteFile("site/pic.gif", save_test::Gif());
         ParseDocument(m_content, kPage, sizeof kPage - 1);
         m_page = std::make_unique<SavePage>(SavePage{m_content, PathOf("site/A.HTM"), "A.HTM",
                                                      "file://" + PathOf("site/A.HTM"), PathOf("program"), nullptr});
@@ -94,7 +97,7 @@ TEST_F(SaveCommandTest, SaveAsHtmlWritesTheCopyUnderTheWaitCursor) {
     HeadlessSaveDialog dialog(PathOf("out/copy.htm"));
     EXPECT_TRUE(OnSaveAsHtml(*m_page, dialog, m_messages));
     EXPECT_EQ(ReadFile("out/copy.htm"), "<title>T</title>\n<h1>Hi</h1><img src=pic.gif>\n");
-    EXPECT_EQ(ReadFile("out/pic.gif"), "GIF");
+    EXPECT_EQ(ReadFile("out/pic.gif"), save_test::Gif());
     ASSERT_EQ(dialog.requests.size(), 1u);
     EXPECT_EQ(dialog.requests[0].proposedName, PathOf("site/A.HTM"));
     EXPECT_EQ(dialog.requests[0].title, "Save As");
@@ -176,6 +179,17 @@ TEST_F(SaveCommandTest, GivenPathIsWrittenWithoutTheDialog) {
     EXPECT_TRUE(DoSave(*m_page, PathOf("out/given.htm"), true, dialog));
     EXPECT_TRUE(dialog.requests.empty());
     EXPECT_TRUE(fs::exists(PathOf("out/given.htm")));
+}
+
+// The saved file replaces a file or a symlink of its name, never a FIFO or
+// a device: renaming over one would put a plain file in its place.
+TEST_F(SaveCommandTest, SaveOntoAFifoIsRefusedAndTheFifoStays) {
+    ASSERT_EQ(::mkfifo(PathOf("out/fifo.htm").c_str(), 0600), 0);
+    HeadlessSaveDialog dialog(PathOf("out/fifo.htm"));
+    EXPECT_FALSE(OnSaveAsHtml(*m_page, dialog, m_messages));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as HTML failed."});
+    EXPECT_TRUE(fs::is_fifo(PathOf("out/fifo.htm")));
+    EXPECT_EQ(FilesIn("out"), 1u);
 }
 
 }  // namespace
