@@ -179,8 +179,13 @@ WriteResult ReplaceUserFile(const std::string& path, std::string_view contents) 
         // access() answers for the real user; root passes it whatever the
         // mode, so a file with no write permission at all counts as
         // read-only too: the user made it so on purpose.
-        if (::access(target.c_str(), W_OK) != 0 || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            result.error = errno != 0 && IsPermissionError(errno) ? errno : EACCES;
+        if (::access(target.c_str(), W_OK) != 0) {
+            result.error = errno;
+            if (IsPermissionError(result.error)) result.outcome = WriteOutcome::ReadOnly;
+            return result;
+        }
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            result.error = EACCES;
             result.outcome = WriteOutcome::ReadOnly;
             return result;
         }
