@@ -6,11 +6,16 @@
 // one the handlers return or take.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/hot_list_file.h"
+
+class MessageBox;
 
 // Dialog 105, "Hot List", 191 x 120 dialog units, font 8 "MS Sans Serif".
 inline constexpr const char* kHotListDialogTitle = "Hot List";
@@ -34,20 +39,32 @@ public:
     // shown, for Add.
     HotListDialog(std::string path, std::string currentUrl, std::string title);
 
+    // Where Add and Delete report a file they could not write: messages
+    // shows "The hot list file ... could not be written (...)" each time, and
+    // "... is read-only" once per run (readOnlyTold, kept by the caller for
+    // the run). Without it failures are silent. Both must outlive the dialog.
+    void ReportWritesTo(MessageBox& messages, int16_t& readOnlyTold);
+
     // Initialisation: reads the file (a missing or unreadable one gives an
     // empty list, without a message).
     void OnInitDialog();
     // The rows the list box shows: each entry's title (the text after its
     // first blank; an entry without a blank shows whole).
     std::vector<std::string> Rows() const;
+    // The same one at a time, without copying the list.
+    size_t RowCount() const;
+    std::string_view RowText(size_t row) const;
 
     // Add: the row of the page shown when it is listed already (the file is
-    // not changed), else a new last row, appended to the file as well.
+    // not changed), else a new last row, appended to the file as well (when
+    // the file cannot be written, the row stays in the dialog only and the
+    // failure is reported).
     // Returns the row to select. With no page shown (an empty URL) nothing
     // is added and the result is -1.
     int OnAdd();
     // Delete: removes row (a row out of range, -1 for none, does nothing) and
-    // rewrites the file. Returns whether a row was removed.
+    // rewrites the file (a failure is reported; the row is gone from the
+    // dialog all the same). Returns whether a row was removed.
     bool OnDelete(int row);
     // Goto (also a double click): with a row selected, takes its URL and
     // returns true: the dialog is to close as Done does, and the URL is then
@@ -61,9 +78,13 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    void Report(const WriteResult& result);
+
     std::string m_path;
     std::string m_currentUrl;
     std::string m_title;
     std::optional<HotList> m_list;
     std::optional<std::string> m_gotoUrl;
+    MessageBox* m_messages = nullptr;
+    int16_t* m_readOnlyTold = nullptr;
 };

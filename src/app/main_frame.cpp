@@ -21,11 +21,13 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(AppSettings& settings) : m_settings(settings) { LoadSettings(m_settings); }
+CMainFrame::CMainFrame(AppSettings& settings, MessageBox* messages) : m_settings(settings), m_messages(messages) {
+    LoadSettings(m_settings);
+}
 
 CMainFrame::~CMainFrame() {
     if (sharedPalette.exists) sharedPalette.Delete();
-    FinishSettingsOnExit(m_settings);
+    FinishSettingsOnExit(m_settings, m_messages);
 }
 
 int CMainFrame::OnCreate(FrameHost& host) {

@@ -17,13 +17,16 @@
 #include "image/shared_palette.h"
 
 class FrameHost;
+class MessageBox;
 struct AppSettings;
 
 class CMainFrame : public CommandTarget {
 public:
     // Loads the settings file into settings (LoadSettings); settings must
-    // outlive the frame.
-    explicit CMainFrame(AppSettings& settings);
+    // outlive the frame. messages, when given (it must outlive the frame
+    // too), tells the user at exit that a read-only settings file was left
+    // alone.
+    explicit CMainFrame(AppSettings& settings, MessageBox* messages = nullptr);
     // Finishes the settings (FinishSettingsOnExit). The window must be gone.
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
@@ -104,6 +107,7 @@ private:
     int FindHistoryTitle(const std::string& text) const;
 
     AppSettings& m_settings;
+    MessageBox* m_messages = nullptr;
     FrameHost* m_host = nullptr;
     MenuSet m_menuSet = MenuSet::NoPage;
     std::vector<CommandTarget*> m_pageTargets;

@@ -2,17 +2,19 @@
 // media associations, the home page, the hot list file, the HTML source
 // editor, the fonts of the nine text styles and the save-on-exit answer.
 //
-// The file is read once at start-up (LoadSettings), rewritten whole from
-// memory at exit when saving is on (WriteSettings through
-// FinishSettingsOnExit), or, with saving off, copied with only its
-// save-on-exit answer set to "no". Every rewrite goes through a temporary file
-// in the same directory and a rename, so an interrupted or failed write
-// leaves the old file whole.
+// The file is read once at start-up (LoadSettings). At exit with saving on
+// (WriteSettings through FinishSettingsOnExit) the program's own lines are
+// brought up to date from memory while every other line of the user's stays
+// as it was, in its place; with saving off the file is copied with only its
+// save-on-exit answer set to "no". Every rewrite goes through a hidden
+// temporary file beside the file and a rename (ReplaceUserFile), so an
+// interrupted or failed write leaves the old file whole; a read-only file is
+// left alone, and a symlinked one is rewritten where the link points.
 //
 // Text files: written with LF line ends, read with LF or CR LF. Section
-// headers, font keywords, "yes", media extensions and face names are read
-// without letter case (stored lower case); values that name files or
-// programs keep their letter case.
+// headers, font keywords, "yes" and media extensions are read without letter
+// case (extensions stored lower case); face names and the values that name
+// files or programs keep their letter case.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/atomic_file.h"
 #include "platform/font_spec.h"
 
 class Launcher;
@@ -68,11 +71,16 @@ struct AppSettings {
     int16_t saveSettingsOnExit = 1;
     // Set once the user opened the settings file in the editor; never cleared.
     int16_t configEdited = 0;
-    // The media table in file order. Grows in steps of 256 entries as the
-    // description's arrays do; only its contents matter to the program.
+    // The media table in file order (room for 256 once the file is open,
+    // growing geometrically past that).
     std::vector<MediaAssociation> mediaTable;
     StyleFontSpec styleFonts[kTextStyleCount] = {};
     int16_t stylePointSize[kTextStyleCount] = {};
+    // Run-time only, never written: set once the user has been told that the
+    // settings file, or the hot list, is read-only and left alone (each is
+    // said once per run).
+    int16_t settingsReadOnlyTold = 0;
+    int16_t hotListReadOnlyTold = 0;
 };
 
 // The file keyword of a style ("normal", "fixedwidth", "terminal",
@@ -98,28 +106,46 @@ void LoadSettings(AppSettings& settings, const std::string& programDir);
 // LoadSettings with programDir = StartupProgramDir().
 void LoadSettings(AppSettings& settings);
 
-// Reads settings lines from in over the values already in settings (the
+// Reads settings lines from text over the values already in settings (the
 // reader of LoadSettings, without the defaults). Lines are read in pieces of
 // at most 255 characters including the line break; a CR before the LF is
-// dropped; a NUL ends the piece's text. A malformed media line ends the
-// reading; what was read before it stays.
+// dropped; a NUL ends the piece's text. A malformed media line (no blank, a
+// leading blank, nothing after the blank) is skipped and the reading goes on.
+void ReadSettingsText(AppSettings& settings, std::string_view text);
+// The same, reading in to its end.
 void ReadSettings(AppSettings& settings, std::istream& in);
 
-// The whole file as WriteSettings writes it (LF line ends). An empty media
-// table writes the six default lines with the desktop's programs.
+// The file old (the settings file as it stands, empty when there is none)
+// with the program's values of settings written in: every line the reader
+// takes a value from is replaced in place by the writer's line for that value
+// (the media lines by the table's entries in order, an entry too many for the
+// table being dropped); what a section still lacks is added after its last
+// line that is not blank; a section the file lacks is appended at the end as
+// the writer writes it. Every other byte (comments, unknown sections and
+// lines, the other client's sections, blank lines, CR LF ends) stays as it
+// was. With old empty the result is the writer's whole file.
+std::string MergeSettings(const AppSettings& settings, std::string_view old);
+
+// The whole file as the writer writes it from nothing (LF line ends): an
+// empty media table writes the six default lines with the desktop's programs.
 std::string FormatSettings(const AppSettings& settings);
 
-// Rewrites programDir + "/pellix.ini" from settings, atomically. Returns true
-// when the new file is in place; on false the old file is unchanged. The
-// description's callers treat failure as silent and ignore the result.
-bool WriteSettings(const AppSettings& settings);
+// Rewrites programDir + "/pellix.ini" with MergeSettings of the file as it
+// stands, through ReplaceUserFile. A file that exists but cannot be read whole
+// (not a regular file, too large) is not rewritten (Failed). On anything but
+// Written the old file is unchanged. The description's callers treat failure
+// as silent; FinishSettingsOnExit and EditConfigurationFile name a read-only
+// file once.
+WriteResult WriteSettings(const AppSettings& settings);
 
 // At exit: with saving on and the file not edited in this run, WriteSettings;
 // with saving off, copies the file with the line after its save-on-exit
-// header replaced by "no" (or the section appended); after the user edited the
-// file in this run, leaves it exactly as it is. Then empties the media table.
-// Failures are silent and never damage the old file.
-void FinishSettingsOnExit(AppSettings& settings);
+// header replaced by "no" (or the section appended; a missing file stays
+// missing); after the user edited the file in this run, leaves it exactly as
+// it is. Then empties the media table. Failures are silent and never damage
+// the old file; a read-only file is left alone and, with messages, named once
+// per run.
+void FinishSettingsOnExit(AppSettings& settings, MessageBox* messages = nullptr);
 
 // Command Save Settings On Exit (33808): flips saveSettingsOnExit.
 void ToggleSaveSettingsOnExit(AppSettings& settings);
@@ -131,7 +157,7 @@ inline constexpr const char* kEditConfigurationMessage =
     "You will need to restart this program after editing the configuration file in order to implement your new "
     "changes.";
 
-// Command Edit Configuration File (33812): with saving on, WriteSettings;
-// then the message box; then starts the desktop's text editor on the
+// Command Edit Configuration File (33812): with saving on, WriteSettings (a
+// read-only file named once per run); then the message box; then starts the desktop's text editor on the
 // settings file (ignoring whether it starts); then sets configEdited.
 void EditConfigurationFile(AppSettings& settings, MessageBox& messages, Launcher& launcher);

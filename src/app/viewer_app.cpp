@@ -75,7 +75,7 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     m_host.SetDialogColours(kDialogBackground, kDialogText);
 
     // The main frame loads the settings as it is made, before any window.
-    m_frame = std::make_unique<CMainFrame>(m_settings);
+    m_frame = std::make_unique<CMainFrame>(m_settings, &m_messages);
     m_window = m_host.CreateMainWindow(*m_frame);
     if (!m_window || m_frame->OnCreate(*m_window) != 0) {
         m_frame->OnDestroy();

@@ -93,6 +93,7 @@ void RunFontCommand(LinkView& view, AppSettings& settings, FontChooser& chooser,
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {
     const std::string title = services.host.TitleOf(activeDocument);
     HotListDialog dialog(HotListPath(services.settings), CurrentUrl, title);
+    dialog.ReportWritesTo(services.messages, services.settings.hotListReadOnlyTold);
     dialogs.RunHotListDialog(dialog);
     if (const std::optional<std::string>& url = dialog.GotoUrl()) OpenUrlByType(*url, false, services);
 }

@@ -1,5 +1,6 @@
 // The settings file: defaults, the reader's rules, the writer's exact text,
-// the round trip, the exit rewrite and its safety, the two commands.
+// the round trip, the exit rewrite that keeps the user's lines, its safety
+// (FIFO, read-only file, symlink, full disk), the two commands.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "app/settings.h"
 #include "platform/launcher.h"
 #include "temp_dir.h"
+#include "user_file_checks.h"
 #include "view/recording_message_box.h"
 
 namespace {
@@ -116,7 +118,7 @@ TEST_F(SettingsFile, RoundTripKeepsEverything) {
     EXPECT_EQ(back.hotListFile, s.hotListFile);
     EXPECT_EQ(back.htmlSourceEditor, s.htmlSourceEditor);
     EXPECT_EQ(back.saveSettingsOnExit, 1);
-    EXPECT_EQ(Face(back, STYLE_HEADER2), "dejavu sans");
+    EXPECT_EQ(Face(back, STYLE_HEADER2), "DejaVu Sans");
     EXPECT_EQ(back.stylePointSize[STYLE_HEADER2], 31);
     EXPECT_EQ(back.styleFonts[STYLE_HEADER2].height, 31);
     EXPECT_EQ(back.styleFonts[STYLE_HEADER2].weight, 700);
@@ -194,12 +196,15 @@ void PrintTo(const MalformedMedia& c, std::ostream* os) { *os << '"' << c.name <
 
 class MalformedMediaTest : public testing::TestWithParam<MalformedMedia> {};
 
-// A malformed media line ends the reading: what follows keeps its default.
-TEST_P(MalformedMediaTest, EndsTheReading) {
+// A malformed media line is skipped and the reading goes on: the media
+// lines, home page and fonts after it count (it used to end the reading, so
+// that they were written back as defaults).
+TEST_P(MalformedMediaTest, IsSkippedAndTheReadingGoesOn) {
     AppSettings s = Read(std::string("[pellix media file extensions]\n.a x\n") + GetParam().line +
-                         "\n.b y\n[Homepage]\nother.htm\n");
-    EXPECT_EQ(s.mediaTable.size(), 1u);
-    EXPECT_EQ(s.homePage, "homepage.htm");
+                         "\n.b y\n[Homepage]\nother.htm\n[Fonts]\nnormal \"Serif\"-12-400-0-0\n");
+    EXPECT_EQ(s.mediaTable, (std::vector<MediaAssociation>{{".a", "x"}, {".b", "y"}}));
+    EXPECT_EQ(s.homePage, "other.htm");
+    EXPECT_EQ(s.stylePointSize[STYLE_NORMAL], 12);
 }
 
 const MalformedMedia kMalformedMedia[] = {
@@ -210,9 +215,28 @@ const MalformedMedia kMalformedMedia[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedMediaTest, testing::ValuesIn(kMalformedMedia),
                          [](const testing::TestParamInfo<MalformedMedia>& row) { return std::string(row.param.name); });
 
-TEST(SettingsReader, MediaLineWithBlankLastWithoutBreakEnds) {
+TEST(SettingsReader, MediaLineWithBlankLastWithoutBreakIsSkipped) {
     AppSettings s = Read("[pellix media file extensions]\n.a x\n.avi ");
     EXPECT_EQ(s.mediaTable.size(), 1u);
+}
+
+// The table grows geometrically: read 256 entries at a time up to a million,
+// it moves its entries a few dozen times, not once per 256 (each move copies
+// the whole table: a million lines took minutes).
+TEST(SettingsReader, MediaTableGrowsGeometrically) {
+    std::string chunk = "[pellix media file extensions]\n";
+    for (int i = 0; i < 256; ++i) chunk += ".e p\n";
+    AppSettings s;
+    SetDefaultSettings(s, "/p");
+    int moves = 0;
+    const MediaAssociation* data = nullptr;
+    for (int step = 0; step < 4096; ++step) {
+        ReadSettingsText(s, chunk);
+        if (s.mediaTable.data() != data) ++moves;
+        data = s.mediaTable.data();
+    }
+    ASSERT_EQ(s.mediaTable.size(), 4096u * 256u);
+    EXPECT_LT(moves, 40);
 }
 
 TEST(SettingsReader, HundredThousandMediaLines) {
@@ -253,11 +277,13 @@ TEST_P(FontLineTest, ReadsTheFont) {
 }
 
 const FontCase kFontCases[] = {
-    {"Header1", "header1 \"Arial\"-24-700-0-1", STYLE_HEADER1, "arial", 24, 700, 0, 1},
-    {"TabAfterKeyword", "normal\t\"Serif\"-10-400-1-0", STYLE_NORMAL, "serif", 10, 400, 1, 0},
-    {"KeywordInAnyCase", "FixedWidth \"Mono\"-8-400-0-0", STYLE_FIXEDWIDTH, "mono", 8, 400, 0, 0},
-    {"MissingNumbersAreZero", "terminal \"T\"-12", STYLE_TERMINAL, "t", 12, 0, 0, 0},
-    {"NoClosingQuote", "header3 \"Open face", STYLE_HEADER3, "open face", 0, 0, 0, 0},
+    // Face names keep their letter case (they were lower-cased).
+    {"Header1", "header1 \"Arial\"-24-700-0-1", STYLE_HEADER1, "Arial", 24, 700, 0, 1},
+    {"TabAfterKeyword", "normal\t\"Serif\"-10-400-1-0", STYLE_NORMAL, "Serif", 10, 400, 1, 0},
+    {"KeywordInAnyCase", "FixedWidth \"DejaVu Sans MONO\"-8-400-0-0", STYLE_FIXEDWIDTH, "DejaVu Sans MONO", 8, 400,
+     0, 0},
+    {"MissingNumbersAreZero", "terminal \"T\"-12", STYLE_TERMINAL, "T", 12, 0, 0, 0},
+    {"NoClosingQuote", "header3 \"Open face", STYLE_HEADER3, "Open face", 0, 0, 0, 0},
     {"LongFaceCutTo31", "header4 \"abcdefghijklmnopqrstuvwxyz0123456789\"-9-400-0-0", STYLE_HEADER4,
      "abcdefghijklmnopqrstuvwxyz01234", 9, 400, 0, 0},
     {"HugeNumbersHeldAtTheBound",
@@ -289,20 +315,151 @@ TEST(SettingsReader, OnlyHeadersLeaveTheDefaults) {
     EXPECT_EQ(s.saveSettingsOnExit, 1);
 }
 
-TEST_F(SettingsFile, ExitWithSavingOnRewritesFromMemory) {
-    WriteFile("pellix.ini", "[Homepage]\nold.htm\n");
+// With saving on, the program's lines are brought up to date in place and
+// every other line stays exactly as it was: comments, the other client's
+// sections, unknown sections, a bad media line, CR LF ends, the letter case
+// of face names. The lines a section lacks go after its last line, the
+// sections the file lacks at the end. (Exit used to write the whole file
+// from memory, dropping all of this.)
+TEST_F(SettingsFile, SaveOnExitKeepsTheUsersLines) {
+    WriteFile("pellix.ini",
+              "; Pellix settings, kept by hand\r\n"
+              "[Pellix media file extensions]\r\n"
+              ".avi mpv --fs\r\n"
+              "broken-line-without-blank\r\n"
+              ".MOV  vlc\r\n"
+              "\r\n"
+              "[Port]\r\n"
+              "COM1\r\n"
+              "\r\n"
+              "[Homepage]\r\n"
+              "Start.HTM\r\n"
+              "\r\n"
+              "[Fonts]\r\n"
+              "# my favourite faces\r\n"
+              "normal \"DejaVu Serif\"-10-400-0-0\r\n"
+              "header1 \"Liberation Sans\"-22-700-0-0\r\n"
+              "\r\n"
+              "[Colours]\r\n"
+              "background=grey\r\n");
     AppSettings s = Load();
-    s.homePage = "new.htm";
-    s.mediaTable.push_back({".a", "b"});
+    EXPECT_EQ(s.mediaTable, (std::vector<MediaAssociation>{{".avi", "mpv --fs"}, {".mov", " vlc"}}));
+    EXPECT_EQ(s.homePage, "Start.HTM");
+    s.homePage = "Other.htm";
+    s.stylePointSize[STYLE_HEADER1] = 24;
     FinishSettingsOnExit(s);
-    EXPECT_EQ(ReadFile("pellix.ini"), FormatSettings([&] {
-                  AppSettings copy = s;
-                  copy.mediaTable = {{".a", "b"}};
-                  return copy;
-              }()));
+    EXPECT_EQ(ReadFile("pellix.ini"),
+              "; Pellix settings, kept by hand\r\n"
+              "[Pellix media file extensions]\r\n"
+              ".avi mpv --fs\n"
+              "broken-line-without-blank\r\n"
+              ".mov  vlc\n"
+              "\r\n"
+              "[Port]\r\n"
+              "COM1\r\n"
+              "\r\n"
+              "[Homepage]\r\n"
+              "Other.htm\n"
+              "\r\n"
+              "[Fonts]\r\n"
+              "# my favourite faces\r\n"
+              "normal \"DejaVu Serif\"-10-400-0-0\n"
+              "header1 \"Liberation Sans\"-24-700-0-0\n"
+              "header2 \"Times New Roman\"-18-400-0-0\n"
+              "header3 \"Times New Roman\"-16-400-0-0\n"
+              "header4 \"Times New Roman\"-14-400-0-0\n"
+              "header5 \"Times New Roman\"-12-700-0-0\n"
+              "header6 \"Times New Roman\"-11-400-0-1\n"
+              "fixedwidth \"Terminal\"-9-400-0-0\n"
+              "terminal \"Terminal\"-9-400-0-0\n"
+              "\r\n"
+              "[Colours]\r\n"
+              "background=grey\r\n"
+              "[Hot list]\nhotlist.lst\n\n"
+              "[HTML Source File Editor]\ntest-editor\n\n"
+              "[Save Settings on Exit]\nyes\n\n");
     EXPECT_TRUE(s.mediaTable.empty());
     EXPECT_EQ(FileCount(), 1u);
+    // Read back, it is what the program had.
+    AppSettings back = Load();
+    EXPECT_EQ(back.homePage, "Other.htm");
+    EXPECT_EQ(Face(back, STYLE_HEADER1), "Liberation Sans");
+    EXPECT_EQ(back.stylePointSize[STYLE_HEADER1], 24);
+    EXPECT_EQ(back.mediaTable.size(), 2u);
 }
+
+struct MergeCase {
+    const char* name;
+    const char* old;
+    void (*change)(AppSettings&);
+    const char* merged;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class MergeTest : public testing::TestWithParam<MergeCase> {
+protected:
+    void SetUp() override { setenv("VISUAL", "test-editor", 1); }
+    void TearDown() override { unsetenv("VISUAL"); }
+};
+
+// The settings read from old, changed, written into old.
+TEST_P(MergeTest, WritesTheProgramsLinesIntoTheFile) {
+    const MergeCase& c = GetParam();
+    AppSettings s = Read(c.old);
+    if (c.change) c.change(s);
+    EXPECT_EQ(MergeSettings(s, c.old), c.merged);
+}
+
+#define PELLIX_FONTS_BLOCK                                \
+    "[Fonts]\n"                                           \
+    "normal \"Times New Roman\"-9-400-0-0\n"               \
+    "header1 \"Times New Roman\"-20-400-0-0\n"             \
+    "header2 \"Times New Roman\"-18-400-0-0\n"             \
+    "header3 \"Times New Roman\"-16-400-0-0\n"             \
+    "header4 \"Times New Roman\"-14-400-0-0\n"             \
+    "header5 \"Times New Roman\"-12-700-0-0\n"             \
+    "header6 \"Times New Roman\"-11-400-0-1\n"             \
+    "fixedwidth \"Terminal\"-9-400-0-0\n"                  \
+    "terminal \"Terminal\"-9-400-0-0\n"                    \
+    "\n"
+#define PELLIX_OTHER_SECTIONS \
+    "[Hot list]\nhotlist.lst\n\n[HTML Source File Editor]\ntest-editor\n\n" PELLIX_FONTS_BLOCK
+
+const MergeCase kMergeCases[] = {
+    {"ValueMissingInItsSection", "[Pellix media file extensions]\n.a x\n\n[Homepage]\n\n[Save Settings on Exit]\n\n",
+     nullptr,
+     "[Pellix media file extensions]\n.a x\n\n[Homepage]\nhomepage.htm\n\n[Save Settings on Exit]\nyes\n\n"
+     PELLIX_OTHER_SECTIONS},
+    {"EveryValueLineOfTheFieldIsUpdated",
+     "[Pellix media file extensions]\n.a x\n[Homepage]\nfirst.htm\n[Homepage] again\nsecond.htm\n" PELLIX_OTHER_SECTIONS
+     "[Save Settings on Exit]\nno\nx\n",
+     [](AppSettings& s) { s.homePage = "mine.htm"; },
+     "[Pellix media file extensions]\n.a x\n[Homepage]\nmine.htm\n[Homepage] again\nmine.htm\n" PELLIX_OTHER_SECTIONS
+     "[Save Settings on Exit]\nyes\nx\n"},
+    {"LastLineWithoutBreak", "[Hot list]\nold.lst", [](AppSettings& s) { s.hotListFile = "new.lst"; },
+     "[Hot list]\nnew.lst\n[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n"
+     ".gif xdg-open\n.jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n"
+     "[HTML Source File Editor]\ntest-editor\n\n" PELLIX_FONTS_BLOCK "[Save Settings on Exit]\nyes\n\n"},
+    {"HeaderLastWithoutBreak", "[Pellix media file extensions]\n.a x\n" PELLIX_OTHER_SECTIONS "[Homepage]", nullptr,
+     "[Pellix media file extensions]\n.a x\n" PELLIX_OTHER_SECTIONS "[Homepage]\nhomepage.htm\n"
+     "[Save Settings on Exit]\nyes\n\n"},
+    {"MoreEntriesThanLines", "[Sorvak media file extensions]\n.a x\n; end of media\n\n[Homepage]\nh.htm\n",
+     [](AppSettings& s) { s.mediaTable.push_back({".b", "y z"}); },
+     "[Sorvak media file extensions]\n.a x\n; end of media\n.b y z\n\n[Homepage]\nh.htm\n"
+     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n\n"},
+    {"FewerEntriesThanLines", "[Pellix media file extensions]\n.a x\nbad\n.b y\n.c z\n",
+     [](AppSettings& s) { s.mediaTable.resize(1); },
+     "[Pellix media file extensions]\n.a x\nbad\n[Homepage]\nhomepage.htm\n\n" PELLIX_OTHER_SECTIONS
+     "[Save Settings on Exit]\nyes\n\n"},
+    {"UnknownLinesBeforeTheFirstHeader", "normal \"x\"-1-1-1-1\n.avi y\n", nullptr,
+     "normal \"x\"-1-1-1-1\n.avi y\n[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n"
+     ".wri xdg-open\n.gif xdg-open\n.jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n"
+     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, testing::ValuesIn(kMergeCases),
+                         [](const testing::TestParamInfo<MergeCase>& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsFile, ExitWithSavingOffAppendsTheSection) {
     const std::string old = "[Homepage]\r\nMine.htm\r\n[Fonts]\n  whatever the user wrote\n";
@@ -465,6 +622,70 @@ TEST_F(SettingsFile, RewriteKeepsThePermissions) {
     struct stat info;
     ASSERT_EQ(stat(PathOf("pellix.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A FIFO in place of pellix.ini reads as a missing file at once (it used to
+// block the start for ever) and is never replaced at exit.
+TEST_F(SettingsFile, FifoSettingsFileReadsAsMissing) {
+    ASSERT_EQ(::mkfifo(PathOf("pellix.ini").c_str(), 0644), 0);
+    BlockGuard guard(20);
+    for (int16_t save : {1, 0}) {
+        AppSettings s = Load();
+        EXPECT_EQ(s.homePage, "homepage.htm");
+        EXPECT_TRUE(s.mediaTable.empty());
+        s.saveSettingsOnExit = save;
+        FinishSettingsOnExit(s);
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(PathOf("pellix.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+// A settings file the user made read-only (mode 0444 stops root too) is
+// left as it is, by the exit with saving on or off and by Edit Configuration
+// File, and the program says so once in the run.
+TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
+    const std::string old = "[Homepage]\nold.htm\n";
+    WriteFile("pellix.ini", old);
+    ASSERT_EQ(::chmod(PathOf("pellix.ini").c_str(), 0444), 0);
+    const std::string told = "The settings file " + PathOf("pellix.ini") + " is read-only: it was left as it is.";
+    for (int16_t save : {1, 0}) {
+        RecordingMessageBox messages;
+        AppSettings s = Load();
+        s.homePage = "new.htm";
+        s.saveSettingsOnExit = save;
+        FinishSettingsOnExit(s, &messages);
+        FinishSettingsOnExit(s, &messages);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{told});
+        EXPECT_EQ(ReadFile("pellix.ini"), old);
+    }
+    RecordingMessageBox messages;
+    RecordingLauncher launcher;
+    AppSettings s = Load();
+    EditConfigurationFile(s, messages, launcher);
+    s.configEdited = 0;
+    FinishSettingsOnExit(s, &messages);
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{told, kEditConfigurationMessage}));
+    EXPECT_EQ(ReadFile("pellix.ini"), old);
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+// A symlinked settings file is rewritten where the link points (the
+// temporary made in the target's folder); the link stays a link.
+TEST_F(SettingsFile, SymlinkedSettingsFileIsRewrittenWhereItPoints) {
+    std::filesystem::create_directories(PathOf("dotfiles"));
+    WriteFile("dotfiles/pellix.ini", "; mine\n[Homepage]\nold.htm\n");
+    ASSERT_EQ(::symlink("dotfiles/pellix.ini", PathOf("pellix.ini").c_str()), 0);
+    AppSettings s = Load();
+    EXPECT_EQ(s.homePage, "old.htm");
+    s.homePage = "new.htm";
+    ASSERT_TRUE(WriteSettings(s));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("pellix.ini")));
+    EXPECT_EQ(ReadFile("dotfiles/pellix.ini").rfind("; mine\n[Homepage]\nnew.htm\n", 0), 0u);
+    EXPECT_EQ(Load().homePage, "new.htm");
+    EXPECT_EQ(LeftOver(m_dir, {"pellix.ini", "dotfiles"}), std::vector<std::string>{});
+    EXPECT_EQ(LeftOver(PathOf("dotfiles"), {"pellix.ini"}), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "app/hot_list_dialog.h"
 
 namespace {
 
-QString FromPageBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString FromPageBytes(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 void SetControlId(QWidget* widget, int id) {
     widget->setProperty("controlId", id);
@@ -85,7 +86,8 @@ QPushButton* QtHotListDialog::Button(int id) const {
 void QtHotListDialog::FillList(int select) {
     m_list->setUpdatesEnabled(false);
     m_list->clear();
-    for (const std::string& row : m_dialog.Rows()) m_list->addItem(FromPageBytes(row));
+    const size_t rows = m_dialog.RowCount();
+    for (size_t row = 0; row < rows; ++row) m_list->addItem(FromPageBytes(m_dialog.RowText(row)));
     m_list->setUpdatesEnabled(true);
     if (select >= 0 && select < m_list->count()) m_list->setCurrentRow(select);
 }
