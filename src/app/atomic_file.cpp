@@ -135,7 +135,11 @@ void RemoveStaleTemporaries(const std::string& dir) {
 void SetAtomicWriteFunctionForTesting(AtomicWriteFunction write) { g_write = write ? write : ::write; }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents, const std::string& tempStem) {
-    std::string pattern = DirectoryOf(path) + "/" + tempStem + ".XXXXXX";
+    // A hidden name of the program's own pattern, so that one a killed run
+    // left behind is out of sight and swept away by the next write there.
+    const std::string dir = DirectoryOf(path);
+    RemoveStaleTemporaries(dir);
+    std::string pattern = dir + "/." + tempStem + std::string(kUserTempTail) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());

@@ -32,8 +32,9 @@ struct WriteResult {
     explicit operator bool() const { return outcome == WriteOutcome::Written; }
 };
 
-// Writes contents to a new temporary file beside path (named after
-// tempStem, for example "pellix.tmp", with a unique suffix), flushes it,
+// Writes contents to a new temporary file beside path (the hidden
+// ".TEMPSTEM.pellix-XXXXXX", stale ones of that pattern swept away first as
+// ReplaceUserFile does), flushes it,
 // gives it the old file's permissions (or 0666 less the umask when there is
 // none) and renames it to path. Returns true when path now holds contents;
 // on false the temporary file is gone and path is untouched.

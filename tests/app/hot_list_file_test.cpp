@@ -285,6 +285,16 @@ TEST_F(HotListFile, StaleTemporariesAreRemovedAtTheNextWrite) {
                                               "h.lst.tmp.Ab12Cd"}));
 }
 
+// The plain rewrite (a saved page, a converted source) hides its temporary
+// the same way and sweeps the stale ones too.
+TEST_F(HotListFile, PlainRewritesUseHiddenTemporariesAndSweepStaleOnes) {
+    WriteFile(".page.htm.pellix-Old123", "x");
+    SetAge(PathOf(".page.htm.pellix-Old123"), 7200);
+    ASSERT_TRUE(ReplaceFileAtomically(PathOf("page.htm"), "<p>new", "page.htm"));
+    EXPECT_EQ(ReadFile("page.htm"), "<p>new");
+    EXPECT_EQ(LeftOver(m_dir, {"page.htm"}), std::vector<std::string>{});
+}
+
 TEST(UserFileTemporaries, TheHiddenPattern) {
     EXPECT_TRUE(IsUserFileTemporaryName(".hotlist.lst.pellix-a1B2c3"));
     EXPECT_FALSE(IsUserFileTemporaryName(".pellix-a1B2c3"));
