@@ -5,7 +5,8 @@ DocumentContent::~DocumentContent() { FreeContent(*this); }
 
 void FreeContent(DocumentContent& document) {
     // Elements, their strings and the anchors live in the arena and go with
-    // it. Pictures own heap strings and a bitmap; every picture is on the
+    // it. Pictures own heap strings and share their bitmap with the page's
+    // other pictures of the same file; every picture is on the
     // picture list (and hangs from exactly one element, which goes with the
     // arena), so walking that short list instead of the elements frees them all.
     for (HtmlImage* image = document.imageHead; image;) {
@@ -38,6 +39,7 @@ void FreeContent(DocumentContent& document) {
         delete form;
         form = next;
     }
+    document.pictures.Clear();
     document.arena.Release();
     document.elementHead = document.elementCursor = nullptr;
     document.anchorHead = document.anchorCursor = nullptr;

@@ -18,6 +18,7 @@
 #include "doc/content_arena.h"
 #include "doc/html_element.h"
 #include "doc/html_form.h"
+#include "doc/page_pictures.h"
 
 class CQuilletView;
 
@@ -75,9 +76,13 @@ struct DocumentContent {
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;
+
+    // The page's decoded pictures, one per file, and their memory budget.
+    PagePictures pictures;
 };
 
 // Free content: releases every record and string of the page and leaves all
-// heads and cursors null (directory, title and view stay). Safe on an empty
+// heads and cursors null (directory, title and view stay); the page's
+// pictures are forgotten and their budget starts again. Safe on an empty
 // document. The destructor calls it.
 void FreeContent(DocumentContent& document);

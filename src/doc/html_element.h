@@ -247,7 +247,9 @@ struct HtmlImage : HtmlRecord {
     std::int16_t width = 0, height = 0;    // box set by the layout, view coordinates
     std::int32_t x = 0, y = 0;
     std::int16_t isMap = 0;                // 1 when the tag carries ismap
-    std::unique_ptr<DibFile> bitmap;       // the loaded picture, or null
+    // The loaded picture, or null. Shared: every picture of the page that
+    // shows the same file holds the one DibFile decoded from it.
+    std::shared_ptr<const DibFile> bitmap;
     HtmlImage* next = nullptr;
 };
 

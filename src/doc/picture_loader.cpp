@@ -1,10 +1,14 @@
 // Documented in picture_loader.h
 #include "doc/picture_loader.h"
 
+#include <sys/stat.h>
+
 #include <memory>
+#include <new>
 #include <string>
 
 #include "image/dib_file.h"
+#include "image/picture_header.h"
 #include "rastron/rastron.h"
 #include "view/url.h"
 
@@ -15,42 +19,93 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 bool NamesGif(std::string_view text) { return Contains(text, ".gif") || Contains(text, ".GIF"); }
 bool NamesBmp(std::string_view text) { return Contains(text, ".bmp") || Contains(text, ".BMP"); }
 
+// Decodes the file at path (a regular file, known by key) for the page, or
+// gives the picture the page already has of it.
+PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, const PictureFileKey& key,
+                                  PagePictures& pictures) {
+    if (const PagePictures::Entry* known = pictures.Find(key)) {
+        if (!known->picture) return known->overBudget ? PictureLoadResult::OverBudget : PictureLoadResult::Failed;
+        image.bitmap = known->picture;
+        return PictureLoadResult::Loaded;
+    }
+
+    // The header first: what the file is and how large it says it is. A
+    // file that cannot be read now is not remembered (it may be readable at
+    // the next try); one whose header refuses it is.
+    PictureHeader header;
+    if (!ProbePictureFile(path, header)) return PictureLoadResult::Failed;
+    const bool gif = NamesGif(path);
+    const PictureKind expected = gif ? PictureKind::Gif : PictureKind::Bmp;
+    if (header.kind != expected || !IsWithinPictureLimit(header)) {
+        pictures.Remember(key, nullptr);
+        return PictureLoadResult::Failed;
+    }
+    // The device bitmap alone must fit before anything is decoded; the DIB
+    // is counted once its size is known.
+    if (!pictures.Fits(PictureCost(0, header.width, header.height))) {
+        pictures.NoteOverBudget();
+        pictures.Remember(key, nullptr, true);
+        return PictureLoadResult::OverBudget;
+    }
+
+    auto bitmap = std::make_shared<DibFile>();
+    int loaded = 0;
+    if (gif) {
+        // RASTRON gives null when the file does not convert; the picture
+        // object frees the block it is given, whether it can use it or not.
+        void* converted = RASTRON(path.c_str());
+        if (converted != nullptr) loaded = bitmap->LoadFromMemoryImage(converted);
+    } else {
+        loaded = bitmap->LoadFromPath(path);
+    }
+    // A picture that did not load keeps no empty picture object: it has no
+    // bitmap, so its alt text is shown.
+    if (!loaded || !bitmap->HasDib()) {
+        pictures.Remember(key, nullptr);
+        return PictureLoadResult::Failed;
+    }
+    if (!pictures.Charge(PictureCost(bitmap->Dib().size(), header.width, header.height))) {
+        pictures.Remember(key, nullptr, true);
+        return PictureLoadResult::OverBudget;
+    }
+    pictures.Remember(key, bitmap);
+    image.bitmap = std::move(bitmap);
+    return PictureLoadResult::Loaded;
+}
+
 }  // namespace
 
 // Documented in picture_loader.h
 bool IsLoadablePictureSource(std::string_view src) { return NamesGif(src) || NamesBmp(src); }
 
 // Documented in picture_loader.h
-PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl) {
+PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, PagePictures& pictures) {
     if (!IsLoadablePictureSource(image.src)) return PictureLoadResult::NotLoadable;
-    const std::string url = AbsoluteUrl(pageUrl, image.src);
-    if (!IsLocalUrl(url)) return PictureLoadResult::NotLocal;
-    const std::string path = LocalPathOfUrl(url);
-    image.localFile = path;
-    image.bitmap.reset();
-
-    auto bitmap = std::make_unique<DibFile>();
-    int loaded = 0;
-    if (NamesGif(path)) {
-        // RASTRON gives null when the file does not convert; the picture
-        // object frees the block it is given, whether it can use it or not.
-        void* converted = RASTRON(path.c_str());
-        if (converted != nullptr) loaded = bitmap->LoadFromMemoryImage(converted);
-    } else if (NamesBmp(path)) {
-        loaded = bitmap->LoadFromPath(path);
+    try {
+        const std::string url = AbsoluteUrl(pageUrl, image.src);
+        if (!IsLocalUrl(url)) return PictureLoadResult::NotLocal;
+        image.bitmap.reset();
+        const std::string path = LocalPathOfUrl(url);
+        image.localFile = path;
+        // Only a regular file is a picture: a FIFO, a device or a directory
+        // fails here at once, before anything opens it.
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return PictureLoadResult::Failed;
+        const PictureFileKey key{path, std::uint64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
+                                 std::int64_t(st.st_mtim.tv_nsec)};
+        return LoadPictureFile(image, path, key, pictures);
+    } catch (const std::bad_alloc&) {
+        // No memory for the picture (or for its name): it is not shown.
+        image.bitmap.reset();
+        return PictureLoadResult::Failed;
     }
-    // A picture that did not load keeps no empty picture object: it has no
-    // bitmap, so its alt text is shown and the picture pass retries it.
-    if (!loaded || !bitmap->HasDib()) return PictureLoadResult::Failed;
-    image.bitmap = std::move(bitmap);
-    return PictureLoadResult::Loaded;
 }
 
 // Documented in picture_loader.h
 int LoadLocalPictures(DocumentContent& document, std::string_view pageUrl) {
     int loaded = 0;
     for (HtmlImage* image = document.imageHead; image != nullptr; image = image->next) {
-        if (LoadLocalPicture(*image, pageUrl) == PictureLoadResult::Loaded) ++loaded;
+        if (LoadLocalPicture(*image, pageUrl, document.pictures) == PictureLoadResult::Loaded) ++loaded;
     }
     return loaded;
 }

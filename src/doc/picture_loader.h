@@ -4,9 +4,18 @@
 // every picture after the parse, the picture pass over those still without a
 // bitmap, and pellix-tool's layout and render commands do as the loader does.
 //
-// A picture whose file cannot be loaded (missing, unreadable, not a BMP, a
-// GIF that does not convert) is left without a bitmap, so the layout shows
-// its alt text and the picture pass tries it again.
+// A picture's file is opened only when it is a regular file, and its header
+// is read before anything is decoded: a picture above the draw limit
+// (kPictureMaxPixels) is refused without being converted or read. Each file
+// is decoded once per page (PagePictures, in the document): every picture of
+// the page that shows it shares the one DibFile. The page's pictures together
+// stay within kPagePictureBudget of decoded memory; past it, further files
+// are refused.
+//
+// A picture whose file cannot be loaded (missing, unreadable, not a regular
+// file, not a BMP, a GIF that does not convert, too large, past the budget,
+// or no memory for it) is left without a bitmap, so the layout shows its alt
+// text and the picture pass tries it again.
 #pragma once
 
 #include <string_view>
@@ -22,15 +31,20 @@ enum class PictureLoadResult {
     NotLocal,     // src resolves to a URL that is not a file URL (left to the picture pass)
     Loaded,       // the picture has its bitmap
     Failed,       // a local file that could not be loaded: no bitmap
+    OverBudget,   // a local file refused because the page's pictures would pass their budget
 };
 
-// Loads one picture: src is made absolute against pageUrl (as it stands when
-// it contains "://", else resolved against pageUrl) and normalised; a
-// "file:///" URL gives the local path (the URL without "file://"), which
-// becomes localFile; a path containing ".gif" or ".GIF" is converted with
-// RASTRON, else one containing ".bmp" or ".BMP" is read as a BMP file. Any
-// bitmap the image held before is replaced; on failure bitmap is null.
-PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl);
+// Loads one picture of the page whose pictures are pictures: src is made
+// absolute against pageUrl (as it stands when it contains "://", else
+// resolved against pageUrl) and normalised; a "file:///" URL gives the local
+// path (the URL without "file://"), which becomes localFile. A file that the
+// page has already loaded (same path, size and modification time) gives its
+// picture again; otherwise a path containing ".gif" or ".GIF" is converted
+// with RASTRON, else one containing ".bmp" or ".BMP" is read as a BMP file,
+// when its header shows a picture of that kind within the draw limit and
+// the budget has room for it. Any bitmap the image held before is replaced;
+// on failure bitmap is null. Never throws.
+PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, PagePictures& pictures);
 
 // The document loader's step: LoadLocalPicture for every picture of the
 // page, in source order. Returns the number of pictures that got a bitmap.

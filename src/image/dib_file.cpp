@@ -1,16 +1,20 @@
 // Documented in dib_file.h
 #include "image/dib_file.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <new>
 
 #include "image/dib_pixels.h"
+#include "platform/regular_file.h"
 #include "rastron/detail/byte_reader.h"
 
 namespace {
@@ -117,8 +121,21 @@ uint32_t DibFile::ColourCount() const {
 
 int DibFile::LoadFromPath(const std::string& path) {
     if (HasDib()) Reset();
-    std::ifstream file(path, std::ios::binary);
-    return LoadFromStream(file);
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return 0;
+    struct stat st;
+    int result = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size >= 0) {
+        result = LoadFromReader(uint64_t(st.st_size), [fd](uint8_t* to, size_t n) -> size_t {
+            for (;;) {
+                ssize_t got = ::read(fd, to, n);
+                if (got >= 0) return size_t(got);
+                if (errno != EINTR) return 0;
+            }
+        });
+    }
+    ::close(fd);
+    return result;
 }
 
 int DibFile::LoadFromStream(std::istream& stream) {
@@ -127,25 +144,52 @@ int DibFile::LoadFromStream(std::istream& stream) {
     stream.seekg(0, std::ios::end);
     std::streamoff length = stream.tellg();
     stream.seekg(0, std::ios::beg);
-    if (!stream || length < std::streamoff(kFileHeaderSize)) return 0;
-    uint8_t header[kFileHeaderSize];
-    if (!stream.read(reinterpret_cast<char*>(header), kFileHeaderSize)) return 0;
-    fileHeader = ParseFileHeader(header);
+    if (!stream || length < 0) return 0;
+    return LoadFromReader(uint64_t(length), [&stream](uint8_t* to, size_t n) -> size_t {
+        stream.read(reinterpret_cast<char*>(to), std::streamsize(n));
+        return size_t(std::max<std::streamsize>(stream.gcount(), 0));
+    });
+}
+
+template <typename Read>
+int DibFile::LoadFromReader(uint64_t length, Read read) {
+    if (length < kFileHeaderSize) return 0;
+    // The headers first: the file header and what follows it up to the end
+    // of the longest information header with its masks.
+    uint8_t head[kBmpHeadBytes];
+    const size_t headSize = size_t(std::min<uint64_t>(length, kBmpHeadBytes));
+    size_t got = 0;
+    while (got < headSize) {
+        size_t n = read(head + got, headSize - got);
+        if (n == 0) break;
+        got += n;
+    }
+    if (got < kFileHeaderSize) return 0;
+    fileHeader = ParseFileHeader(head);
     if (fileHeader.signature != kBmpSignature) return 0;
-    colourLimit = ColourLimitFor(uint64_t(length));
+    // Only as much of the file as the headers say the picture takes: a
+    // 64 x 64 picture at the start of a file of gigabytes reads a few
+    // kilobytes.
+    const uint64_t extent = BmpFileExtent(std::string_view(reinterpret_cast<const char*>(head), got));
+    if (extent > kBmpReadLimit) return 0;
+    const uint64_t total = std::min(length, std::max<uint64_t>(extent, kFileHeaderSize));
+    colourLimit = ColourLimitFor(total);
     try {
-        m_data->dib.assign(size_t(length) - kFileHeaderSize, 0);
+        m_data->dib.assign(size_t(total) - kFileHeaderSize, 0);
     } catch (const std::bad_alloc&) {
         Reset();
         return 0;
     }
-    size_t at = 0;
-    while (at < m_data->dib.size()) {
-        size_t piece = std::min(kTransferSize, m_data->dib.size() - at);
-        stream.read(reinterpret_cast<char*>(m_data->dib.data() + at), std::streamsize(piece));
-        std::streamsize got = stream.gcount();
-        if (got <= 0) break;  // the file shrank: the rest stays zero
-        at += size_t(got);
+    auto& dib = m_data->dib;
+    size_t at = std::min(got - kFileHeaderSize, dib.size());
+    std::copy(head + kFileHeaderSize, head + kFileHeaderSize + at, dib.begin());
+    if (got == headSize) {
+        while (at < dib.size()) {
+            size_t piece = std::min(kTransferSize, dib.size() - at);
+            size_t n = read(dib.data() + at, piece);
+            if (n == 0) break;  // the file shrank: the rest stays zero
+            at += n;
+        }
     }
     return 1;
 }
@@ -182,7 +226,7 @@ int DibFile::LoadFromBytes(const uint8_t* image, size_t size) {
     return 1;
 }
 
-void DibFile::RealizeColours(SharedPalette& shared) {
+void DibFile::RealizeColours(SharedPalette& shared) const {
     uint32_t count = HasDib() ? ColourCount() : 0;
     if (count == 0) return;
     const auto& dib = m_data->dib;
@@ -219,7 +263,7 @@ void DibFile::RealizeColours(SharedPalette& shared) {
     m_data->palette = &shared;
 }
 
-void DibFile::MakeDeviceBitmap(DeviceContext& dc, const SharedPalette&) {
+void DibFile::MakeDeviceBitmap(DeviceContext& dc, const SharedPalette&) const {
     if (!HasDib()) return;
     m_data->deviceBitmap.reset();
     // On a true-colour device the shared palette does not change how a
@@ -228,12 +272,21 @@ void DibFile::MakeDeviceBitmap(DeviceContext& dc, const SharedPalette&) {
     auto pixels = DecodeDibPixels(m_data->dib.data(), m_data->dib.size(),
                                   int64_t(fileHeader.pixelOffset) - int64_t(kFileHeaderSize));
     if (!pixels) return;
-    m_data->deviceBitmap = dc.CreateBitmap(pixels->width, pixels->height, pixels->argb.data());
+    try {
+        m_data->deviceBitmap = dc.CreateBitmap(pixels->width, pixels->height, pixels->argb.data());
+    } catch (const std::bad_alloc&) {
+        // No memory for the device's copy: the picture is not drawn.
+        m_data->deviceBitmap.reset();
+    }
 }
 
-bool DibFile::PrepareToDraw(DeviceContext& dc, SharedPalette& shared, bool rebuild) {
+bool DibFile::PrepareToDraw(DeviceContext& dc, SharedPalette& shared, bool rebuild) const {
     if (HasDib()) {
-        if (!m_data->palette && ColourCount() != 0) RealizeColours(shared);
+        try {
+            if (!m_data->palette && ColourCount() != 0) RealizeColours(shared);
+        } catch (const std::bad_alloc&) {
+            // The colours are tried again at the next drawing.
+        }
         if (!m_data->deviceBitmap || rebuild) MakeDeviceBitmap(dc, shared);
     }
     return m_data->deviceBitmap != nullptr;
@@ -241,14 +294,14 @@ bool DibFile::PrepareToDraw(DeviceContext& dc, SharedPalette& shared, bool rebui
 
 // Documented in dib_file.h
 void DibFile::DrawScaled(DeviceContext& dc, SharedPalette& shared, int dstX, int dstY, int width, int height,
-                         bool rebuild) {
+                         bool rebuild) const {
     if (!PrepareToDraw(dc, shared, rebuild)) return;
     dc.StretchBitmap(*m_data->deviceBitmap, dstX, dstY, width, height);
 }
 
 // Documented in dib_file.h
 void DibFile::Draw(DeviceContext& dc, SharedPalette& shared, int srcX, int srcY, int dstX, int dstY, int width,
-                   int height, RasterOp, bool rebuild) {
+                   int height, RasterOp, bool rebuild) const {
     if (!PrepareToDraw(dc, shared, rebuild)) return;
     if (width == 0) width = Width();
     if (height == 0) height = Height();

@@ -16,8 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "image/picture_header.h"
 #include "image/shared_palette.h"
 #include "platform/device_context.h"
+
+// The most of a BMP file a picture reads: a picture of the draw limit
+// (kPictureMaxPixels) at 32 bits per pixel, and room for its headers.
+inline constexpr uint64_t kBmpReadLimit = kPictureMaxPixels * 4 + (uint64_t(1) << 20);
 
 // The raster operations of Draw; pictures are only ever copied.
 enum class RasterOp { SrcCopy };
@@ -86,14 +91,17 @@ public:
     // The file header of the last load.
     BmpFileHeader fileHeader;
 
-    // Opens the file (binary), Reset first if a DIB is held, and loads it
-    // with LoadFromStream. 1 on success, 0 when the file cannot be opened or
-    // is no BMP.
+    // Opens the file when it is a regular file (a FIFO or a device fails at
+    // once), Reset first if a DIB is held, and reads it as LoadFromStream
+    // does. 1 on success, 0 when the file cannot be opened or read or is no
+    // BMP.
     int LoadFromPath(const std::string& path) override;
-    // Reads a whole BMP file from the stream: the 14-byte file header, then
-    // the rest as the DIB. 0 for a failed stream, a file without "BM" or
-    // missing memory. A file shorter than its header claims is kept as it
-    // is (drawing then shows what it holds).
+    // Reads a BMP file from the stream: the 14-byte file header, then as
+    // much of the rest as the headers say the picture takes (BmpFileExtent:
+    // the pixel rows' offset plus their size), never the whole of a longer
+    // file. 0 for a failed stream, a file without "BM", headers that reach
+    // past kBmpReadLimit, or missing memory. A file shorter than its headers
+    // claim is kept as it is (drawing then shows what it holds).
     int LoadFromStream(std::istream& stream) override;
     // The smaller of colourLimit and (pixel offset - 54) / 4, unsigned: the
     // colour-table entries in front of the pixel rows.
@@ -109,27 +117,37 @@ public:
     // The same when the caller knows the block's size.
     int LoadFromMemoryImage(void* image, size_t blockSize);
 
+    // The drawing operations change only the data record (the palette it
+    // was realised into, the device bitmap), never the picture itself, so
+    // they work on a picture that the page's records share read-only.
+
     // Adds the picture's distinct colours to the shared palette (creating it
     // for the first picture) and remembers it in the record.
-    void RealizeColours(SharedPalette& shared);
+    void RealizeColours(SharedPalette& shared) const;
     // Makes the device bitmap from the DIB (32-bit pixels, the picture's own
-    // colours), replacing an old one. Nothing without a DIB.
-    void MakeDeviceBitmap(DeviceContext& dc, const SharedPalette& shared);
+    // colours), replacing an old one. Nothing without a DIB; no device
+    // bitmap when memory for it runs out.
+    void MakeDeviceBitmap(DeviceContext& dc, const SharedPalette& shared) const;
     // Copies the width x height rectangle at (srcX, srcY) of the picture to
     // (dstX, dstY); 0 for width or height means the picture's own. Realises
     // the colours at the first drawing; rebuild (or no device bitmap yet)
     // makes the device bitmap first.
     void Draw(DeviceContext& dc, SharedPalette& shared, int srcX, int srcY, int dstX, int dstY, int width,
-              int height, RasterOp rasterOp, bool rebuild);
+              int height, RasterOp rasterOp, bool rebuild) const;
     // Draws the whole picture scaled into the width x height rectangle at
     // (dstX, dstY), with the same colour and rebuild rules as Draw.
     void DrawScaled(DeviceContext& dc, SharedPalette& shared, int dstX, int dstY, int width, int height,
-                    bool rebuild);
+                    bool rebuild) const;
 
 private:
     // Realises the colours and makes the device bitmap as a drawing needs;
     // false when there is nothing to draw.
-    bool PrepareToDraw(DeviceContext& dc, SharedPalette& shared, bool rebuild);
+    bool PrepareToDraw(DeviceContext& dc, SharedPalette& shared, bool rebuild) const;
     // Loads size bytes of a BMP file image; shared by both memory loads.
     int LoadFromBytes(const uint8_t* image, size_t size);
+    // Reads a BMP file of length bytes through read (which fills up to n
+    // bytes and says how many it gave, 0 at the end); shared by both file
+    // loads.
+    template <typename Read>
+    int LoadFromReader(uint64_t length, Read read);
 };

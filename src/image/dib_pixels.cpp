@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 #include "rastron/detail/byte_reader.h"
 
@@ -151,9 +152,7 @@ void DecodeRle(const uint8_t* data, size_t size, bool four, const std::vector<ui
     }
 }
 
-}  // namespace
-
-std::optional<DibPixels> DecodeDibPixels(const uint8_t* dib, size_t size, int64_t pixelOffset) {
+std::optional<DibPixels> Decode(const uint8_t* dib, size_t size, int64_t pixelOffset) {
     ByteReader in(dib, size);
     auto header = ReadHeader(in);
     if (!header) return std::nullopt;
@@ -248,4 +247,17 @@ std::optional<DibPixels> DecodeDibPixels(const uint8_t* dib, size_t size, int64_
         }
     }
     return out;
+}
+
+}  // namespace
+
+// Documented in dib_pixels.h
+std::optional<DibPixels> DecodeDibPixels(const uint8_t* dib, size_t size, int64_t pixelOffset) {
+    try {
+        return Decode(dib, size, pixelOffset);
+    } catch (const std::bad_alloc&) {
+        // Up to kMaxDibPixels x 4 bytes are asked for at once: when they are
+        // not to be had, the picture is simply not drawn.
+        return std::nullopt;
+    }
 }

@@ -15,9 +15,11 @@
 #include <optional>
 #include <vector>
 
-// The largest picture drawn, in pixels (256 MB of 32-bit pixels). A DIB that
-// claims more draws nothing.
-constexpr uint64_t kMaxDibPixels = uint64_t(1) << 26;
+#include "image/picture_header.h"
+
+// The largest picture drawn, in pixels: the draw limit of picture_header.h
+// (64 Mpx, 256 MB of 32-bit pixels). A DIB that claims more draws nothing.
+constexpr uint64_t kMaxDibPixels = kPictureMaxPixels;
 
 struct DibPixels {
     int width = 0;
@@ -28,5 +30,6 @@ struct DibPixels {
 // dib, size: the packed DIB. pixelOffset: where the file header says the
 // pixel rows start, counted from the DIB's first byte; used when it lies at
 // or after the colour table and inside the DIB, else the rows follow the
-// table. nullopt for a header, bit count or compression it does not read.
+// table. nullopt for a header, bit count or compression it does not read,
+// and when memory for the pixels runs out (it never throws).
 std::optional<DibPixels> DecodeDibPixels(const uint8_t* dib, size_t size, int64_t pixelOffset);

@@ -1,6 +1,8 @@
 // Documented in picture_header.h
 #include "image/picture_header.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "rastron/detail/byte_reader.h"
@@ -78,6 +80,10 @@ PictureHeader ProbeGif(const unsigned char* p, std::size_t size) {
     }
 }
 
+// The most a run-length stream of width x height pixels takes: every pixel
+// a run of its own (two bytes), an end of line per row and the end mark.
+std::uint64_t MostRleBytes(std::uint64_t width, std::uint64_t height) { return 2 * width * height + 2 * height + 2; }
+
 bool IsGifSignature(std::string_view bytes) {
     return bytes.size() >= 6 && (bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a");
 }
@@ -102,6 +108,65 @@ bool ProbePictureFile(const std::string& path, PictureHeader& header, FileReadFa
         header = ProbePictureBytes(bytes);
     }
     return true;
+}
+
+std::uint64_t BmpFileExtent(std::string_view head) {
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    const std::size_t size = head.size();
+    if (size < 2 || p[0] != 'B' || p[1] != 'M') return 0;
+    constexpr std::uint64_t kFileHeader = 14;
+    if (size < kFileHeader + 4) return size;
+    const std::uint64_t pixelOffset = Le32(p + 10);
+    const std::uint32_t infoSize = Le32(p + 14);
+    // What the headers themselves take, as far as head holds them.
+    const std::uint64_t headersOnly = std::min<std::uint64_t>(size, kFileHeader + std::min<std::uint32_t>(infoSize, 124));
+
+    std::uint64_t width = 0, height = 0, bits = 0, compression = 0, imageSize = 0, coloursUsed = 0;
+    std::uint64_t tableStart = 0, entrySize = 4;
+    if (infoSize == 12) {
+        if (size < kFileHeader + 12) return headersOnly;
+        width = Le16(p + 18);
+        height = Le16(p + 20);
+        bits = Le16(p + 24);
+        tableStart = kFileHeader + 12;
+        entrySize = 3;
+    } else if (infoSize >= 40) {
+        if (size < kFileHeader + 40) return headersOnly;
+        const std::int32_t w = std::int32_t(Le32(p + 18));
+        const std::int32_t h = std::int32_t(Le32(p + 22));
+        if (w <= 0 || h == 0 || h == INT32_MIN) return headersOnly;
+        width = std::uint64_t(w);
+        height = h < 0 ? std::uint64_t(-std::int64_t(h)) : std::uint64_t(h);
+        bits = Le16(p + 28);
+        compression = Le32(p + 30);
+        imageSize = Le32(p + 34);
+        coloursUsed = Le32(p + 46);
+        // A 40-byte header with bit fields is followed by its three masks.
+        tableStart = kFileHeader + infoSize + (infoSize == 40 && compression == 3 ? 12 : 0);
+    } else {
+        return headersOnly;
+    }
+    const bool knownBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    if (width == 0 || height == 0 || !knownBits || compression > 3) return headersOnly;
+
+    std::uint64_t tableEntries = 0;
+    if (bits <= 8) {
+        tableEntries = std::uint64_t(1) << bits;
+        if (coloursUsed > 0 && coloursUsed < tableEntries) tableEntries = coloursUsed;
+    }
+    const std::uint64_t tableEnd = tableStart + tableEntries * entrySize;
+    const std::uint64_t rowsStart = pixelOffset >= tableEnd ? pixelOffset : tableEnd;
+    std::uint64_t rowBytes;
+    if (compression == 1 || compression == 2) {
+        const std::uint64_t most = MostRleBytes(width, height);
+        rowBytes = imageSize != 0 && imageSize < most ? imageSize : most;
+    } else {
+        const std::uint64_t stride = (bits * width + 31) / 32 * 4;
+        // 33 bits of stride by 31 of height: the product may pass 64 bits.
+        if (height > UINT64_MAX / stride) return UINT64_MAX;
+        rowBytes = stride * height;
+    }
+    return rowBytes > UINT64_MAX - rowsStart ? UINT64_MAX : rowsStart + rowBytes;
 }
 
 bool IsWithinPictureLimit(const PictureHeader& header) {

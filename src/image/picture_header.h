@@ -8,6 +8,7 @@
 // descriptor (the picture RASTRON decodes is that first image).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,23 @@ PictureHeader ProbePictureBytes(std::string_view bytes);
 // False when the file is not a regular readable file or is larger than
 // kPictureFileLimit; header.kind is None when it is no picture.
 bool ProbePictureFile(const std::string& path, PictureHeader& header, FileReadFailure* failure = nullptr);
+
+// The bytes a BMP's headers reach into: the file header, the information
+// header, the colour masks and colour table as the picture class reads
+// them. The first kBmpHeadBytes bytes of a file hold all of them.
+inline constexpr std::size_t kBmpHeadBytes = 14 + 124 + 12;
+
+// How far into a BMP file its headers say the picture reaches, counted from
+// the file's first byte: where the pixel rows start (the offset of the file
+// header, or the end of the colour table when the offset lies before it)
+// plus the size of the rows (stride x height for rows stored as they are;
+// for a run-length stream the image-size field, or when that is 0 the most a
+// stream of that many pixels takes). head is the start of the file (at
+// least kBmpHeadBytes of it when the file is that long). When the headers
+// are cut short or describe no picture the class can draw (sides of 0, an
+// unknown header, bit count or compression), the picture reaches only as far
+// as its headers. 0 when head is no BMP.
+std::uint64_t BmpFileExtent(std::string_view head);
 
 // Whether a picture of that header may be decoded: a GIF or BMP of at least
 // one pixel and at most kPictureMaxPixels.

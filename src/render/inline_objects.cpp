@@ -2,6 +2,7 @@
 #include "render/inline_objects.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/settings.h"
 #include "doc/form_controls.h"
@@ -94,7 +95,7 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
         pass.SetPenX(int64_t(pass.penX) + TextWidth(pass, image->alt));
         return;
     }
-    DibFile& bitmap = *image->bitmap;
+    const DibFile& bitmap = *image->bitmap;
     // The bitmap's 16-bit size fields; the 16-bit box keeps what fits. On
     // paper a picture keeps the size it has on the screen: its pixels are
     // scaled by the printer's resolution over the screen's, as the style
@@ -114,12 +115,20 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
     image->x = pass.penX;
     image->y = pass.lineTop;
     if (PictureVisible(pass, image->height)) {
+        // A full pass makes the device bitmap again, once per picture file.
+        bool rebuild = false;
+        if (pass.view.relayoutPending != 0) {
+            try {
+                rebuild = pass.rebuiltPictures.insert(&bitmap).second;
+            } catch (const std::bad_alloc&) {
+                rebuild = false;  // the bitmap made before serves
+            }
+        }
         if (scale.IsOne()) {
-            bitmap.Draw(pass.dc, pass.view.Palette(), 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy,
-                        pass.view.relayoutPending != 0);
+            bitmap.Draw(pass.dc, pass.view.Palette(), 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy, rebuild);
         } else {
             bitmap.DrawScaled(pass.dc, pass.view.Palette(), image->x, pass.lineTop, image->width, image->height,
-                              pass.view.relayoutPending != 0);
+                              rebuild);
         }
     }
     pass.lineExtent = std::max(pass.lineExtent, image->height);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "doc/document_content.h"
@@ -98,6 +99,12 @@ struct LayoutPass {
     // The text buffer of one run: grows to the run's length, so that runs of
     // any length are placed whole.
     std::string textBuffer;
+
+    // The pictures whose device bitmap this pass has made again. A full
+    // pass rebuilds each picture's device bitmap, but a file shown by many
+    // <IMG> tags is one shared picture: it is rebuilt at its first drawing
+    // in the pass only.
+    std::unordered_set<const DibFile*> rebuiltPictures;
 
     // lineStartX = layoutRect.left + indent + 12 - scrollX.
     int32_t LineStartX() const;

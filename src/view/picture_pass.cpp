@@ -10,6 +10,16 @@
 #include "view/url.h"
 
 // Documented in picture_pass.h
+std::string PicturePassStatusText(const DocumentContent* content) {
+    std::string text(kDocumentDone);
+    if (content != nullptr && content->pictures.OverBudget()) {
+        text += ' ';
+        text += kPagePictureBudgetText;
+    }
+    return text;
+}
+
+// Documented in picture_pass.h
 void LoadPagePictures(LinkView& view, NavigationHost& host) {
     LinkState& state = TheLinkState();
     UiFlags& flags = TheUiFlags();
@@ -31,10 +41,10 @@ void LoadPagePictures(LinkView& view, NavigationHost& host) {
         if (image->src.empty() || image->bitmap) continue;
         // LoadLocalPicture skips what names no GIF or BMP file and what does
         // not resolve to a file URL; it keeps localFile as the file tried.
-        if (LoadLocalPicture(*image, CurrentUrl) == PictureLoadResult::Loaded) loaded = true;
+        if (LoadLocalPicture(*image, CurrentUrl, content->pictures) == PictureLoadResult::Loaded) loaded = true;
     }
 
-    host.SetStatusText(std::string(kDocumentDone));
+    host.SetStatusText(PicturePassStatusText(content));
     view.SetRelayoutPending();
     if (loaded) {
         if (ViewWindow* window = view.Window()) window->InvalidateAll(true);

@@ -5,10 +5,12 @@
 // A raised stopRequest ends the pass early, without the message.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 class LinkView;
 class NavigationHost;
+struct DocumentContent;
 
 inline constexpr std::string_view kDocumentDone = "Document Done.";
 
@@ -18,6 +20,12 @@ inline constexpr std::string_view kDocumentDone = "Document Done.";
 // (against CurrentUrl) to a file URL is loaded as the document's open loads
 // it. Before each picture a raised stopRequest ends the pass: busy and
 // stopRequest 0, the page laid out again and repainted whole. At the end:
-// "Document Done." in the status line, the page laid out again, and
-// repainted whole when a picture was loaded.
+// "Document Done." in the status line (PicturePassStatusText), the page
+// laid out again, and repainted whole when a picture was loaded.
 void LoadPagePictures(LinkView& view, NavigationHost& host);
+
+// The status text the pass ends with: "Document Done.", followed, when the
+// page refused pictures because their memory would pass the page's budget,
+// by the reason (kPagePictureBudgetText), so the user knows why those
+// pictures show their alt text.
+std::string PicturePassStatusText(const DocumentContent* content);

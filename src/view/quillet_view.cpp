@@ -444,10 +444,10 @@ void CQuilletView::LoadPagePictures() {
             }
             if (image->src.empty() || image->bitmap) continue;
             if (!IsLoadablePictureSource(image->src)) continue;
-            if (LoadLocalPicture(*image, CurrentUrl) == PictureLoadResult::Loaded) loaded = true;
+            if (LoadLocalPicture(*image, CurrentUrl, document->pictures) == PictureLoadResult::Loaded) loaded = true;
         }
     }
-    if (mainFrame) mainFrame->SetStatusText("Document Done.");
+    if (mainFrame) mainFrame->SetStatusText(PicturePassStatusText(document));
     relayoutPending = 1;
     if (loaded && window) window->InvalidateAll(true);
 }

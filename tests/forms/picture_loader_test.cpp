@@ -10,9 +10,16 @@
 #include <ostream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/settings.h"
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
 #include "image/bmp_builder.h"
+#include "image/recording_dc.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
 
 namespace {
 
@@ -44,6 +51,27 @@ protected:
         Write(name, std::string(bytes.begin(), bytes.end()));
     }
 
+    // A BMP of width x height at one bit per pixel whose file stops after
+    // its colour table: a few bytes on disk that decode to a picture of
+    // that size (the rows it does not hold stay empty).
+    void WriteBmpHeader(const std::string& name, int width, int height) {
+        image_test::BmpSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.bits = 1;
+        spec.colours = {0x000000, 0xFFFFFF};
+        const image_test::Bytes bytes = image_test::BuildBmp(spec);
+        Write(name, std::string(bytes.begin(), bytes.end()));
+    }
+    // A GIF of width x height whose LZW data ends after a clear code and one
+    // pixel (the decoder fills the rest with colour 0): a few bytes on disk.
+    void WriteGif(const std::string& name, unsigned width, unsigned height) {
+        auto le16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+        Write(name, "GIF89a" + le16(width) + le16(height) + std::string("\x80\0\0", 3) +
+                        std::string("\0\0\0\xFF\xFF\xFF", 6) + "\x2C" + le16(0) + le16(0) + le16(width) +
+                        le16(height) + std::string("\0\x02\x02\x44\x01\0;", 8));
+    }
+
     // Parses html and loads its pictures as the page m_dir/page.htm.
     int Load(const std::string& html) {
         ParseDocument(m_document, html.data(), html.size());
@@ -58,6 +86,15 @@ protected:
     std::string m_dir;
     DocumentContent m_document;
 };
+
+// The pictures of a page one by one: the result of each and whether it
+// shares the first picture's bitmap.
+std::vector<PictureLoadResult> LoadEach(DocumentContent& document, const std::string& pageUrl) {
+    std::vector<PictureLoadResult> results;
+    for (HtmlImage* image = document.imageHead; image; image = image->next)
+        results.push_back(LoadLocalPicture(*image, pageUrl, document.pictures));
+    return results;
+}
 
 TEST_F(PictureLoaderTest, LocalGifAndBmpGetTheirBitmaps) {
     std::filesystem::copy_file(kSite + "/pictures/logo.gif", m_dir + "/logo.gif");
@@ -108,7 +145,7 @@ TEST_P(PictureFailureTest, NoBitmap) {
     ParseDocument(m_document, ("<img src=\"" + std::string(c.src) + "\">").c_str(), 13 + std::string(c.src).size());
     ASSERT_NE(m_document.imageHead, nullptr);
     HtmlImage& image = *m_document.imageHead;
-    EXPECT_EQ(LoadLocalPicture(image, "file://" + m_dir + "/page.htm"), c.result);
+    EXPECT_EQ(LoadLocalPicture(image, "file://" + m_dir + "/page.htm", m_document.pictures), c.result);
     EXPECT_EQ(image.bitmap, nullptr) << "no empty picture object is kept";
     EXPECT_EQ(image.localFile.has_value(), c.localFileSet);
 }
@@ -120,7 +157,7 @@ TEST_F(PictureLoaderTest, ARetryLoadsAPictureThatAppearedLater) {
     EXPECT_EQ(Load("<img src=late.bmp>"), 0);
     EXPECT_EQ(Image(0).bitmap, nullptr);
     WriteBmp("late.bmp", 3, 3);
-    EXPECT_EQ(LoadLocalPicture(Image(0), "file://" + m_dir + "/page.htm"), PictureLoadResult::Loaded);
+    EXPECT_EQ(LoadLocalPicture(Image(0), "file://" + m_dir + "/page.htm", m_document.pictures), PictureLoadResult::Loaded);
     ASSERT_TRUE(Image(0).bitmap);
     EXPECT_EQ(Image(0).bitmap->Width(), 3);
 }
@@ -135,6 +172,121 @@ TEST_F(PictureLoaderTest, ExampleSitePictures) {
     for (HtmlImage* image = m_document.imageHead; image; image = image->next) (image->bitmap ? withBitmap : without)++;
     EXPECT_EQ(withBitmap, 3);
     EXPECT_EQ(without, 1);
+}
+
+TEST_F(PictureLoaderTest, PicturesOfOneFileAreDecodedOnceAndShared) {
+    std::filesystem::copy_file(kSite + "/pictures/logo.gif", m_dir + "/logo.gif");
+    WriteBmp("red.bmp", 6, 4);
+    std::string html;
+    for (int i = 0; i < 5; ++i) html += "<img src=red.bmp><img src=./logo.gif>";
+    EXPECT_EQ(Load(html), 10);
+    EXPECT_EQ(m_document.pictures.Files(), 2u);
+    for (int i = 2; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Image(i).bitmap, Image(i % 2).bitmap) << "one DibFile per file";
+    }
+    // The budget is charged once per file: the DIB and the 32-bit device bitmap.
+    EXPECT_EQ(m_document.pictures.Charged(),
+              PictureCost(Image(0).bitmap->Dib().size(), 6, 4) +
+                  PictureCost(Image(1).bitmap->Dib().size(), Image(1).bitmap->Width(), Image(1).bitmap->Height()));
+}
+
+TEST_F(PictureLoaderTest, AFileThatChangedIsLoadedAgain) {
+    WriteBmp("a.bmp", 3, 3);
+    EXPECT_EQ(Load("<img src=a.bmp>"), 1);
+    WriteBmp("a.bmp", 5, 2);  // another size on disk: another file
+    EXPECT_EQ(LoadLocalPicture(Image(0), "file://" + m_dir + "/page.htm", m_document.pictures),
+              PictureLoadResult::Loaded);
+    EXPECT_EQ(Image(0).bitmap->Width(), 5);
+}
+
+TEST_F(PictureLoaderTest, PicturesAboveTheDrawLimitAreRefusedByTheirHeader) {
+    // 1 Gpx in 35 bytes, and BMP headers past 64 Mpx: nothing is decoded.
+    WriteGif("huge.gif", 32767, 32767);
+    WriteBmpHeader("wide.bmp", 8193, 8192);
+    WriteBmpHeader("empty.bmp", 0, 10);
+    WriteGif("fits.gif", 300, 200);
+    std::string html;
+    for (int i = 0; i < 1000; ++i) html += "<img src=huge.gif>";
+    html += "<img src=wide.bmp><img src=empty.bmp><img src=fits.gif>";
+    ParseDocument(m_document, html.data(), html.size());
+    const std::vector<PictureLoadResult> results = LoadEach(m_document, "file://" + m_dir + "/page.htm");
+    for (size_t i = 0; i < 1002; ++i) ASSERT_EQ(results[i], PictureLoadResult::Failed) << i;
+    EXPECT_EQ(results[1002], PictureLoadResult::Loaded);
+    EXPECT_EQ(Image(0).bitmap, nullptr);
+    EXPECT_EQ(Image(0).localFile, m_dir + "/huge.gif");
+    EXPECT_FALSE(m_document.pictures.OverBudget()) << "a refused header is no budget matter";
+    EXPECT_EQ(m_document.pictures.Files(), 4u) << "the refusal is remembered once for the thousand pictures";
+}
+
+TEST_F(PictureLoaderTest, PagePictureBudgetRefusesPicturesPastIt) {
+    EXPECT_EQ(kPagePictureBudget, std::uint64_t(1) << 30);
+    // Each of these holds 64 Mpx: 256 MB of device bitmap and a few bytes of
+    // DIB, so the fourth file passes 1 GiB.
+    std::string html;
+    for (int i = 0; i < 5; ++i) {
+        WriteBmpHeader("p" + std::to_string(i) + ".bmp", 8192, 8192);
+        html += "<img src=p" + std::to_string(i) + ".bmp>";
+    }
+    html += "<img src=p0.bmp><img src=p3.bmp>";
+    ParseDocument(m_document, html.data(), html.size());
+    const std::vector<PictureLoadResult> results = LoadEach(m_document, "file://" + m_dir + "/page.htm");
+    using R = PictureLoadResult;
+    EXPECT_EQ(results, (std::vector<R>{R::Loaded, R::Loaded, R::Loaded, R::OverBudget, R::OverBudget, R::Loaded,
+                                       R::OverBudget}));
+    EXPECT_TRUE(m_document.pictures.OverBudget());
+    EXPECT_LE(m_document.pictures.Charged(), kPagePictureBudget);
+    EXPECT_EQ(Image(3).bitmap, nullptr);
+    EXPECT_EQ(Image(5).bitmap, Image(0).bitmap) << "a file already shown costs nothing more";
+    // A new page starts a new budget.
+    FreeContent(m_document);
+    EXPECT_FALSE(m_document.pictures.OverBudget());
+    EXPECT_EQ(m_document.pictures.Charged(), 0u);
+}
+
+TEST_F(PictureLoaderTest, FifosAndDevicesFailAtOnce) {
+    ASSERT_EQ(mkfifo((m_dir + "/fifo.gif").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((m_dir + "/fifo.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (m_dir + "/zero.gif").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", (m_dir + "/zero.bmp").c_str()), 0);
+    std::filesystem::create_directory(m_dir + "/dir.bmp");
+    const std::string html = "<img src=fifo.gif><img src=fifo.bmp><img src=zero.gif><img src=zero.bmp><img src=dir.bmp>";
+    ParseDocument(m_document, html.data(), html.size());
+    const std::vector<PictureLoadResult> results = LoadEach(m_document, "file://" + m_dir + "/page.htm");
+    EXPECT_EQ(results, std::vector<PictureLoadResult>(5, PictureLoadResult::Failed));
+    for (HtmlImage* image = m_document.imageHead; image; image = image->next) EXPECT_EQ(image->bitmap, nullptr);
+}
+
+// The page laid out on a device context that keeps every bitmap it makes.
+TEST_F(PictureLoaderTest, ADeviceBitmapIsMadeOncePerFileAndPass) {
+    WriteBmp("a.bmp", 4, 4);
+    WriteBmp("b.bmp", 2, 2);
+    const std::string html = "<img src=a.bmp><img src=b.bmp><img src=a.bmp><img src=a.bmp><img src=b.bmp>";
+    EXPECT_EQ(Load(html), 5);
+    AppSettings settings;
+    SetDefaultSettings(settings, "/nonexistent");
+    NavHistory history;
+    history.count = 1;
+    image_test::RecordingDc dc;
+    CQuilletView view(settings, history);
+    view.document = &m_document;
+    m_document.view = &view;
+    view.OnCreate(dc);
+    view.layoutRect = ViewRect{0, 0, 800, 600};
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        dc.made.clear();
+        dc.blits.clear();
+        view.relayoutPending = 1;
+        view.OnPaint(dc, nullptr);
+        EXPECT_EQ(dc.made.size(), 2u) << "a full pass makes each file's device bitmap again, once";
+        EXPECT_EQ(dc.blits.size(), 5u);
+    }
+    dc.made.clear();
+    view.relayoutPending = 0;
+    view.OnPaint(dc, nullptr);
+    EXPECT_TRUE(dc.made.empty());
+    m_document.view = nullptr;
 }
 
 }  // namespace

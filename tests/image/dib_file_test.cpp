@@ -2,8 +2,13 @@
 // shared palette rules, drawing, and files that claim more than they hold.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <random>
@@ -103,6 +108,68 @@ TEST(DibFileLoad, HeaderSizesOfTheBaseClass) {
     EXPECT_EQ(empty.Height(), 0);
     std::istringstream s("BM");
     EXPECT_EQ(empty.LoadFromStream(s), 0);
+}
+
+// A file in a fresh directory, removed with it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellix-dib-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string Write(const std::string& name, const Bytes& bytes) const {
+        const std::string path = m_path + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// A 64 x 64 picture at the start of a sparse file of 256 MB: only the
+// picture's bytes are read, by path and by stream alike.
+TEST(DibFileLoad, ReadsOnlyAsFarAsTheHeadersSay) {
+    const Bytes bmp = BuildBmp(EightBit(64, 64, {1, 2, 3}));
+    const size_t dibBytes = bmp.size() - 14;
+    TempDir dir;
+    const std::string path = dir.Write("sparse.bmp", bmp);
+    ASSERT_EQ(truncate(path.c_str(), off_t(256) << 20), 0);
+    DibFile picture;
+    ASSERT_EQ(picture.LoadFromPath(path), 1);
+    EXPECT_EQ(picture.Dib().size(), dibBytes);
+    EXPECT_EQ(picture.Width(), 64);
+    EXPECT_EQ(picture.ColourCount(), 3u);
+
+    Bytes padded = bmp;
+    padded.resize(bmp.size() + 5000, 0xAB);
+    std::istringstream stream(std::string(padded.begin(), padded.end()));
+    ASSERT_EQ(picture.LoadFromStream(stream), 1);
+    EXPECT_EQ(picture.Dib().size(), dibBytes);
+
+    // Headers that reach past what any picture within the draw limit needs
+    // (rows said to start 4 GB into the file) are refused.
+    Bytes far = bmp;
+    const uint32_t offset = 0xF0000000u;
+    std::memcpy(&far[10], &offset, 4);
+    ASSERT_EQ(truncate(dir.Write("far.bmp", far).c_str(), off_t(4) << 30), 0);
+    EXPECT_EQ(picture.LoadFromPath(dir.Path() + "/far.bmp"), 0);
+    EXPECT_FALSE(picture.HasDib());
+}
+
+TEST(DibFileLoad, FifoAndDeviceFailAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.Path() + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    DibFile picture;
+    EXPECT_EQ(picture.LoadFromPath(fifo), 0);  // does not wait for a writer
+    EXPECT_EQ(picture.LoadFromPath("/dev/zero"), 0);
+    EXPECT_EQ(picture.LoadFromPath(dir.Path()), 0);
 }
 
 // --- The shared palette ---
@@ -242,6 +309,52 @@ TEST(DibFileDraw, HugeClaimsDrawNothing) {
     SharedPalette palette;
     picture.Draw(dc, palette, 0, 0, 0, 0, 0, 0, RasterOp::SrcCopy, false);
     EXPECT_TRUE(dc.made.empty());
+}
+
+// The DIB decode asks for 256 MB at once for a picture of the draw limit;
+// without that memory the picture is not drawn, and nothing is thrown.
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLIX_NO_ADDRESS_LIMIT 1  // the sanitizer's allocator aborts instead of failing
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLIX_NO_ADDRESS_LIMIT 1
+#endif
+#endif
+TEST(DibFileDraw, NoMemoryForThePixelsDrawsNothing) {
+#ifdef PELLIX_NO_ADDRESS_LIMIT
+    GTEST_SKIP() << "the address-space limit does not apply under the sanitizer";
+#else
+    BmpSpec s;
+    s.width = 8192;
+    s.height = 8192;
+    s.bits = 1;
+    s.colours = {0, 0xFFFFFF};
+    const Bytes bmp = BuildBmp(s);  // headers only: the rows are not held
+    DibFile picture;
+    ASSERT_EQ(picture.LoadFromMemoryImage(MallocCopy(bmp), bmp.size() + 100), 1);
+    RecordingDc dc;
+    SharedPalette palette;
+    // Room for 64 MB more than the process holds now.
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    struct rlimit tight = old;
+    tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+    if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur) tight.rlim_cur = old.rlim_cur;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    bool threw = false;
+    try {
+        picture.Draw(dc, palette, 0, 0, 0, 0, 0, 0, RasterOp::SrcCopy, true);
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_AS, &old);
+    EXPECT_FALSE(threw);
+    EXPECT_TRUE(dc.made.empty());
+    EXPECT_TRUE(dc.blits.empty());
+#endif
 }
 
 }  // namespace

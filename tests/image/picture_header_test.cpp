@@ -55,6 +55,44 @@ TEST(PictureHeaderTest, KindAndSizeFromTheHeaders) {
     }
 }
 
+// A BMP head: file header (pixel rows at offset), a 40-byte header of
+// w x h at bits with compression, image size and colours used.
+std::string BmpInfo(std::uint32_t offset, std::int32_t w, std::int32_t h, unsigned bits, std::uint32_t compression = 0,
+                    std::uint32_t imageSize = 0, std::uint32_t used = 0) {
+    return "BM" + Le32(0) + Le32(0) + Le32(offset) + Le32(40) + Le32(std::uint32_t(w)) + Le32(std::uint32_t(h)) +
+           Le16(1) + Le16(bits) + Le32(compression) + Le32(imageSize) + Le32(0) + Le32(0) + Le32(used) + Le32(0);
+}
+
+TEST(PictureHeaderTest, BmpFileExtentIsWhatTheHeadersSay) {
+    struct Case {
+        const char* name;
+        std::string head;
+        std::uint64_t extent;
+    } cases[] = {
+        {"8 bits, full table", BmpInfo(1078, 64, 64, 8), 1078 + 64 * 64},
+        {"rows padded to 4 bytes", BmpInfo(1078, 3, 2, 8), 1078 + 4 * 2},
+        {"top-down 24 bits", BmpInfo(54, 5, -3, 24), 54 + 16 * 3},
+        {"colours used shorten the table", BmpInfo(62, 8, 1, 8, 0, 0, 2), 62 + 8},
+        {"offset inside the table: rows follow it", BmpInfo(20, 4, 1, 4), 54 + 64 + 4},
+        {"rows far past the table", BmpInfo(1u << 30, 1, 1, 32), (1u << 30) + 4},
+        {"bit fields after a 40-byte header", BmpInfo(0, 2, 2, 16, 3), 54 + 12 + 4 * 2},
+        {"RLE8 with its image size", BmpInfo(1078, 100, 100, 8, 1, 300), 1078 + 300},
+        {"RLE8 without one", BmpInfo(1078, 10, 10, 8, 1), 1078 + 2 * 100 + 2 * 10 + 2},
+        {"RLE8 claiming more than any stream", BmpInfo(1078, 1, 1, 8, 1, 4000000000u), 1078 + 2 + 2 + 2},
+        {"largest sides", BmpInfo(54, INT32_MAX, INT32_MAX, 32), std::uint64_t(INT32_MAX) * 4 * INT32_MAX + 54},
+        {"core header", "BM" + Le32(0) + Le32(0) + Le32(0) + Le32(12) + Le16(3) + Le16(2) + Le16(1) + Le16(1),
+         26 + 6 + 4 * 2},
+        {"no width: headers only", BmpInfo(1078, 0, 64, 8), 54},
+        {"unknown bit count: headers only", BmpInfo(1078, 4, 4, 7), 54},
+        {"cut in its header", BmpInfo(1078, 4, 4, 8).substr(0, 30), 30},
+        {"no BMP", "GIF89a", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BmpFileExtent(c.head), c.extent);
+    }
+}
+
 TEST(PictureHeaderTest, ProbesTheStandardPicturesOnDisk) {
     PictureHeader header;
     ASSERT_TRUE(ProbePictureFile(PELLIX_SOURCE_DIR "/examples/site/pictures/logo.gif", header));

@@ -88,6 +88,30 @@ TEST_F(PicturePass, AStopRequestEndsThePassWithoutTheMessage) {
     EXPECT_EQ(page->view.window.Log(), "INVALIDATE_ALL erase\n");
 }
 
+TEST_F(PicturePass, SaysWhyPicturesPastThePageBudgetAreNotShown) {
+    // Four files of 64 Mpx each (a header and a colour table on disk): their
+    // device bitmaps alone take the page past 1 GiB at the fourth.
+    image_test::BmpSpec spec;
+    spec.width = 8192;
+    spec.height = 8192;
+    spec.bits = 1;
+    spec.colours = {0x000000, 0xFFFFFF};
+    const image_test::Bytes bytes = image_test::BuildBmp(spec);
+    std::string html;
+    for (int i = 0; i < 4; ++i) {
+        WriteFile("p" + std::to_string(i) + ".bmp", std::string(bytes.begin(), bytes.end()));
+        html += "<img src=p" + std::to_string(i) + ".bmp alt=P" + std::to_string(i) + ">";
+    }
+    WritePage("a.htm", "A", html);
+    FakeHost::Page* page = OpenFirst("a.htm");
+    LoadPagePictures(page->view, host);
+    HtmlImage* fourth = page->view.content.imageHead->next->next->next;
+    EXPECT_TRUE(page->view.content.imageHead->bitmap);
+    EXPECT_FALSE(fourth->bitmap);
+    EXPECT_EQ(StatusTexts(), std::vector<std::string>{
+                                 "Document Done. Some pictures were not shown: the page's pictures exceed 1024 MB."});
+}
+
 TEST_F(PicturePass, IsDroppedWhileBusy) {
     WriteBmp("one.bmp");
     WritePage("a.htm", "A", "<img src=\"one.bmp\">");

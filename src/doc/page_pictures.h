@@ -1,0 +1,94 @@
+// PagePictures: the decoded pictures of one page, one per file, and the
+// memory budget they share.
+//
+// A page may show the same file in any number of <IMG> tags; it is decoded
+// once and every picture record of the page holds the same DibFile (so its
+// device bitmap is made once too). A file is known by its path, its size and
+// its modification time: a file that changes on disk is another file, and is
+// loaded again when a picture is retried. Files that could not be loaded are
+// remembered the same way, so a page that repeats a broken or oversized
+// picture pays for the refusal once.
+//
+// The budget counts what the page's pictures hold decoded: each DIB and the
+// 32-bit device bitmap it is drawn from (width x height x 4 bytes, counted
+// at the load, before the first drawing makes it). A picture that would take
+// the page past the budget is refused; the page remembers that it happened,
+// so the picture pass can say why some pictures show their alt text.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+class DibFile;
+
+// The most decoded picture memory one page may hold: 1 GiB.
+inline constexpr std::uint64_t kPagePictureBudget = std::uint64_t(1) << 30;
+
+// What the status line shows when a page's pictures went past the budget.
+inline constexpr const char kPagePictureBudgetText[] =
+    "Some pictures were not shown: the page's pictures exceed 1024 MB.";
+
+// A picture file as it was when it was loaded.
+struct PictureFileKey {
+    std::string path;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator<(const PictureFileKey& other) const {
+        return std::tie(path, size, modifiedSeconds, modifiedNanoseconds) <
+               std::tie(other.path, other.size, other.modifiedSeconds, other.modifiedNanoseconds);
+    }
+};
+
+// What the memory of a picture of width x height pixels and a DIB of dibBytes
+// counts against the budget: the DIB plus its 32-bit device bitmap.
+std::uint64_t PictureCost(std::uint64_t dibBytes, std::uint64_t width, std::uint64_t height);
+
+class PagePictures {
+public:
+    explicit PagePictures(std::uint64_t budget = kPagePictureBudget) : m_budget(budget) {}
+
+    // The outcome remembered for a file.
+    struct Entry {
+        std::shared_ptr<const DibFile> picture;  // null: the file was refused
+        bool overBudget = false;                 // refused because of the budget
+    };
+
+    // The entry of key, or null when the file has not been tried.
+    const Entry* Find(const PictureFileKey& key) const;
+    // Remembers a loaded picture (which must already be charged) or, with a
+    // null picture, a refusal (overBudget: one for the budget). False when
+    // memory for the entry runs out (the page then simply does not remember
+    // it).
+    bool Remember(const PictureFileKey& key, std::shared_ptr<const DibFile> picture,
+                  bool overBudget = false) noexcept;
+
+    // Whether cost more bytes fit in the budget beside what is charged.
+    bool Fits(std::uint64_t cost) const { return cost <= m_budget && m_charged <= m_budget - cost; }
+    // Charges cost when it fits; false (nothing charged) when it does not,
+    // and the page is marked as having gone past its budget.
+    bool Charge(std::uint64_t cost);
+    // Marks the page as having refused a picture for the budget.
+    void NoteOverBudget() { m_overBudget = true; }
+
+    std::uint64_t Budget() const { return m_budget; }
+    std::uint64_t Charged() const { return m_charged; }
+    // True once a picture of the page was refused because of the budget.
+    bool OverBudget() const { return m_overBudget; }
+    // The number of files remembered (loaded or refused).
+    std::size_t Files() const { return m_files.size(); }
+
+    // Forgets every file and the charge (a page's content is freed). The
+    // pictures stay alive while picture records still hold them.
+    void Clear();
+
+private:
+    std::uint64_t m_budget;
+    std::uint64_t m_charged = 0;
+    bool m_overBudget = false;
+    std::map<PictureFileKey, Entry> m_files;
+};
