@@ -92,7 +92,7 @@ int RunLayout(int argc, char** argv) {
     if (screen) dc = std::make_unique<ScreenMeasuringContext>(options);
 #endif
     if (!dc) dc = std::make_unique<HeadlessDeviceContext>(options);
-    dc->SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    dc->SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
     std::error_code ec;
@@ -105,7 +105,7 @@ int RunLayout(int argc, char** argv) {
     // outlives the view, whose controls it holds).
     LoadLocalPictures(document, "file://" + absolute);
     HeadlessFormControls host;
-    host.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    host.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     CQuilletView view(settings, history);
     view.document = &document;

@@ -58,7 +58,7 @@ int RunRender(int argc, char** argv) {
     EnsureQtApplication();
     OffscreenCanvas canvas(viewOptions.width, viewOptions.height, MakeRgb(192, 192, 192));
     DeviceContext& dc = canvas.Context();
-    dc.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    dc.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
     std::error_code ec;
@@ -71,7 +71,7 @@ int RunRender(int argc, char** argv) {
     // which outlives the view that holds them.
     LoadLocalPictures(document, "file://" + absolute);
     OffscreenFormControls controls(viewOptions.width, viewOptions.height);
-    controls.Host().SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    controls.Host().SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     CQuilletView view(settings, history);
     view.document = &document;

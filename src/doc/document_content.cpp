@@ -49,4 +49,5 @@ void FreeContent(DocumentContent& document) {
     document.optionHead = document.optionCursor = nullptr;
     document.currentSelect = nullptr;
     document.currentTextArea = nullptr;
+    document.whiteAfter.clear();
 }
