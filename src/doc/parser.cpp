@@ -114,6 +114,30 @@ constexpr TagWord kTagWords[] = {
 };
 constexpr int kTagWordCount = static_cast<int>(sizeof kTagWords / sizeof kTagWords[0]);
 
+// Tags that the table above leaves unknown and that today's pages use for
+// their blocks and tables: told apart by their whole name (a prefix is not
+// enough), and only when no word of the table matched.
+struct WholeTagName {
+    std::string_view name;
+    ElementKind kind;
+};
+constexpr WholeTagName kWholeTagNames[] = {
+    {"table", ELEM_TABLE},
+    {"caption", ELEM_CAPTION},
+    {"tr", ELEM_TR},
+    {"td", ELEM_TD},
+    {"th", ELEM_TH},
+    {"div", ELEM_DIV},
+    {"section", ELEM_SECTION},
+    {"nav", ELEM_NAV},
+    {"footer", ELEM_FOOTER},
+    {"main", ELEM_MAIN},
+    {"figure", ELEM_FIGURE},
+    {"figcaption", ELEM_FIGCAPTION},
+    {"details", ELEM_DETAILS},
+    {"summary", ELEM_SUMMARY},
+};
+
 // The table split by first letter, each bucket keeping the table's order: two
 // words with different first letters can never both match, so trying only
 // the body's bucket gives the same answer as trying the whole table.
@@ -217,7 +241,8 @@ private:
     TextEncoding m_encoding;
     // Elements made so far: the ordinal of the next one.
     std::uint32_t m_count = 0;
-    // The run being decoded (reused from run to run).
+    // The run being decoded and its result (reused from run to run).
+    std::string m_raw;
     std::string m_decoded;
 };
 
@@ -227,7 +252,7 @@ bool NamesTag(std::string_view body, std::string_view name) {
     if (body.size() < name.size() || !StartsWithNoCase(body, name)) return false;
     if (body.size() == name.size()) return true;
     const unsigned char c = static_cast<unsigned char>(body[name.size()]);
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/' || c == '>';
 }
 
 HtmlElement* Tokenizer::AppendElement(ElementKind kind, std::int16_t isStart) {
@@ -375,6 +400,15 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
             }
         }
     }
+    if (!match && first >= 'a' && first <= 'z') {
+        for (const WholeTagName& whole : kWholeTagNames) {
+            if (static_cast<unsigned char>(whole.name[0]) == first && NamesTag(body, whole.name)) {
+                e->kind = whole.kind;
+                if (e->isStart) AddIdTarget(body, m_doc);
+                return;
+            }
+        }
+    }
     if (!match) {
         // Unrecognised tags, comments and declarations keep their whole body.
         const char* text = m_doc.arena.Intern(body.data(), body.size());
@@ -442,7 +476,8 @@ const char* Tokenizer::FinishRun(const char* p, std::size_t n, bool leadingSpace
     if (n > 3 && amp) {
         // The run with its references decoded; the character may take more
         // bytes than its reference, so it is built aside and then stored.
-        std::string raw(p, n);
+        std::string& raw = m_raw;
+        raw.assign(p, n);
         if (spaces) {
             if (ClassOf(raw[n - 1]) & kLineEnd) raw[n - 1] = ' ';
             if (leadingSpace) raw[0] = ' ';
@@ -661,10 +696,32 @@ const char* Tokenizer::OptionLabel(const char* p) {
 
 TextEncoding PageEncoding(const char* data, std::size_t size) {
     if (size == 0 || data == nullptr) return TextEncoding::Utf8;
+    // Valid UTF-8 (pure ASCII included), checked with ASCII taken eight bytes
+    // at a time: the same answer as reading every sequence.
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
     std::size_t i = 0;
-    while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
-    if (i == size) return TextEncoding::Utf8;  // pure ASCII reads the same either way
-    return ChooseTextEncoding(data, size);
+    while (i < size) {
+        if (size - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = s[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t character;
+        const int used = DecodeUtf8Character(data + i, size - i, &character);
+        // A byte that begins no valid sequence decodes as one replacement
+        // character of one byte; a real U+FFFD takes three.
+        if (character == kReplacementCharacter && used == 1) return TextEncoding::Windows1252;
+        i += static_cast<std::size_t>(used);
+    }
+    return TextEncoding::Utf8;
 }
 
 void ReportParseError(DocumentContent& document, const char* message) {

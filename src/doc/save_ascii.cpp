@@ -32,6 +32,8 @@ BlockPiece BlockPieceOf(int kind) {
         case ELEM_H6:
         case ELEM_P:
         case ELEM_BLOCKQUOTE:
+        case ELEM_TABLE:
+        case ELEM_CAPTION:
             return {kParagraphEnd, true};
         case ELEM_ADDRESS:
         case ELEM_UL:
@@ -143,6 +145,20 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
             continue;
         }
         markWhite();
+        if (e->kind == ELEM_TR || (e->kind >= ELEM_DIV && e->kind <= ELEM_SUMMARY)) {
+            // A new line unless the text already stands at one (no blank line).
+            if ((e->isStart || e->kind != ELEM_TR) && !atLineStart) {
+                archive += kLineEnd;
+                atLineStart = true;
+            }
+            afterText = false;
+            continue;
+        }
+        if (e->kind == ELEM_TD || e->kind == ELEM_TH) {
+            // Cells of a row are apart: the next run gets its blank.
+            if (e->isStart) afterText = false;
+            continue;
+        }
         BlockPiece block = BlockPieceOf(e->kind);
         if (block.known) {
             archive += block.text;

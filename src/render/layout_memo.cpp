@@ -15,6 +15,7 @@ CarriedState CaptureCarried(const LayoutPass& pass) {
     state.markedLevel = pass.list.markedLevel;
     state.markedCount = pass.list.markedCount;
     state.whiteSeen = uint8_t(pass.whiteSeen != 0);
+    state.cellStart = uint8_t(pass.cellStart != 0);
     state.joinX = pass.joinX;
     state.joinLineTop = pass.joinLineTop;
     state.markerDone = uint8_t(pass.list.markerDone != 0);
@@ -28,6 +29,7 @@ void RestoreCarried(LayoutPass& pass, const CarriedState& state) {
     pass.list.markedLevel = state.markedLevel;
     pass.list.markedCount = state.markedCount;
     pass.whiteSeen = state.whiteSeen;
+    pass.cellStart = state.cellStart;
     pass.joinX = state.joinX;
     pass.joinLineTop = state.joinLineTop;
     pass.list.markerDone = state.markerDone;

@@ -38,6 +38,7 @@ struct CarriedState {
     int16_t markedLevel = 0;
     int16_t markedCount = 0;
     uint8_t whiteSeen = 0;
+    uint8_t cellStart = 0;
     int32_t joinX = INT32_MIN;
     int32_t joinLineTop = INT32_MIN;
     uint8_t markerDone = 0;

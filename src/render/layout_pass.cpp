@@ -49,6 +49,20 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
         case ELEM_DL:
         case ELEM_DT:
         case ELEM_DD:
+        case ELEM_TABLE:
+        case ELEM_CAPTION:
+        case ELEM_TR:
+        case ELEM_TD:
+        case ELEM_TH:
+        case ELEM_DIV:
+        case ELEM_SECTION:
+        case ELEM_NAV:
+        case ELEM_FOOTER:
+        case ELEM_MAIN:
+        case ELEM_FIGURE:
+        case ELEM_FIGCAPTION:
+        case ELEM_DETAILS:
+        case ELEM_SUMMARY:
             ApplyBlockRule(pass, element);
             break;
         case ELEM_PRE:

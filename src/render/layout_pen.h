@@ -89,6 +89,8 @@ struct LayoutPass {
     int32_t joinX = INT32_MIN;
     int32_t joinLineTop = INT32_MIN;
     bool separatorDue = true;
+    // A table cell's gap was just placed: the next text gets no separator.
+    int16_t cellStart = 0;
     int16_t linkStartPending = 0;
     int32_t firstPageBreak = 0;
     ListState list;

@@ -236,12 +236,13 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
                             int64_t(pass.lineTop) + view.scrollY == pass.joinLineTop;
         const bool leadingWhite = length > 0 && IsBlank(text[0]);
         const bool trailingWhite = length > 0 && IsBlank(text[length - 1]);
-        pass.separatorDue = !joined || pass.whiteSeen || leadingWhite;
+        pass.separatorDue = !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
         Collapse(pass, text, length);
         if (pass.textBuffer.empty()) {
             if (length > 0) pass.whiteSeen = 1;  // a run of blanks is white space
         } else {
             FlowText(pass);
+            pass.cellStart = 0;
             pass.joinX = Clamp32(int64_t(pass.penX) + view.scrollX);
             pass.joinLineTop = Clamp32(int64_t(pass.lineTop) + view.scrollY);
             pass.whiteSeen = trailingWhite ? 1 : 0;
