@@ -307,7 +307,8 @@ const char* Tokenizer::ReadTag(const char* p) {
     const std::size_t left = static_cast<std::size_t>(m_end - body);
     const char* close = nullptr;
     std::size_t closeLength = 1;
-    if (isStart && StartsWithNoCase(std::string_view(body, std::min<std::size_t>(left, 8)), "![CDATA[")) {
+    if (isStart && left >= 8 && body[0] == '!' && body[1] == '[' &&
+        StartsWithNoCase(std::string_view(body, 8), "![CDATA[")) {
         // A CDATA section ends at "]]>" (the section is one unknown tag).
         std::string_view rest(body, left);
         std::size_t at = rest.find("]]>");
@@ -328,7 +329,10 @@ const char* Tokenizer::ReadTag(const char* p) {
     if (isStart && e->kind == ELEM_UNKNOWN && (bodyText[0] | 0x20) >= 's' && (bodyText[0] | 0x20) <= 't') {
         for (std::string_view hidden : {std::string_view("script"), std::string_view("style"),
                                         std::string_view("template")}) {
-            if (NamesTag(bodyText, hidden)) return SkipHiddenContent(after, hidden);
+            if (bodyText.size() >= hidden.size() &&
+                AsciiToLower(static_cast<unsigned char>(bodyText[1])) == static_cast<unsigned char>(hidden[1]) &&
+                NamesTag(bodyText, hidden))
+                return SkipHiddenContent(after, hidden);
         }
     }
     return after;
@@ -402,7 +406,9 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
     }
     if (!match && first >= 'a' && first <= 'z') {
         for (const WholeTagName& whole : kWholeTagNames) {
-            if (static_cast<unsigned char>(whole.name[0]) == first && NamesTag(body, whole.name)) {
+            if (static_cast<unsigned char>(whole.name[0]) == first && body.size() >= whole.name.size() &&
+                AsciiToLower(static_cast<unsigned char>(body[1])) == static_cast<unsigned char>(whole.name[1]) &&
+                NamesTag(body, whole.name)) {
                 e->kind = whole.kind;
                 if (e->isStart) AddIdTarget(body, m_doc);
                 return;

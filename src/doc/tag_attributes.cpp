@@ -119,10 +119,17 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
 bool FindIdAttribute(std::string_view body, std::string& out) {
     out.clear();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    // Quick refusal: most tags have no "id" at all.
+    // Quick refusal: most tags have no "id =" after a blank at all (the
+    // "=" signs are few, and each is looked at from behind).
     bool maybe = false;
-    for (std::size_t i = 0; i + 1 < body.size() && !maybe; ++i)
-        maybe = (body[i] | 0x20) == 'i' && (body[i + 1] | 0x20) == 'd';
+    for (std::size_t from = 0; from < body.size() && !maybe;) {
+        const void* hit = std::memchr(body.data() + from, '=', body.size() - from);
+        if (!hit) break;
+        std::size_t j = static_cast<std::size_t>(static_cast<const char*>(hit) - body.data());
+        from = j + 1;
+        while (j > 0 && isSpace(body[j - 1])) --j;
+        maybe = j >= 3 && (body[j - 1] | 0x20) == 'd' && (body[j - 2] | 0x20) == 'i' && isSpace(body[j - 3]);
+    }
     if (!maybe) return false;
     const std::size_t n = body.size();
     std::size_t p = 0;
