@@ -1,4 +1,4 @@
-// pellix-tool layout FILE [--width W] [--height H] [--scroll Y]
+// pellix-tool layout FILE [--width W] [--height H] [--scroll Y] [--fragment NAME]
 //                         [--metrics fixed|screen] [--fields LIST]
 // One full layout pass of FILE in a W x H view scrolled to Y, printed as one
 // JSON object: the scroll range, the element checkpoints, the link, picture
@@ -16,6 +16,7 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "view/link_following.h"
 #include "doc/picture_loader.h"
 #include "platform/headless/draw_record.h"
 #include "platform/headless/headless_device_context.h"
@@ -33,15 +34,16 @@
 namespace {
 
 // The members of the output, in their order.
-const char* const kMembers[] = {"maxScrollY", "elements", "anchors", "images", "controls", "draws"};
+const char* const kMembers[] = {"maxScrollY", "scrollY", "elements", "anchors", "images", "controls", "draws"};
 
 int RunLayout(int argc, char** argv) {
-    const char* usage = "usage: layout FILE [--width W] [--height H] [--scroll Y] [--metrics fixed|screen] [--fields LIST]";
+    const char* usage = "usage: layout FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] [--fields LIST]";
     const char* path = nullptr;
     ViewOptions viewOptions;
     bool screen = false;
     std::set<std::string> fields;
     bool filter = false;
+    const char* fragment = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -49,7 +51,9 @@ int RunLayout(int argc, char** argv) {
         OptionResult taken = TakeViewOption(argc, argv, i, viewOptions, error);
         if (taken == OptionResult::Bad) return ToolUsageError(error);
         if (taken == OptionResult::Taken) continue;
-        if (arg == "--metrics" && hasValue) {
+        if (arg == "--fragment" && hasValue) {
+            fragment = argv[++i];
+        } else if (arg == "--metrics" && hasValue) {
             std::string m = argv[++i];
             if (m == "fixed") screen = false;
             else if (m == "screen") screen = true;
@@ -92,7 +96,7 @@ int RunLayout(int argc, char** argv) {
     if (screen) dc = std::make_unique<ScreenMeasuringContext>(options);
 #endif
     if (!dc) dc = std::make_unique<HeadlessDeviceContext>(options);
-    dc->SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    dc->SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
     std::error_code ec;
@@ -105,7 +109,7 @@ int RunLayout(int argc, char** argv) {
     // outlives the view, whose controls it holds).
     LoadLocalPictures(document, "file://" + absolute);
     HeadlessFormControls host;
-    host.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    host.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     CQuilletView view(settings, history);
     view.document = &document;
@@ -115,6 +119,15 @@ int RunLayout(int argc, char** argv) {
     view.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.OnCreateFormControls();
     view.scrollY = viewOptions.scroll;
+    if (fragment) {
+        // Where following "#NAME" puts the page: a full pass at the top
+        // places the targets, then the page is scrolled to the target.
+        view.scrollY = 0;
+        view.relayoutPending = 1;
+        view.OnPaint(*dc, nullptr);
+        int32_t target = 0;
+        if (FragmentScrollY(document, fragment, view.layoutRect, view.scrollY, &target)) view.scrollY = target;
+    }
     view.relayoutPending = 1;
     dc->ClearRecords();
     view.OnPaint(*dc, nullptr);
@@ -130,6 +143,7 @@ int RunLayout(int argc, char** argv) {
         out += value;
     };
     member("maxScrollY", std::to_string(view.maxScrollY));
+    if (fragment) member("scrollY", std::to_string(view.scrollY));
     if (want("elements")) {
         std::string list = "[";
         for (const HtmlElement* e = document.elementHead; e; e = e->next) {
@@ -176,5 +190,5 @@ int RunLayout(int argc, char** argv) {
 }  // namespace
 
 PELLIX_TOOL_COMMAND(layout, "layout",
-                    "FILE [--width W] [--height H] [--scroll Y] [--metrics fixed|screen] [--fields LIST]",
+                    "FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] [--fields LIST]",
                     RunLayout);

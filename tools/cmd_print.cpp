@@ -49,7 +49,7 @@ int RunPrint(int argc, char** argv) {
     // The screen the page was laid out on before it is printed.
     HeadlessOptions options;
     ScreenMeasuringContext screen(options);
-    const TextEncoding encoding = ChooseTextEncoding(bytes.data(), bytes.size());
+    const TextEncoding encoding = PageEncoding(bytes.data(), bytes.size());
     screen.SetTextEncoding(encoding);
 
     NavHistory history;

@@ -1,4 +1,4 @@
-// pellix-tool render FILE OUT.png [--width W] [--height H] [--scroll Y]
+// pellix-tool render FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]
 // The view as the screen shows it after one full pass, painted through the Qt
 // layer onto an offscreen image and written as a PNG.
 #include <cstdio>
@@ -10,6 +10,8 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "render/layout_globals.h"
+#include "view/link_following.h"
 #include "doc/picture_loader.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
@@ -24,13 +26,18 @@
 namespace {
 
 int RunRender(int argc, char** argv) {
-    const char* usage = "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y]";
+    const char* usage = "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]";
     const char* path = nullptr;
     const char* outPath = nullptr;
     ViewOptions viewOptions;
+    const char* fragment = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string error;
+        if (arg == "--fragment" && i + 1 < argc) {
+            fragment = argv[++i];
+            continue;
+        }
         OptionResult taken = TakeViewOption(argc, argv, i, viewOptions, error);
         if (taken == OptionResult::Bad) return ToolUsageError(error);
         if (taken == OptionResult::Taken) continue;
@@ -58,7 +65,7 @@ int RunRender(int argc, char** argv) {
     EnsureQtApplication();
     OffscreenCanvas canvas(viewOptions.width, viewOptions.height, MakeRgb(192, 192, 192));
     DeviceContext& dc = canvas.Context();
-    dc.SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    dc.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
     std::error_code ec;
@@ -71,7 +78,7 @@ int RunRender(int argc, char** argv) {
     // which outlives the view that holds them.
     LoadLocalPictures(document, "file://" + absolute);
     OffscreenFormControls controls(viewOptions.width, viewOptions.height);
-    controls.Host().SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
+    controls.Host().SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     CQuilletView view(settings, history);
     view.document = &document;
@@ -81,6 +88,19 @@ int RunRender(int argc, char** argv) {
     view.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.OnCreateFormControls();
     view.scrollY = viewOptions.scroll;
+    if (fragment) {
+        // Where following "#NAME" puts the page: a full pass at the top,
+        // drawn nowhere (its band lies far above the view), places the
+        // targets; then the page is scrolled to the target.
+        view.scrollY = 0;
+        const ViewRect nowhere{0, INT32_MIN / 2, viewOptions.width, INT32_MIN / 2 + 1};
+        TheLayoutGlobals().clipRect = &nowhere;
+        view.relayoutPending = 1;
+        view.OnDraw(dc);
+        TheLayoutGlobals().clipRect = nullptr;
+        int32_t target = 0;
+        if (FragmentScrollY(document, fragment, view.layoutRect, view.scrollY, &target)) view.scrollY = target;
+    }
     view.relayoutPending = 1;
     view.OnPaint(dc, nullptr);
     if (!canvas.SavePng(outPath)) return ToolUsageError(std::string("cannot write ") + outPath);
@@ -92,4 +112,4 @@ int RunRender(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(render, "render", "FILE OUT.png [--width W] [--height H] [--scroll Y]", RunRender);
+PELLIX_TOOL_COMMAND(render, "render", "FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]", RunRender);

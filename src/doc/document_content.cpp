@@ -51,4 +51,5 @@ void FreeContent(DocumentContent& document) {
     document.optionHead = document.optionCursor = nullptr;
     document.currentSelect = nullptr;
     document.currentTextArea = nullptr;
+    document.whiteAfter.clear();
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "doc/content_arena.h"
@@ -63,6 +64,11 @@ struct DocumentContent {
     std::string title;      // page title, at most 254 bytes
     char attributeScratch[kAttributeBufferSize] = {};  // GetAttributeValue's work buffer
     ParseState parseState;
+    // Ordinals (from 0, in list order) of the elements after which the page
+    // has white space that made no text run (line ends and tabs before a
+    // tag), ascending. The blank rule of the layout and of Save as ASCII
+    // counts it as white space between the runs around it.
+    std::vector<std::uint32_t> whiteAfter;
     CQuilletView* view = nullptr;  // the view showing this document, set by the view
 
     // Parse-time state beside ParseState: the records made by the latest

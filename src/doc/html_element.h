@@ -79,6 +79,22 @@ enum ElementKind : std::int16_t {
     ELEM_TEXTAREA = 51,
     ELEM_TEXT = 53,  // text between tags; text = the run
     ELEM_ALIGN = 54,
+    // Tags of today's pages, told apart among those the tag table leaves
+    // unknown (their codes follow the first ones, so stored numbers stay).
+    ELEM_TABLE = 55,
+    ELEM_CAPTION = 56,
+    ELEM_TR = 57,
+    ELEM_TD = 58,
+    ELEM_TH = 59,
+    ELEM_DIV = 60,
+    ELEM_SECTION = 61,
+    ELEM_NAV = 62,
+    ELEM_FOOTER = 63,
+    ELEM_MAIN = 64,
+    ELEM_FIGURE = 65,
+    ELEM_FIGCAPTION = 66,
+    ELEM_DETAILS = 67,
+    ELEM_SUMMARY = 68,
 };
 
 // Returns the code's name ("ELEM_ANCHOR"), or "ELEM_?" for an unused code.

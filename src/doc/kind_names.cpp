@@ -11,7 +11,7 @@ const char* ElementKindName(int kind) {
         "ELEM_IMG", "ELEM_FONT", "ELEM_TT", "ELEM_B", "ELEM_I", "ELEM_EM", "ELEM_STRONG", "ELEM_CODE",
         "ELEM_SAMP", "ELEM_KBD", "ELEM_VAR", "ELEM_CITE", "ELEM_BLOCKQUOTE", "ELEM_STRIKE", "ELEM_INPUT",
         "ELEM_FORM", "ELEM_HR", "ELEM_BR", "ELEM_BASE", "ELEM_SELECT", "ELEM_OPTION", "ELEM_TEXTAREA",
-        "ELEM_?", "ELEM_TEXT", "ELEM_ALIGN",
+        "ELEM_?", "ELEM_TEXT", "ELEM_ALIGN", "ELEM_TABLE", "ELEM_CAPTION", "ELEM_TR", "ELEM_TD", "ELEM_TH", "ELEM_DIV", "ELEM_SECTION", "ELEM_NAV", "ELEM_FOOTER", "ELEM_MAIN", "ELEM_FIGURE", "ELEM_FIGCAPTION", "ELEM_DETAILS", "ELEM_SUMMARY",
     };
     if (kind < 0 || kind >= static_cast<int>(sizeof kNames / sizeof kNames[0])) return "ELEM_?";
     return kNames[kind];

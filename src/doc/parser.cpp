@@ -16,6 +16,7 @@
 #include "doc/form_parser.h"
 #include "doc/tag_attributes.h"
 #include "doc/text_match.h"
+#include "platform/text_encoding.h"
 
 namespace {
 constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
@@ -113,6 +114,30 @@ constexpr TagWord kTagWords[] = {
 };
 constexpr int kTagWordCount = static_cast<int>(sizeof kTagWords / sizeof kTagWords[0]);
 
+// Tags that the table above leaves unknown and that today's pages use for
+// their blocks and tables: told apart by their whole name (a prefix is not
+// enough), and only when no word of the table matched.
+struct WholeTagName {
+    std::string_view name;
+    ElementKind kind;
+};
+constexpr WholeTagName kWholeTagNames[] = {
+    {"table", ELEM_TABLE},
+    {"caption", ELEM_CAPTION},
+    {"tr", ELEM_TR},
+    {"td", ELEM_TD},
+    {"th", ELEM_TH},
+    {"div", ELEM_DIV},
+    {"section", ELEM_SECTION},
+    {"nav", ELEM_NAV},
+    {"footer", ELEM_FOOTER},
+    {"main", ELEM_MAIN},
+    {"figure", ELEM_FIGURE},
+    {"figcaption", ELEM_FIGCAPTION},
+    {"details", ELEM_DETAILS},
+    {"summary", ELEM_SUMMARY},
+};
+
 // The table split by first letter, each bucket keeping the table's order: two
 // words with different first letters can never both match, so trying only
 // the body's bucket gives the same answer as trying the whole table.
@@ -169,8 +194,8 @@ inline bool WordMayStop(const char* p) {
 // The parse of one page; holds the scan bounds.
 class Tokenizer {
 public:
-    Tokenizer(DocumentContent& document, const char* begin, const char* end)
-        : m_doc(document), m_begin(begin), m_end(end) {}
+    Tokenizer(DocumentContent& document, const char* begin, const char* end, TextEncoding encoding)
+        : m_doc(document), m_begin(begin), m_end(end), m_encoding(encoding) {}
 
     // Runs the main loop; false when an allocation failed and ended the parse.
     bool Run();
@@ -181,7 +206,8 @@ private:
     bool IsTagStart(const char* p) const {
         if (m_end - p < 3 || *p != '<') return false;
         unsigned char c1 = static_cast<unsigned char>(p[1]);
-        return IsAsciiLetter(c1) || c1 == '!' || (c1 == '/' && IsAsciiLetter(static_cast<unsigned char>(p[2])));
+        return IsAsciiLetter(c1) || c1 == '!' || c1 == '?' ||
+               (c1 == '/' && IsAsciiLetter(static_cast<unsigned char>(p[2])));
     }
 
     HtmlElement* AppendElement(ElementKind kind, std::int16_t isStart);
@@ -202,10 +228,32 @@ private:
     void Classify(HtmlElement* element, std::string_view body);
     void AppendToTitle(std::string_view run);
 
+    // Where the page goes on after the start tag of a section whose content
+    // is never shown (style, script, template), from after that tag's ">":
+    // the "<" of its end tag, or the end of the text when it has none.
+    const char* SkipHiddenContent(const char* from, std::string_view name) const;
+    // The "<" of the end tag "</name" (any case) at or after from, or null.
+    const char* FindEndTag(const char* from, std::string_view name) const;
+
     DocumentContent& m_doc;
     const char* m_begin;
     const char* m_end;
+    TextEncoding m_encoding;
+    // Elements made so far: the ordinal of the next one.
+    std::uint32_t m_count = 0;
+    // The run being decoded and its result (reused from run to run).
+    std::string m_raw;
+    std::string m_decoded;
 };
+
+// Whether body names the tag name: the name (any case) followed by the end
+// of the body, a blank, a line end, "/" or nothing else that continues a name.
+bool NamesTag(std::string_view body, std::string_view name) {
+    if (body.size() < name.size() || !StartsWithNoCase(body, name)) return false;
+    if (body.size() == name.size()) return true;
+    const unsigned char c = static_cast<unsigned char>(body[name.size()]);
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/' || c == '>';
+}
 
 HtmlElement* Tokenizer::AppendElement(ElementKind kind, std::int16_t isStart) {
     // The arena links the new element after the one it made before: the
@@ -216,6 +264,7 @@ HtmlElement* Tokenizer::AppendElement(ElementKind kind, std::int16_t isStart) {
     e->isStart = isStart;
     if (!m_doc.elementHead) m_doc.elementHead = e;
     m_doc.elementCursor = e;
+    ++m_count;
     return e;
 }
 
@@ -255,13 +304,85 @@ const char* Tokenizer::ReadTag(const char* p) {
     }
     HtmlElement* e = AppendElement(ELEM_UNKNOWN, isStart);
     if (!e) return nullptr;
-    const char* close = static_cast<const char*>(std::memchr(body, '>', static_cast<std::size_t>(m_end - body)));
+    const std::size_t left = static_cast<std::size_t>(m_end - body);
+    const char* close = nullptr;
+    std::size_t closeLength = 1;
+    if (isStart && left >= 8 && body[0] == '!' && body[1] == '[' &&
+        StartsWithNoCase(std::string_view(body, 8), "![CDATA[")) {
+        // A CDATA section ends at "]]>" (the section is one unknown tag).
+        std::string_view rest(body, left);
+        std::size_t at = rest.find("]]>");
+        if (at != std::string_view::npos) {
+            close = body + at;
+            closeLength = 3;
+        }
+    }
+    if (!close) close = static_cast<const char*>(std::memchr(body, '>', left));
     const char* bodyEnd = close ? close : m_end;
     std::size_t length = std::min(static_cast<std::size_t>(bodyEnd - body), kTagBodyMax);
-    Classify(e, std::string_view(body, length));
+    const std::string_view bodyText(body, length);
+    Classify(e, bodyText);
     if (m_doc.elementCursor != e) return nullptr;  // cannot happen; keeps the list sound
     // A tag without ">" takes the rest of the text, and the parse ends with it.
-    return close ? close + 1 : m_end;
+    if (!close) return m_end;
+    const char* after = close + closeLength;
+    if (isStart && e->kind == ELEM_UNKNOWN && (bodyText[0] | 0x20) >= 's' && (bodyText[0] | 0x20) <= 't') {
+        for (std::string_view hidden : {std::string_view("script"), std::string_view("style"),
+                                        std::string_view("template")}) {
+            if (bodyText.size() >= hidden.size() &&
+                AsciiToLower(static_cast<unsigned char>(bodyText[1])) == static_cast<unsigned char>(hidden[1]) &&
+                NamesTag(bodyText, hidden))
+                return SkipHiddenContent(after, hidden);
+        }
+    }
+    return after;
+}
+
+const char* Tokenizer::FindEndTag(const char* from, std::string_view name) const {
+    const char* p = from;
+    while (p < m_end) {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(m_end - p)));
+        if (!lt) return nullptr;
+        if (m_end - lt >= 2 && lt[1] == '/' &&
+            NamesTag(std::string_view(lt + 2, static_cast<std::size_t>(m_end - lt - 2)), name))
+            return lt;
+        p = lt + 1;
+    }
+    return nullptr;
+}
+
+const char* Tokenizer::SkipHiddenContent(const char* from, std::string_view name) const {
+    if (name != "template") {
+        // Style and script content is raw text: nothing in it is a tag but
+        // its own end tag.
+        const char* end = FindEndTag(from, name);
+        return end ? end : m_end;
+    }
+    // Template content is markup: nested templates count, and style and
+    // script inside keep their raw text (a "</template>" there ends nothing).
+    int depth = 1;
+    const char* p = from;
+    while (p < m_end) {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(m_end - p)));
+        if (!lt) break;
+        const std::string_view rest(lt + 1, static_cast<std::size_t>(m_end - lt - 1));
+        const bool endTag = !rest.empty() && rest[0] == '/';
+        const std::string_view tag = endTag ? rest.substr(1) : rest;
+        if (NamesTag(tag, "template")) {
+            if (endTag && --depth == 0) return lt;
+            if (!endTag) ++depth;
+        } else if (!endTag && (NamesTag(tag, "script") || NamesTag(tag, "style"))) {
+            const std::string_view raw = NamesTag(tag, "script") ? "script" : "style";
+            const char* close = static_cast<const char*>(std::memchr(lt, '>', static_cast<std::size_t>(m_end - lt)));
+            if (!close) break;
+            const char* end = FindEndTag(close + 1, raw);
+            if (!end) break;
+            p = end + 1;
+            continue;
+        }
+        p = lt + 1;
+    }
+    return m_end;
 }
 
 void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
@@ -283,6 +404,17 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
             }
         }
     }
+    if (!match && first >= 'a' && first <= 'z') {
+        for (const WholeTagName& whole : kWholeTagNames) {
+            if (static_cast<unsigned char>(whole.name[0]) == first && body.size() >= whole.name.size() &&
+                AsciiToLower(static_cast<unsigned char>(body[1])) == static_cast<unsigned char>(whole.name[1]) &&
+                NamesTag(body, whole.name)) {
+                e->kind = whole.kind;
+                if (e->isStart) AddIdTarget(body, m_doc);
+                return;
+            }
+        }
+    }
     if (!match) {
         // Unrecognised tags, comments and declarations keep their whole body.
         const char* text = m_doc.arena.Intern(body.data(), body.size());
@@ -290,6 +422,7 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
             ReportParseError(m_doc, kMallocFailed);
         else
             e->text.Set(text);
+        if (e->isStart && first >= 'a' && first <= 'z') AddIdTarget(body, m_doc);
         return;
     }
     e->kind = match->kind;
@@ -342,18 +475,32 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
             if (start) ParseFormAttributes(body, m_doc);
             break;
     }
+    if (start) AddIdTarget(body, m_doc);
 }
 
 const char* Tokenizer::FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces, bool amp) {
+    if (n > 3 && amp) {
+        // The run with its references decoded; the character may take more
+        // bytes than its reference, so it is built aside and then stored.
+        std::string& raw = m_raw;
+        raw.assign(p, n);
+        if (spaces) {
+            if (ClassOf(raw[n - 1]) & kLineEnd) raw[n - 1] = ' ';
+            if (leadingSpace) raw[0] = ' ';
+        }
+        m_decoded.clear();
+        AppendDecodedReferences(raw, m_encoding, m_decoded);
+        const std::size_t length = m_decoded.size();
+        if (length <= kShareWordMax) return m_doc.arena.InternRecent(m_decoded.data(), length);
+        return m_doc.arena.CopyString(m_decoded.data(), length);
+    }
     auto finish = [&](char* text) {
         if (spaces) {
             if (ClassOf(text[n - 1]) & kLineEnd) text[n - 1] = ' ';
             if (leadingSpace) text[0] = ' ';
         }
-        std::size_t length = n;
-        if (n > 3 && amp) length = DecodeEntities(text, n);
-        text[length] = '\0';
-        return length;
+        text[n] = '\0';
+        return n;
     };
     if (n <= ContentArena::kInternMax) {
         // Short runs repeat all over a page: build them here and share them.
@@ -414,8 +561,15 @@ const char* Tokenizer::OrdinaryRun(const char* p) {
             ++q;
         }
     }
-    // 3. Nothing but skipped bytes: no element.
-    if (q == s) return s;
+    // 3. Nothing but skipped bytes: no element. The page still has white
+    //    space after the element made last, which the layout's blank rule
+    //    needs to know.
+    if (q == s) {
+        if (skipped && m_count > 0 &&
+            (m_doc.whiteAfter.empty() || m_doc.whiteAfter.back() != m_count - 1))
+            m_doc.whiteAfter.push_back(m_count - 1);
+        return s;
+    }
 
     // 4. A line end directly before a tag (also across a CR LF or LF CR pair)
     //    is taken into the run; it becomes its trailing space.
@@ -504,7 +658,11 @@ const char* Tokenizer::TextAreaContent(const char* p) {
         // The buffer holds (cols + 2) x rows bytes with its NUL: the rest is dropped.
         std::size_t room = area->BufferSize() - 1;
         std::size_t have = area->defaultText.size();
-        if (have < room) area->defaultText.append(p, std::min(static_cast<std::size_t>(q - p), room - have));
+        if (have < room) {
+            m_decoded.clear();
+            AppendDecodedReferences(std::string_view(p, static_cast<std::size_t>(q - p)), m_encoding, m_decoded);
+            area->defaultText.append(m_decoded, 0, std::min(m_decoded.size(), room - have));
+        }
     }
     return q;
 }
@@ -533,10 +691,44 @@ const char* Tokenizer::OptionLabel(const char* p) {
     if (!any) return q;
     while (n > 0 && label[n - 1] == ' ') --n;
     HtmlSelect* select = m_doc.currentSelect;
-    if (select && select->firstOption && m_doc.optionCursor) m_doc.optionCursor->text = std::string(label, n);
+    if (select && select->firstOption && m_doc.optionCursor) {
+        std::string text;
+        AppendDecodedReferences(std::string_view(label, n), m_encoding, text);
+        m_doc.optionCursor->text = std::move(text);
+    }
     return q;
 }
 }  // namespace
+
+TextEncoding PageEncoding(const char* data, std::size_t size) {
+    if (size == 0 || data == nullptr) return TextEncoding::Utf8;
+    // Valid UTF-8 (pure ASCII included), checked with ASCII taken eight bytes
+    // at a time: the same answer as reading every sequence.
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    while (i < size) {
+        if (size - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = s[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t character;
+        const int used = DecodeUtf8Character(data + i, size - i, &character);
+        // A byte that begins no valid sequence decodes as one replacement
+        // character of one byte; a real U+FFFD takes three.
+        if (character == kReplacementCharacter && used == 1) return TextEncoding::Windows1252;
+        i += static_cast<std::size_t>(used);
+    }
+    return TextEncoding::Utf8;
+}
 
 void ReportParseError(DocumentContent& document, const char* message) {
     if (document.parseErrorSink) document.parseErrorSink(message);
@@ -555,8 +747,11 @@ int ParseDocument(DocumentContent& document, const char* data, std::size_t size)
     const char* nul = static_cast<const char*>(std::memchr(data, '\0', size));
     const char* end = nul ? nul : data + size;
     if (end == data) return 0;
+    document.whiteAfter.clear();
+    const TextEncoding encoding = PageEncoding(data, size);
+    AttributeDecodingScope decoding(encoding);
     try {
-        Tokenizer tokenizer(document, data, end);
+        Tokenizer tokenizer(document, data, end, encoding);
         int result = tokenizer.Run() ? 1 : 0;
         document.arena.EndInterning();
         return result;

@@ -7,6 +7,13 @@
 #include <cstdio>
 
 #include "doc/document_content.h"
+#include "platform/text_encoding.h"
+
+// The encoding a page's character references are written in, chosen from
+// all its bytes: Utf8 when they are valid UTF-8 (pure ASCII included), else
+// Windows1252. The page is shown in the same encoding, so that the decoded
+// characters read as they were meant (for ASCII bytes both read the same).
+TextEncoding PageEncoding(const char* data, std::size_t size);
 
 // Parses size bytes at data into document, whose content must be empty (call
 // FreeContent first). A NUL byte ends the text there. Clears the title and the

@@ -71,7 +71,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
         if (m_environment.messages) m_environment.messages->ShowOk(kOpenFailedMessage);
         return false;
     }
-    textEncoding = ChooseTextEncoding(bytes.data(), bytes.size());
+    textEncoding = PageEncoding(bytes.data(), bytes.size());
     // The parse result is not looked at: an empty page opens empty.
     ParseDocument(content, bytes.data(), bytes.size());
     bytes = std::string();

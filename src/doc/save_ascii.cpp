@@ -1,6 +1,9 @@
 // Documented in save_ascii.h
 #include "doc/save_ascii.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "doc/form_controls.h"
 
 namespace {
@@ -29,9 +32,9 @@ BlockPiece BlockPieceOf(int kind) {
         case ELEM_H6:
         case ELEM_P:
         case ELEM_BLOCKQUOTE:
+        case ELEM_TABLE:
+        case ELEM_CAPTION:
             return {kParagraphEnd, true};
-        case ELEM_FONT:
-            return {{}, true};
         case ELEM_ADDRESS:
         case ELEM_UL:
         case ELEM_OL:
@@ -109,31 +112,71 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
     archive += currentUrl;
     archive += kLineEnd;
     bool atLineStart = false;
-    for (const HtmlElement* e = document.elementHead; e != nullptr; e = e->next) {
+    // The blank rule: a run that follows another run gets its blank only when
+    // the page has white space between them (the first run's trailing blank,
+    // the second's leading one, a blank run, or line ends that made no run);
+    // after anything else that writes it gets one as before.
+    bool afterText = false;
+    bool whiteSeen = false;
+    const std::vector<std::uint32_t>& whiteAfter = document.whiteAfter;
+    std::size_t whiteIndex = 0;
+    std::uint32_t ordinal = 0;
+    auto markWhite = [&] {
+        while (whiteIndex < whiteAfter.size() && whiteAfter[whiteIndex] < ordinal) ++whiteIndex;
+        if (whiteIndex < whiteAfter.size() && whiteAfter[whiteIndex] == ordinal) whiteSeen = true;
+    };
+    for (const HtmlElement* e = document.elementHead; e != nullptr; e = e->next, ++ordinal) {
         if (e->kind == ELEM_TEXT) {
             std::string_view text = e->text.view();
             std::size_t first = 0;
             while (first < text.size() && text[first] == ' ') ++first;
-            if (!atLineStart) archive += ' ';
+            const bool leadingWhite = !text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\n');
+            if (text.empty()) {
+                markWhite();
+                continue;
+            }
+            if (!atLineStart && (!afterText || whiteSeen || leadingWhite)) archive += ' ';
             archive.append(text.data() + first, text.size() - first);
             atLineStart = !text.empty() && text.back() == '\n';
+            const char last = text.back();
+            afterText = true;
+            whiteSeen = last == ' ' || last == '\t' || last == '\n' || last == '\r';
+            markWhite();
+            continue;
+        }
+        markWhite();
+        if (e->kind == ELEM_TR || (e->kind >= ELEM_DIV && e->kind <= ELEM_SUMMARY)) {
+            // A new line unless the text already stands at one (no blank line).
+            if ((e->isStart || e->kind != ELEM_TR) && !atLineStart) {
+                archive += kLineEnd;
+                atLineStart = true;
+            }
+            afterText = false;
+            continue;
+        }
+        if (e->kind == ELEM_TD || e->kind == ELEM_TH) {
+            // Cells of a row are apart: the next run gets its blank.
+            if (e->isStart) afterText = false;
             continue;
         }
         BlockPiece block = BlockPieceOf(e->kind);
         if (block.known) {
             archive += block.text;
             atLineStart = true;
+            afterText = false;
             continue;
         }
         if (e->kind == ELEM_INPUT) {
             if (const HtmlInput* input = e->input) {
                 WriteInput(*input, host, archive);
                 atLineStart = false;
+                afterText = false;
             }
         } else if (e->kind == ELEM_SELECT) {
             if (const HtmlSelect* select = e->select) {
                 WriteSelect(*select, archive);
                 atLineStart = false;
+                afterText = false;
             }
         } else if (e->kind == ELEM_TEXTAREA) {
             if (const HtmlTextArea* area = e->textArea) {
@@ -141,6 +184,7 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
                 archive += ControlText(host, area->controlId);
                 archive += "] ";
                 atLineStart = false;
+                afterText = false;
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "doc/entities.h"
 #include "doc/parser.h"
 #include "doc/text_match.h"
 
@@ -110,6 +111,101 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     std::memcpy(document.attributeScratch, tagText.data() + p, length);
     document.attributeScratch[length] = '\0';
     out.assign(document.attributeScratch, length);
+    // During a parse the value's character references are decoded.
+    if (const TextEncoding* encoding = AttributeDecodingScope::Current()) DecodeEntities(out, *encoding);
+}
+
+// Documented in tag_attributes.h
+bool FindIdAttribute(std::string_view body, std::string& out) {
+    out.clear();
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    // Quick refusal: most tags have no "id =" after a blank at all (the
+    // "=" signs are few, and each is looked at from behind).
+    bool maybe = false;
+    for (std::size_t from = 0; from < body.size() && !maybe;) {
+        const void* hit = std::memchr(body.data() + from, '=', body.size() - from);
+        if (!hit) break;
+        std::size_t j = static_cast<std::size_t>(static_cast<const char*>(hit) - body.data());
+        from = j + 1;
+        while (j > 0 && isSpace(body[j - 1])) --j;
+        maybe = j >= 3 && (body[j - 1] | 0x20) == 'd' && (body[j - 2] | 0x20) == 'i' && isSpace(body[j - 3]);
+    }
+    if (!maybe) return false;
+    const std::size_t n = body.size();
+    std::size_t p = 0;
+    while (p < n && !isSpace(body[p]) && body[p] != '/') ++p;  // the tag name
+    while (p < n) {
+        while (p < n && (isSpace(body[p]) || body[p] == '/')) ++p;
+        const std::size_t nameStart = p;
+        while (p < n && !isSpace(body[p]) && body[p] != '=' && body[p] != '/') ++p;
+        const std::string_view name = body.substr(nameStart, p - nameStart);
+        std::size_t q = p;
+        while (q < n && isSpace(body[q])) ++q;
+        std::string_view value;
+        bool hasValue = false;
+        if (q < n && body[q] == '=') {
+            ++q;
+            while (q < n && isSpace(body[q])) ++q;
+            hasValue = true;
+            if (q < n && (body[q] == '"' || body[q] == '\'')) {
+                const char quote = body[q++];
+                std::size_t close = body.find(quote, q);
+                if (close == std::string_view::npos) close = n;
+                value = body.substr(q, close - q);
+                p = close < n ? close + 1 : n;
+            } else {
+                const std::size_t start = q;
+                while (q < n && !isSpace(body[q])) ++q;
+                value = body.substr(start, q - start);
+                p = q;
+            }
+        }
+        if (name.empty() && !hasValue) {
+            if (p < n) ++p;  // a stray byte; never loop without progress
+            continue;
+        }
+        if (hasValue && name.size() == 2 && (name[0] | 0x20) == 'i' && (name[1] | 0x20) == 'd') {
+            const std::size_t length = std::min(value.size(), kAttributeBufferSize - 1);
+            out.assign(value.data(), length);
+            if (const TextEncoding* encoding = AttributeDecodingScope::Current()) DecodeEntities(out, *encoding);
+            return !out.empty();
+        }
+    }
+    return false;
+}
+
+// Documented in tag_attributes.h
+int AddIdTarget(std::string_view body, DocumentContent& document) {
+    HtmlElement* element = document.elementCursor;
+    if (!element) return 0;
+    static thread_local std::string id;
+    if (!FindIdAttribute(body, id)) return 0;
+    // An anchor already named so needs no second target.
+    if (HtmlAnchor* own = element->anchor; own && own->name.view() == id) return 0;
+    HtmlAnchor* target = document.arena.New<HtmlAnchor>();
+    const char* nameCopy = target ? document.arena.Intern(id.data(), id.size()) : nullptr;
+    if (!target || !nameCopy) {
+        ReportParseError(document, kMallocFailed);
+        return 0;
+    }
+    target->name = HtmlText(nameCopy);
+    target->element = element;
+    if (document.anchorCursor)
+        document.anchorCursor->next = target;
+    else
+        document.anchorHead = target;
+    document.anchorCursor = target;
+    return 1;
+}
+
+// Documented in tag_attributes.h
+bool IsIdTarget(const HtmlAnchor& anchor) {
+    return anchor.element == nullptr || anchor.element->anchor.Get() != &anchor;
+}
+
+// Documented in tag_attributes.h
+bool IsFragmentTargetOnly(const HtmlAnchor& anchor) {
+    return anchor.href.IsNull() && !(anchor.name.view().starts_with('#'));
 }
 
 int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {

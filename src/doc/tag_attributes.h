@@ -16,8 +16,10 @@
 //   inside another name or a value, and the value is taken after the next "=";
 // - a value in double quotes runs to the next double quote (or the end);
 //   otherwise to the next space (or the end); single quotes, line ends and
-//   tabs are part of it; no entity is decoded;
-// - the value keeps at most 511 bytes (the 512-byte scratch of the document).
+//   tabs are part of it;
+// - the value keeps at most 511 bytes (the 512-byte scratch of the document);
+// - during a parse (an AttributeDecodingScope, doc/entities.h) the value's
+//   character references are decoded after it is read; outside one they stay.
 void GetAttributeValue(std::string& tagText, std::string_view attrName, std::string& out, DocumentContent& document);
 
 // The tag parsers take the tag body (tag word first, at most 511 bytes) and
@@ -31,6 +33,30 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document);
 int ParsePictureAttributes(std::string_view body, DocumentContent& document);
 // "font": the size attribute becomes the element's text.
 int ParseFontSize(std::string_view body, DocumentContent& document);
+
+// The value of the tag's id attribute in out (true when there is a
+// non-empty one). Unlike GetAttributeValue this reads the attributes one by
+// one, so "id" inside another name or a value is not taken: name = value
+// pairs after the tag word, values quoted with " or ' or up to a blank.
+bool FindIdAttribute(std::string_view body, std::string& out);
+
+// Any start tag with an id attribute is a fragment target, as an anchor with
+// a name is: appends an HtmlAnchor record to the anchor list with that name,
+// no href and element = the element cursor. The record hangs from no
+// element (the element's slot keeps what it had); the layout places it where
+// the pen stands after the tag. An anchor whose own record already has that
+// name gets none. Returns 1 when a record was added.
+int AddIdTarget(std::string_view body, DocumentContent& document);
+
+// Whether an anchor record is an id target of AddIdTarget (not the record
+// of its element).
+bool IsIdTarget(const HtmlAnchor& anchor);
+
+// Whether an anchor only marks a place: it has no href and its name is not
+// the "#fragment" of one. Such an anchor is no link: its text is drawn as
+// the text around it, it gets no link box, and the pointer over it stays
+// the arrow.
+bool IsFragmentTargetOnly(const HtmlAnchor& anchor);
 
 // Picture alignment of an align value: empty or unknown IMG_ALIGN_NONE, a
 // value beginning with "top" IMG_ALIGN_TOP, with "middle" IMG_ALIGN_MIDDLE.

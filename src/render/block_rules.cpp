@@ -136,6 +136,24 @@ void ListItem(LayoutPass& pass) {
     }
 }
 
+// A new line when the pen is not already at a line start (no blank line).
+void LineIfMidLine(LayoutPass& pass) {
+    if (pass.penX != pass.LineStartX()) pass.NewLine(pass.lineHeight);
+}
+
+// A table cell: the cells of a row stay on its line, two average character
+// widths apart, and wrap as text does when they do not fit. The cell's
+// first text gets no separator blank (the gap stands for it).
+void TableCell(LayoutPass& pass, const HtmlElement& element) {
+    const bool start = element.isStart != 0;
+    if (element.kind == ELEM_TH) pass.view.boldOn = start ? 1 : 0;
+    if (!start) return;
+    if (pass.penX != pass.LineStartX()) {
+        pass.SetPenX(int64_t(pass.penX) + 2 * int64_t(pass.dc.GetTextMetrics().aveCharWidth));
+        pass.cellStart = 1;
+    }
+}
+
 }  // namespace
 
 // Documented in block_rules.h
@@ -232,6 +250,28 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
                 pass.indent = kListIndent;
                 pass.NewLine(pass.lineHeight);
             }
+            break;
+        case ELEM_TABLE:
+        case ELEM_CAPTION:
+            ParagraphRule(pass);  // start and end tags alike
+            break;
+        case ELEM_TR:
+            if (start) LineIfMidLine(pass);
+            break;
+        case ELEM_TD:
+        case ELEM_TH:
+            TableCell(pass, element);
+            break;
+        case ELEM_DIV:
+        case ELEM_SECTION:
+        case ELEM_NAV:
+        case ELEM_FOOTER:
+        case ELEM_MAIN:
+        case ELEM_FIGURE:
+        case ELEM_FIGCAPTION:
+        case ELEM_DETAILS:
+        case ELEM_SUMMARY:
+            LineIfMidLine(pass);  // start and end tags alike
             break;
         default:
             break;

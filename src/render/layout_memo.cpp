@@ -14,7 +14,10 @@ CarriedState CaptureCarried(const LayoutPass& pass) {
     state.lineExtent = pass.lineExtent;
     state.markedLevel = pass.list.markedLevel;
     state.markedCount = pass.list.markedCount;
-    state.keepSpacing = uint8_t(pass.keepSpacing != 0);
+    state.whiteSeen = uint8_t(pass.whiteSeen != 0);
+    state.cellStart = uint8_t(pass.cellStart != 0);
+    state.joinX = pass.joinX;
+    state.joinLineTop = pass.joinLineTop;
     state.markerDone = uint8_t(pass.list.markerDone != 0);
     state.linkStartPending = uint8_t(pass.linkStartPending != 0);
     return state;
@@ -25,7 +28,10 @@ void RestoreCarried(LayoutPass& pass, const CarriedState& state) {
     pass.lineExtent = state.lineExtent;
     pass.list.markedLevel = state.markedLevel;
     pass.list.markedCount = state.markedCount;
-    pass.keepSpacing = state.keepSpacing;
+    pass.whiteSeen = state.whiteSeen;
+    pass.cellStart = state.cellStart;
+    pass.joinX = state.joinX;
+    pass.joinLineTop = state.joinLineTop;
     pass.list.markerDone = state.markerDone;
     pass.linkStartPending = state.linkStartPending;
 }

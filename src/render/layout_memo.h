@@ -5,8 +5,9 @@
 // Carried state. The checkpoints restore the pen and the indent, and the walk
 // runs every tag again, but a few values are changed only by text runs, which
 // a repaint skips when they lie outside its band: the marker state, the
-// spacing flag after a FONT tag, the pending link start and the height of
-// the current line. The full pass stores them for every element as it
+// blank rule's state (where the last run ended, and whether the page has
+// white space since), the pending link start and the height of the current
+// line. The full pass stores them for every element as it
 // reaches it; a repaint restores them with the checkpoint.
 //
 // Snapshots. Every kSnapshotInterval elements the full pass also stores the
@@ -36,7 +37,10 @@ struct CarriedState {
     int16_t lineExtent = 0;
     int16_t markedLevel = 0;
     int16_t markedCount = 0;
-    uint8_t keepSpacing = 0;
+    uint8_t whiteSeen = 0;
+    uint8_t cellStart = 0;
+    int32_t joinX = INT32_MIN;
+    int32_t joinLineTop = INT32_MIN;
     uint8_t markerDone = 0;
     uint8_t linkStartPending = 0;
 };

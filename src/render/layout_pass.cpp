@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "doc/tag_attributes.h"
 #include "render/block_rules.h"
 #include "render/inline_objects.h"
 #include "render/layout_globals.h"
@@ -48,6 +49,20 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
         case ELEM_DL:
         case ELEM_DT:
         case ELEM_DD:
+        case ELEM_TABLE:
+        case ELEM_CAPTION:
+        case ELEM_TR:
+        case ELEM_TD:
+        case ELEM_TH:
+        case ELEM_DIV:
+        case ELEM_SECTION:
+        case ELEM_NAV:
+        case ELEM_FOOTER:
+        case ELEM_MAIN:
+        case ELEM_FIGURE:
+        case ELEM_FIGCAPTION:
+        case ELEM_DETAILS:
+        case ELEM_SUMMARY:
             ApplyBlockRule(pass, element);
             break;
         case ELEM_PRE:
@@ -255,6 +270,12 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
 
     const int64_t scrollY = view.scrollY;
     bool reachedAny = false;
+    // The blank rule's marks of white space that made no run, from the
+    // first element walked on; and the id targets, placed by full passes
+    // (which walk from the head) as their elements are reached.
+    const std::vector<uint32_t>& whiteAfter = document.whiteAfter;
+    size_t whiteIndex = size_t(std::lower_bound(whiteAfter.begin(), whiteAfter.end(), ordinal) - whiteAfter.begin());
+    HtmlAnchor* idCursor = pass.fullPass ? document.anchorHead : nullptr;
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {
@@ -280,6 +301,12 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
         ApplyRule(pass, e);
         if (pass.ended) break;
         reachedAny = true;
+        while (whiteIndex < whiteAfter.size() && whiteAfter[whiteIndex] < ordinal) ++whiteIndex;
+        if (whiteIndex < whiteAfter.size() && whiteAfter[whiteIndex] == ordinal) pass.whiteSeen = 1;
+        while (idCursor && idCursor->element == &e) {
+            if (IsIdTarget(*idCursor)) PlaceFragmentTarget(pass, *idCursor);
+            idCursor = idCursor->next;
+        }
 
         if (pass.fullPass) {
             e.endY = Clamp32(pass.penY + scrollY);

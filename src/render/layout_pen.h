@@ -79,7 +79,19 @@ struct LayoutPass {
     int16_t inTitle = 0;
     int16_t inPre = 0;
     int16_t inPlain = 0;
-    int16_t keepSpacing = 0;
+    // The blank rule: two runs that meet mid-line are joined by a blank
+    // exactly when the page has white space where they meet. joinX and
+    // joinLineTop: where the last flowing run left the pen (document
+    // coordinates; INT32_MIN before any); whiteSeen: the page has white
+    // space since then (its trailing blank, a blank run, or line ends that
+    // made no run); separatorDue: the run being placed gets a separator
+    // blank when it does not start a line.
+    int16_t whiteSeen = 0;
+    int32_t joinX = INT32_MIN;
+    int32_t joinLineTop = INT32_MIN;
+    bool separatorDue = true;
+    // A table cell's gap was just placed: the next text gets no separator.
+    int16_t cellStart = 0;
     int16_t linkStartPending = 0;
     int32_t firstPageBreak = 0;
     ListState list;

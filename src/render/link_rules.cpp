@@ -1,5 +1,6 @@
 #include "render/link_rules.h"
 
+#include "doc/tag_attributes.h"
 #include "render/layout_pen.h"
 #include "view/quillet_view.h"
 
@@ -17,6 +18,11 @@ void SetTextColour(LayoutPass& pass, ColorRef colour) {
 void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
     if (element.isStart) {
         HtmlAnchor* anchor = element.anchor;
+        if (anchor && IsFragmentTargetOnly(*anchor)) {
+            // A place, not a link: the link state and the colours stay.
+            PlaceFragmentTarget(pass, *anchor);
+            return;
+        }
         pass.currentLink = anchor;
         if (anchor) {
             SetTextColour(pass, kLinkBlue);
@@ -40,6 +46,14 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
     pass.currentLink = nullptr;
     SetTextColour(pass, kBlack);
     pass.view.underlineOn = 0;
+}
+
+// Documented in link_rules.h
+void PlaceFragmentTarget(LayoutPass& pass, HtmlAnchor& target) {
+    if (!pass.fullPass) return;
+    target.x1 = target.x2 = pass.penX;
+    target.y1 = target.y2 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
+    target.spansLines = 0;
 }
 
 // Documented in link_rules.h

@@ -8,8 +8,17 @@
 
 struct LayoutPass;
 
-// ELEM_ANCHOR, start and end tags.
+// ELEM_ANCHOR, start and end tags. An anchor that only marks a place (no
+// href, IsFragmentTargetOnly) is no link: its start tag places the target
+// and leaves the current link, the colour and the underline as they were.
 void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element);
+
+// On a full pass, a fragment target (a named anchor without href, or an id
+// target) is placed at the pen: x1 = x2 = penX, y1 = y2 = penY -
+// lineHeight / 5. The box is empty, so the target is never hit as a link;
+// the scroll handlers keep its y current as they do for links, and the
+// fragment search reads y1.
+void PlaceFragmentTarget(LayoutPass& pass, HtmlAnchor& target);
 
 // At the first text run of a link: when a link start is pending and there is
 // a current link, x1 = penX and y1 = penY - lineHeight / 5; clears the

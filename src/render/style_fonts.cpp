@@ -186,7 +186,6 @@ void ApplyStyleRule(LayoutPass& pass, const HtmlElement& element) {
                 }
                 view.fontSizeDelta = 0;
             }
-            pass.keepSpacing = 1;
             pass.Reach(pass.penY);
             break;
         default:

@@ -45,16 +45,14 @@ void DrawAtPen(LayoutPass& pass, const char* text, size_t count) {
     if (pass.isVisible(pass.lineTop)) pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
 }
 
-// Collapses a run into the text buffer: leading blanks dropped unless
-// keepSpacing is set, every sequence of blanks one space, a trailing space
-// dropped unless keepSpacing is set.
+// Collapses a run into the text buffer: leading and trailing blanks dropped
+// (the blank rule decides the blank between runs), every sequence of blanks
+// inside one space.
 void Collapse(LayoutPass& pass, const char* text, size_t length) {
     std::string& out = pass.textBuffer;
     out.clear();
     size_t i = 0;
-    if (!pass.keepSpacing) {
-        while (i < length && IsBlank(text[i])) ++i;
-    }
+    while (i < length && IsBlank(text[i])) ++i;
     while (i < length) {
         if (IsBlank(text[i])) {
             out.push_back(' ');
@@ -66,7 +64,7 @@ void Collapse(LayoutPass& pass, const char* text, size_t length) {
             i = j;
         }
     }
-    if (!pass.keepSpacing && !out.empty() && out.back() == ' ') out.pop_back();
+    if (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
 // The flowing rule on the collapsed text buffer.
@@ -95,13 +93,9 @@ void FlowText(LayoutPass& pass) {
         int64_t room = int64_t(pass.WrapLimit()) - pass.penX;
         int64_t w = MeasureUpTo(dc, text, pieceStart, len, room);
         if (w <= room) {
-            if (pass.penX != pass.LineStartX()) {
-                if (pass.keepSpacing) {
-                    pass.keepSpacing = 0;
-                } else {
-                    DrawAtPen(pass, " ", 1);
-                    pass.SetPenX(pass.penX + SpaceWidth(pass));
-                }
+            if (pass.penX != pass.LineStartX() && pass.separatorDue) {
+                DrawAtPen(pass, " ", 1);
+                pass.SetPenX(pass.penX + SpaceWidth(pass));
             }
             DrawAtPen(pass, text + pieceStart, len - pieceStart);
             pass.SetPenX(pass.penX + w);
@@ -144,7 +138,7 @@ void FlowText(LayoutPass& pass) {
             }
         }
 
-        if (pass.penX != pass.LineStartX()) {
+        if (pass.penX != pass.LineStartX() && pass.separatorDue) {
             DrawAtPen(pass, " ", 1);
             pass.SetPenX(pass.penX + SpaceWidth(pass));
         }
@@ -233,8 +227,27 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
     } else if (pass.inPre) {
         PreformattedText(pass, text, length);
     } else {
+        // The blank rule. A run that goes on where the last one left the pen
+        // gets a blank only when the page has white space between them;
+        // after anything else on the line (a picture, a control, a list
+        // marker) it gets one as before.
+        const CQuilletView& view = pass.view;
+        const bool joined = int64_t(pass.penX) + view.scrollX == pass.joinX &&
+                            int64_t(pass.lineTop) + view.scrollY == pass.joinLineTop;
+        const bool leadingWhite = length > 0 && IsBlank(text[0]);
+        const bool trailingWhite = length > 0 && IsBlank(text[length - 1]);
+        pass.separatorDue = !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
         Collapse(pass, text, length);
-        FlowText(pass);
+        if (pass.textBuffer.empty()) {
+            if (length > 0) pass.whiteSeen = 1;  // a run of blanks is white space
+        } else {
+            FlowText(pass);
+            pass.cellStart = 0;
+            pass.joinX = Clamp32(int64_t(pass.penX) + view.scrollX);
+            pass.joinLineTop = Clamp32(int64_t(pass.lineTop) + view.scrollY);
+            pass.whiteSeen = trailingWhite ? 1 : 0;
+        }
+        pass.separatorDue = true;
     }
     DropRunFont(pass);
 }

@@ -47,16 +47,32 @@ void FinishLinkAction(NavigationHost& host) {
     host.IdleUpdate();
 }
 
+}  // namespace
+
+// Documented in link_following.h
+const HtmlAnchor* FindFragmentTarget(const DocumentContent& content, std::string_view name) {
+    for (const HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
+        if (anchor->name == name) return anchor;
+    }
+    return nullptr;
+}
+
+// Documented in link_following.h
+bool FragmentScrollY(const DocumentContent& content, std::string_view name, const ViewRect& layoutRect,
+                     int32_t scrollY, int32_t* newScrollY) {
+    const HtmlAnchor* target = FindFragmentTarget(content, name);
+    if (!target) return false;
+    const int64_t delta = int64_t(target->y1) - (int64_t(layoutRect.top) + 12);
+    *newScrollY = static_cast<int32_t>(std::clamp<int64_t>(int64_t(scrollY) + delta, INT32_MIN, INT32_MAX));
+    return true;
+}
+
+namespace {
+
 // A fragment link "#name": the first anchor named name comes to 12 pixels
 // below the top edge. Not found: nothing.
 void ScrollToFragment(LinkView& view, DocumentContent& content, std::string_view name) {
-    HtmlAnchor* target = nullptr;
-    for (HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
-        if (anchor->name == name) {
-            target = anchor;
-            break;
-        }
-    }
+    const HtmlAnchor* target = FindFragmentTarget(content, name);
     if (!target) return;
     const ViewRect rect = view.LayoutRect();
     const int32_t delta = target->y1 - (rect.top + 12);

@@ -47,6 +47,20 @@ std::string DownloadedMessage(std::string_view targetUrl, std::string_view progr
 // launcher).
 inline constexpr std::string_view kVideoProgram = "mplayer.exe";
 
+struct DocumentContent;
+struct HtmlAnchor;
+
+// The fragment target named name: the first anchor record of the page
+// (anchors with a name and id targets, in page order) whose name equals it
+// exactly; null when there is none.
+const HtmlAnchor* FindFragmentTarget(const DocumentContent& content, std::string_view name);
+
+// Where following "#name" scrolls a page laid out at scrollY: its target's
+// line 12 pixels below the top of layoutRect (not clamped to the scroll
+// range). False when the page has no such target.
+bool FragmentScrollY(const DocumentContent& content, std::string_view name, const ViewRect& layoutRect,
+                     int32_t scrollY, int32_t* newScrollY);
+
 // Whether text contains "mailto:", "Mailto:" or "MAILTO:" anywhere.
 bool IsMailLink(std::string_view text);
 

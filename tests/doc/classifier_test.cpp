@@ -75,8 +75,28 @@ const ClassifyCase kPrefixOrder[] = {
     {"IframeIsI", "iframe", ELEM_I},
     {"ImageIsI", "image", ELEM_I},
     {"EmbedIsEm", "embed", ELEM_EM},
-    {"DivIsUnknown", "div class=x", ELEM_UNKNOWN},
-    {"TableIsUnknown", "table", ELEM_UNKNOWN},
+    // Block and table tags of today's pages, by their whole name; the prefix
+    // rules above still come first.
+    {"Div", "div class=x", ELEM_DIV},
+    {"Table", "table", ELEM_TABLE},
+    {"Caption", "CAPTION", ELEM_CAPTION},
+    {"Row", "tr", ELEM_TR},
+    {"Cell", "td colspan=2", ELEM_TD},
+    {"HeaderCell", "th\n", ELEM_TH},
+    {"Section", "section", ELEM_SECTION},
+    {"Nav", "nav", ELEM_NAV},
+    {"Footer", "footer", ELEM_FOOTER},
+    {"Main", "main", ELEM_MAIN},
+    {"Figure", "figure", ELEM_FIGURE},
+    {"Figcaption", "figcaption", ELEM_FIGCAPTION},
+    {"Details", "details open", ELEM_DETAILS},
+    {"Summary", "summary", ELEM_SUMMARY},
+    {"SelfClosingDiv", "div/", ELEM_DIV},
+    {"HeaderStaysHead", "header", ELEM_HEAD},
+    {"ArticleStaysAnchor", "article", ELEM_ANCHOR},
+    {"AsideStaysAnchor", "aside", ELEM_ANCHOR},
+    {"LongerNameIsUnknown", "tdx", ELEM_UNKNOWN},
+    {"TbodyIsUnknown", "tbody", ELEM_UNKNOWN},
     {"UIsUnknown", "u", ELEM_UNKNOWN},
     {"SpanIsUnknown", "span", ELEM_UNKNOWN},
     {"MixedCase", "BlockQuote", ELEM_BLOCKQUOTE},
@@ -87,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(PrefixOrder, ClassifierTest, ::testing::ValuesIn(kPrefi
 
 TEST(Classifier, EndTagSetsIsStartZeroAndKeepsBodyWithoutSlash) {
     DocumentContent doc;
-    doc_test::Parse(doc, "</table></B>");
-    EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"UNKNOWN- 'table'", "B-"}));
+    doc_test::Parse(doc, "</span></B>");
+    EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"UNKNOWN- 'span'", "B-"}));
 }
 
 TEST(Classifier, UnknownBodyKeepsLineEndsAndIsCutTo511Bytes) {
     DocumentContent doc;
-    std::string body = "table\nclass=" + std::string(1000, 'x');
+    std::string body = "span\nclass=" + std::string(1000, 'x');
     doc_test::Parse(doc, "<" + body + ">after");
     ASSERT_NE(doc.elementHead, nullptr);
     EXPECT_EQ(doc.elementHead->text.view(), body.substr(0, 511));

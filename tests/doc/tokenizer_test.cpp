@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/tag_attributes.h"
 #include "doc_test_names.h"
 #include "parse_helpers.h"
 
@@ -161,3 +162,84 @@ TEST(TokenizerTextArea, ContentKeepsWhitespaceAndIsCutToTheBuffer) {
 }
 
 }  // namespace
+
+// ---- Text that is not page text ----
+
+struct HiddenCase {
+    const char* name;
+    const char* html;
+    std::vector<std::string> elements;
+};
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class HiddenContentTest : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenContentTest, MakesNoText) {
+    EXPECT_EQ(doc_test::ParseAndDescribe(GetParam().html), GetParam().elements);
+}
+
+const HiddenCase kHidden[] = {
+    {"ScriptContentIsRawText", "a<script>if (x<b) document.write('<b>y</b>')</script>c",
+     {"'a'", "UNKNOWN+ 'script'", "UNKNOWN- 'script'", "'c'"}},
+    {"StyleContentIsRawText", "<STYLE type=text/css>p > b { color: red }</style>t",
+     {"UNKNOWN+ 'STYLE type=text/css'", "UNKNOWN- 'style'", "'t'"}},
+    {"EndTagAnyCaseWithBlanks", "<script>x</SCRIPT >y", {"UNKNOWN+ 'script'", "UNKNOWN- 'SCRIPT '", "'y'"}},
+    {"OtherEndTagInsideScriptIsText", "<script>'</scripts>'</script>z",
+     {"UNKNOWN+ 'script'", "UNKNOWN- 'script'", "'z'"}},
+    {"ScriptWithoutEndTagHidesTheRest", "a<script>var s = 1; <p>never shown", {"'a'", "UNKNOWN+ 'script'"}},
+    {"SelfClosedScriptStillHasContent", "<script src=x />k</script>m",
+     {"UNKNOWN+ 'script src=x /'", "UNKNOWN- 'script'", "'m'"}},
+    {"LongerTagNameIsNotScript", "<scripted>s", {"UNKNOWN+ 'scripted'", "'s'"}},
+    {"TemplateContentIsNotShown", "<template><p>hidden <a href=x>l</a></template>v",
+     {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'v'"}},
+    {"NestedTemplatesCount", "<template>a<template>b</template>c</template>d",
+     {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'d'"}},
+    {"ScriptInsideTemplateKeepsItsRawText", "<template><script>'</template>'</script>e</template>f",
+     {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'f'"}},
+    {"NoscriptIsShown", "<noscript>n</noscript>", {"UNKNOWN+ 'noscript'", "'n'", "UNKNOWN- 'noscript'"}},
+    {"ProcessingInstruction", "a<?xml version=\"1.0\"?>b", {"'a'", "UNKNOWN+ '?xml version=\"1.0\"?'", "'b'"}},
+    {"CdataEndsAtItsOwnClose", "a<![CDATA[ x > y ]]>b", {"'a'", "UNKNOWN+ '![CDATA[ x > y '", "'b'"}},
+    {"CommentAsToday", "a<!-- c -->b", {"'a'", "UNKNOWN+ '!-- c --'", "'b'"}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, HiddenContentTest, ::testing::ValuesIn(kHidden), doc_test::CaseName<HiddenCase>);
+
+TEST(HiddenContent, HiddenBytesAreReadInBounds) {
+    // Every prefix of a page with hidden sections parses without reading
+    // past its end (the sanitizer build checks the reads).
+    const std::string page = "<template><script>x</template></script></template><style>y</style><?p?><![CDATA[z]]>";
+    for (std::size_t n = 1; n <= page.size(); ++n) {
+        std::vector<char> bytes(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(n));
+        DocumentContent doc;
+        ParseDocument(doc, bytes.data(), bytes.size());
+    }
+}
+
+// ---- Fragment targets: id attributes ----
+
+TEST(IdTargets, AnyStartTagWithAnIdIsATargetInPageOrder) {
+    DocumentContent doc;
+    doc_test::Parse(doc,
+                    "<h2 id=\"top\">T</h2><a name=n id=other>x</a><span class=c ID='s p'>y</span>"
+                    "<a href=\"#f\" id=linked>z</a><p data-id=no hidden>w</p><div id=d></div><a name=same id=same>q</a>");
+    std::vector<std::string> names;
+    for (const HtmlAnchor* a = doc.anchorHead; a; a = a->next)
+        names.push_back(std::string(a->name.view()) + (IsIdTarget(*a) ? " (id)" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"top (id)", "n", "other (id)", "s p (id)", "#f", "linked (id)",
+                                                "d (id)", "same"}));
+    // The record hangs from no element: the heading keeps an empty slot and
+    // the span its body.
+    EXPECT_EQ(doc.anchorHead->element->kind, ELEM_H2);
+    EXPECT_EQ(doc.anchorHead->element->anchor.Get(), nullptr);
+}
+
+TEST(IdTargets, IdIsReadAsAnAttributeNotAsASubstring) {
+    std::string id;
+    EXPECT_FALSE(FindIdAttribute("a href=\"video.htm\" width=3", id));
+    EXPECT_FALSE(FindIdAttribute("p class=\"x id=y\"", id));
+    EXPECT_TRUE(FindIdAttribute("p class=\"x\" id = \"y z\"", id));
+    EXPECT_EQ(id, "y z");
+    EXPECT_TRUE(FindIdAttribute("p\nid=last", id));
+    EXPECT_EQ(id, "last");
+    EXPECT_FALSE(FindIdAttribute("p id=", id));
+    EXPECT_FALSE(FindIdAttribute("p id=\"", id));
+}

@@ -186,7 +186,8 @@ TEST(InputRule, TypesWithoutControlTakeNoRoom) {
     InlinePage page("<form action=x>a<input type=hidden name=h value=z>b</form>");
     page.Full();
     EXPECT_EQ(page.Input(0).x1, 999);
-    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,33:a", "18,33: ", "24,33:b"}));
+    // Nothing stands between the runs, and the page has no white space there.
+    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,33:a", "18,33:b"}));
 }
 
 TEST(InputRule, FieldInsideTtLeavesTheNormalFontSelected) {

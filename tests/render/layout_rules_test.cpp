@@ -35,7 +35,16 @@ TEST_P(LayoutDraws, DrawsExactly) {
 
 const DrawCase kTextRuns[] = {
     {"BlankRunAddsNoSeparator", "a<b> </b>c", 800, {"12,12:a", "18,12: ", "24,12:c"}},
-    {"RunsMeetWithOneBlank", "a<b>b</b>,", 800, {"12,12:a", "18,12: ", "24,12:b", "30,12: ", "36,12:,"}},
+    // Runs that meet mid-line get a blank exactly where the page has white space.
+    {"RunsMeetWithoutBlankWhereThePageHasNone", "a<b>b</b>,", 800, {"12,12:a", "18,12:b", "24,12:,"}},
+    {"RunsMeetWithOneBlankWhereThePageHasSome", "a <b>b</b>\n,", 800,
+     {"12,12:a", "18,12: ", "24,12:b", "30,12: ", "36,12:,"}},
+    {"LineEndsThatMakeNoRunAreWhiteSpace", "a\n\n<i>b</i>\t\t<i>c</i>", 800,
+     {"12,12:a", "18,12: ", "24,12:b", "30,12: ", "36,12:c"}},
+    {"BlankRunBetweenTagsIsWhiteSpace", "<b>a</b> <i>b</i>", 800, {"12,12:a", "18,12: ", "24,12:b"}},
+    {"FontTagsFollowTheBlankRule", "a <font size=+1>b</font>c", 800, {"12,12:a", "18,12: ", "24,12:b", "30,13:c"}},
+    {"CodeTokensStayTogether", "<code>f</code><code>(</code><em>x</em><code>)</code>", 800,
+     {"12,12:f", "18,12:(", "24,12:x", "30,12:)"}},
     {"BlanksCollapse", "a  \t  b   c", 800, {"12,12:a b c"}},
     // wrapLimit 88, room 76: twelve bytes fit, the thirteenth goes with them.
     {"LongWordIsCutOneByteWider", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 100,
@@ -61,7 +70,22 @@ INSTANTIATE_TEST_SUITE_P(TextRuns, LayoutDraws, testing::ValuesIn(kTextRuns),
 const DrawCase kBlocks[] = {
     {"HeadingLines", "<h1>H</h1>x", 800, {"12,48:H", "12,83:x"}},
     {"ParagraphsAdvanceTwoLinesEach", "a<p>b<p><p>c", 800, {"12,12:a", "12,48:b", "12,120:c"}},
-    {"ParagraphEndDoesNothing", "a</p>b", 800, {"12,12:a", "18,12: ", "24,12:b"}},
+    {"ParagraphEndDoesNothing", "a</p>b", 800, {"12,12:a", "18,12:b"}},
+    // Tables: table tags break the paragraph, a row starts a line, the cells
+    // of a row stay on it two average widths (12 pixels) apart without a
+    // separator blank, and wrap as text does when they do not fit.
+    {"TableRowsAndCells", "<table><tr><td> a </td><td>bb</td></tr><tr><th>c</th></tr></table>d", 800,
+     {"12,48:a", "30,48:bb", "12,66:c", "12,102:d"}},
+    // Each table tag breaks the paragraph as a P tag does, so they add up.
+    {"CaptionBreaksTheParagraph", "x<table><caption>t</caption><tr><td>a", 800, {"12,12:x", "12,84:t", "12,120:a"}},
+    {"CellsWrapAsTextDoes", "<table><tr><td>aaaa</td><td>bbbb</td><td>cccc", 100,
+     {"12,48:aaaa", "48,48:bbbb", "12,66:cccc"}},
+    {"NestedTableSameRule", "<table><tr><td>a<table><tr><td>b</td><td>c</td></table>", 800,
+     {"12,48:a", "12,84:b", "30,84:c"}},
+    // Block tags start a line when the pen is mid-line, never a blank one.
+    {"BlocksStartALineMidLine", "a<div>b</div>c<section><p>d", 800,
+     {"12,12:a", "12,30:b", "12,48:c", "12,102:d"}},
+    {"NestedBlocksAddNoLines", "<div><nav><div>a</div></nav></div><footer>b", 800, {"12,12:a", "12,30:b"}},
     {"RuleFromThePen", "a<hr>b", 800, {"12,12:a", "line 12,37-788,37 black", "line 12,39-788,39 white", "12,47:b"}},
     {"FormLeading", "<form action=x>a<br>b</form>c", 800, {"12,33:a", "12,58:b", "12,88:c"}},
     {"BulletHasTwoBlanksBeforeText", "<ul><li>one</ul>", 800, {"32,30:* ", "44,30: ", "50,30:one"}},
@@ -115,7 +139,11 @@ const FontCase kFonts[] = {
     {"HeadingFont", "<h1>a</h1><h5>b</h5><h6>c</h6>",
      {"a -26 400 0 0 #000000", "b -16 700 0 0 #000000", "c -14 400 1 0 #000000"}},
     {"LinkBlueAndUnderlined", "<a href=x>l</a>t", {"l -12 400 0 1 #0000ff", "t -12 400 0 0 #000000"}},
-    {"NameOnlyAnchorIsALinkToo", "<a name=n>l</a>", {"l -12 400 0 1 #0000ff"}},
+    // A place to jump to is no link: drawn as the text around it.
+    {"NameOnlyAnchorIsNoLink", "<a name=n>l</a>", {"l -12 400 0 0 #000000"}},
+    {"IdOnlyAnchorIsNoLink", "<a id=n>l</a>", {"l -12 400 0 0 #000000"}},
+    {"HeaderCellIsBold", "<table><tr><th>h</th><td>d</td>", {"h -12 700 0 0 #000000", "d -12 400 0 0 #000000"}},
+    {"TargetInsideALinkKeepsItBlue", "<a href=x>a<a name=n>b</a>", {"a -12 400 0 1 #0000ff", "b -12 400 0 1 #0000ff"}},
     {"HeadingInLinkIsBlack", "<a href=x><h2>h</h2>l</a>", {"h -24 400 0 1 #000000", "l -12 400 0 1 #000000"}},
     // -2 * 96 / 72 = -2: the font grows by 2 pixels.
     {"FontSizeTwoGrowsRunFont", "<font size=+2>b</font>", {"b -14 400 0 0 #000000"}},

@@ -56,3 +56,30 @@ TEST_F(ToolLayout, BadUsageAndMissingFile) {
 }
 
 }  // namespace
+
+TEST_F(ToolLayout, FragmentScrollsWhereFollowingItPutsThePage) {
+    // Twenty paragraphs (36 pixels each) before the heading: its id target
+    // sits on the heading's line, and the page scrolls to bring that line 12
+    // pixels below the top. A named anchor and an id both count; the first
+    // target of that name in page order wins.
+    std::string page;
+    for (int i = 0; i < 20; ++i) page += "<p>x";
+    page += "<h2 id=\"sec\">Section</h2><a name=\"sec\">later</a>";
+    for (int i = 0; i < 20; ++i) page += "<p>y";
+    std::string out;
+    ASSERT_EQ(Run(page, "layout page.htm --fragment sec --fields scrollY", &out), 0);
+    // Pen at 12 + 20 * 36 = 732, heading start 2 * 18 below: 768, its line
+    // height 30 (24-pixel font + 6): y1 = 768 - 30 / 5 = 762; 762 - 12.
+    EXPECT_EQ(out, "{\"scrollY\":750}\n");
+    ASSERT_EQ(Run(page, "layout page.htm --fragment missing --fields scrollY", &out), 0);
+    EXPECT_EQ(out, "{\"scrollY\":0}\n");
+    // Without --fragment there is no scrollY member.
+    ASSERT_EQ(Run(page, "layout page.htm --fields scrollY", &out), 0);
+    EXPECT_EQ(out, "{}\n");
+}
+
+TEST_F(ToolLayout, TargetsGetEmptyBoxesLinksTheirOwn) {
+    std::string out;
+    ASSERT_EQ(Run("<a name=n>place</a> <a href=x>link</a>", "layout page.htm --fields anchors", &out), 0);
+    EXPECT_EQ(out, "{\"anchors\":[[12,9,12,9,0],[42,9,72,30,0]]}\n");
+}

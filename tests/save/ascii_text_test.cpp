@@ -75,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The URL line does not count as a line start, so the first run gets
         // its space too; every run that does not start a line gets one.
         AsciiCase{"RunsOneSpaceApart", "one\ntwo", " one two"},
-        AsciiCase{"RunsAroundTags", "a<b>b</b>", " a b"},
+        // Runs get their blank exactly where the page has white space.
+        AsciiCase{"RunsAroundTagsWithoutWhiteSpace", "a<b>b</b>,", " ab,"},
+        // (A run's own trailing blank is written too, as before.)
+        AsciiCase{"RunsAroundTagsWithWhiteSpace", "a <b>b</b>\n,", " a  b ,"},
+        AsciiCase{"LineEndsThatMakeNoRunAreWhiteSpace", "a\n\n<i>b</i>", " a b"},
+        AsciiCase{"FontFollowsTheBlankRule", "a <font size=+1>b</font>c", " a  bc"},
         AsciiCase{"RuleOf80Dashes", "<hr>", "\r\n" + kDashes + "\r\n"},
         AsciiCase{"LineTagsAndParagraphs", "<p>a<br>b<li>c", "\r\n\r\na\r\nb\r\nc"},
         AsciiCase{"FontSetsLineStart", "x<font size=+1>y</font>z", " xyz"},
