@@ -41,6 +41,19 @@ constexpr std::array kCommands{
     CommandInfo{ID_SAVE_AS_HTML, "Save the active document as a new HTML file"},
     CommandInfo{ID_EDIT_HOT_LIST, "Edit the hot list file"},
     CommandInfo{ID_SETUP_HOT_LIST, "Set up hot list file"},
+    CommandInfo{ID_EDIT_COPY, "Copy the selected text to the clipboard"},
+    CommandInfo{ID_EDIT_SELECT_ALL, "Select the whole page"},
+    CommandInfo{ID_EDIT_FIND, "Find text in this page"},
+    CommandInfo{ID_FIND_NEXT, "Find the next match"},
+    CommandInfo{ID_FIND_PREVIOUS, "Find the previous match"},
+    CommandInfo{ID_VIEW_ZOOM_IN, "Make the page larger"},
+    CommandInfo{ID_VIEW_ZOOM_OUT, "Make the page smaller"},
+    CommandInfo{ID_VIEW_ZOOM_RESET, "Show the page at its normal size"},
+    CommandInfo{ID_COPY_LINK_LOCATION, "Copy the link's address to the clipboard"},
+    CommandInfo{ID_OPEN_LINK, "Follow the link"},
+    CommandInfo{ID_FIND_IN_PAGES, "Search the pages of a folder"},
+    CommandInfo{ID_RELOAD_WHEN_FILES_CHANGE, "Reload the page when its files change on disk"},
+    CommandInfo{ID_SHOW_MAP_REGIONS, "Outline the regions of image maps"},
     CommandInfo{ID_FILE_OPEN, "Open a local HTML document"},
     CommandInfo{ID_SAVE_AS_ASCII, "Save the active document as an ASCII text file"},
     CommandInfo{ID_FILE_PRINT_SETUP, "Change the printer and printing options"},
@@ -95,23 +108,41 @@ constexpr std::array kPageFont{
     Item("Header&4...", ID_FONT_HEADER4),   Item("Header&5...", ID_FONT_HEADER5),
     Item("Header&6...", ID_FONT_HEADER6),   Item("&Preformatted...", ID_FONT_PREFORMATTED),
 };
+constexpr std::array kPageEdit{
+    Item("&Copy", ID_EDIT_COPY),
+    Item("Select &All", ID_EDIT_SELECT_ALL),
+    Separator(),
+    Item("&Find...", ID_EDIT_FIND),
+    Item("Find &Next", ID_FIND_NEXT),
+    Item("Find &Previous", ID_FIND_PREVIOUS),
+};
+constexpr std::array kPageView{
+    Item("Zoom &In", ID_VIEW_ZOOM_IN),
+    Item("Zoom &Out", ID_VIEW_ZOOM_OUT),
+    Item("&Normal Size", ID_VIEW_ZOOM_RESET),
+    Separator(),
+    Item("Show &Map Regions", ID_SHOW_MAP_REGIONS),
+};
 constexpr std::array kPageOptions{
     Item("&Toolbar", ID_VIEW_TOOLBAR),
     Item("&Status Bar", ID_VIEW_STATUS_BAR),
     Popup("&Font", kPageFont),
     Separator(),
     Item("&Save Settings On Exit", ID_SAVE_SETTINGS_ON_EXIT),
+    Item("&Reload When Files Change", ID_RELOAD_WHEN_FILES_CHANGE),
 };
 constexpr std::array kPageNavigate{
-    Item("&Home Page", ID_NAV_HOME), Item("&Previous", ID_NAV_PREVIOUS), Item("&Next", ID_NAV_NEXT),
-    Separator(),                     Item("H&ot List...", ID_HOT_LIST),
+    Item("&Home Page", ID_NAV_HOME),   Item("&Previous", ID_NAV_PREVIOUS),
+    Item("&Next", ID_NAV_NEXT),        Separator(),
+    Item("H&ot List...", ID_HOT_LIST), Item("Find in Pa&ges...", ID_FIND_IN_PAGES),
 };
 constexpr std::array kPageWindow{Item("&Cascade", ID_WINDOW_CASCADE), Item("&Tile", ID_WINDOW_TILE)};
 // The About item of this menu has always had two dots, unlike menu 2's.
 constexpr std::array kPageHelp{Item("&Index", ID_HELP_INDEX), Item("&Using Help", ID_HELP_USING), Separator(),
                                Item("&About PELLIX..", ID_APP_ABOUT)};
-constexpr std::array kPageMenu{Popup("&File", kPageFile),         Popup("&Options", kPageOptions),
-                               Popup("&Navigate", kPageNavigate), Popup("&Window", kPageWindow),
+constexpr std::array kPageMenu{Popup("&File", kPageFile),           Popup("&Edit", kPageEdit),
+                               Popup("&View", kPageView),           Popup("&Options", kPageOptions),
+                               Popup("&Navigate", kPageNavigate),   Popup("&Window", kPageWindow),
                                Popup("&Help", kPageHelp)};
 
 constexpr std::array kPageAccelerators{Accelerator{'T', ID_NEXT_WINDOW}};
@@ -122,6 +153,11 @@ constexpr std::array kShortcuts{
     CommandShortcut{ID_NAV_NEXT, "Alt+Right"},   CommandShortcut{ID_NAV_HOME, "Alt+Home"},
     CommandShortcut{ID_RELOAD, "F5"},            CommandShortcut{ID_STOP, "Esc"},
     CommandShortcut{ID_HELP_INDEX, "F1"},
+    CommandShortcut{ID_EDIT_COPY, "Ctrl+C"},     CommandShortcut{ID_EDIT_SELECT_ALL, "Ctrl+A"},
+    CommandShortcut{ID_EDIT_FIND, "Ctrl+F"},     CommandShortcut{ID_FIND_NEXT, "F3"},
+    CommandShortcut{ID_FIND_PREVIOUS, "Shift+F3"}, CommandShortcut{ID_VIEW_ZOOM_IN, "Ctrl++"},
+    CommandShortcut{ID_VIEW_ZOOM_OUT, "Ctrl+-"}, CommandShortcut{ID_VIEW_ZOOM_RESET, "Ctrl+0"},
+    CommandShortcut{ID_FIND_IN_PAGES, "Ctrl+Shift+F"},
 };
 
 using T = ToolBarItemKind;

@@ -49,6 +49,22 @@ enum CommandId : uint16_t {
     ID_EDIT_HOT_LIST = 33832,
     ID_SETUP_HOT_LIST = 33833,
 
+    // Commands of today's viewers: selection, find, zoom, the page's context
+    // menu, folder search, live reload and image-map regions.
+    ID_EDIT_COPY = 34001,
+    ID_EDIT_SELECT_ALL = 34002,
+    ID_EDIT_FIND = 34003,
+    ID_FIND_NEXT = 34004,      // F3 (and Enter in the find bar)
+    ID_FIND_PREVIOUS = 34005,  // Shift+F3 (and Shift+Enter in the find bar)
+    ID_VIEW_ZOOM_IN = 34010,
+    ID_VIEW_ZOOM_OUT = 34011,
+    ID_VIEW_ZOOM_RESET = 34012,
+    ID_COPY_LINK_LOCATION = 34020,  // context menu on a link only
+    ID_OPEN_LINK = 34021,           // context menu on a link only
+    ID_FIND_IN_PAGES = 34030,
+    ID_RELOAD_WHEN_FILES_CHANGE = 34031,
+    ID_SHOW_MAP_REGIONS = 34032,
+
     ID_OPEN_HOME_PAGE = 57600,  // no menu item: start-up only
     ID_FILE_OPEN = 57601,
     ID_SAVE_AS_ASCII = 57604,

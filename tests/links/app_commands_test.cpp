@@ -177,7 +177,10 @@ TEST(CommandShortcuts, TheKeysALinuxUserExpects) {
     const std::pair<uint16_t, const char*> expected[] = {
         {ID_FILE_OPEN, "Ctrl+O"},  {ID_FILE_PRINT, "Ctrl+P"},  {ID_APP_EXIT, "Ctrl+Q"}, {ID_NAV_PREVIOUS, "Alt+Left"},
         {ID_NAV_NEXT, "Alt+Right"}, {ID_NAV_HOME, "Alt+Home"}, {ID_RELOAD, "F5"},      {ID_STOP, "Esc"},
-        {ID_HELP_INDEX, "F1"},
+        {ID_HELP_INDEX, "F1"},       {ID_EDIT_COPY, "Ctrl+C"},    {ID_EDIT_SELECT_ALL, "Ctrl+A"},
+        {ID_EDIT_FIND, "Ctrl+F"},    {ID_FIND_NEXT, "F3"},        {ID_FIND_PREVIOUS, "Shift+F3"},
+        {ID_VIEW_ZOOM_IN, "Ctrl++"}, {ID_VIEW_ZOOM_OUT, "Ctrl+-"}, {ID_VIEW_ZOOM_RESET, "Ctrl+0"},
+        {ID_FIND_IN_PAGES, "Ctrl+Shift+F"},
     };
     for (const auto& [id, keys] : expected) EXPECT_EQ(CommandShortcutKeys(id), keys) << id;
     EXPECT_EQ(CommandShortcutKeys(ID_HOT_LIST), "");
