@@ -2,10 +2,10 @@
 #include "gif_reader.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -181,42 +181,129 @@ GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uin
     }
 }
 
-GifStatus ReadGifFile(const char* path, DecodedImage& image) {
-    if (!path) return GifStatus::CannotOpen;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return GifStatus::CannotOpen;
+namespace {
+
+// The end of the bytes that ReadGifData looks at in data[0, size): the walk
+// over the signature, the screen descriptor and its colour table, the
+// extensions before the first image, that image's descriptor, colour table
+// and data sub-blocks up to their 0 block. Nothing past it can change the
+// result, so a file read up to there decodes as the whole file does. Returns
+// 0 when the walk needs bytes beyond size (or the file ends first).
+size_t FirstImageEnd(const uint8_t* data, size_t size) {
+    ByteReader in(data, size);
+    const uint8_t* signature = in.Bytes(kSignatureSize);
+    if (!signature) return 0;
+    if (std::memcmp(signature, "GIF87a", kSignatureSize) != 0 && std::memcmp(signature, "GIF89a", kSignatureSize) != 0)
+        return in.Position();
+    const uint8_t* screen = in.Bytes(7);
+    if (!screen) return 0;
+    if ((screen[4] & 0x80) && !in.Skip(size_t(2u << (screen[4] & 7)) * 3)) return 0;
+    for (;;) {
+        auto introducer = in.U8();
+        if (!introducer) return 0;
+        if (*introducer == kImageSeparator) {
+            const uint8_t* descriptor = in.Bytes(9);
+            if (!descriptor) return 0;
+            if ((descriptor[8] & 0x80) && !in.Skip(size_t(2u << (descriptor[8] & 7)) * 3)) return 0;
+            if (!in.U8()) return 0;  // the minimum code size
+            return SkipSubBlocks(in) ? in.Position() : 0;
+        }
+        if (*introducer != kExtensionIntroducer) return in.Position();
+        auto label = in.U8();
+        if (!label) return 0;
+        if (*label == kLabel52 || *label == kPlainTextLabel) {
+            auto n = in.U8();
+            if (!n) return 0;
+            size_t skip = *label == kPlainTextLabel && *n < kPlainTextHeaderSize ? kPlainTextHeaderSize : *n;
+            if (!in.Skip(skip)) return 0;
+        }
+        if (!SkipSubBlocks(in)) return 0;
+    }
+}
+
+// The first read of a file, and how much each later read adds at least.
+constexpr size_t kFirstReadSize = 256 * 1024;
+
+// Reads into buffer[got, want); false on a read error. got stops short of
+// want when the file ends first.
+bool ReadInto(int fd, uint8_t* buffer, size_t& got, size_t want) {
+    while (got < want) {
+        ssize_t n = read(fd, buffer + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// Opens path for reading when it is a regular file. The open does not wait
+// (a FIFO would block it until a writer came), and the type is checked on
+// the open descriptor, so anything but a regular file is refused; reads then
+// block again as usual. -1 when the file cannot be opened or is no regular
+// file; size is its length at the open.
+int OpenGifFile(const char* path, size_t& size) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         close(fd);
-        return GifStatus::CannotOpen;
+        return -1;
     }
-    size_t size = size_t(st.st_size);
-    // Large files are mapped rather than copied: only the pages up to the end
-    // of the first image are ever touched, which matters for animations.
-    constexpr size_t kMapThreshold = 256 * 1024;
-    GifStatus status;
-    if (size >= kMapThreshold) {
-        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
-        if (map == MAP_FAILED) return GifStatus::CannotOpen;
-        status = ReadGifData(static_cast<const uint8_t*>(map), size, image);
-        munmap(map, size);
-    } else {
-        uint8_t* file = static_cast<uint8_t*>(std::malloc(size ? size : 1));
-        if (!file) {
+        return -1;
+    }
+    size = size_t(st.st_size);
+    return fd;
+}
+
+}  // namespace
+
+GifStatus ReadGifFile(const char* path, DecodedImage& image) {
+    if (!path) return GifStatus::CannotOpen;
+    size_t size = 0;
+    int fd = OpenGifFile(path, size);
+    if (fd < 0) return GifStatus::CannotOpen;
+    // The file is read, not mapped: a mapped file that shrinks while it is
+    // decoded would fault on the pages it lost. Only the bytes up to the end
+    // of the first image are needed, which matters for long animations: the
+    // read starts with one block and doubles what it holds until the walk
+    // finds that end or the file has been read to the length it had.
+    uint8_t* buffer = nullptr;
+    size_t got = 0;
+    size_t want = 0;
+    size_t end = 0;
+    bool readFailed = false;
+    for (;;) {
+        size_t next = want == 0 ? kFirstReadSize : want * 2;
+        if (next > size) next = size;
+        uint8_t* grown = static_cast<uint8_t*>(std::realloc(buffer, next ? next : 1));
+        if (!grown) {
+            std::free(buffer);
             close(fd);
             return GifStatus::OutOfMemory;
         }
-        size_t got = 0;
-        while (got < size) {
-            ssize_t n = read(fd, file + got, size - got < 64000 ? size - got : 64000);
-            if (n <= 0) break;
-            got += size_t(n);
+        buffer = grown;
+        want = next;
+        if (!ReadInto(fd, buffer, got, want)) {
+            readFailed = true;
+            break;
         }
-        close(fd);
-        status = got == size ? ReadGifData(file, size, image) : GifStatus::CannotOpen;
-        std::free(file);
+        end = FirstImageEnd(buffer, got);
+        // Done when the first image's end is in, when the file has been read
+        // to its length, or when it ended sooner (it shrank meanwhile).
+        if (end != 0 || got < want || want == size) break;
     }
+    close(fd);
+    GifStatus status;
+    if (readFailed || (end == 0 && got < size)) {
+        status = GifStatus::CannotOpen;
+    } else {
+        status = ReadGifData(buffer, end != 0 ? end : got, image);
+    }
+    std::free(buffer);
     return status;
 }
 
