@@ -62,7 +62,13 @@ bool ReadColourTable(ByteReader& in, uint32_t count, DecodedImage& image) {
 //
 //   +0 left  +2 top (not used)  +4 width  +6 height  +8 packed:
 //   bit 7 local colour table, bit 6 interlaced, bits 0-2 table size - 1.
-GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels) {
+//
+// writable, when not null, is the reader's data itself, writable and with
+// kLzwDataSpare more bytes after its end: the sub-blocks are then joined in
+// place, each moved down over the size bytes before it (the reads always
+// stay ahead of the writes), instead of being copied into a block of their
+// own. Nothing after the image is read, so the bytes it overwrites are free.
+GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels, uint8_t* writable) {
     const uint8_t* descriptor = in.Bytes(9);
     if (!descriptor) return GifStatus::TruncatedData;
     uint32_t width = uint32_t(descriptor[4] | (descriptor[5] << 8));
@@ -81,21 +87,26 @@ GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels
 
     // Join the data sub-blocks so that codes run across their borders. The
     // joined data can be no longer than what is left of the file.
-    uint8_t* lzw = static_cast<uint8_t*>(std::malloc(in.Remaining() + kLzwDataSpare));
-    if (!lzw) return GifStatus::OutOfMemory;
+    uint8_t* own = nullptr;
+    uint8_t* lzw = writable != nullptr ? writable + in.Position() : nullptr;
+    if (!lzw) {
+        own = static_cast<uint8_t*>(std::malloc(in.Remaining() + kLzwDataSpare));
+        if (!own) return GifStatus::OutOfMemory;
+        lzw = own;
+    }
     size_t joined = 0;
     for (;;) {
         auto size = in.U8();
         if (!size || *size == 0) break;
         size_t n = *size <= in.Remaining() ? *size : in.Remaining();  // a cut last block keeps what it has
-        std::memcpy(lzw + joined, in.Bytes(n), n);
+        std::memmove(lzw + joined, in.Bytes(n), n);
         joined += n;
     }
     std::memset(lzw + joined, 0, kLzwDataSpare);
 
     uint8_t* block = static_cast<uint8_t*>(std::malloc(kPixelBlockLead + total + kPixelBlockTail));
     if (!block) {
-        std::free(lzw);
+        std::free(own);
         return GifStatus::OutOfMemory;
     }
     ReducePalette(image);
@@ -104,7 +115,7 @@ GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels
     for (uint32_t c = 0; c < kPixelBlockLead; ++c) block[c] = image.reduction.map[c & colourMask];
 
     size_t written = DecodeLzw(lzw, joined, *minCodeSize, colourMask, block, size_t(total));
-    std::free(lzw);
+    std::free(own);
     // Pixels the data does not reach are 0, interlaced or not.
     std::memset(block + kPixelBlockLead + written, 0, size_t(total) - written + kPixelBlockTail);
 
@@ -131,7 +142,11 @@ const char* ToString(GifStatus status) {
     return "unknown";
 }
 
-GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels) {
+namespace {
+
+// ReadGifData, joining the first image's data in place when writable (the
+// same bytes as data, with kLzwDataSpare more) is given.
+GifStatus ReadGif(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels, uint8_t* writable) {
     ByteReader in(data, size);
     const uint8_t* signature = in.Bytes(kSignatureSize);
     if (!signature) return GifStatus::NotGif;
@@ -162,7 +177,7 @@ GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uin
     for (;;) {
         auto introducer = in.U8();
         if (!introducer) return GifStatus::NoImage;
-        if (*introducer == kImageSeparator) return DecodeGifImage(in, image, maxPixels);
+        if (*introducer == kImageSeparator) return DecodeGifImage(in, image, maxPixels, writable);
         if (*introducer != kExtensionIntroducer) return GifStatus::NoImage;  // the trailer or a stray byte
         auto label = in.U8();
         if (!label) return GifStatus::NoImage;
@@ -179,6 +194,12 @@ GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uin
         }
         if (!SkipSubBlocks(in)) return GifStatus::NoImage;
     }
+}
+
+}  // namespace
+
+GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels) {
+    return ReadGif(data, size, image, maxPixels, nullptr);
 }
 
 namespace {
@@ -269,24 +290,23 @@ GifStatus ReadGifFile(const char* path, DecodedImage& image) {
     // The file is read, not mapped: a mapped file that shrinks while it is
     // decoded would fault on the pages it lost. Only the bytes up to the end
     // of the first image are needed, which matters for long animations: the
-    // read starts with one block and doubles what it holds until the walk
-    // finds that end or the file has been read to the length it had.
-    uint8_t* buffer = nullptr;
+    // reads start with one block and double what is held until the walk
+    // finds that end or the file has been read to the length it had. The
+    // block has room for the whole file (only what the reads fill is
+    // touched) and for the spare bytes the in-place join of the image data
+    // needs, so nothing is copied twice.
+    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size + kLzwDataSpare));
+    if (!buffer) {
+        close(fd);
+        return GifStatus::OutOfMemory;
+    }
     size_t got = 0;
     size_t want = 0;
     size_t end = 0;
     bool readFailed = false;
     for (;;) {
-        size_t next = want == 0 ? kFirstReadSize : want * 2;
-        if (next > size) next = size;
-        uint8_t* grown = static_cast<uint8_t*>(std::realloc(buffer, next ? next : 1));
-        if (!grown) {
-            std::free(buffer);
-            close(fd);
-            return GifStatus::OutOfMemory;
-        }
-        buffer = grown;
-        want = next;
+        want = want == 0 ? kFirstReadSize : want * 2;
+        if (want > size) want = size;
         if (!ReadInto(fd, buffer, got, want)) {
             readFailed = true;
             break;
@@ -297,12 +317,9 @@ GifStatus ReadGifFile(const char* path, DecodedImage& image) {
         if (end != 0 || got < want || want == size) break;
     }
     close(fd);
-    GifStatus status;
-    if (readFailed || (end == 0 && got < size)) {
-        status = GifStatus::CannotOpen;
-    } else {
-        status = ReadGifData(buffer, end != 0 ? end : got, image);
-    }
+    GifStatus status = GifStatus::CannotOpen;
+    if (!readFailed && (end != 0 || got == size))
+        status = ReadGif(buffer, end != 0 ? end : got, image, uint64_t(kMaxGifSide) * kMaxGifSide, buffer);
     std::free(buffer);
     return status;
 }
