@@ -1,9 +1,6 @@
 // pellix-tool elements FILE: the element list of FILE as JSON Lines, one object
 // per element in list order, then one line with the title and the forms.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +8,7 @@
 #include "doc/parser.h"
 #include "json_writer.h"
 #include "tool_command.h"
+#include "tool_support.h"
 
 namespace {
 
@@ -67,19 +65,9 @@ void AppendSelect(std::string& out, const HtmlSelect& sel, int form) {
 int RunElements(int argc, char** argv) {
     if (argc != 2) return ToolUsageError("usage: pellix-tool elements FILE");
     const char* path = argv[1];
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return ToolUsageError(std::string("cannot read ") + path + ": " + std::strerror(EISDIR));
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return ToolUsageError(std::string("cannot read ") + path + ": " + std::strerror(errno));
     std::string bytes;
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    int readErrno = errno;
-    std::fclose(file);
-    if (failed) return ToolUsageError(std::string("cannot read ") + path + ": " + std::strerror(readErrno));
+    std::string reason;
+    if (!ReadToolFile(path, bytes, reason)) return ToolReadError(path, reason);
 
     DocumentContent doc;
     ParseDocument(doc, bytes.data(), bytes.size());

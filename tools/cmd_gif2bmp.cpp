@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/regular_file.h"
 #include "rastron/rastron.h"
 #include "tool_command.h"
+#include "tool_support.h"
 
 namespace {
 
@@ -14,11 +16,12 @@ int RunGif2Bmp(int argc, char** argv) {
     if (argc != 3) return ToolUsageError("usage: gif2bmp GIF OUT");
     const char* gifPath = argv[1];
     const char* outPath = argv[2];
-    if (FILE* probe = std::fopen(gifPath, "rb")) {
-        std::fclose(probe);
-    } else {
-        return ToolUsageError(std::string("cannot read ") + gifPath);
-    }
+    // A file the library cannot read (no regular file, or a read that
+    // fails) is told apart from a GIF that does not convert: its first bytes
+    // are read here.
+    FileReadFailure failure;
+    std::string head;
+    if (!ReadRegularFileHead(gifPath, head, 16, &failure)) return ToolReadError(gifPath, failure.reason);
     uint8_t* bmp = static_cast<uint8_t*>(RASTRON(gifPath));
     if (!bmp) {
         std::fprintf(stderr, "pellix-tool: %s does not convert\n", gifPath);

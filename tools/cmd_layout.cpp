@@ -80,7 +80,8 @@ int RunLayout(int argc, char** argv) {
 #endif
 
     std::string bytes;
-    if (!ReadToolFile(path, bytes)) return ToolUsageError(std::string("cannot read ") + path);
+    std::string reason;
+    if (!ReadToolFile(path, bytes, reason)) return ToolReadError(path, reason);
 
     AppSettings settings;
     LoadToolSettings(settings);

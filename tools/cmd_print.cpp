@@ -33,10 +33,9 @@ int RunPrint(int argc, char** argv) {
 #ifndef PELLIX_WITH_QT
     return ToolUsageError("print needs the Qt layer, which this build lacks");
 #else
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return ToolUsageError("cannot read " + path + ": is a directory");
     std::string bytes;
-    if (!ReadToolFile(path.c_str(), bytes)) return ToolUsageError("cannot read " + path);
+    std::string reason;
+    if (!ReadToolFile(path.c_str(), bytes, reason)) return ToolReadError(path, reason);
 
     AppSettings settings;
     LoadToolSettings(settings);
@@ -53,6 +52,7 @@ int RunPrint(int argc, char** argv) {
     screen.SetTextEncoding(encoding);
 
     NavHistory history;
+    std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     SetHistoryEntry(history, 0, absolute, document.title, CurrentUrl);
     history.count = 1;

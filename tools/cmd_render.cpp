@@ -54,7 +54,8 @@ int RunRender(int argc, char** argv) {
     return ToolUsageError("render needs the Qt layer, which this build lacks");
 #else
     std::string bytes;
-    if (!ReadToolFile(path, bytes)) return ToolUsageError(std::string("cannot read ") + path);
+    std::string reason;
+    if (!ReadToolFile(path, bytes, reason)) return ToolReadError(path, reason);
 
     AppSettings settings;
     LoadToolSettings(settings);

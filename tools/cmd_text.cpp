@@ -5,14 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/settings.h"
 #include "doc/form_controls.h"
@@ -24,69 +17,6 @@
 #include "view/url.h"
 
 namespace {
-
-// The bytes of a page, mapped when the file can be mapped (the common case:
-// a page of 20 MB is then neither copied nor zeroed first), read otherwise.
-class PageBytes {
-public:
-    PageBytes() = default;
-    ~PageBytes() {
-        if (m_map != nullptr) ::munmap(m_map, m_size);
-    }
-    PageBytes(const PageBytes&) = delete;
-    PageBytes& operator=(const PageBytes&) = delete;
-
-    // false (with error set) when the file cannot be read.
-    bool Load(const char* path, int& error) {
-        int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            error = errno;
-            return false;
-        }
-        struct stat info;
-        if (::fstat(fd, &info) != 0) {
-            error = errno;
-            ::close(fd);
-            return false;
-        }
-        if (S_ISDIR(info.st_mode)) {
-            error = EISDIR;
-            ::close(fd);
-            return false;
-        }
-        if (S_ISREG(info.st_mode) && info.st_size > 0) {
-            void* map = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map != MAP_FAILED) {
-                m_map = map;
-                m_size = std::size_t(info.st_size);
-                ::close(fd);
-                return true;
-            }
-        }
-        char chunk[65536];
-        for (;;) {
-            ssize_t got = ::read(fd, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                error = errno;
-                ::close(fd);
-                return false;
-            }
-            if (got == 0) break;
-            m_read.append(chunk, std::size_t(got));
-        }
-        ::close(fd);
-        return true;
-    }
-
-    const char* Data() const { return m_map != nullptr ? static_cast<const char*>(m_map) : m_read.data(); }
-    std::size_t Size() const { return m_map != nullptr ? m_size : m_read.size(); }
-
-private:
-    void* m_map = nullptr;
-    std::size_t m_size = 0;
-    std::string m_read;
-};
 
 int RunText(int argc, char** argv) {
     const char* usage = "usage: pellix-tool text FILE [--url URL]";
@@ -104,10 +34,11 @@ int RunText(int argc, char** argv) {
     }
     if (path == nullptr) return ToolUsageError(usage);
 
-    int error = 0;
-    auto bytes = std::make_unique<PageBytes>();
-    if (!bytes->Load(path, error))
-        return ToolUsageError(std::string("cannot read ") + path + ": " + std::strerror(error));
+    // Read, not mapped: a mapped page that shrinks while it is parsed would
+    // fault on the pages it lost.
+    std::string bytes;
+    std::string reason;
+    if (!ReadToolFile(path, bytes, reason)) return ToolReadError(path, reason);
 
     AppSettings settings;
     LoadToolSettings(settings);
@@ -115,9 +46,9 @@ int RunText(int argc, char** argv) {
     SetCurrentUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
 
     DocumentContent document;
-    ParseDocument(document, bytes->Data(), bytes->Size());
-    const std::size_t pageSize = bytes->Size();
-    bytes.reset();
+    ParseDocument(document, bytes.data(), bytes.size());
+    const std::size_t pageSize = bytes.size();
+    bytes = std::string();
 
     // The controls as the open leaves them: made from the records, as the
     // view's command 32802 makes them.

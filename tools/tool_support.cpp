@@ -3,15 +3,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
-bool ReadToolFile(const char* path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+#include "platform/regular_file.h"
+#include "tool_command.h"
+
+bool ReadToolFile(const char* path, std::string& bytes, std::string& reason) {
+    FileReadFailure failure;
+    if (ReadRegularFile(path, bytes, kPageFileLimit, &failure)) return true;
+    reason = failure.reason;
+    return false;
+}
+
+int ToolReadError(const std::string& path, const std::string& reason) {
+    return ToolUsageError("cannot read " + path + ": " + reason);
 }
 
 namespace {

@@ -7,8 +7,14 @@
 
 #include "app/settings.h"
 
-// Reads the file at path into bytes. false when it cannot be opened or read.
-bool ReadToolFile(const char* path, std::string& bytes);
+// Reads the page at path into bytes, as the viewer reads a page: only a
+// regular file, and at most kPageFileLimit bytes. False, with reason
+// ("No such file or directory", "Is a directory", "not a regular file",
+// "file too large", "Input/output error", ...), when it cannot be read.
+bool ReadToolFile(const char* path, std::string& bytes, std::string& reason);
+
+// Prints "pellix-tool: cannot read PATH: REASON" and returns 2.
+int ToolReadError(const std::string& path, const std::string& reason);
 
 // The view of layout and render: W x H pixels scrolled to Y.
 struct ViewOptions {

@@ -2,10 +2,10 @@
 #include "gif_reader.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,7 +62,13 @@ bool ReadColourTable(ByteReader& in, uint32_t count, DecodedImage& image) {
 //
 //   +0 left  +2 top (not used)  +4 width  +6 height  +8 packed:
 //   bit 7 local colour table, bit 6 interlaced, bits 0-2 table size - 1.
-GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels) {
+//
+// writable, when not null, is the reader's data itself, writable and with
+// kLzwDataSpare more bytes after its end: the sub-blocks are then joined in
+// place, each moved down over the size bytes before it (the reads always
+// stay ahead of the writes), instead of being copied into a block of their
+// own. Nothing after the image is read, so the bytes it overwrites are free.
+GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels, uint8_t* writable) {
     const uint8_t* descriptor = in.Bytes(9);
     if (!descriptor) return GifStatus::TruncatedData;
     uint32_t width = uint32_t(descriptor[4] | (descriptor[5] << 8));
@@ -81,21 +87,26 @@ GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels
 
     // Join the data sub-blocks so that codes run across their borders. The
     // joined data can be no longer than what is left of the file.
-    uint8_t* lzw = static_cast<uint8_t*>(std::malloc(in.Remaining() + kLzwDataSpare));
-    if (!lzw) return GifStatus::OutOfMemory;
+    uint8_t* own = nullptr;
+    uint8_t* lzw = writable != nullptr ? writable + in.Position() : nullptr;
+    if (!lzw) {
+        own = static_cast<uint8_t*>(std::malloc(in.Remaining() + kLzwDataSpare));
+        if (!own) return GifStatus::OutOfMemory;
+        lzw = own;
+    }
     size_t joined = 0;
     for (;;) {
         auto size = in.U8();
         if (!size || *size == 0) break;
         size_t n = *size <= in.Remaining() ? *size : in.Remaining();  // a cut last block keeps what it has
-        std::memcpy(lzw + joined, in.Bytes(n), n);
+        std::memmove(lzw + joined, in.Bytes(n), n);
         joined += n;
     }
     std::memset(lzw + joined, 0, kLzwDataSpare);
 
     uint8_t* block = static_cast<uint8_t*>(std::malloc(kPixelBlockLead + total + kPixelBlockTail));
     if (!block) {
-        std::free(lzw);
+        std::free(own);
         return GifStatus::OutOfMemory;
     }
     ReducePalette(image);
@@ -104,7 +115,7 @@ GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels
     for (uint32_t c = 0; c < kPixelBlockLead; ++c) block[c] = image.reduction.map[c & colourMask];
 
     size_t written = DecodeLzw(lzw, joined, *minCodeSize, colourMask, block, size_t(total));
-    std::free(lzw);
+    std::free(own);
     // Pixels the data does not reach are 0, interlaced or not.
     std::memset(block + kPixelBlockLead + written, 0, size_t(total) - written + kPixelBlockTail);
 
@@ -131,7 +142,11 @@ const char* ToString(GifStatus status) {
     return "unknown";
 }
 
-GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels) {
+namespace {
+
+// ReadGifData, joining the first image's data in place when writable (the
+// same bytes as data, with kLzwDataSpare more) is given.
+GifStatus ReadGif(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels, uint8_t* writable) {
     ByteReader in(data, size);
     const uint8_t* signature = in.Bytes(kSignatureSize);
     if (!signature) return GifStatus::NotGif;
@@ -162,7 +177,7 @@ GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uin
     for (;;) {
         auto introducer = in.U8();
         if (!introducer) return GifStatus::NoImage;
-        if (*introducer == kImageSeparator) return DecodeGifImage(in, image, maxPixels);
+        if (*introducer == kImageSeparator) return DecodeGifImage(in, image, maxPixels, writable);
         if (*introducer != kExtensionIntroducer) return GifStatus::NoImage;  // the trailer or a stray byte
         auto label = in.U8();
         if (!label) return GifStatus::NoImage;
@@ -181,42 +196,131 @@ GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uin
     }
 }
 
-GifStatus ReadGifFile(const char* path, DecodedImage& image) {
-    if (!path) return GifStatus::CannotOpen;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return GifStatus::CannotOpen;
+}  // namespace
+
+GifStatus ReadGifData(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels) {
+    return ReadGif(data, size, image, maxPixels, nullptr);
+}
+
+namespace {
+
+// The end of the bytes that ReadGifData looks at in data[0, size): the walk
+// over the signature, the screen descriptor and its colour table, the
+// extensions before the first image, that image's descriptor, colour table
+// and data sub-blocks up to their 0 block. Nothing past it can change the
+// result, so a file read up to there decodes as the whole file does. Returns
+// 0 when the walk needs bytes beyond size (or the file ends first).
+size_t FirstImageEnd(const uint8_t* data, size_t size) {
+    ByteReader in(data, size);
+    const uint8_t* signature = in.Bytes(kSignatureSize);
+    if (!signature) return 0;
+    if (std::memcmp(signature, "GIF87a", kSignatureSize) != 0 && std::memcmp(signature, "GIF89a", kSignatureSize) != 0)
+        return in.Position();
+    const uint8_t* screen = in.Bytes(7);
+    if (!screen) return 0;
+    if ((screen[4] & 0x80) && !in.Skip(size_t(2u << (screen[4] & 7)) * 3)) return 0;
+    for (;;) {
+        auto introducer = in.U8();
+        if (!introducer) return 0;
+        if (*introducer == kImageSeparator) {
+            const uint8_t* descriptor = in.Bytes(9);
+            if (!descriptor) return 0;
+            if ((descriptor[8] & 0x80) && !in.Skip(size_t(2u << (descriptor[8] & 7)) * 3)) return 0;
+            if (!in.U8()) return 0;  // the minimum code size
+            return SkipSubBlocks(in) ? in.Position() : 0;
+        }
+        if (*introducer != kExtensionIntroducer) return in.Position();
+        auto label = in.U8();
+        if (!label) return 0;
+        if (*label == kLabel52 || *label == kPlainTextLabel) {
+            auto n = in.U8();
+            if (!n) return 0;
+            size_t skip = *label == kPlainTextLabel && *n < kPlainTextHeaderSize ? kPlainTextHeaderSize : *n;
+            if (!in.Skip(skip)) return 0;
+        }
+        if (!SkipSubBlocks(in)) return 0;
+    }
+}
+
+// The first read of a file, and how much each later read adds at least.
+constexpr size_t kFirstReadSize = 256 * 1024;
+
+// Reads into buffer[got, want); false on a read error. got stops short of
+// want when the file ends first.
+bool ReadInto(int fd, uint8_t* buffer, size_t& got, size_t want) {
+    while (got < want) {
+        ssize_t n = read(fd, buffer + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// Opens path for reading when it is a regular file. The open does not wait
+// (a FIFO would block it until a writer came), and the type is checked on
+// the open descriptor, so anything but a regular file is refused; reads then
+// block again as usual. -1 when the file cannot be opened or is no regular
+// file; size is its length at the open.
+int OpenGifFile(const char* path, size_t& size) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         close(fd);
-        return GifStatus::CannotOpen;
+        return -1;
     }
-    size_t size = size_t(st.st_size);
-    // Large files are mapped rather than copied: only the pages up to the end
-    // of the first image are ever touched, which matters for animations.
-    constexpr size_t kMapThreshold = 256 * 1024;
-    GifStatus status;
-    if (size >= kMapThreshold) {
-        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
-        if (map == MAP_FAILED) return GifStatus::CannotOpen;
-        status = ReadGifData(static_cast<const uint8_t*>(map), size, image);
-        munmap(map, size);
-    } else {
-        uint8_t* file = static_cast<uint8_t*>(std::malloc(size ? size : 1));
-        if (!file) {
-            close(fd);
-            return GifStatus::OutOfMemory;
-        }
-        size_t got = 0;
-        while (got < size) {
-            ssize_t n = read(fd, file + got, size - got < 64000 ? size - got : 64000);
-            if (n <= 0) break;
-            got += size_t(n);
-        }
-        close(fd);
-        status = got == size ? ReadGifData(file, size, image) : GifStatus::CannotOpen;
-        std::free(file);
+        return -1;
     }
+    size = size_t(st.st_size);
+    return fd;
+}
+
+}  // namespace
+
+GifStatus ReadGifFile(const char* path, DecodedImage& image) {
+    if (!path) return GifStatus::CannotOpen;
+    size_t size = 0;
+    int fd = OpenGifFile(path, size);
+    if (fd < 0) return GifStatus::CannotOpen;
+    // The file is read, not mapped: a mapped file that shrinks while it is
+    // decoded would fault on the pages it lost. Only the bytes up to the end
+    // of the first image are needed, which matters for long animations: the
+    // reads start with one block and double what is held until the walk
+    // finds that end or the file has been read to the length it had. The
+    // block has room for the whole file (only what the reads fill is
+    // touched) and for the spare bytes the in-place join of the image data
+    // needs, so nothing is copied twice.
+    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size + kLzwDataSpare));
+    if (!buffer) {
+        close(fd);
+        return GifStatus::OutOfMemory;
+    }
+    size_t got = 0;
+    size_t want = 0;
+    size_t end = 0;
+    bool readFailed = false;
+    for (;;) {
+        want = want == 0 ? kFirstReadSize : want * 2;
+        if (want > size) want = size;
+        if (!ReadInto(fd, buffer, got, want)) {
+            readFailed = true;
+            break;
+        }
+        end = FirstImageEnd(buffer, got);
+        // Done when the first image's end is in, when the file has been read
+        // to its length, or when it ended sooner (it shrank meanwhile).
+        if (end != 0 || got < want || want == size) break;
+    }
+    close(fd);
+    GifStatus status = GifStatus::CannotOpen;
+    if (!readFailed && (end != 0 || got == size))
+        status = ReadGif(buffer, end != 0 ? end : got, image, uint64_t(kMaxGifSide) * kMaxGifSide, buffer);
+    std::free(buffer);
     return status;
 }
 

@@ -1,8 +1,6 @@
 #include "app/app_commands.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include "platform/app_dialogs.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/nav_history.h"
@@ -45,11 +44,10 @@ void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, 
 
 // Documented in app_commands.h
 int ConvertLineEndsToCrLf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return -1;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return -1;
-    in.close();
+    // The page as the viewer reads it: a FIFO, a device or a directory is
+    // left alone, and so is a page too large to have been opened.
+    std::string text;
+    if (!ReadRegularFile(file, text, kPageFileLimit)) return -1;
     std::string converted;
     converted.reserve(text.size() + text.size() / 16 + 16);
     for (char c : text) {

@@ -1,7 +1,6 @@
 // Documented in quillet_doc.h
 #include "doc/quillet_doc.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/child_frame.h"
@@ -13,33 +12,11 @@
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #include "view/url.h"
-
-namespace {
-
-// Reads the whole file at path into bytes; false when it cannot be opened
-// or a read fails.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char block[65536];
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = std::fread(block, 1, sizeof block, file);
-        bytes.append(block, got);
-        if (got < sizeof block) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok;
-}
-
-}  // namespace
 
 // Documented in quillet_doc.h
 CQuilletDoc::CQuilletDoc(DocumentEnvironment environment) : m_environment(std::move(environment)) {}
@@ -66,8 +43,10 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     CMainFrame* frame = MainFrame();
     if (frame) frame->SetStatusText(kReadingFilePrefix + path + " ... ");
 
+    // Only a regular file of at most kPageFileLimit bytes is read: a FIFO,
+    // a device, a socket or a directory fails as a missing file does.
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadRegularFile(path, bytes, kPageFileLimit)) {
         if (m_environment.messages) m_environment.messages->ShowOk(kOpenFailedMessage);
         return false;
     }

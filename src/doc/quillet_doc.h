@@ -51,7 +51,8 @@ public:
     CQuilletDoc& operator=(const CQuilletDoc&) = delete;
 
     // Reads the page at path. Returns false, after the message
-    // kOpenFailedMessage, when the file cannot be opened or read; nothing is
+    // kOpenFailedMessage, when the file cannot be opened or read, is no
+    // regular file or is larger than kPageFileLimit; nothing is
     // recorded in the history then. An empty or malformed page opens as
     // whatever the parse made of it.
     bool OnOpenDocument(const std::string& path);

@@ -1,11 +1,15 @@
 // Documented in image_map.h
 #include "view/image_map.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <streambuf>
 
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "view/url.h"
 
 namespace {
@@ -44,6 +48,32 @@ int EdgeCrossing(const MapPoint& a, const MapPoint& b, double x, double y) {
     double crossX = a.x - (a.y - y) * (b.x - a.x) / (b.y - a.y);
     return crossX >= x ? 1 : 0;
 }
+
+// A stream buffer that reads an open descriptor in blocks and closes it when
+// done. A read error ends the input as the end of the file does.
+class DescriptorReadBuffer final : public std::streambuf {
+public:
+    explicit DescriptorReadBuffer(int fd) : m_fd(fd) {}
+    ~DescriptorReadBuffer() override { ::close(m_fd); }
+    DescriptorReadBuffer(const DescriptorReadBuffer&) = delete;
+    DescriptorReadBuffer& operator=(const DescriptorReadBuffer&) = delete;
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        for (;;) {
+            ssize_t got = ::read(m_fd, m_block, sizeof m_block);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return traits_type::eof();
+            setg(m_block, m_block, m_block + got);
+            return traits_type::to_int_type(*gptr());
+        }
+    }
+
+private:
+    int m_fd;
+    char m_block[16384];
+};
 
 }  // namespace
 
@@ -170,10 +200,14 @@ std::optional<std::string> LookupImageMapStream(std::istream& in, const std::str
 }
 
 std::optional<std::string> LookupImageMap(const std::string& path, double x, double y, MessageBox& messages) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is read: a FIFO would hang the click, a device
+    // such as /dev/zero would never end. Those fail as a missing file does.
+    int fd = OpenRegularFile(path);
+    if (fd < 0) {
         messages.ShowOk(std::string("Couldn't open configuration file: ") + path);
         return std::nullopt;
     }
+    DescriptorReadBuffer buffer(fd);
+    std::istream in(&buffer);
     return LookupImageMapStream(in, path, x, y, messages);
 }

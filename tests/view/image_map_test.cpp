@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "doc/fifo_feeder.h"
 #include "view/image_map.h"
 #include "view/recording_message_box.h"
 
@@ -117,6 +120,51 @@ TEST_F(MapFile, MissingFileShowsItsPath) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Couldn't open configuration file: " + path);
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+}
+
+// A map file that is no regular file fails as a missing one does, at once:
+// a FIFO is not waited on, /dev/zero is not read forever.
+struct UnreadableMapCase {
+    const char* name;
+    const char* device;  // a device path, or null for a FIFO or a directory
+    bool directory;
+};
+
+void PrintTo(const UnreadableMapCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class MapFileThatIsNoRegularFile : public MapFile, public testing::WithParamInterface<UnreadableMapCase> {};
+
+TEST_P(MapFileThatIsNoRegularFile, FailsAsAMissingFileDoes) {
+    const UnreadableMapCase& c = GetParam();
+    std::string path = c.device != nullptr ? c.device : m_dir + "/m.map";
+    if (c.directory) fs::create_directory(path);
+    // The feeder gives a map file with a default to a reader that opens the
+    // FIFO, so taking it as a file shows as a found target.
+    std::unique_ptr<FifoFeeder> feeder;
+    if (c.device == nullptr && !c.directory) {
+        feeder = std::make_unique<FifoFeeder>(path, "default fed.htm\n");
+        ASSERT_TRUE(feeder->Made());
+    }
+    RecordingMessageBox messages;
+    EXPECT_EQ(LookupImageMap(path, 1, 1, messages), std::nullopt);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Couldn't open configuration file: " + path});
+}
+
+const UnreadableMapCase kUnreadableMapCases[] = {
+    {"Fifo", nullptr, false},
+    {"DevZero", "/dev/zero", false},
+    {"Directory", nullptr, true},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, MapFileThatIsNoRegularFile, testing::ValuesIn(kUnreadableMapCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MapFile, LinesAcrossTheReadBlocksAreWhole) {
+    // Lines of many lengths, so that line ends fall at every offset of the
+    // reader's blocks; the one region holding the point comes last.
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) text += "rect r" + std::to_string(i) + ".htm 0,0 " + std::string(size_t(i % 37), ' ') + "1,1\n";
+    text += "rect hit.htm 50,50 60,60\n";
+    EXPECT_EQ(Lookup(text, 55, 55), Url("hit.htm"));
 }
 
 struct TargetCase {

@@ -1,0 +1,138 @@
+// pellix-tool on inputs it cannot read: a FIFO, /dev/zero, a directory,
+// /proc/self/mem (whose read fails with EIO) and a page past the size limit.
+// Every page-reading subcommand ends at once with exit status 2 and the one
+// line "pellix-tool: cannot read PATH: REASON"; the map lookup reports the
+// map file it cannot open as its own failure (exit status 1).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "doc/fifo_feeder.h"
+#include "platform/regular_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct ToolRun {
+    int status;
+    std::string err;
+};
+
+class ToolInput : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pellix-tool-input-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs pellix-tool with args (already quoted as needed) in the temp dir.
+    ToolRun Run(const std::string& args) {
+        std::string err = (m_dir / "err.txt").string();
+        std::string cmd = "cd '" + m_dir.string() + "' && '" + std::string(PELLIX_TOOL_PATH) + "' " + args +
+                          " >/dev/null 2>'" + err + "'";
+        int raw = std::system(cmd.c_str());
+        ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
+        fs::remove(err);
+        return run;
+    }
+
+    fs::path m_dir;
+};
+
+enum class InputKind { Fifo, DevZero, Directory, ProcSelfMem, TooLarge };
+
+struct InputCase {
+    const char* name;
+    const char* command;  // the subcommand; its output file, if any, is added
+    InputKind kind;
+    const char* reason;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class UnreadableToolInput : public ToolInput, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(UnreadableToolInput, CannotReadPathReasonAndStatus2) {
+    const InputCase& c = GetParam();
+    std::string path;
+    std::unique_ptr<FifoFeeder> feeder;
+    switch (c.kind) {
+        case InputKind::Fifo:
+            path = (m_dir / "fifo.htm").string();
+            // What a reader that takes the FIFO for a file would get.
+            feeder = std::make_unique<FifoFeeder>(path, "<title>fed</title><p>fed\n");
+            ASSERT_TRUE(feeder->Made());
+            break;
+        case InputKind::DevZero: path = "/dev/zero"; break;
+        case InputKind::Directory:
+            path = (m_dir / "folder.htm").string();
+            fs::create_directory(path);
+            break;
+        case InputKind::ProcSelfMem: path = "/proc/self/mem"; break;
+        case InputKind::TooLarge:
+            path = (m_dir / "huge.htm").string();
+            std::ofstream(path) << "<p>big\n";
+            fs::resize_file(path, kPageFileLimit + 1);
+            break;
+    }
+    std::string command = c.command;
+    std::string args = command + " '" + path + "'";
+    if (command == "render") args += " out.png";
+    if (command == "print") args += " out.pdf";
+    if (command == "gif2bmp") args += " out.bmp";
+    ToolRun run = Run(args);
+    if (run.err.find("needs the Qt layer") != std::string::npos) GTEST_SKIP() << "built without the Qt layer";
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "pellix-tool: cannot read " + path + ": " + c.reason + "\n");
+}
+
+#define PELLIX_INPUT_CASES(command)                                                                   \
+    InputCase{command "_Fifo", command, InputKind::Fifo, "not a regular file"},                       \
+        InputCase{command "_DevZero", command, InputKind::DevZero, "not a regular file"},             \
+        InputCase{command "_Directory", command, InputKind::Directory, "Is a directory"},             \
+        InputCase{command "_ProcSelfMem", command, InputKind::ProcSelfMem, "Input/output error"}
+
+const InputCase kInputCases[] = {
+    PELLIX_INPUT_CASES("layout"),
+    InputCase{"layout_LargerThanTheLimit", "layout", InputKind::TooLarge, "file too large"},
+    PELLIX_INPUT_CASES("render"),
+    PELLIX_INPUT_CASES("print"),
+    PELLIX_INPUT_CASES("text"),
+    InputCase{"text_LargerThanTheLimit", "text", InputKind::TooLarge, "file too large"},
+    PELLIX_INPUT_CASES("elements"),
+    PELLIX_INPUT_CASES("gif2bmp"),
+};
+INSTANTIATE_TEST_SUITE_P(Commands, UnreadableToolInput, testing::ValuesIn(kInputCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A map file that is no regular file is the lookup's own failure: the
+// message box text and exit status 1, without waiting on the FIFO or
+// reading /dev/zero forever.
+TEST_F(ToolInput, MapFileThatIsNoRegularFileFailsTheLookup) {
+    std::string fifo = (m_dir / "m.map").string();
+    FifoFeeder feeder(fifo, "default fed.htm\n");
+    ASSERT_TRUE(feeder.Made());
+    for (const std::string& path : {fifo, std::string("/dev/zero"), m_dir.string()}) {
+        ToolRun run = Run("map '" + path + "' 1 1");
+        EXPECT_EQ(run.status, 1) << path;
+        EXPECT_EQ(run.err, "Couldn't open configuration file: " + path + "\n");
+    }
+}
+
+}  // namespace
