@@ -145,5 +145,6 @@ WriteResult HotList::Delete(size_t row) {
 
 std::optional<std::string> HotList::GotoUrl(size_t row) const {
     if (row >= m_entries.size()) return std::nullopt;
-    return NormalizeUrl(HotListEntryUrl(m_entries[row]));
+    // The entry names a file: "!", '"' and "$" stay as written.
+    return NormalizeUrlKeepingNames(HotListEntryUrl(m_entries[row]));
 }

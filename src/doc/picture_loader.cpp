@@ -82,7 +82,8 @@ bool IsLoadablePictureSource(std::string_view src) { return NamesGif(src) || Nam
 PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, PagePictures& pictures) {
     if (!IsLoadablePictureSource(image.src)) return PictureLoadResult::NotLoadable;
     try {
-        const std::string url = AbsoluteUrl(pageUrl, image.src);
+        // The file the src names, "!", "\"" and "$" as written.
+        const std::string url = AbsoluteFileUrl(pageUrl, image.src);
         if (!IsLocalUrl(url)) return PictureLoadResult::NotLocal;
         image.bitmap.reset();
         const std::string path = LocalPathOfUrl(url);

@@ -81,7 +81,7 @@ std::string PictureFileAndValue(std::string& tagText, std::string_view baseUrl, 
     valueEnd = end;
     std::string_view value(tagText.data() + start, std::min(end - start, kPictureValueMax));
 
-    std::string url = AbsoluteUrl(baseUrl, value);
+    std::string url = AbsoluteFileUrl(baseUrl, value);
     if (!IsLocalUrl(url)) return std::string();
     return LocalPathOfUrl(url);
 }

@@ -151,7 +151,8 @@ std::string ResolveMapTarget(std::string_view mapPath, std::string_view url) {
     } else {
         target = ResolveReference(FileUrlForPath(mapPath), url);
     }
-    return NormalizeUrl(target);
+    // The target names a file: "!", '"' and "$" stay as written.
+    return NormalizeUrlKeepingNames(target);
 }
 
 std::optional<std::string> LookupImageMapStream(std::istream& in, const std::string& mapPath, double x, double y,

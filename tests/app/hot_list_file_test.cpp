@@ -189,6 +189,15 @@ TEST_F(HotListFile, GotoGivesTheNormalisedUrl) {
     EXPECT_EQ(list.GotoUrl(1), "noblank");
 }
 
+// An entry names a file: "!", '"' and "$" stay part of its name.
+TEST_F(HotListFile, GotoKeepsTheNamesOfFiles) {
+    WriteFile("h.lst", "file:///d/bang!.htm B\nfile:///d/a$b.htm D\nfile:///d/q\"uote.htm Q\n");
+    HotList list(PathOf("h.lst"));
+    EXPECT_EQ(list.GotoUrl(0), "file:///d/bang!.htm");
+    EXPECT_EQ(list.GotoUrl(1), "file:///d/a$b.htm");
+    EXPECT_EQ(list.GotoUrl(2), "file:///d/q\"uote.htm");
+}
+
 // A FIFO in the hot list's place reads as a missing file at once (it used to
 // block the dialog forever), and is never replaced by a rewrite.
 TEST_F(HotListFile, FifoHotListReadsAsMissing) {

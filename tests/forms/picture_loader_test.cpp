@@ -109,6 +109,15 @@ TEST_F(PictureLoaderTest, LocalGifAndBmpGetTheirBitmaps) {
     EXPECT_EQ(Image(1).localFile, m_dir + "/red.BMP");
 }
 
+// A picture's src names its file: "$" and "!" are part of the name.
+TEST_F(PictureLoaderTest, NamesWithDollarAndBangLoadTheirOwnFiles) {
+    std::filesystem::copy_file(kSite + "/pictures/logo.gif", m_dir + "/a$b.gif");
+    std::filesystem::copy_file(kSite + "/pictures/logo.gif", m_dir + "/bang!.gif");
+    EXPECT_EQ(Load("<img src=a$b.gif><img src=bang!.gif>"), 2);
+    EXPECT_EQ(Image(0).localFile, m_dir + "/a$b.gif");
+    EXPECT_EQ(Image(1).localFile, m_dir + "/bang!.gif");
+}
+
 TEST_F(PictureLoaderTest, RelativePathsAreResolvedAndNormalised) {
     std::filesystem::create_directory(m_dir + "/pics");
     WriteBmp("pics/a.bmp", 2, 2);

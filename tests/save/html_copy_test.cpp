@@ -243,6 +243,17 @@ TEST_F(HtmlCopyTest, OnlyPicturesAreCopied) {
     EXPECT_EQ(ReadFile("out/ok.bmp"), Bmp("-ok"));
 }
 
+// A picture's src names its file: "$" and "!" are part of the name, so the
+// copy is of that file.
+TEST_F(HtmlCopyTest, NamesWithDollarAndBangAreCopied) {
+    WriteFile("site/a$b.gif", Gif("-dollar"));
+    WriteFile("site/bang!.gif", Gif("-bang"));
+    const std::string page = "<img src=a$b.gif><img src=bang!.gif>\n";
+    EXPECT_EQ(Save(page, "out/s.htm"), page);
+    EXPECT_EQ(ReadFile("out/a$b.gif"), Gif("-dollar"));
+    EXPECT_EQ(ReadFile("out/bang!.gif"), Gif("-bang"));
+}
+
 // A page whose picture names another page lying beside the page's own file
 // would have had that file replaced when saved beside itself.
 TEST_F(HtmlCopyTest, PageNamedAsAPictureNeverReplacesThePage) {

@@ -188,6 +188,10 @@ const TargetCase kTargetCases[] = {
     {"Relative", "x.htm", "file:///home/ann/maps/x.htm"},
     {"Parent", "../x.htm", "file:///home/ann/x.htm"},
     {"RootRelativeIsFileSystemRoot", "/srv/x.htm", "file:///srv/x.htm"},
+    // A target names a file: "!", '"' and "$" are part of its name.
+    {"NameWithDollar", "a$b.htm", "file:///home/ann/maps/a$b.htm"},
+    {"NameWithBang", "bang!.htm", "file:///home/ann/maps/bang!.htm"},
+    {"NameWithQuote", "q\"uote.htm", "file:///home/ann/maps/q\"uote.htm"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapTargetTest, testing::ValuesIn(kTargetCases),
