@@ -598,7 +598,10 @@ bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& err
         std::size_t order = 0;
         for (const MapLineFault& fault : verdict.faults) {
             if (fault.kind == SiteFindingKind::MissingFragment && hasTarget(fault.page, fault.fragment)) continue;
-            all.push_back({{checker.Shown(map), fault.line, fault.kind, fault.message, fault.target}, order++});
+            // A rejected line is a fault of the map file itself.
+            all.push_back({{checker.Shown(map), fault.line, fault.kind, fault.message,
+                            fault.target.empty() ? map : fault.target},
+                           order++});
         }
     }
     std::stable_sort(all.begin(), all.end(), [](const Ordered& a, const Ordered& b) {

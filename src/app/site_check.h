@@ -57,7 +57,8 @@ struct SiteFinding {
     long line = 1;        // line of the tag or of the map line
     SiteFindingKind kind = SiteFindingKind::MissingFile;
     std::string message;  // one line, what a person reads after "PATH:LINE: "
-    std::string target;   // the local path (with "#fragment") or URL at fault
+    std::string target;   // the absolute local path at fault (with "#fragment" for fragments; the map
+                          // file itself for a rejected map line)
 };
 
 struct SiteCheckReport {
