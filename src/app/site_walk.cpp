@@ -2,6 +2,7 @@
 #include "app/site_walk.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
+#include <utility>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -57,22 +60,47 @@ bool OpenSiteFolder(const std::string& dir, SiteFolder& folder, std::string& err
     folder.absDir = absolute.lexically_normal().generic_string();
     while (folder.absDir.size() > 1 && folder.absDir.back() == '/') folder.absDir.pop_back();
 
-    const fs::path base(folder.shownDir);
-    fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec);
-    if (ec) {
-        error = "cannot read " + dir + ": " + ec.message();
+    // Folders are walked through symbolic links too (documentation trees
+    // often link their HTML folder from elsewhere), each folder once by its
+    // device and inode, so a link back up the tree ends the walk there.
+    std::set<std::pair<dev_t, ino_t>> seen;
+    struct stat info;
+    if (::stat(dir.c_str(), &info) != 0) {
+        error = "cannot read " + dir + ": " + std::strerror(errno);
         return false;
     }
-    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        const fs::directory_entry& entry = *it;
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError) || !IsSitePageName(entry.path().filename().string())) continue;
-        const std::string rel = entry.path().lexically_relative(base).generic_string();
-        SitePage page;
-        page.shown = folder.shownDir == "/" ? "/" + rel : folder.shownDir + "/" + rel;
-        page.normal = folder.absDir == "/" ? "/" + rel : folder.absDir + "/" + rel;
-        folder.pages.push_back(std::move(page));
+    seen.emplace(info.st_dev, info.st_ino);
+    std::vector<std::string> pending{""};  // relative folders still to read ("" is dir itself)
+    while (!pending.empty()) {
+        const std::string rel = std::move(pending.back());
+        pending.pop_back();
+        const std::string full = rel.empty() ? folder.shownDir : folder.shownDir + "/" + rel;
+        DIR* d = ::opendir(full.c_str());
+        if (d == nullptr) continue;  // a folder below dir that cannot be read is left out
+        // Names in order, so that of two ways to one folder the same one is
+        // taken on every run.
+        std::vector<std::string> names;
+        while (const dirent* entry = ::readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> folders;
+        for (const std::string& name : names) {
+            const std::string childRel = rel.empty() ? name : rel + "/" + name;
+            const std::string child = folder.shownDir + "/" + childRel;
+            if (::stat(child.c_str(), &info) != 0) continue;  // a dangling link
+            if (S_ISDIR(info.st_mode)) {
+                if (seen.emplace(info.st_dev, info.st_ino).second) folders.push_back(childRel);
+            } else if (S_ISREG(info.st_mode) && IsSitePageName(name)) {
+                SitePage page;
+                page.shown = folder.shownDir == "/" ? "/" + childRel : folder.shownDir + "/" + childRel;
+                page.normal = folder.absDir == "/" ? "/" + childRel : folder.absDir + "/" + childRel;
+                folder.pages.push_back(std::move(page));
+            }
+        }
+        pending.insert(pending.end(), folders.rbegin(), folders.rend());
     }
     std::sort(folder.pages.begin(), folder.pages.end(),
               [](const SitePage& a, const SitePage& b) { return a.shown < b.shown; });

@@ -22,7 +22,8 @@ struct SiteFolder {
 bool IsSitePageName(const std::string& name);
 
 // Every regular file under dir (folders walked recursively, symbolic links
-// to folders not followed, unreadable folders below dir skipped) whose name
+// followed, each folder once by its device and inode so that a link back up
+// the tree ends there, unreadable folders below dir skipped) whose name
 // IsSitePageName. False with error set when dir itself cannot be read as a
 // folder.
 bool OpenSiteFolder(const std::string& dir, SiteFolder& folder, std::string& error);

@@ -152,6 +152,20 @@ TEST_F(SiteCheckTemp, CleanSiteAndNotesExitWith0AndBadUsageWith2) {
     EXPECT_EQ(RunTool(m_dir, "check . . ").status, 2);
 }
 
+TEST_F(SiteCheckTemp, FoldersAreWalkedThroughLinksEachOnce) {
+    // "html" links the real folder (as documentation packages do); "loop"
+    // links back to the top; "real" is the same folder as "html".
+    std::filesystem::create_directories(PathOf("store/real"));
+    WriteFile("store/real/p.html", "<a href=gone.htm>x</a>");
+    WriteFile("top.htm", "");
+    std::filesystem::create_directory_symlink("store/real", PathOf("html"));
+    std::filesystem::create_directory_symlink(".", PathOf("loop"));
+    std::filesystem::create_symlink("no-such-file.htm", PathOf("dangling.htm"));
+    const ToolRun run = RunTool(m_dir, "check .");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "./html/p.html:1: missing file: gone.htm\n");
+}
+
 TEST_F(SiteCheckTemp, FindingsDoNotDependOnTheNumberOfThreads) {
     // Many pages sharing one missing picture, one map file and one outside
     // target: each reported the same way whichever thread meets it first.
