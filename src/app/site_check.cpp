@@ -486,7 +486,7 @@ void SiteChecker::CheckPage(const std::string& shown, const std::string& normal,
         if (e->kind == ELEM_PLAINTEXT) scanner.SetPlaintext(e->isStart == 1);
 
         if (const HtmlAnchor* anchor = e->anchor) {
-            if (!anchor->name.IsNull() && anchor->name.view()[0] != '#') result.targets.emplace(anchor->name.view());
+            if (!anchor->name.empty() && anchor->name.view()[0] != '#') result.targets.emplace(anchor->name.view());
             // An ismap picture inside the link makes its target a map file.
             bool isMap = false;
             for (const HtmlElement* f = e->next; f != nullptr && f->kind != ELEM_ANCHOR; f = f->next) {
