@@ -99,14 +99,14 @@ def main():
         subprocess.run(["apt-get", "install", "-y", "linkchecker"], check=False)
 
     tool = q(args.tool)
-    pages = sum(1 for d in CHECK_DIRS for _, _, files in os.walk(d)
+    pages = sum(1 for d in CHECK_DIRS for _, _, files in os.walk(d, followlinks=True)
                 for f in files if f.lower().endswith((".htm", ".html")))
     rows = []
     ok = True
 
     two = "taskset -c 0,1 "
     check = " ; ".join(f"{two}{tool} check {q(d)}" for d in CHECK_DIRS)
-    find_grep = (f"{two}find {' '.join(q(d) for d in CHECK_DIRS)} -type f \\( -iname '*.htm' -o -iname '*.html' \\)"
+    find_grep = (f"{two}find -L {' '.join(q(d) for d in CHECK_DIRS)} -type f \\( -iname '*.htm' -o -iname '*.html' \\)"
                  f" -exec grep -ohiE '(href|src)=\"[^\"]*\"' {{}} +")
     print(f"bench_site: check, {pages} pages on 2 cores", file=sys.stderr)
     t_check = median_time(check, args.runs)
