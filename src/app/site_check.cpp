@@ -18,6 +18,7 @@
 
 #include "app/site_walk.h"
 #include "doc/parser.h"
+#include "doc/page_pictures.h"
 #include "doc/picture_loader.h"
 #include "image/picture_header.h"
 #include "platform/regular_file.h"
@@ -317,9 +318,12 @@ const PictureVerdict& SiteChecker::Picture(const std::string& path, const std::s
             return verdict;
         }
         // The real load, as the document loader makes it.
+        // A cache of its own for this one picture (each file is judged
+        // once), without the page's budget.
         HtmlImage image;
         image.src = src;
-        if (LoadLocalPicture(image, pageUrl) != PictureLoadResult::Loaded) {
+        PagePictures pictures(UINT64_MAX);
+        if (LoadLocalPicture(image, pageUrl, pictures) != PictureLoadResult::Loaded) {
             verdict.state = PictureState::Bad;
             verdict.reason = header.kind == PictureKind::Gif ? "the GIF decoder rejects it" : "the BMP reader rejects it";
         }
