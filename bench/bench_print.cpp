@@ -1,7 +1,8 @@
 // Printing benchmarks on mid.html of $PELLIX_BENCH_INPUTS (about a hundred
 // printed pages), through the Qt layer on the offscreen platform:
 //   BM_PrintPreviewOpen: Print Preview from the command to the dialog shown
-//     with every page drawn (the dialog is closed as soon as it is up);
+//     with every page drawn (the dialog is closed as soon as it is up), the
+//     progress dialog of a long job included;
 //   BM_PrintToPdf: the whole job onto a PDF file, as `pellix-tool print`.
 // The page is parsed and laid out for the screen once, outside the timing.
 // The peer of the PDF figure is `chromium --headless --print-to-pdf`, timed
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QWidget>
@@ -76,16 +78,25 @@ void BM_PrintPreviewOpen(benchmark::State& state, const char* file) {
     }
     int pages = 0;
     for (auto _ : state) {
-        // Queued before the dialog runs its loop: the first turn of that loop
-        // comes once the dialog is shown and its pages are drawn.
-        QTimer::singleShot(0, [&pages] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog) return;
-            if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) pages = widget->pageCount();
-            dialog->close();
+        // Looks at every turn of the event loop (the progress dialog runs it
+        // while the pages are drawn) and closes the preview once it is up
+        // with its pages.
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&pages] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
+                if (!dialog || !dialog->isVisible()) continue;
+                auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+                if (!widget || widget->pageCount() == 0) continue;
+                pages = widget->pageCount();
+                dialog->close();
+            }
         });
+        poll.start();
         ViewPrintJob job(*page.view, page.printPageCount);
         RunQtPrintPreview(nullptr, job);
+        poll.stop();
     }
     state.counters["pages"] = pages;
 }

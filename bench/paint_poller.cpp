@@ -8,7 +8,8 @@
 // (X, Y, W, H) of the root window of $DISPLAY over and over. The page shows
 // when the rectangle is mostly light (a page's background: every channel at
 // least 150, on half the pixels or more) with some dark ink on it (text:
-// every channel at most 110, on at least 0.3 % of the pixels): neither the
+// red and green at most 110, black or blue, on at least 0.3 % of the
+// pixels): neither the
 // black root window (Xvfb -br), a window still empty, nor a blank page
 // passes. Then it waits SETTLE_S more seconds, ends the group (SIGTERM, then
 // SIGKILL), and prints one line: the seconds to the page and the command's
@@ -44,7 +45,7 @@ bool PageShows(XImage* image) {
             const unsigned long pixel = XGetPixel(image, x, y);
             const unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
             if (r >= 150 && g >= 150 && b >= 150) ++light;
-            if (r <= 110 && g <= 110 && b <= 110) ++dark;
+            if (r <= 110 && g <= 110) ++dark;  // black text and blue links alike
         }
     }
     return light * 2 >= total && dark * 1000 >= total * 3;
