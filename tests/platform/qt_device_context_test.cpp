@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWidget>
@@ -272,6 +273,55 @@ TEST_F(QtLayer, FontsKeptFromRunToRunDrawLikeNewFonts) {
 
 // A window's painter begins again for each paint event, with the default
 // pen, while its context lives on: the text colour set before still draws.
+// A picture (the print preview records each page as one) keeps text drawn as
+// text: as glyph outlines the same line takes many times the room, which made
+// a hundred-page preview take seconds. Replayed, it draws what the image gets.
+TEST_F(QtLayer, APictureRecordsTextAsTextAndReplaysItAsDrawn) {
+    const std::string line = "The quick brown fox jumps over the lazy dog, 0123456789 times.";
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        QtDeviceContext dc(painter);
+        auto font = dc.CreateFont(Spec("Times New Roman", -60));
+        dc.SelectFont(font.get());
+        dc.SetBkColor(kWhite);
+        dc.TextOut(10, 10, line.data(), int(line.size()));
+        dc.SelectFont(nullptr);
+    }
+    // About a hundred bytes a letter as text records; outlines of 60-pixel
+    // letters run to kilobytes each.
+    EXPECT_LT(picture.size(), 200u * line.size());
+
+    QImage direct(1800, 100, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        QtDeviceContext dc(painter);
+        auto font = dc.CreateFont(Spec("Times New Roman", -60));
+        dc.SelectFont(font.get());
+        dc.SetBkColor(kWhite);
+        dc.TextOut(10, 10, line.data(), int(line.size()));
+        dc.SelectFont(nullptr);
+    }
+    QImage replayed(1800, 100, QImage::Format_RGB32);
+    replayed.fill(Qt::white);
+    {
+        QPainter painter(&replayed);
+        painter.drawPicture(0, 0, picture);
+    }
+    // The same letters at the same places: the inked columns agree.
+    auto inkedColumns = [](const QImage& image) {
+        std::string columns;
+        for (int x = 0; x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = 0; y < image.height() && !ink; ++y) ink = qGray(image.pixel(x, y)) < 128;
+            columns += ink ? '#' : '.';
+        }
+        return columns;
+    };
+    EXPECT_EQ(inkedColumns(replayed), inkedColumns(direct));
+}
+
 TEST_F(QtLayer, TextColourHoldsAcrossPainterRestarts) {
     QImage image(200, 40, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <cstdio>
@@ -81,6 +82,50 @@ TEST_F(PrintPreviewTest, PreviewShowsThePagesThatArePrinted) {
     });
     EXPECT_TRUE(RunQtPrintPreview(nullptr, job));
     EXPECT_EQ(previewed, printed);
+    EXPECT_EQ(m_view->scrollY, 321);
+    EXPECT_EQ(m_view->printing, 0);
+}
+
+// A job that runs past the delay shows its progress over the preview, page n
+// of the count, and its Cancel ends the job: the preview then holds the pages
+// drawn so far. (A delay of 0 stands for a long job.)
+TEST_F(PrintPreviewTest, ALongPreviewShowsItsProgressAndCancelEndsIt) {
+    ViewPrintJob printJob(*m_view, m_printPageCount);
+    const int printed = RunQtPrintToPdf(PathOf("out.pdf"), printJob);
+    ASSERT_GE(printed, 4);
+
+    QString label;
+    int maximum = -1;
+    int previewed = -1;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* preview = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QPrintPreviewDialog*>(top)) preview = top;
+        }
+        if (!preview) return;
+        if (auto* progress = preview->findChild<QProgressDialog*>(QStringLiteral("printProgress"));
+            progress && progress->isVisible() && label.isEmpty()) {
+            label = progress->labelText();
+            maximum = progress->maximum();
+            progress->cancel();
+            return;
+        }
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        if (!label.isEmpty() && widget && widget->pageCount() > 0 && preview->isVisible()) {
+            previewed = widget->pageCount();
+            preview->close();
+        }
+    });
+    poll.start();
+    ViewPrintJob job(*m_view, m_printPageCount);
+    EXPECT_TRUE(RunQtPrintPreview(nullptr, job, 0));
+    poll.stop();
+    EXPECT_EQ(label, QStringLiteral("Previewing page 2 of %1").arg(printed));
+    EXPECT_EQ(maximum, printed);
+    EXPECT_EQ(previewed, 1);
+    // The screen state is back after a job cut short too.
     EXPECT_EQ(m_view->scrollY, 321);
     EXPECT_EQ(m_view->printing, 0);
 }

@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -22,7 +23,12 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 // Documented in qt_device_context.h
 QtDeviceContext::QtDeviceContext(QPainter& painter)
-    : m_painter(painter), m_defaultFont(StyleFontSpec{}, painter.device()) {}
+    : m_painter(painter),
+      m_defaultFont(StyleFontSpec{}, painter.device()),
+      // A picture (the print preview records its pages as pictures) keeps
+      // a glyph run as the outline of every glyph, some megabytes a page,
+      // but text as text.
+      m_recordsText(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture) {}
 
 // Documented in qt_device_context.h
 QtDeviceContext::~QtDeviceContext() = default;
@@ -88,7 +94,7 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
     if (text == nullptr || count <= 0) return;
     const QtDeviceFont& font = SelectedFont();
     const QRawFont& raw = font.RawFont();
-    if (!raw.isValid()) {
+    if (m_recordsText || !raw.isValid()) {
         TextOutByCharacter(x, y, text, count);
         return;
     }

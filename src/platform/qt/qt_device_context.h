@@ -64,6 +64,8 @@ private:
 
     QPainter& m_painter;
     QtDeviceFont m_defaultFont;
+    // Text is drawn character by character as text, never as a glyph run.
+    bool m_recordsText;
     QtDeviceFont* m_selected = nullptr;
     QColor m_textColour{0, 0, 0};
     QPen m_textPen{QColor(0, 0, 0)};  // m_textColour as a pen, made when the colour changes
