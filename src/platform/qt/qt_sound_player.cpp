@@ -9,8 +9,8 @@
 
 #include "platform/qt/sound/sound_module.h"
 
-#ifndef PELLIX_SOUND_MODULE_DIR
-#define PELLIX_SOUND_MODULE_DIR ""
+#ifndef PELLIX_SOUND_MODULE_FROM_BIN
+#define PELLIX_SOUND_MODULE_FROM_BIN "../lib/pellix"
 #endif
 
 QtSoundPlayer::QtSoundPlayer() = default;
@@ -26,7 +26,8 @@ bool QtSoundPlayer::Load() {
     // Beside the program (a build tree), then where it is installed.
     const QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                                   QLatin1String(kSoundModuleFile);
-    const QString installed = QStringLiteral(PELLIX_SOUND_MODULE_DIR "/") + QLatin1String(kSoundModuleFile);
+    const QString installed = QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/" PELLIX_SOUND_MODULE_FROM_BIN "/") + QLatin1String(kSoundModuleFile);
     for (const QString& candidate : {besideProgram, installed}) {
         if (candidate.startsWith(QLatin1Char('/')) && QFile::exists(candidate)) {
             m_module = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
