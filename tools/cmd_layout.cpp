@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "doc/folder_listing.h"
 #include "doc/parser.h"
 #include "view/link_following.h"
 #include "doc/picture_loader.h"
@@ -80,7 +81,10 @@ int RunLayout(int argc, char** argv) {
 #endif
 
     std::string bytes;
-    if (!ReadToolFile(path, bytes)) return ToolUsageError(std::string("cannot read ") + path);
+    // A folder reads as its listing page, as the viewer shows it.
+    const bool folder = IsFolderPath(path);
+    if (folder ? !MakeFolderListing(path, bytes) : !ReadToolFile(path, bytes))
+        return ToolUsageError(std::string("cannot read ") + path);
 
     AppSettings settings;
     LoadToolSettings(settings);

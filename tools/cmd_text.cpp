@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/settings.h"
+#include "doc/folder_listing.h"
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "doc/save_ascii.h"
@@ -50,9 +51,9 @@ public:
             return false;
         }
         if (S_ISDIR(info.st_mode)) {
-            error = EISDIR;
+            // A folder reads as its listing page, as the viewer shows it.
             ::close(fd);
-            return false;
+            return MakeFolderListing(path, m_read, &error);
         }
         if (S_ISREG(info.st_mode) && info.st_size > 0) {
             void* map = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);

@@ -7,6 +7,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
+#include "doc/folder_listing.h"
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
 #include "doc/save_command.h"
@@ -56,9 +57,12 @@ CQuilletDoc::~CQuilletDoc() {
 bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     FreeContent(content);
 
+    // A folder opens as its listing page, and is its own directory.
+    const bool folder = IsFolderPath(path);
     // The directory keeps its final separator; a bare file name has none.
     const std::size_t slash = path.find_last_of("/\\");
     content.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (folder) content.directory = FolderListingPath(path);
 
     // A page seen before keeps the URL and title it was first opened with.
     if (m_environment.history) LookUpOpenedPath(*m_environment.history, path, content.title);
@@ -67,7 +71,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     if (frame) frame->SetStatusText(kReadingFilePrefix + path + " ... ");
 
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (folder ? !MakeFolderListing(path, bytes) : !ReadWholeFile(path, bytes)) {
         if (m_environment.messages) m_environment.messages->ShowOk(kOpenFailedMessage);
         return false;
     }
