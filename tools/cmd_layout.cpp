@@ -81,7 +81,7 @@ int RunLayout(int argc, char** argv) {
 
     std::string bytes;
     std::string reason;
-    if (!ReadToolFile(path, bytes, reason)) return ToolReadError(path, reason);
+    if (!ReadToolPage(path, bytes, reason)) return ToolReadError(path, reason);
 
     AppSettings settings;
     LoadToolSettings(settings);

@@ -38,7 +38,7 @@ int RunText(int argc, char** argv) {
     // fault on the pages it lost.
     std::string bytes;
     std::string reason;
-    if (!ReadToolFile(path, bytes, reason)) return ToolReadError(path, reason);
+    if (!ReadToolPage(path, bytes, reason)) return ToolReadError(path, reason);
 
     AppSettings settings;
     LoadToolSettings(settings);

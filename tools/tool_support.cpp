@@ -1,10 +1,13 @@
 // Documented in tool_support.h
 #include "tool_support.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "doc/folder_listing.h"
 #include "platform/regular_file.h"
 #include "tool_command.h"
 
@@ -12,6 +15,14 @@ bool ReadToolFile(const char* path, std::string& bytes, std::string& reason) {
     FileReadFailure failure;
     if (ReadRegularFile(path, bytes, kPageFileLimit, &failure)) return true;
     reason = failure.reason;
+    return false;
+}
+
+bool ReadToolPage(const char* path, std::string& bytes, std::string& reason) {
+    if (!IsFolderPath(path)) return ReadToolFile(path, bytes, reason);
+    int error = 0;
+    if (MakeFolderListing(path, bytes, &error)) return true;
+    reason = std::strerror(error != 0 ? error : EIO);
     return false;
 }
 

@@ -13,6 +13,10 @@
 // "file too large", "Input/output error", ...), when it cannot be read.
 bool ReadToolFile(const char* path, std::string& bytes, std::string& reason);
 
+// ReadToolFile for a page to show: a folder reads as its listing page, as the
+// viewer shows it.
+bool ReadToolPage(const char* path, std::string& bytes, std::string& reason);
+
 // Prints "pellix-tool: cannot read PATH: REASON" and returns 2.
 int ToolReadError(const std::string& path, const std::string& reason);
 

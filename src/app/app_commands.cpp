@@ -27,11 +27,16 @@ void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, 
     request.fileMustExist = true;
     const std::optional<std::string> chosen = dialogs.AskOpenFileName(request);
     if (!chosen || chosen->empty()) return;
+    OpenChosenPath(settings, host, messages, *chosen);
+}
 
+// Documented in app_commands.h
+void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& messages, const std::string& chosen) {
+    if (chosen.empty()) return;
     const std::string savedUrl = CurrentUrl;
-    SetCurrentUrl(FileUrlForPath(*chosen));
+    SetCurrentUrl(FileUrlForPath(chosen));
     CQuilletDoc* remembered = activeDocument;
-    CQuilletDoc* opened = host.OpenDocument(*chosen);
+    CQuilletDoc* opened = host.OpenDocument(chosen);
     if (opened && remembered && opened != remembered) {
         host.CloseDocument(remembered);
     } else if (!opened || opened == remembered) {

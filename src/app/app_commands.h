@@ -38,6 +38,12 @@ inline constexpr std::string_view kHotListEditor = "notepad.exe";
 // when it cannot).
 void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, MessageBox& messages);
 
+// What File Open does with the chosen path (a file, or a folder, which opens
+// as its listing page): everything after the dialog. Also the road of files
+// dropped on the main window, one path after another. An empty path does
+// nothing.
+void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& messages, const std::string& chosen);
+
 // ConvertLineEndsToCrLf: rewrites file with CR LF line ends: every CR is
 // dropped and every LF written as CR LF. The new text goes to a temporary
 // file beside it that is renamed over it, so a failure at any point leaves

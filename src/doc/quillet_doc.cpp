@@ -6,6 +6,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
+#include "doc/folder_listing.h"
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
 #include "doc/save_command.h"
@@ -33,9 +34,12 @@ CQuilletDoc::~CQuilletDoc() {
 bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     FreeContent(content);
 
+    // A folder opens as its listing page, and is its own directory.
+    const bool folder = IsFolderPath(path);
     // The directory keeps its final separator; a bare file name has none.
     const std::size_t slash = path.find_last_of("/\\");
     content.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (folder) content.directory = FolderListingPath(path);
 
     // A page seen before keeps the URL and title it was first opened with.
     if (m_environment.history) LookUpOpenedPath(*m_environment.history, path, content.title);
@@ -46,7 +50,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     // Only a regular file of at most kPageFileLimit bytes is read: a FIFO,
     // a device, a socket or a directory fails as a missing file does.
     std::string bytes;
-    if (!ReadRegularFile(path, bytes, kPageFileLimit)) {
+    if (folder ? !MakeFolderListing(path, bytes) : !ReadRegularFile(path, bytes, kPageFileLimit)) {
         if (m_environment.messages) m_environment.messages->ShowOk(kOpenFailedMessage);
         return false;
     }

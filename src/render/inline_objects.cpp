@@ -56,7 +56,8 @@ bool AltTextVisible(const LayoutPass& pass) {
 }
 
 // The resolutions a picture is scaled between: the device's pixels per inch
-// across and down over the screen's. 1:1 off a printing pass.
+// across and down over the screen's on a printing pass; off it, the zoom
+// over 100 (1:1 at 100 %).
 struct PictureScale {
     int x = 1;
     int y = 1;
@@ -66,7 +67,16 @@ struct PictureScale {
 
 PictureScale PictureScaleOf(LayoutPass& pass) {
     PictureScale scale;
-    if (!pass.printingPass) return scale;
+    if (!pass.printingPass) {
+        // On screen a picture grows and shrinks with the zoom, as the text does.
+        const int percent = TheZoomPercent();
+        if (percent > 0 && percent != 100) {
+            scale.x = percent;
+            scale.y = percent;
+            scale.screen = 100;
+        }
+        return scale;
+    }
     const int screen = TheLayoutGlobals().screenLogPixelsY;
     const int x = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsX);
     const int y = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsY);

@@ -30,17 +30,41 @@ DeviceFont* RunFontFor(LayoutPass& pass, const StyleFontSpec& spec) {
     for (RunFontEntry& entry : view.runFonts) {
         if (entry.spec == spec) return entry.font.get();
     }
-    view.runFonts.push_back(RunFontEntry{spec, pass.dc.CreateFont(spec)});
+    view.runFonts.push_back(RunFontEntry{spec, pass.dc.CreateFont(pass.printingPass ? spec : ZoomedFontSpec(spec))});
     return view.runFonts.back().font.get();
 }
 
 }  // namespace
 
 // Documented in style_fonts.h
+int16_t& TheZoomPercent() {
+    static int16_t percent = 100;
+    return percent;
+}
+
+// Documented in style_fonts.h
+StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec) {
+    StyleFontSpec zoomed = spec;
+    zoomed.height = Clamp16(ZoomedLength(spec.height));
+    return zoomed;
+}
+
+// Documented in style_fonts.h
+int64_t ZoomedLength(int64_t length) {
+    const int16_t percent = TheZoomPercent();
+    if (percent == 100 || percent <= 0) return length;
+    return length * percent / 100;
+}
+
+// Documented in style_fonts.h
 DeviceFont* StyleFontObject::FontFor(DeviceContext& dc) {
     if (!made) return nullptr;
     if (madeBy != &dc) {
-        font = dc.CreateFont(spec);
+        // A printer's fonts are made for it by RecreateStyleFontForDevice;
+        // one made again on the printer keeps its printed size.
+        const uintptr_t printer = TheLayoutGlobals().printerDC;
+        const bool onPrinter = printer != 0 && dc.AttributeHandle() == printer;
+        font = dc.CreateFont(onPrinter ? spec : ZoomedFontSpec(spec));
         madeBy = &dc;
     }
     return font.get();
@@ -79,21 +103,29 @@ void CreateStyleFonts(CQuilletView& view, AppSettings& settings, DeviceContext& 
     }
 }
 
-// Documented in style_fonts.h
-int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc) {
+namespace {
+
+int MakeStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc, bool zoomed) {
     font.font.reset();
     font.spec = spec;
     font.made = true;
     font.madeBy = &dc;
-    font.font = dc.CreateFont(spec);
+    font.font = dc.CreateFont(zoomed ? ZoomedFontSpec(spec) : spec);
     return font.font ? 1 : 0;
+}
+
+}  // namespace
+
+// Documented in style_fonts.h
+int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc) {
+    return MakeStyleFont(font, spec, dc, true);
 }
 
 // Documented in style_fonts.h
 int RecreateStyleFontForDevice(DeviceContext& deviceContext, StyleFontObject& font, const StyleFontSpec& spec) {
     StyleFontSpec scaled = spec;
     scaled.height = Clamp16(int64_t(deviceContext.GetDeviceCaps(DeviceCap::LogPixelsY)) * spec.height / ScreenDpi());
-    return RecreateStyleFont(font, scaled, deviceContext);
+    return MakeStyleFont(font, scaled, deviceContext, false);
 }
 
 // Documented in style_fonts.h

@@ -32,6 +32,20 @@ struct StyleFontObject {
     DeviceFont* FontFor(DeviceContext& dc);
 };
 
+// The program's zoom, in percent of the fonts' and pictures' own size: 100
+// unless the user zooms. It applies to every screen font a view makes
+// (style fonts and run fonts) and to the pictures on screen; printer fonts
+// and printed pictures keep their own size. Changing it does not remake
+// fonts already made: the zoom commands (view/zoom.h) do that.
+int16_t& TheZoomPercent();
+
+// spec with its character height scaled by TheZoomPercent(), toward zero.
+// At 100 % spec itself.
+StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec);
+
+// A length on screen scaled by TheZoomPercent(), toward zero.
+int64_t ZoomedLength(int64_t length);
+
 // P(n) = n * screenLogPixelsY * 10 / 720, in integers, toward zero.
 int32_t PointsToPixels(int32_t points);
 
@@ -49,13 +63,14 @@ int16_t ParseFontSize(const char* text);
 // terminal style's object stays empty.
 void CreateStyleFonts(CQuilletView& view, AppSettings& settings, DeviceContext& screen);
 
-// Makes font again from spec, unchanged, on dc. Returns 1 when the font was
-// made, 0 when not (the object is then empty).
+// Makes font again from spec on dc; the object keeps spec, and the font
+// made has spec's height at the zoom (ZoomedFontSpec). Returns 1 when the
+// font was made, 0 when not (the object is then empty).
 int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc);
 
 // Makes font again on deviceContext from a copy of spec whose height is
 // scaled to that device: LOGPIXELSY(deviceContext) * height /
-// screenLogPixelsY, toward zero. Returns 1 when made.
+// screenLogPixelsY, toward zero, and not zoomed. Returns 1 when made.
 int RecreateStyleFontForDevice(DeviceContext& deviceContext, StyleFontObject& font, const StyleFontSpec& spec);
 
 // Selects view.styleFont[style] into dc and makes it currentFont. An empty

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc/document_content.h"
+#include "doc/folder_listing.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
@@ -92,6 +93,14 @@ void ScrollToFragment(LinkView& view, DocumentContent& content, std::string_view
     // The whole area is repainted, so that the repaint rewrites every
     // picture box too.
     if (window) window->InvalidateAll(true);
+}
+
+// A folder opens as its listing page, whatever its name looks like; every
+// other path is classified by its name.
+LinkTargetDecision ClassifyTarget(std::string_view localPath, const std::vector<MediaAssociation>& table,
+                                  LinkDecisionOrder order) {
+    if (IsFolderPath(std::string(localPath))) return {LinkTargetKind::Page, {}};
+    return ClassifyLocalPath(localPath, table, order);
 }
 
 void Launch(const LinkServices& services, const std::string& program, const std::string& path) {
@@ -225,7 +234,7 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
     }
 
     const LinkTargetDecision decision =
-        ClassifyLocalPath(localPath, services.settings.mediaTable, LinkDecisionOrder::FollowLink);
+        ClassifyTarget(localPath, services.settings.mediaTable, LinkDecisionOrder::FollowLink);
     switch (decision.kind) {
         case LinkTargetKind::MediaProgram:
             Launch(services, decision.program, localPath);
@@ -267,7 +276,7 @@ void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServic
     const std::string localPath = LocalPathOfUrl(url);
     NavigationHost& host = services.host;
     const LinkTargetDecision decision =
-        ClassifyLocalPath(localPath, services.settings.mediaTable, LinkDecisionOrder::OpenUrlByType);
+        ClassifyTarget(localPath, services.settings.mediaTable, LinkDecisionOrder::OpenUrlByType);
     switch (decision.kind) {
         case LinkTargetKind::MediaProgram:
             Launch(services, decision.program, localPath);

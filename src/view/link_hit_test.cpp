@@ -1,5 +1,7 @@
 #include "view/link_hit_test.h"
 
+#include "render/style_fonts.h"
+
 namespace {
 
 // The target an anchor that was hit yields.
@@ -37,7 +39,11 @@ std::optional<MapPictureHit> HitTestMapPicture(const DocumentContent& content, i
         if (!image->bitmap || image->isMap != 1) continue;
         const int64_t left = image->x, top = image->y;
         if (x >= left && x <= left + image->width && y >= top && y <= top + image->height) {
-            return MapPictureHit{static_cast<int32_t>(x - left), static_cast<int32_t>(y - top)};
+            // The map speaks of the picture's own pixels: a zoomed picture's
+            // offsets are taken back to them.
+            const int64_t percent = TheZoomPercent() > 0 ? TheZoomPercent() : 100;
+            return MapPictureHit{static_cast<int32_t>((x - left) * 100 / percent),
+                                 static_cast<int32_t>((y - top) * 100 / percent)};
         }
     }
     return std::nullopt;

@@ -18,6 +18,9 @@
 #include "view/nav_history.h"
 #include "view/picture_pass.h"
 #include "view/view_link.h"
+#include "view/context_menu.h"
+#include "view/focus_ring.h"
+#include "view/zoom.h"
 #include "view/url.h"
 
 namespace {
@@ -385,6 +388,8 @@ bool CQuilletView::OnCommand(uint16_t id) {
         default:
             break;
     }
+    if (RunZoomCommand(*this, id)) return true;
+    if (RunContextMenuCommand(*this, id)) return true;
     const LinkState& links = TheLinkState();
     LinkServices* services = links.services;
     if (!services) return false;
@@ -420,6 +425,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
 bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
     if (BusyCommandState(id, TheLinkState().busy, state)) return true;
     if (OptionCommandState(id, TheLinkState().busy, state)) return true;
+    if (ZoomCommandState(id, &state->enabled)) return true;
     switch (id) {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
@@ -468,7 +474,9 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
     lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + 3);
     globals.extraLeading = 3;
 
+    if (document && relayoutPending) KeepReadingPosition(*this, dc);
     if (document) RunLayoutPass(dc, *document, *this);
+    if (document) DrawFocusRing(*this, dc);
 
     if (swapped) printSwap(false);
     relayoutPending = 0;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "doc/document_content.h"
@@ -68,6 +69,11 @@ enum ViewKey : int {
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
+    // The reader's keys (OnReaderKey).
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SPACE = 0x20,
 };
 
 // The scroll values shared by every view of the program: the page steps set
@@ -245,4 +251,32 @@ public:
 
     // What full passes keep for the repaints (see render/layout_memo.h).
     LayoutMemo layoutMemo;
+
+    // ---- Zoom, keyboard links and the context menu ----
+    // The text a zoom keeps at the top of the window (view/zoom.h): the
+    // element list it belongs to, the element's place in it, and how far
+    // into the element the top lay, in 1/65536 of its height.
+    struct ReadingPosition {
+        bool pending = false;
+        const HtmlElement* listHead = nullptr;
+        std::size_t ordinal = 0;
+        int32_t fraction = 0;
+    } readingPosition;
+    // Shows a status text for a moment, then the idle text again (the
+    // platform's timer). Empty: the text stays, like any status text.
+    std::function<void(const std::string& text)> showMomentaryStatus;
+    // Puts text on the clipboard (Copy Link Location). Empty: nothing.
+    std::function<void(const std::string& text)> copyToClipboard;
+    // The keyboard focus ring over the links and form controls
+    // (view/focus_ring.h): the element of the focused one, or null; the
+    // element list it belongs to.
+    const HtmlElement* focusElement = nullptr;
+    const HtmlElement* focusListHead = nullptr;
+    // The point of the last context menu, view coordinates: Open Link and
+    // Copy Link Location act on the link there.
+    int contextMenuX = 0;
+    int contextMenuY = 0;
+    // Page keys of the reader: Tab, Shift+Tab, Enter, Space, Shift+Space,
+    // Backspace (view/focus_ring.h). Returns whether the key was one of them.
+    bool OnReaderKey(int key, bool shift);
 };

@@ -81,6 +81,8 @@ const PageCase kPageCases[] = {
 class PageThatIsNoReadableRegularFile : public testing::TestWithParam<PageCase> {};
 
 TEST_P(PageThatIsNoReadableRegularFile, OpenFailsAsForAMissingFile) {
+    // A folder opens as its listing page (FolderListing tests).
+    if (GetParam().kind == PageKind::Directory) return;
     UnreadablePage page(GetParam().kind);
     RecordingMessageBox messages;
     DocumentEnvironment environment;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layout_harness.h"
+#include "render/style_fonts.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ void PrintTo(const PageSeed& c, std::ostream* os) { *os << "seed " << c.seed; }
 
 class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
-TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) {
-    const PageSeed& p = GetParam();
+void CheckRepaintProperty(const PageSeed& p) {
     PageMaker maker(p.seed);
     const std::string html = maker.Make(p.blocks);
     const int height = 600;
@@ -162,6 +162,18 @@ TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) {
     EXPECT_GT(compared, 0);
 }
 
+TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) { CheckRepaintProperty(GetParam()); }
+
+// The same at 150 % zoom: the zoomed fonts make other lines and other
+// checkpoints, and the repaints must still agree with the full pass.
+class ZoomedRepaintProperty : public testing::TestWithParam<PageSeed> {};
+
+TEST_P(ZoomedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
+    TheZoomPercent() = 150;
+    CheckRepaintProperty(GetParam());
+    TheZoomPercent() = 100;
+}
+
 std::vector<PageSeed> Seeds() {
     std::vector<PageSeed> seeds;
     for (unsigned i = 1; i <= 40; ++i) seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
@@ -169,6 +181,15 @@ std::vector<PageSeed> Seeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPages, RepaintProperty, testing::ValuesIn(Seeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
+
+std::vector<PageSeed> ZoomedSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 101; i <= 116; ++i) seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedPagesAt150, ZoomedRepaintProperty, testing::ValuesIn(ZoomedSeeds()),
                          [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 }  // namespace

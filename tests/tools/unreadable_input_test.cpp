@@ -102,18 +102,22 @@ TEST_P(UnreadableToolInput, CannotReadPathReasonAndStatus2) {
     EXPECT_EQ(run.err, "pellix-tool: cannot read " + path + ": " + c.reason + "\n");
 }
 
-#define PELLIX_INPUT_CASES(command)                                                                   \
+// Commands that show a page read a folder as its listing page; the others
+// refuse it.
+#define PELLIX_PAGE_INPUT_CASES(command)                                                              \
     InputCase{command "_Fifo", command, InputKind::Fifo, "not a regular file"},                       \
         InputCase{command "_DevZero", command, InputKind::DevZero, "not a regular file"},             \
-        InputCase{command "_Directory", command, InputKind::Directory, "Is a directory"},             \
         InputCase{command "_ProcSelfMem", command, InputKind::ProcSelfMem, "Input/output error"}
+#define PELLIX_INPUT_CASES(command)                                                                   \
+    PELLIX_PAGE_INPUT_CASES(command),                                                                 \
+        InputCase{command "_Directory", command, InputKind::Directory, "Is a directory"}
 
 const InputCase kInputCases[] = {
-    PELLIX_INPUT_CASES("layout"),
+    PELLIX_PAGE_INPUT_CASES("layout"),
     InputCase{"layout_LargerThanTheLimit", "layout", InputKind::TooLarge, "file too large"},
     PELLIX_INPUT_CASES("render"),
     PELLIX_INPUT_CASES("print"),
-    PELLIX_INPUT_CASES("text"),
+    PELLIX_PAGE_INPUT_CASES("text"),
     InputCase{"text_LargerThanTheLimit", "text", InputKind::TooLarge, "file too large"},
     PELLIX_INPUT_CASES("elements"),
     PELLIX_INPUT_CASES("gif2bmp"),

@@ -6,15 +6,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QWidgetAction>
 #include <algorithm>
 
@@ -65,6 +69,7 @@ constexpr KeyLock kIndicatorLocks[3] = {KeyLock::Caps, KeyLock::Num, KeyLock::Sc
 QtMainWindow::QtMainWindow(CMainFrame& frame) : m_frame(frame) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(ProgramIcon());
+    setAcceptDrops(true);
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdi);
@@ -455,6 +460,43 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
     hide();
     for (QMdiSubWindow* child : m_mdi->subWindowList()) delete child;
     event->accept();
+}
+
+std::vector<std::string> QtMainWindow::DroppedPaths(const QMimeData* mime) {
+    std::vector<std::string> paths;
+    if (!mime || !mime->hasUrls()) return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty()) paths.push_back(path.toStdString());
+    }
+    return paths;
+}
+
+void QtMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_openDropped && !DroppedPaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QtMainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_openDropped && !DroppedPaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QtMainWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+    if (!m_openDropped || paths.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The handler may replace the page, whose window may be under the drop.
+    const std::function<void(const std::string&)> open = m_openDropped;
+    for (const std::string& path : paths) open(path);
 }
 
 bool QtMainWindow::event(QEvent* event) {

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/frame_host.h"
@@ -21,6 +23,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QWidgetAction;
 class QtChildWindow;
@@ -72,10 +75,20 @@ public:
     // Reads the three lock keys again and shows them in the indicators.
     void RefreshIndicators();
 
+    // Files dropped on the window: each local file or folder (a file URL)
+    // goes to open, in the order of the drop, one after another, so the last
+    // is the page shown. Without a handler drops are refused.
+    void SetOpenDroppedPath(std::function<void(const std::string& path)> open) { m_openDropped = std::move(open); }
+    // The local paths a drop of mime carries (file URLs only), in order.
+    static std::vector<std::string> DroppedPaths(const QMimeData* mime);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The window's title: the frame's, and " - [page]" while a page window
@@ -102,4 +115,5 @@ private:
     std::map<uint16_t, QAction*> m_actions;
     std::vector<QMenu*> m_menus;
     bool m_closing = false;
+    std::function<void(const std::string& path)> m_openDropped;
 };

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_commands.h"
 #include "app/command_ids.h"
 #include "app/help_pages.h"
 #include "app/settings.h"
@@ -25,6 +26,7 @@
 #include "doc/document_template.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
+#include "platform/qt/frame/qt_main_window.h"
 #include "platform/qt/frame/qt_program_host.h"
 #include <QCursor>
 #include "platform/qt/dialogs/qt_app_dialogs.h"
@@ -241,6 +243,12 @@ int main(int argc, char** argv) {
             QApplication::restoreOverrideCursor();
     });
     if (!viewer.InitInstance(startPage)) return 1;
+    // Files and folders dropped on the main window open as File Open opens them.
+    if (auto* window = dynamic_cast<QtMainWindow*>(viewer.MainWindow())) {
+        window->SetOpenDroppedPath([&settings, &viewer, &messages](const std::string& path) {
+            OpenChosenPath(settings, viewer.Navigation(), messages, path);
+        });
+    }
     dialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
     const int result = QApplication::exec();
     viewer.ExitInstance();

@@ -1,7 +1,11 @@
 // Documented in qt_page_view.h
 #include "platform/qt/view/qt_page_view.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -19,10 +23,17 @@
 #include "platform/qt/qt_form_controls.h"
 #include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
+#include "app/main_frame.h"
+#include "platform/frame_host.h"
 #include "render/printing.h"
+#include "view/context_menu.h"
+#include "view/focus_ring.h"
 #include "view/quillet_view.h"
 
 namespace {
+
+// How long a momentary status text (the zoom) stays, in milliseconds.
+constexpr int kMomentaryStatusMs = 2000;
 
 // Whether the program quits after its first full paint (start-up timing).
 bool ExitAfterFirstPaint() {
@@ -45,6 +56,43 @@ int ViewKeyOf(int key) {
         case Qt::Key_Right: return VK_RIGHT;
         case Qt::Key_Down: return VK_DOWN;
         default: return 0;
+    }
+}
+
+// The reader's key code of a Qt key (CQuilletView::OnReaderKey); 0 for others.
+int ReaderKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_Backspace: return VK_BACK;
+        default: return 0;
+    }
+}
+
+// Where the Menu key opens the context menu: on the focused link or
+// control, else near the top left of the page.
+QPoint ContextMenuKeyPoint(const CQuilletView& view) {
+    if (const std::optional<FocusPoint> point = FocusClickPoint(view)) return QPoint(point->x, point->y);
+    if (const std::optional<ViewRect> ring = FocusRingRect(view))
+        return QPoint((ring->left + ring->right) / 2, (ring->top + ring->bottom) / 2);
+    return QPoint(view.layoutRect.left + 12, view.layoutRect.top + 12);
+}
+
+// The text of a context menu item.
+QString ContextMenuText(uint16_t id) {
+    switch (id) {
+        case ID_NAV_PREVIOUS: return QStringLiteral("&Back");
+        case ID_NAV_NEXT: return QStringLiteral("&Forward");
+        case ID_RELOAD: return QStringLiteral("&Reload");
+        case ID_EDIT_COPY: return QStringLiteral("&Copy");
+        case ID_EDIT_SELECT_ALL: return QStringLiteral("Select &All");
+        case ID_EDIT_FIND: return QStringLiteral("&Find...");
+        case ID_COPY_LINK_LOCATION: return QStringLiteral("Copy &Link Location");
+        case ID_OPEN_LINK: return QStringLiteral("&Open Link");
+        default: return QString();
     }
 }
 
@@ -168,6 +216,21 @@ void QtPageClient::resizeEvent(QResizeEvent* event) {
 }
 
 void QtPageClient::keyPressEvent(QKeyEvent* event) {
+    if (m_view && event->key() == Qt::Key_Menu) {
+        event->accept();
+        ShowContextMenu(ContextMenuKeyPoint(*m_view));
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_view && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const int reader = ReaderKeyOf(event->key());
+        const bool shift = (modifiers & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+        // The view may be replaced by a followed link before this returns.
+        if (reader != 0 && m_view->OnReaderKey(reader, shift)) {
+            event->accept();
+            return;
+        }
+    }
     const int key = ViewKeyOf(event->key());
     if (m_view && key != 0 && m_view->OnKeyDown(key, std::max(1, event->count()))) {
         event->accept();
@@ -208,11 +271,70 @@ void QtPageClient::wheelEvent(QWheelEvent* event) { Wheel(event); }
 void QtPageClient::Wheel(QWheelEvent* event) {
     event->accept();
     if (!m_view) return;
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl+wheel zooms, a notch a step: away from the user is larger.
+        m_zoomRemainder += event->angleDelta().y();
+        const int notches = m_zoomRemainder / 120;
+        m_zoomRemainder -= notches * 120;
+        CQuilletView* view = m_view;
+        for (int i = 0; i < std::abs(notches); ++i) {
+            const uint16_t id = notches > 0 ? ID_VIEW_ZOOM_IN : ID_VIEW_ZOOM_OUT;
+            if (view->mainFrame)
+                view->mainFrame->RouteCommand(id);
+            else
+                view->OnCommand(id);
+        }
+        return;
+    }
     // Touch pads give fractions of a notch; they add up to whole ones.
     m_wheelRemainder += event->angleDelta().y();
     const int notches = m_wheelRemainder / 120;
     m_wheelRemainder -= notches * 120;
     if (notches != 0) m_view->OnMouseWheel(notches);
+}
+
+bool QtPageClient::focusNextPrevChild(bool next) {
+    if (m_view) return false;  // the key goes to keyPressEvent
+    return QWidget::focusNextPrevChild(next);
+}
+
+void QtPageClient::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_view) return;
+    event->accept();
+    const QPoint p = event->reason() == QContextMenuEvent::Keyboard ? ContextMenuKeyPoint(*m_view) : event->pos();
+    ShowContextMenu(p);
+}
+
+std::function<void(QMenu&)>& QtPageClient::ContextMenuShownHook() {
+    static std::function<void(QMenu&)> hook;
+    return hook;
+}
+
+void QtPageClient::ShowContextMenu(const QPoint& p) {
+    if (!m_view) return;
+    const bool onLink = OpenContextMenuAt(*m_view, p.x(), p.y());
+    CMainFrame* frame = m_view->mainFrame;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("pageContextMenu"));
+    for (uint16_t id : ContextMenuCommands(onLink)) {
+        if (id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(ContextMenuText(id));
+        action->setProperty("commandId", int(id));
+        if (frame) action->setEnabled(frame->RouteUpdateCommand(id).enabled);
+    }
+    if (ContextMenuShownHook()) ContextMenuShownHook()(menu);
+    // The status text the right button set stays while the menu is up and
+    // after it closes without a choice: the menu shows no prompts.
+    QAction* chosen = menu.exec(mapToGlobal(p));
+    if (!chosen) return;
+    const uint16_t id = uint16_t(chosen->property("commandId").toInt());
+    if (frame)
+        frame->RouteCommand(id);
+    else if (m_view)
+        m_view->OnCommand(id);
 }
 
 // Page view ---------------------------------------------------------------------
@@ -310,6 +432,21 @@ std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& 
     widget->SetView(&view);
     view.postCommand = [page = QPointer<QtPageView>(widget)](uint16_t id) {
         if (page) page->PostCommand(id);
+    };
+    // A momentary status text goes back to the idle text after a while,
+    // unless something else was shown meanwhile.
+    view.showMomentaryStatus = [page = QPointer<QtPageView>(widget), &view](const std::string& text) {
+        CMainFrame* mainFrame = view.mainFrame;
+        if (!mainFrame) return;
+        mainFrame->SetStatusText(text);
+        if (!page) return;
+        QTimer::singleShot(kMomentaryStatusMs, page, [mainFrame, text] {
+            if (mainFrame->Host() && mainFrame->Host()->MessageText() == text)
+                mainFrame->SetStatusText(std::string(kIdlePrompt));
+        });
+    };
+    view.copyToClipboard = [](const std::string& text) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
     };
     // Print and Print Preview: the view's printing steps on Qt's printers,
     // with the program's page count of the last job.

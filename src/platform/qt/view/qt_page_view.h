@@ -4,7 +4,10 @@
 // nothing itself:
 //  - paint: one QtDeviceContext kept for the view's life (so the view's
 //    fonts are made once), painting the event's rectangle through OnPaint;
-//  - resize: OnSize; keys: OnKeyDown with the event's repeat count; the
+//  - resize: OnSize; keys: OnKeyDown with the event's repeat count, the
+//    reader's keys (Tab, Shift+Tab, Enter, Space, Shift+Space, Backspace)
+//    OnReaderKey; Ctrl+wheel zooms; the right button or the Menu key opens
+//    the page's context menu; the
 //    pointer: OnLButtonDown, OnLButtonUp, OnMouseMove; the wheel, on the
 //    page and on either bar: OnMouseWheel in whole notches;
 //  - scroll bars: arrow and trough clicks, the ends and the thumb become the
@@ -25,6 +28,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "doc/document_template.h"
@@ -32,6 +36,7 @@
 #include "platform/qt/qt_view_window.h"
 
 class CQuilletView;
+class QMenu;
 class QScrollBar;
 class QtFormControls;
 class ScreenMeasuringContext;
@@ -50,6 +55,13 @@ public:
     int FullPaintCount() const { return m_fullPaints; }
     // Wheel events go to the view from the scroll bars too.
     void Wheel(QWheelEvent* event);
+    // The page's context menu for the point p (client coordinates): its
+    // items are the commands of view/context_menu.h, enabled as the main
+    // frame's update handlers say; a choice is routed through the frame.
+    // ShowContextMenu runs it (modal) at p; the menu being built is passed
+    // to onShown before it runs, for tests.
+    void ShowContextMenu(const QPoint& p);
+    static std::function<void(QMenu&)>& ContextMenuShownHook();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,12 +71,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Tab and Shift+Tab belong to the page (its focus ring), not to Qt's
+    // focus chain.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     CQuilletView* m_view = nullptr;
     QPainter m_painter;
     std::unique_ptr<QtDeviceContext> m_context;
     int m_wheelRemainder = 0;
+    int m_zoomRemainder = 0;
     int m_fullPaints = 0;
 };
 

@@ -1,0 +1,64 @@
+// Documented in context_menu.h
+#include "view/context_menu.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/command_ids.h"
+#include "view/link_hit_test.h"
+#include "view/quillet_view.h"
+#include "view/url.h"
+
+namespace {
+
+constexpr std::array<uint16_t, 11> kMenu = {ID_NAV_PREVIOUS, ID_NAV_NEXT,        ID_RELOAD, 0,
+                                            ID_EDIT_COPY,    ID_EDIT_SELECT_ALL, ID_EDIT_FIND, 0,
+                                            ID_COPY_LINK_LOCATION, ID_OPEN_LINK, 0};
+constexpr std::size_t kPageItems = 7;   // up to Find...
+constexpr std::size_t kLinkItems = 10;  // with the separator and the two link items
+
+int16_t Coordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+HtmlText LinkAtMenuPoint(const CQuilletView& view) {
+    if (!view.document) return HtmlText();
+    return HitTestLink(*view.document, view.layoutRect, Coordinate(view.contextMenuX), Coordinate(view.contextMenuY));
+}
+
+}  // namespace
+
+// Documented in context_menu.h
+std::span<const uint16_t> ContextMenuCommands(bool onLink) {
+    return std::span<const uint16_t>(kMenu.data(), onLink ? kLinkItems : kPageItems);
+}
+
+// Documented in context_menu.h
+bool OpenContextMenuAt(CQuilletView& view, int x, int y) {
+    view.contextMenuX = x;
+    view.contextMenuY = y;
+    return !LinkAtMenuPoint(view).IsNull();
+}
+
+// Documented in context_menu.h
+std::string ContextLinkLocation(const CQuilletView& view) {
+    const HtmlText link = LinkAtMenuPoint(view);
+    if (link.IsNull()) return std::string();
+    const std::string_view text = link.view();
+    if (text.starts_with('#')) return CurrentUrl.substr(0, CurrentUrl.find('#')) + std::string(text);
+    return AbsoluteUrl(CurrentUrl, text);
+}
+
+// Documented in context_menu.h
+bool RunContextMenuCommand(CQuilletView& view, uint16_t id) {
+    switch (id) {
+        case ID_COPY_LINK_LOCATION: {
+            const std::string location = ContextLinkLocation(view);
+            if (!location.empty() && view.copyToClipboard) view.copyToClipboard(location);
+            return true;
+        }
+        case ID_OPEN_LINK:
+            view.OnLButtonDown(view.contextMenuX, view.contextMenuY);  // the view may be gone now
+            return true;
+        default:
+            return false;
+    }
+}

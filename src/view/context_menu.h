@@ -1,0 +1,30 @@
+// The page's context menu (right button, or the Menu key): Back, Forward,
+// Reload, Copy, Select All and Find..., and on a link Copy Link Location and
+// Open Link. The platform shows the menu; each choice is routed through the
+// main frame like any menu command, so whichever part handles a command runs
+// it. The two link commands are handled here, on the link under the point
+// where the menu was opened.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class CQuilletView;
+
+// The menu's commands in their order; 0 stands for a separator. The link
+// items come last and are shown only over a link.
+std::span<const uint16_t> ContextMenuCommands(bool onLink);
+
+// The menu opens at (x, y), view coordinates: remembers the point and tells
+// whether a link lies there.
+bool OpenContextMenuAt(CQuilletView& view, int x, int y);
+
+// The absolute URL of the link at the menu's point ("" when none): as the
+// status line names it, a fragment-only link as the page's URL with it.
+std::string ContextLinkLocation(const CQuilletView& view);
+
+// ID_COPY_LINK_LOCATION puts ContextLinkLocation on the clipboard (the view's
+// copyToClipboard); ID_OPEN_LINK follows the link at the menu's point as a
+// click there would. Returns false for other commands.
+bool RunContextMenuCommand(CQuilletView& view, uint16_t id);

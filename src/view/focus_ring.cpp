@@ -1,0 +1,218 @@
+// Documented in focus_ring.h
+#include "view/focus_ring.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/main_frame.h"
+#include "doc/html_form.h"
+#include "render/layout_globals.h"
+#include "view/link_hit_test.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+// The ring stands this far outside the box of a link.
+constexpr int kRingMargin = 1;
+// A target scrolled into view keeps this much room above and below it.
+constexpr int kScrollContext = 12;
+
+bool IsLinkStart(const HtmlElement& e) {
+    return e.kind == ELEM_ANCHOR && e.isStart == 1 && e.anchor && !e.anchor->href.IsNull();
+}
+
+bool IsControl(const HtmlElement& e) {
+    switch (e.kind) {
+        case ELEM_INPUT: return e.input && e.input->type != INPUT_HIDDEN;
+        case ELEM_SELECT: return e.isStart == 1 && e.select;
+        case ELEM_TEXTAREA: return e.isStart == 1 && e.textArea;
+        default: return false;
+    }
+}
+
+// The control's box as the pass wrote it (view coordinates), or false when
+// it has none yet.
+bool ControlBox(const HtmlElement& e, ViewRect* box) {
+    int32_t x1 = 999, y1 = 999, x2 = 0, y2 = 0;
+    if (e.kind == ELEM_INPUT && e.input) {
+        x1 = e.input->x1, y1 = e.input->y1, x2 = e.input->x2, y2 = e.input->y2;
+    } else if (e.kind == ELEM_SELECT && e.select) {
+        x1 = e.select->x1, y1 = e.select->y1, x2 = e.select->x2, y2 = e.select->y2;
+    } else if (e.kind == ELEM_TEXTAREA && e.textArea) {
+        x1 = e.textArea->x1, y1 = e.textArea->y1, x2 = e.textArea->x2, y2 = e.textArea->y2;
+    }
+    if (x2 <= x1 || y2 <= y1) return false;
+    *box = ViewRect{x1 - 2, y1 - 2, x2 + 2, y2 + 2};
+    return true;
+}
+
+// The link's box: from the start of its text to its end; a link that wraps
+// takes the width of the layout on its lines.
+bool LinkBox(const CQuilletView& view, const HtmlAnchor& anchor, ViewRect* box) {
+    if (anchor.x1 == 999 && anchor.y1 == 999) return false;  // never laid out
+    if (anchor.y2 <= anchor.y1) return false;
+    int left = std::min(anchor.x1, anchor.x2), right = std::max(anchor.x1, anchor.x2);
+    if (anchor.spansLines) {
+        left = std::min(left, view.layoutRect.left + 12);
+        right = std::max(right, view.layoutRect.right - 12);
+    }
+    *box = ViewRect{left - kRingMargin, anchor.y1, right + kRingMargin, anchor.y2 + kRingMargin};
+    return true;
+}
+
+std::optional<ViewRect> BoxOf(const CQuilletView& view, const HtmlElement& e) {
+    ViewRect box;
+    if (IsLinkStart(e)) {
+        if (LinkBox(view, *e.anchor, &box)) return box;
+    } else if (ControlBox(e, &box)) {
+        return box;
+    }
+    return std::nullopt;
+}
+
+// Scrolls the view to newScrollY as a fragment jump does: the link and
+// picture boxes move with the page and the whole window is painted again.
+void ScrollViewTo(CQuilletView& view, int32_t newScrollY) {
+    newScrollY = std::clamp<int32_t>(newScrollY, 0, std::max<int32_t>(view.maxScrollY, 0));
+    const int64_t delta = int64_t(view.scrollY) - newScrollY;
+    if (delta == 0) return;
+    view.scrollY = newScrollY;
+    if (view.document) {
+        for (HtmlImage* image = view.document->imageHead; image; image = image->next)
+            image->y = Clamp32(image->y + delta);
+        for (HtmlAnchor* anchor = view.document->anchorHead; anchor; anchor = anchor->next) {
+            anchor->y1 = Clamp32(anchor->y1 + delta);
+            anchor->y2 = Clamp32(anchor->y2 + delta);
+        }
+    }
+    const int32_t percent =
+        int32_t(std::clamp<int64_t>(int64_t(newScrollY) * 100 / std::max<int32_t>(view.maxScrollY, 1), 0, 100));
+    StoreScrollPercent(view.history, int16_t(percent));
+    if (view.window) view.window->SetScrollPos(ScrollBar::Vertical, percent, true);
+}
+
+// Brings e wholly into the window. The element's own checkpoints (document
+// coordinates) say where it lies, so this holds for the controls too,
+// whose boxes a repaint does not move.
+void ScrollIntoView(CQuilletView& view, const HtmlElement& e) {
+    const int64_t top = e.startLineTop;
+    int64_t bottom = std::max<int64_t>(e.endY, top) + view.lineHeight;
+    if (std::optional<ViewRect> box = BoxOf(view, e)) bottom = std::max<int64_t>(bottom, int64_t(box->bottom) + view.scrollY);
+    const int64_t windowTop = int64_t(view.scrollY) + view.layoutRect.top;
+    const int64_t windowBottom = int64_t(view.scrollY) + view.layoutRect.bottom;
+    int64_t scrollY = view.scrollY;
+    if (top < windowTop + kScrollContext || bottom - top > windowBottom - windowTop)
+        scrollY = top - view.layoutRect.top - kScrollContext;
+    else if (bottom > windowBottom - kScrollContext)
+        scrollY = bottom - view.layoutRect.bottom + kScrollContext;
+    ScrollViewTo(view, Clamp32(scrollY));
+}
+
+}  // namespace
+
+// Documented in focus_ring.h
+std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content) {
+    std::vector<const HtmlElement*> targets;
+    for (const HtmlAnchor* anchor = content.anchorHead; anchor; anchor = anchor->next) {
+        if (anchor->element && IsLinkStart(*anchor->element) && anchor->element->anchor == anchor)
+            targets.push_back(anchor->element);
+    }
+    for (const HtmlElement* e = content.elementHead; e; e = e->next) {
+        if (IsControl(*e)) targets.push_back(e);
+    }
+    return targets;
+}
+
+// Documented in focus_ring.h
+const HtmlElement* FocusedElement(const CQuilletView& view) {
+    if (!view.document || !view.focusElement || view.focusListHead != view.document->elementHead) return nullptr;
+    return view.focusElement;
+}
+
+// Documented in focus_ring.h
+bool MoveFocus(CQuilletView& view, bool forward) {
+    if (!view.document) return false;
+    const std::vector<const HtmlElement*> targets = FocusTargets(*view.document);
+    if (targets.empty()) return false;
+    const HtmlElement* current = FocusedElement(view);
+    const auto found = std::find(targets.begin(), targets.end(), current);
+    std::size_t index;
+    if (found == targets.end())
+        index = forward ? 0 : targets.size() - 1;
+    else if (forward)
+        index = (std::size_t(found - targets.begin()) + 1) % targets.size();
+    else
+        index = (std::size_t(found - targets.begin()) + targets.size() - 1) % targets.size();
+    view.focusElement = targets[index];
+    view.focusListHead = view.document->elementHead;
+    ScrollIntoView(view, *targets[index]);
+    if (view.window) view.window->InvalidateAll(true);
+    return true;
+}
+
+// Documented in focus_ring.h
+std::optional<ViewRect> FocusRingRect(const CQuilletView& view) {
+    const HtmlElement* e = FocusedElement(view);
+    if (!e) return std::nullopt;
+    return BoxOf(view, *e);
+}
+
+// Documented in focus_ring.h
+void DrawFocusRing(CQuilletView& view, DeviceContext& dc) {
+    if (view.printing) return;
+    const std::optional<ViewRect> ring = FocusRingRect(view);
+    if (!ring) return;
+    dc.SetROP2(PenMode::Black);
+    dc.MoveTo(ring->left, ring->top);
+    dc.LineTo(ring->right, ring->top);
+    dc.LineTo(ring->right, ring->bottom);
+    dc.LineTo(ring->left, ring->bottom);
+    dc.LineTo(ring->left, ring->top);
+}
+
+// Documented in focus_ring.h
+std::optional<FocusPoint> FocusClickPoint(const CQuilletView& view) {
+    const HtmlElement* e = FocusedElement(view);
+    if (!e || !IsLinkStart(*e)) return std::nullopt;
+    const HtmlAnchor& anchor = *e->anchor;
+    // An ismap picture inside the link is clicked at its centre.
+    for (const HtmlElement* inside = e->next; inside && inside->kind != ELEM_ANCHOR; inside = inside->next) {
+        if (inside->kind == ELEM_IMG && inside->image && inside->image->isMap == 1 && inside->image->bitmap) {
+            const HtmlImage& image = *inside->image;
+            return FocusPoint{image.x + image.width / 2, image.y + image.height / 2};
+        }
+    }
+    if (anchor.y2 - anchor.y1 < 2) return std::nullopt;
+    if (!anchor.spansLines) {
+        if (anchor.x2 - anchor.x1 < 2) return std::nullopt;
+        return FocusPoint{anchor.x1 + (anchor.x2 - anchor.x1) / 2, anchor.y1 + (anchor.y2 - anchor.y1) / 2};
+    }
+    // A wrapped link: just inside the start of its first line.
+    const int mid = anchor.y1 + (anchor.y2 - anchor.y1) / 2;
+    if (mid - anchor.y1 < 2) return std::nullopt;
+    return FocusPoint{anchor.x1 + 1, anchor.y1 + (mid - anchor.y1) / 2};
+}
+
+// Documented in quillet_view.h
+bool CQuilletView::OnReaderKey(int key, bool shift) {
+    switch (key) {
+        case VK_TAB:
+            MoveFocus(*this, !shift);
+            return true;
+        case VK_RETURN: {
+            const std::optional<FocusPoint> point = FocusClickPoint(*this);
+            if (!point) return false;
+            OnLButtonDown(point->x, point->y);  // the view may be gone now
+            return true;
+        }
+        case VK_SPACE:
+            OnVScroll(shift ? SB_PAGEUP : SB_PAGEDOWN, 0);
+            return true;
+        case VK_BACK:
+            if (mainFrame) mainFrame->RouteCommand(ID_NAV_PREVIOUS);
+            return true;
+        default:
+            return false;
+    }
+}

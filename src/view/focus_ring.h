@@ -1,0 +1,49 @@
+// Keyboard links: a focus ring that Tab and Shift+Tab move through the
+// page's links in page order, then through its form controls in page
+// order, scrolling each into view; Enter follows the focused link as a click
+// on it would (an ismap picture is clicked at its centre). The ring is drawn
+// by the draw override after every pass, full or repaint, from the boxes
+// the pass wrote, so every band agrees with a full paint.
+//
+// The view remembers the focused element with the element list it belongs
+// to; a new page (another list) has no focus until Tab is pressed.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "doc/document_content.h"
+#include "platform/device_context.h"
+#include "platform/view_window.h"
+
+class CQuilletView;
+
+// What Tab moves through, in order: the start tags of the links (anchors
+// with a target, in page order), then the form controls (inputs other than
+// hidden ones, selection lists and text areas, in page order).
+std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content);
+
+// The focused element of view, or null (none, or it belongs to another page).
+const HtmlElement* FocusedElement(const CQuilletView& view);
+
+// Moves the ring to the next (forward) or previous target, wrapping at the
+// ends (with nothing focused, forward starts at the first and backward at
+// the last), and scrolls the view so that it is wholly in the window.
+// Returns false when the page has no target.
+bool MoveFocus(CQuilletView& view, bool forward);
+
+// The ring's rectangle in view coordinates for the focused element, or
+// nothing when none is focused or it has not been laid out.
+std::optional<ViewRect> FocusRingRect(const CQuilletView& view);
+
+// Draws the ring (a one-pixel black rectangle) when there is one.
+void DrawFocusRing(CQuilletView& view, DeviceContext& dc);
+
+// Where Enter clicks the focused link: its ismap picture's centre, else a
+// point inside its box that the hit test gives to it. Nothing when the
+// focus is not on a link.
+struct FocusPoint {
+    int x = 0;
+    int y = 0;
+};
+std::optional<FocusPoint> FocusClickPoint(const CQuilletView& view);

@@ -1,0 +1,112 @@
+// The listing page of a folder: its title and heading, the parent link,
+// folders first and each group sorted by name, names from the disk escaped
+// so that none makes markup, and links that loop or dangle listed without
+// hanging; parsed with the real parser, as the viewer opens it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "doc/folder_listing.h"
+#include "doc/parser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderListingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pellix-listing-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(m_dir, error);
+    }
+    void File(const std::string& name, std::size_t size = 0) {
+        std::ofstream(m_dir / name, std::ios::binary) << std::string(size, 'x');
+    }
+    // The listing parsed: its title, and the href and text of every link.
+    void Parse(std::vector<std::string>* hrefs, std::vector<std::string>* texts) {
+        std::string html;
+        ASSERT_TRUE(MakeFolderListing(m_dir.string(), html));
+        FreeContent(m_content);
+        ParseDocument(m_content, html.data(), html.size());
+        for (const HtmlElement* e = m_content.elementHead; e; e = e->next) {
+            if (e->kind == ELEM_ANCHOR && e->isStart && e->anchor) {
+                hrefs->push_back(e->anchor->href.str());
+                texts->push_back(e->next && e->next->kind == ELEM_TEXT ? e->next->text.Get().str() : "");
+            }
+        }
+    }
+    ~FolderListingTest() override { FreeContent(m_content); }
+
+    fs::path m_dir;
+    DocumentContent m_content;
+};
+
+TEST_F(FolderListingTest, TitleParentThenFoldersThenFilesByName) {
+    fs::create_directory(m_dir / "beta");
+    fs::create_directory(m_dir / "Alpha");
+    File("zeta.htm", 5);
+    File("Apple.txt", 1234);
+    File("banana.gif");
+    std::vector<std::string> hrefs, texts;
+    Parse(&hrefs, &texts);
+    const std::string folder = m_dir.string() + "/";
+    EXPECT_EQ(m_content.title, folder);
+    ASSERT_EQ(hrefs.size(), 6u);
+    EXPECT_EQ(texts, (std::vector<std::string>{"../", "Alpha/", "beta/", "Apple.txt", "banana.gif", "zeta.htm"}));
+    EXPECT_EQ(hrefs[0], "file://" + m_dir.parent_path().string() + "/");
+    EXPECT_EQ(hrefs[1], "file://" + folder + "Alpha/");
+    EXPECT_EQ(hrefs[3], "file://" + folder + "Apple.txt");
+    std::string html;
+    ASSERT_TRUE(MakeFolderListing(m_dir.string(), html));
+    EXPECT_NE(html.find("<h1>" + folder + "</h1>"), std::string::npos);
+    EXPECT_NE(html.find("1234"), std::string::npos);
+    EXPECT_TRUE(IsFolderPath(m_dir.string()));
+    EXPECT_FALSE(IsFolderPath((m_dir / "zeta.htm").string()));
+}
+
+TEST_F(FolderListingTest, NamesThatLookLikeMarkupStayText) {
+    File("<b>bold<b>.htm");  // a name cannot hold "/"
+    File("a&amp;b\"q'.htm");
+    File("x\" onclick=\"y.htm");
+    std::vector<std::string> hrefs, texts;
+    Parse(&hrefs, &texts);
+    for (const HtmlElement* e = m_content.elementHead; e; e = e->next) EXPECT_NE(e->kind, ELEM_B);
+    EXPECT_EQ(texts, (std::vector<std::string>{"../", "<b>bold<b>.htm", "a&amp;b\"q'.htm", "x\" onclick=\"y.htm"}));
+    ASSERT_EQ(hrefs.size(), 4u);
+    const std::string folder = "file://" + m_dir.string() + "/";
+    EXPECT_EQ(hrefs[1], folder + "<b>bold<b>.htm");
+    EXPECT_EQ(hrefs[2], folder + "a&amp;b\"q'.htm");
+    EXPECT_EQ(hrefs[3], folder + "x\" onclick=\"y.htm");
+}
+
+TEST_F(FolderListingTest, LoopingAndDanglingLinksAreListedAsFiles) {
+    fs::create_symlink("loop2", m_dir / "loop1");
+    fs::create_symlink("loop1", m_dir / "loop2");
+    fs::create_symlink("nowhere", m_dir / "dangling");
+    fs::create_directory_symlink("..", m_dir / "up");
+    std::vector<std::string> hrefs, texts;
+    Parse(&hrefs, &texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"../", "up/", "dangling", "loop1", "loop2"}));
+}
+
+TEST_F(FolderListingTest, TheRootHasNoParentAndAFolderThatCannotBeReadFails) {
+    std::string html;
+    ASSERT_TRUE(MakeFolderListing("/", html));
+    EXPECT_EQ(html.find("../"), std::string::npos);
+    int error = 0;
+    EXPECT_FALSE(MakeFolderListing((m_dir / "missing").string(), html, &error));
+    EXPECT_TRUE(html.empty());
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(FolderListingPath(m_dir.string() + "/./x/.."), m_dir.string() + "/");
+}
+
+}  // namespace
