@@ -124,14 +124,24 @@ void PrintTo(const PageSeed& c, std::ostream* os) { *os << "seed " << c.seed; }
 
 class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
-TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) {
-    const PageSeed& p = GetParam();
+// With a selection, the range runs from one of the first elements over many
+// more, so it shows at the top and reaches down the page.
+void CheckRepaints(const PageSeed& p, bool withSelection) {
     PageMaker maker(p.seed);
     const std::string html = maker.Make(p.blocks);
     const int height = 600;
     LayoutHarness page(html, p.width, height);
 
     page.Full(0);
+    int highlighted = 0;
+    if (withSelection) {
+        std::mt19937 pick(p.seed * 31u + 5);
+        const uint32_t first = std::uniform_int_distribution<uint32_t>(0, 20)(pick);
+        const uint32_t length = std::uniform_int_distribution<uint32_t>(50, 400)(pick);
+        page.View().selectionPaint.range =
+            TextRange{TextPosition{first, std::uniform_int_distribution<uint32_t>(0, 6)(pick)},
+                      TextPosition{first + length, std::uniform_int_distribution<uint32_t>(0, 6)(pick)}};
+    }
     const int32_t range = page.View().maxScrollY;
     std::mt19937 random(p.seed * 7919u + 1);
     std::vector<int> scrolls = {0, range / 2, range, range / 3 + 17};
@@ -143,6 +153,9 @@ TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) {
         int scrollY = scrolls[s];
         int scrollX = sideways[s % sideways.size()];
         const std::vector<DrawRecord> reference = page.Full(scrollY, scrollX);
+        for (const DrawRecord& r : reference) {
+            if (r.kind == DrawRecord::Kind::Text && r.background == page.View().selectionPaint.background) ++highlighted;
+        }
         // The checkpoints come from a full pass at another position.
         page.Full(scrolls[(s + 1) % scrolls.size()], 0);
         std::vector<ViewRect> bands = {{0, 0, p.width, height}, {0, 0, p.width, 40}, {0, height - 30, p.width, height}};
@@ -160,7 +173,14 @@ TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) {
         }
     }
     EXPECT_GT(compared, 0);
+    if (withSelection) {
+        EXPECT_GT(highlighted, 0);
+    }
 }
+
+TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) { CheckRepaints(GetParam(), false); }
+
+TEST_P(RepaintProperty, RepaintDrawsTheSelectionAsTheFullPassDrewIt) { CheckRepaints(GetParam(), true); }
 
 std::vector<PageSeed> Seeds() {
     std::vector<PageSeed> seeds;
