@@ -105,6 +105,13 @@ public:
     // Identifies the attribute context: a printing pass compares it with printerDC.
     virtual uintptr_t AttributeHandle() const = 0;
 
+    // Drawing on or off (on at the start). While it is off, TextOut, LineTo
+    // and the bitmap calls draw (and record) nothing; fonts, colours, the
+    // current position and measuring work as ever. A pass run only for the
+    // positions of its text (pointer hit tests, copying) turns it off. A
+    // context that never shows anything may ignore it.
+    virtual void SetDrawingEnabled(bool /*on*/) {}
+
     // Pictures. pixels holds width * height values 0xAARRGGBB, rows top-down.
     // Returns null when width or height is not positive or pixels is null.
     virtual std::unique_ptr<DeviceBitmap> CreateBitmap(int width, int height, const uint32_t* pixels) = 0;

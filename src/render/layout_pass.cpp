@@ -12,6 +12,7 @@
 #include "render/link_rules.h"
 #include "render/print_hooks.h"
 #include "render/style_fonts.h"
+#include "render/text_positions.h"
 #include "render/text_runs.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
@@ -298,6 +299,10 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
             if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, memo.carried[ordinal]);
         }
 
+        pass.element = &e;
+        pass.ordinal = ordinal;
+        pass.positionsWanted = false;
+        if (view.textProbe) view.textProbe->Element(e, ordinal);
         ApplyRule(pass, e);
         if (pass.ended) break;
         reachedAny = true;

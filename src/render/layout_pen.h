@@ -108,6 +108,16 @@ struct LayoutPass {
     // draw in its band.
     int32_t maxReachY = INT32_MIN;
 
+    // The element being run and its ordinal, and whether its text positions
+    // are wanted (the view's textProbe is set, or the selection reaches the
+    // element): then rawOffsets holds the raw offset of each byte of the
+    // collapsed run and pieceRaw those of the piece being placed.
+    const HtmlElement* element = nullptr;
+    uint32_t ordinal = 0;
+    bool positionsWanted = false;
+    std::vector<uint32_t> rawOffsets;
+    std::vector<uint32_t> pieceRaw;
+
     // The text buffer of one run: grows to the run's length, so that runs of
     // any length are placed whole.
     std::string textBuffer;

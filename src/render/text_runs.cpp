@@ -8,6 +8,7 @@
 #include "render/layout_pen.h"
 #include "render/link_rules.h"
 #include "render/style_fonts.h"
+#include "render/text_positions.h"
 #include "view/quillet_view.h"
 
 namespace {
@@ -38,11 +39,114 @@ int64_t MeasureUpTo(DeviceContext& dc, const char* text, size_t begin, size_t en
     return sum;
 }
 
+// The background of the text cells on screen (the pass sets it at its start).
+constexpr ColorRef kPassBackground = MakeRgb(192, 192, 192);
+
 int64_t SpaceWidth(LayoutPass& pass) { return pass.dc.GetTextExtent(" ", 1); }
 
 void DrawAtPen(LayoutPass& pass, const char* text, size_t count) {
     if (count == 0) return;
     if (pass.isVisible(pass.lineTop)) pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+}
+
+bool IsUtf8Continuation(const LayoutPass& pass, char c) {
+    return pass.view.textEncoding == TextEncoding::Utf8 && (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Draws text at x in the selection's highlight colours.
+void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
+    if (count == 0) return;
+    const SelectionPaint& selection = pass.view.selectionPaint;
+    pass.dc.SetTextColor(selection.text);
+    pass.dc.SetBkColor(selection.background);
+    pass.dc.TextOut(x, pass.penY, text, int(count));
+    pass.dc.SetTextColor(pass.textColour);
+    pass.dc.SetBkColor(kPassBackground);
+}
+
+enum class PieceKind { Flowing, Separator, Preformatted };
+
+// Places count bytes of text at the pen, as DrawAtPen does, when the
+// element's text positions are wanted: reports the piece to the view's
+// textProbe and draws the selected bytes highlighted. first is the index of
+// text[0] in the run: in the collapsed buffer for flowing text and
+// separators (a separator's index is that of the text after it), in the raw
+// text otherwise. The pen does not move.
+void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, PieceKind kind) {
+    if (!pass.positionsWanted) {
+        DrawAtPen(pass, text, count);
+        return;
+    }
+    if (count == 0) return;
+    std::vector<uint32_t>& raw = pass.pieceRaw;
+    raw.resize(count);
+    for (size_t j = 0; j < count; ++j) {
+        if (kind == PieceKind::Preformatted) {
+            raw[j] = uint32_t(first + j);
+        } else {
+            const size_t k = first + (kind == PieceKind::Separator ? 0 : j);
+            raw[j] = k < pass.rawOffsets.size() ? pass.rawOffsets[k] : uint32_t(pass.element->text.size());
+        }
+    }
+    const bool visible = pass.isVisible(pass.lineTop);
+    if (TextPieceSink* sink = pass.view.textProbe) {
+        TextPiece piece;
+        piece.element = pass.element;
+        piece.ordinal = pass.ordinal;
+        piece.bytes = text;
+        piece.count = count;
+        piece.raw = raw.data();
+        piece.separator = kind == PieceKind::Separator;
+        piece.preformatted = kind == PieceKind::Preformatted;
+        piece.x = pass.penX;
+        piece.y = pass.penY;
+        piece.lineTop = pass.lineTop;
+        piece.lineHeight = pass.lineHeight;
+        piece.visible = visible;
+        sink->Piece(piece, pass.dc);
+    }
+    if (!visible) return;
+    const TextRange& range = pass.view.selectionPaint.range;
+    if (pass.printingPass || range.Empty()) {
+        pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+        return;
+    }
+    if (kind == PieceKind::Separator) {
+        if (range.Covers(TextPosition{pass.ordinal, raw[0]})) {
+            DrawHighlighted(pass, pass.penX, text, count);
+        } else {
+            pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+        }
+        return;
+    }
+    uint32_t selBegin = 0;
+    uint32_t selEnd = 0;
+    size_t a = count;
+    size_t z = count;
+    if (range.Within(pass.ordinal, uint32_t(pass.element->text.size()), &selBegin, &selEnd)) {
+        a = 0;
+        while (a < count && raw[a] < selBegin) ++a;
+        z = a;
+        while (z < count && raw[z] < selEnd) ++z;
+        // Never split a character.
+        while (a < count && IsUtf8Continuation(pass, text[a])) ++a;
+        while (z < count && IsUtf8Continuation(pass, text[z])) ++z;
+        if (z < a) z = a;
+    }
+    if (a >= z) {
+        pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+        return;
+    }
+    int x = pass.penX;
+    if (a > 0) {
+        pass.dc.TextOut(x, pass.penY, text, int(a));
+        x += pass.dc.GetTextExtent(text, int(a));
+    }
+    DrawHighlighted(pass, x, text + a, z - a);
+    if (z < count) {
+        x += pass.dc.GetTextExtent(text + a, int(z - a));
+        pass.dc.TextOut(x, pass.penY, text + z, int(count - z));
+    }
 }
 
 // Collapses a run into the text buffer: leading and trailing blanks dropped
@@ -94,10 +198,10 @@ void FlowText(LayoutPass& pass) {
         int64_t w = MeasureUpTo(dc, text, pieceStart, len, room);
         if (w <= room) {
             if (pass.penX != pass.LineStartX() && pass.separatorDue) {
-                DrawAtPen(pass, " ", 1);
+                PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator);
                 pass.SetPenX(pass.penX + SpaceWidth(pass));
             }
-            DrawAtPen(pass, text + pieceStart, len - pieceStart);
+            PlaceText(pass, text + pieceStart, len - pieceStart, pieceStart, PieceKind::Flowing);
             pass.SetPenX(pass.penX + w);
             return;
         }
@@ -139,10 +243,10 @@ void FlowText(LayoutPass& pass) {
         }
 
         if (pass.penX != pass.LineStartX() && pass.separatorDue) {
-            DrawAtPen(pass, " ", 1);
+            PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator);
             pass.SetPenX(pass.penX + SpaceWidth(pass));
         }
-        DrawAtPen(pass, text + pieceStart, lastFit - pieceStart + 1);
+        PlaceText(pass, text + pieceStart, lastFit - pieceStart + 1, pieceStart, PieceKind::Flowing);
         if (!pass.GuardedLineBreak()) return;
         pieceStart = lastFit + 1;
     }
@@ -158,14 +262,14 @@ void PreformattedText(LayoutPass& pass, const char* text, size_t length) {
         } else if (c == '\t') {
             TabStop(pass);
         } else if (c == ' ') {
-            DrawAtPen(pass, " ", 1);
+            PlaceText(pass, " ", 1, i, PieceKind::Preformatted);
             pass.SetPenX(pass.penX + SpaceWidth(pass));
         } else {
             break;
         }
     }
     if (i >= length) return;
-    DrawAtPen(pass, text + i, length - i);
+    PlaceText(pass, text + i, length - i, i, PieceKind::Preformatted);
     pass.SetPenX(pass.penX + MeasureUpTo(pass.dc, text, i, length, INT64_MAX / 2));
 }
 
@@ -178,7 +282,7 @@ void PlainText(LayoutPass& pass, const char* text, size_t length) {
         } else if (c == '\t') {
             TabStop(pass);
         } else {
-            DrawAtPen(pass, text + i, 1);
+            PlaceText(pass, text + i, 1, i, PieceKind::Preformatted);
             pass.SetPenX(pass.penX + pass.dc.GetTextExtent(text + i, 1));
         }
     }
@@ -220,6 +324,14 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
     const char* text = element.text.c_str();
     size_t length = std::strlen(text);
     MakeRunFont(pass);
+    {
+        // Positions are worked out only where they are used: for a probe, and
+        // for the elements the selection reaches (its separators included).
+        const TextRange& range = pass.view.selectionPaint.range;
+        pass.positionsWanted = pass.view.textProbe != nullptr ||
+                               (!range.Empty() && range.start.ordinal <= pass.ordinal && pass.ordinal <= range.end.ordinal);
+        if (pass.positionsWanted && !pass.inPlain && !pass.inPre) CollapsedRawOffsets(text, length, pass.rawOffsets);
+    }
     ReanchorLinkAtText(pass);
     DrawListMarker(pass);
     if (pass.inPlain) {
@@ -238,6 +350,7 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         const bool trailingWhite = length > 0 && IsBlank(text[length - 1]);
         pass.separatorDue = !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
         Collapse(pass, text, length);
+        if (pass.positionsWanted && pass.rawOffsets.size() != pass.textBuffer.size()) pass.positionsWanted = false;
         if (pass.textBuffer.empty()) {
             if (length > 0) pass.whiteSeen = 1;  // a run of blanks is white space
         } else {

@@ -11,6 +11,7 @@
 #include "doc/picture_loader.h"
 #include "render/layout_globals.h"
 #include "render/layout_pass.h"
+#include "platform/clipboard.h"
 #include "view/font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
@@ -360,6 +361,19 @@ void CQuilletView::OnMouseMove(int x, int y) {
 }
 
 // Documented in quillet_view.h
+void CQuilletView::OnLButtonPress(int x, int y, bool shift, int clicks) { SelectionPress(*this, x, y, shift, clicks); }
+
+// Documented in quillet_view.h
+void CQuilletView::OnLButtonDrag(int x, int y) { SelectionDrag(*this, x, y); }
+
+// Documented in quillet_view.h
+void CQuilletView::OnLButtonRelease(int x, int y) {
+    const SelectionGesture press = selectionGesture;
+    // Last: following the link may replace this view's page.
+    if (SelectionRelease(*this, x, y)) OnLButtonDown(press.pressX, press.pressY);
+}
+
+// Documented in quillet_view.h
 void CQuilletView::OnRButtonDown(int x, int y) {
     LinkServices* services = TheLinkState().services;
     if (!services) return;
@@ -384,6 +398,13 @@ bool CQuilletView::OnCommand(uint16_t id) {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
             if (runPrintJob) runPrintJob(id == ID_FILE_PRINT_PREVIEW);
+            return true;
+        case ID_EDIT_COPY:
+        case ID_EDIT_SELECT_ALL:
+        case ID_EDIT_FIND:
+        case ID_FIND_NEXT:
+        case ID_FIND_PREVIOUS:
+            OnSelectionCommand(id);
             return true;
         default:
             break;
@@ -431,8 +452,46 @@ bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_FILE_PRINT_PREVIEW:
             state->enabled = true;
             return true;
+        case ID_EDIT_COPY:
+            state->enabled = !selectionPaint.range.Empty();
+            return true;
+        case ID_EDIT_SELECT_ALL:
+        case ID_EDIT_FIND:
+        case ID_FIND_NEXT:
+        case ID_FIND_PREVIOUS:
+            state->enabled = document != nullptr;
+            return true;
         default:
             return false;
+    }
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnSelectionCommand(uint16_t id) {
+    switch (id) {
+        case ID_EDIT_COPY:
+            CopySelection(*this);
+            break;
+        case ID_EDIT_SELECT_ALL:
+            SetSelection(*this, WholePage(*this));
+            if (clipboard && !selectionPaint.range.Empty()) clipboard->SetPrimarySelection(TextOfRange(*this, selectionPaint.range));
+            break;
+        case ID_EDIT_FIND:
+            if (openFindBar) openFindBar();
+            break;
+        case ID_FIND_NEXT:
+        case ID_FIND_PREVIOUS: {
+            if (findState.query.empty()) {
+                if (openFindBar) openFindBar();
+                break;
+            }
+            const bool forward = id == ID_FIND_NEXT;
+            const FindOutcome outcome = forward ? FindNext(*this) : FindPrevious(*this);
+            if (showFindOutcome) showFindOutcome(outcome, forward);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -490,6 +549,7 @@ void CQuilletView::OnPaint(DeviceContext& dc, const ViewRect* paintRect) {
         band = *paintRect;
     }
     globals.clipRect = &band;
+    if (!printing && !textProbe) paintContext = &dc;
     OnDraw(dc);
     globals.clipRect = nullptr;
 }

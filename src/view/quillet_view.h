@@ -35,8 +35,12 @@
 #include "platform/view_window.h"
 #include "render/layout_memo.h"
 #include "render/style_fonts.h"
+#include "render/text_positions.h"
+#include "view/find_in_page.h"
+#include "view/selection.h"
 
 struct AppSettings;
+class Clipboard;
 struct NavHistory;
 class ChildControls;
 class CMainFrame;
@@ -139,6 +143,16 @@ public:
     void OnMouseMove(int x, int y);
     // The right button: reveals the target of a link that leads off the disk.
     void OnRButtonDown(int x, int y);
+    // The left button as the platform reports it when the page selects
+    // (view/selection.h): a press (clicks 1, or 2 and 3 for a double and a
+    // triple click, which select a word and a line; shift extends the
+    // selection), moves with the button down, which select from the press
+    // once they are kDragDistance away, and the release, which follows the
+    // link under a press that neither moved nor selected (OnLButtonDown) and
+    // otherwise makes the selection the primary selection.
+    void OnLButtonPress(int x, int y, bool shift, int clicks);
+    void OnLButtonDrag(int x, int y);
+    void OnLButtonRelease(int x, int y);
 
     // The line step of both bars: a quarter more than a normal-style line,
     // ((pt x screenLogPixelsY) x 5) / 288, at least 1.
@@ -154,6 +168,11 @@ public:
     // commands.
     bool OnCommand(uint16_t id) override;
     bool OnUpdateCommand(uint16_t id, CommandState* state) override;
+    // Edit > Copy (enabled only with a selection), Select All (also the
+    // primary selection), Find (opens the find bar), Find Next and Find
+    // Previous (F3, Shift+F3: the next or previous match of the bar's query;
+    // with none yet they open the bar).
+    void OnSelectionCommand(uint16_t id);
 
     // Command 32801: tries every local GIF or BMP picture still without a
     // bitmap again, then shows "Document Done." and, when one was loaded,
@@ -279,4 +298,22 @@ public:
     // Page keys of the reader: Tab, Shift+Tab, Enter, Space, Shift+Space,
     // Backspace (view/focus_ring.h). Returns whether the key was one of them.
     bool OnReaderKey(int key, bool shift);
+    // ---- Select and copy, find in page ----
+    // The selection, drawn by every pass, with the desktop's highlight
+    // colours; the pointer's gesture; the find bar's query.
+    SelectionPaint selectionPaint;
+    SelectionGesture selectionGesture;
+    FindState findState;
+    // While set, passes report their text pieces here (a probe, see
+    // view/selection.h).
+    TextPieceSink* textProbe = nullptr;
+    // The context of the latest screen paint, for probes; the platform
+    // clears it when the context goes.
+    DeviceContext* paintContext = nullptr;
+    // Where Copy puts the text; null: Copy does nothing.
+    Clipboard* clipboard = nullptr;
+    // Shows the find bar with the focus in it (Edit > Find, and F3 with
+    // nothing to find yet); and tells it how a find step ended.
+    std::function<void()> openFindBar;
+    std::function<void(FindOutcome outcome, bool forward)> showFindOutcome;
 };

@@ -125,13 +125,24 @@ void PrintTo(const PageSeed& c, std::ostream* os) { *os << "seed " << c.seed; }
 
 class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
-void CheckRepaintProperty(const PageSeed& p) {
+// With a selection, the range runs from one of the first elements over many
+// more, so it shows at the top and reaches down the page.
+void CheckRepaints(const PageSeed& p, bool withSelection) {
     PageMaker maker(p.seed);
     const std::string html = maker.Make(p.blocks);
     const int height = 600;
     LayoutHarness page(html, p.width, height);
 
     page.Full(0);
+    int highlighted = 0;
+    if (withSelection) {
+        std::mt19937 pick(p.seed * 31u + 5);
+        const uint32_t first = std::uniform_int_distribution<uint32_t>(0, 20)(pick);
+        const uint32_t length = std::uniform_int_distribution<uint32_t>(50, 400)(pick);
+        page.View().selectionPaint.range =
+            TextRange{TextPosition{first, std::uniform_int_distribution<uint32_t>(0, 6)(pick)},
+                      TextPosition{first + length, std::uniform_int_distribution<uint32_t>(0, 6)(pick)}};
+    }
     const int32_t range = page.View().maxScrollY;
     std::mt19937 random(p.seed * 7919u + 1);
     std::vector<int> scrolls = {0, range / 2, range, range / 3 + 17};
@@ -143,6 +154,9 @@ void CheckRepaintProperty(const PageSeed& p) {
         int scrollY = scrolls[s];
         int scrollX = sideways[s % sideways.size()];
         const std::vector<DrawRecord> reference = page.Full(scrollY, scrollX);
+        for (const DrawRecord& r : reference) {
+            if (r.kind == DrawRecord::Kind::Text && r.background == page.View().selectionPaint.background) ++highlighted;
+        }
         // The checkpoints come from a full pass at another position.
         page.Full(scrolls[(s + 1) % scrolls.size()], 0);
         std::vector<ViewRect> bands = {{0, 0, p.width, height}, {0, 0, p.width, 40}, {0, height - 30, p.width, height}};
@@ -160,9 +174,14 @@ void CheckRepaintProperty(const PageSeed& p) {
         }
     }
     EXPECT_GT(compared, 0);
+    if (withSelection) {
+        EXPECT_GT(highlighted, 0);
+    }
 }
 
-TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) { CheckRepaintProperty(GetParam()); }
+TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) { CheckRepaints(GetParam(), false); }
+
+TEST_P(RepaintProperty, RepaintDrawsTheSelectionAsTheFullPassDrewIt) { CheckRepaints(GetParam(), true); }
 
 // The same at 150 % zoom: the zoomed fonts make other lines and other
 // checkpoints, and the repaints must still agree with the full pass.
@@ -170,7 +189,7 @@ class ZoomedRepaintProperty : public testing::TestWithParam<PageSeed> {};
 
 TEST_P(ZoomedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
     TheZoomPercent() = 150;
-    CheckRepaintProperty(GetParam());
+    CheckRepaints(GetParam(), false);
     TheZoomPercent() = 100;
 }
 

@@ -80,7 +80,7 @@ DeviceFont* HeadlessDeviceContext::SelectFont(DeviceFont* font) {
 
 // Documented in device_context.h
 void HeadlessDeviceContext::TextOut(int x, int y, const char* text, int count) {
-    if (text == nullptr || count <= 0) return;
+    if (!m_drawing || text == nullptr || count <= 0) return;
     const StyleFontSpec& spec = SelectedSpec();
     DrawRecord r;
     r.kind = DrawRecord::Kind::Text;
@@ -123,7 +123,7 @@ void HeadlessDeviceContext::LineTo(int x, int y) {
     r.x2 = x;
     r.y2 = y;
     r.pen = m_pen;
-    m_records.push_back(std::move(r));
+    if (m_drawing) m_records.push_back(std::move(r));
     m_currentX = x;
     m_currentY = y;
 }
@@ -158,6 +158,7 @@ void HeadlessDeviceContext::StretchBitmap(const DeviceBitmap& bitmap, int dstX, 
 // Documented in device_context.h
 void HeadlessDeviceContext::DrawBitmap(const DeviceBitmap& /*bitmap*/, int /*srcX*/, int /*srcY*/, int dstX,
                                        int dstY, int width, int height) {
+    if (!m_drawing) return;
     DrawRecord r;
     r.kind = DrawRecord::Kind::Bitmap;
     r.x = dstX;

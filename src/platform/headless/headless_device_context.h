@@ -74,6 +74,7 @@ public:
                     int height) override;
     // Recorded as a bitmap record of the destination size.
     void StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) override;
+    void SetDrawingEnabled(bool on) override { m_drawing = on; }
 
     TextEncoding Encoding() const { return m_encoding; }
 
@@ -93,4 +94,5 @@ private:
     int m_currentX = 0;
     int m_currentY = 0;
     bool m_fontCreationFails = false;
+    bool m_drawing = true;
 };

@@ -91,7 +91,7 @@ bool QtDeviceContext::LookUpGlyphs(const QtDeviceFont& font) {
 
 // Documented in device_context.h
 void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
-    if (text == nullptr || count <= 0) return;
+    if (!m_drawing || !m_painter.isActive() || text == nullptr || count <= 0) return;
     const QtDeviceFont& font = SelectedFont();
     const QRawFont& raw = font.RawFont();
     if (m_recordsText || !raw.isValid()) {
@@ -200,6 +200,7 @@ void QtDeviceContext::LineTo(int x, int y) {
     m_currentX = x;
     m_currentY = y;
     if (x1 == x && y1 == y) return;
+    if (!m_drawing || !m_painter.isActive()) return;
     const QColor colour = m_pen == PenMode::White ? QColor(Qt::white) : QColor(Qt::black);
     // A horizontal or vertical line is the run of pixels from the start point
     // up to, not including, the end point: filled as a one-pixel rectangle, so
@@ -250,6 +251,7 @@ std::unique_ptr<DeviceBitmap> QtDeviceContext::CreateBitmap(int width, int heigh
 // Documented in device_context.h
 void QtDeviceContext::DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
                                  int height) {
+    if (!m_drawing || !m_painter.isActive()) return;
     // Bitmaps given to this context were made by it (device_context.h).
     const auto& image = static_cast<const QtDeviceBitmap&>(bitmap).Image();
     m_painter.drawImage(QPoint(dstX, dstY), image, QRect(srcX, srcY, width, height));
@@ -257,7 +259,7 @@ void QtDeviceContext::DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY,
 
 // Documented in device_context.h
 void QtDeviceContext::StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) {
-    if (width <= 0 || height <= 0) return;
+    if (!m_drawing || !m_painter.isActive() || width <= 0 || height <= 0) return;
     const auto& image = static_cast<const QtDeviceBitmap&>(bitmap).Image();
     m_painter.drawImage(QRect(dstX, dstY, width, height), image);
 }

@@ -51,6 +51,9 @@ public:
     void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
                     int height) override;
     void StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) override;
+    // Off also while the painter is not active: a pass outside a paint event
+    // (a hit test) measures but cannot draw.
+    void SetDrawingEnabled(bool on) override { m_drawing = on; }
 
 private:
     // Draws the run one character at a time through QPainter::drawText: for
@@ -72,6 +75,7 @@ private:
     QColor m_background{255, 255, 255};
     PenMode m_pen = PenMode::Black;
     TextEncoding m_encoding = TextEncoding::Windows1252;
+    bool m_drawing = true;
     int m_currentX = 0;
     int m_currentY = 0;
     // Work buffers of TextOut, kept so that a run allocates nothing.

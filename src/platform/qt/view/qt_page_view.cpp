@@ -6,6 +6,14 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QStyleHints>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -21,6 +29,7 @@
 
 #include "platform/qt/frame/qt_child_window.h"
 #include "platform/qt/qt_form_controls.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
 #include "app/main_frame.h"
@@ -193,7 +202,10 @@ QtPageClient::QtPageClient(QWidget* parent) : QWidget(parent) {
     m_context = std::make_unique<QtDeviceContext>(m_painter);
 }
 
-QtPageClient::~QtPageClient() = default;
+QtPageClient::~QtPageClient() {
+    // The view may outlive this widget: its probes must not use the context.
+    if (m_view && m_view->paintContext == m_context.get()) m_view->paintContext = nullptr;
+}
 
 void QtPageClient::paintEvent(QPaintEvent* event) {
     if (!m_view) return;
@@ -239,10 +251,18 @@ void QtPageClient::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+int QtPageClient::ClickCount(const QPoint& at) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const bool third = m_lastDoubleClick >= 0 && now - m_lastDoubleClick <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                       (at - m_doubleClickAt).manhattanLength() <= QGuiApplication::styleHints()->startDragDistance();
+    m_lastDoubleClick = -1;
+    return third ? 3 : 1;
+}
+
 void QtPageClient::mousePressEvent(QMouseEvent* event) {
     if (m_view && event->button() == Qt::LeftButton) {
         const QPoint p = event->position().toPoint();
-        m_view->OnLButtonDown(p.x(), p.y());
+        m_view->OnLButtonPress(p.x(), p.y(), event->modifiers().testFlag(Qt::ShiftModifier), ClickCount(p));
     } else if (m_view && event->button() == Qt::RightButton) {
         const QPoint p = event->position().toPoint();
         m_view->OnRButtonDown(p.x(), p.y());
@@ -254,14 +274,30 @@ void QtPageClient::mouseReleaseEvent(QMouseEvent* event) {
     if (m_view && event->button() == Qt::LeftButton) {
         const QPoint p = event->position().toPoint();
         m_view->OnLButtonUp(p.x(), p.y());
+        m_view->OnLButtonRelease(p.x(), p.y());
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void QtPageClient::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_view && event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        m_lastDoubleClick = QDateTime::currentMSecsSinceEpoch();
+        m_doubleClickAt = p;
+        m_view->OnLButtonPress(p.x(), p.y(), false, 2);
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void QtPageClient::mouseMoveEvent(QMouseEvent* event) {
     if (m_view) {
         const QPoint p = event->position().toPoint();
-        m_view->OnMouseMove(p.x(), p.y());
+        if (event->buttons().testFlag(Qt::LeftButton) && m_view->selectionGesture.pressed)
+            m_view->OnLButtonDrag(p.x(), p.y());
+        else
+            m_view->OnMouseMove(p.x(), p.y());
     }
     QWidget::mouseMoveEvent(event);
 }
@@ -349,6 +385,38 @@ QtPageView::QtPageView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_client, 0, 0);
     layout->addWidget(m_vertical, 0, 1);
     layout->addWidget(m_horizontal, 1, 0);
+
+    m_findBar = new QWidget(this);
+    auto* findRow = new QHBoxLayout(m_findBar);
+    findRow->setContentsMargins(4, 2, 4, 2);
+    findRow->addWidget(new QLabel(tr("Find:"), m_findBar));
+    m_findEdit = new QLineEdit(m_findBar);
+    m_findEdit->installEventFilter(this);
+    findRow->addWidget(m_findEdit, 1);
+    m_findPrevious = new QToolButton(m_findBar);
+    m_findPrevious->setText(tr("Previous"));
+    m_findPrevious->setToolTip(tr("Previous match (Shift+F3)"));
+    findRow->addWidget(m_findPrevious);
+    m_findNext = new QToolButton(m_findBar);
+    m_findNext->setText(tr("Next"));
+    m_findNext->setToolTip(tr("Next match (F3)"));
+    findRow->addWidget(m_findNext);
+    m_matchCase = new QCheckBox(tr("Match case"), m_findBar);
+    findRow->addWidget(m_matchCase);
+    m_findStatus = new QLabel(m_findBar);
+    m_findStatus->setMinimumWidth(m_findStatus->fontMetrics().horizontalAdvance(tr("Not found")) + 8);
+    findRow->addWidget(m_findStatus);
+    auto* close = new QToolButton(m_findBar);
+    close->setText(QStringLiteral("\u00d7"));
+    close->setToolTip(tr("Close the find bar (Esc)"));
+    findRow->addWidget(close);
+    layout->addWidget(m_findBar, 2, 0, 1, 2);
+    m_findBar->hide();
+    connect(m_findEdit, &QLineEdit::textEdited, this, [this] { FindTyped(); });
+    connect(m_matchCase, &QCheckBox::toggled, this, [this] { FindTyped(); });
+    connect(m_findNext, &QToolButton::clicked, this, [this] { FindStep(true); });
+    connect(m_findPrevious, &QToolButton::clicked, this, [this] { FindStep(false); });
+    connect(close, &QToolButton::clicked, this, [this] { CloseFindBar(); });
     PaintGrey(this);
     m_window = std::make_unique<QtViewWindow>(*m_client, m_vertical, m_horizontal);
     setFocusProxy(m_client);
@@ -382,7 +450,56 @@ void QtPageView::Activated(bool active) {
     if (active) m_client->setFocus(Qt::OtherFocusReason);
 }
 
+void QtPageView::OpenFindBar() {
+    m_findBar->show();
+    m_findEdit->setFocus(Qt::ShortcutFocusReason);
+    m_findEdit->selectAll();
+    if (CQuilletView* view = View()) view->findState.open = true;
+}
+
+void QtPageView::CloseFindBar() {
+    m_findBar->hide();
+    m_findStatus->clear();
+    if (CQuilletView* view = View()) view->findState.open = false;
+    m_client->setFocus(Qt::OtherFocusReason);
+}
+
+void QtPageView::ShowFindOutcome(FindOutcome outcome) {
+    m_findStatus->setText(outcome == FindOutcome::NotFound ? tr("Not found") : QString());
+}
+
+void QtPageView::FindTyped() {
+    CQuilletView* view = View();
+    if (!view) return;
+    const QByteArray query = m_findEdit->text().toUtf8();
+    ShowFindOutcome(FindAsYouType(*view, std::string(query.constData(), size_t(query.size())), m_matchCase->isChecked()));
+}
+
+void QtPageView::FindStep(bool forward) {
+    CQuilletView* view = View();
+    if (!view) return;
+    const QByteArray query = m_findEdit->text().toUtf8();
+    view->findState.query = std::string(query.constData(), size_t(query.size()));
+    view->findState.matchCase = m_matchCase->isChecked();
+    view->OnCommand(forward ? ID_FIND_NEXT : ID_FIND_PREVIOUS);
+}
+
 bool QtPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_findEdit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            FindStep(!key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            CloseFindBar();
+            return true;
+        }
+        if (key->key() == Qt::Key_F3) {
+            FindStep(!key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
     // The wheel over a bar scrolls the page as over the page itself, instead
     // of moving the bar's thumb on its own.
     if (event->type() == QEvent::Wheel && (watched == m_vertical || watched == m_horizontal)) {
@@ -430,6 +547,20 @@ std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& 
     window->SetViewWidget(widget);
     auto host = std::make_unique<QtPageViewHost>(widget);
     widget->SetView(&view);
+    view.clipboard = &TheQtClipboard();
+    {
+        const QPalette palette = widget->palette();
+        const QColor background = palette.color(QPalette::Active, QPalette::Highlight);
+        const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
+        view.selectionPaint.background = MakeRgb(uint8_t(background.red()), uint8_t(background.green()), uint8_t(background.blue()));
+        view.selectionPaint.text = MakeRgb(uint8_t(text.red()), uint8_t(text.green()), uint8_t(text.blue()));
+    }
+    view.openFindBar = [page = QPointer<QtPageView>(widget)] {
+        if (page) page->OpenFindBar();
+    };
+    view.showFindOutcome = [page = QPointer<QtPageView>(widget)](FindOutcome outcome, bool) {
+        if (page) page->ShowFindOutcome(outcome);
+    };
     view.postCommand = [page = QPointer<QtPageView>(widget)](uint16_t id) {
         if (page) page->PostCommand(id);
     };

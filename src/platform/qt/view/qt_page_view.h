@@ -34,10 +34,15 @@
 #include "doc/document_template.h"
 #include "platform/qt/qt_device_context.h"
 #include "platform/qt/qt_view_window.h"
+#include "view/find_in_page.h"
 
 class CQuilletView;
 class QMenu;
 class QScrollBar;
+class QLineEdit;
+class QCheckBox;
+class QLabel;
+class QToolButton;
 class QtFormControls;
 class ScreenMeasuringContext;
 
@@ -70,6 +75,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Tab and Shift+Tab belong to the page (its focus ring), not to Qt's
@@ -77,6 +83,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Counts a press as the first, second or third of quick clicks on one
+    // spot (Qt reports double clicks; a third is a press soon after one).
+    int ClickCount(const QPoint& at);
+    qint64 m_lastDoubleClick = -1;  // ms since epoch of the last double click
+    QPoint m_doubleClickAt;
+
     CQuilletView* m_view = nullptr;
     QPainter m_painter;
     std::unique_ptr<QtDeviceContext> m_context;
@@ -104,6 +116,21 @@ public:
     // The page window became active (or stopped being).
     void Activated(bool active);
 
+    // The find bar at the bottom: a line edit searched as it is typed, a
+    // "Match case" box, next and previous buttons and a status label
+    // ("Not found"). Enter goes to the next match, Shift+Enter to the
+    // previous one, Esc closes the bar.
+    void OpenFindBar();
+    void CloseFindBar();
+    QWidget* FindBar() const { return m_findBar; }
+    QLineEdit* FindEdit() const { return m_findEdit; }
+    QCheckBox* MatchCaseBox() const { return m_matchCase; }
+    QLabel* FindStatus() const { return m_findStatus; }
+    QToolButton* FindNextButton() const { return m_findNext; }
+    QToolButton* FindPreviousButton() const { return m_findPrevious; }
+    // Shows how a find step ended in the bar's label.
+    void ShowFindOutcome(FindOutcome outcome);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -115,6 +142,14 @@ private:
     QScrollBar* m_vertical = nullptr;
     QScrollBar* m_horizontal = nullptr;
     std::unique_ptr<QtViewWindow> m_window;
+    QWidget* m_findBar = nullptr;
+    QLineEdit* m_findEdit = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QLabel* m_findStatus = nullptr;
+    QToolButton* m_findNext = nullptr;
+    QToolButton* m_findPrevious = nullptr;
+    void FindTyped();
+    void FindStep(bool forward);
 };
 
 // The document template's factory of Qt page views. Print and Print Preview

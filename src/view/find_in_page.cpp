@@ -1,0 +1,324 @@
+// Documented in find_in_page.h
+#include "view/find_in_page.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/main_frame.h"
+#include "doc/document_content.h"
+#include "render/layout_memo.h"
+#include "view/quillet_view.h"
+#include "view/selection.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// The query as it is matched: no leading or trailing blanks, every inner
+// sequence of blanks (and line ends) one space, folded unless case matters.
+std::string Normalise(const std::string& query, bool matchCase) {
+    std::string out;
+    bool gap = false;
+    for (char c : query) {
+        if (IsBlank(c) || IsLineEnd(c)) {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out.push_back(' ');
+        gap = false;
+        out.push_back(matchCase ? c : Fold(c));
+    }
+    return out;
+}
+
+// A place in the element list.
+struct Cursor {
+    const HtmlElement* element = nullptr;
+    uint32_t ordinal = 0;
+};
+
+// Walks the text runs of the list (TITLE excluded) in order.
+class RunWalker {
+public:
+    RunWalker(const DocumentContent& document, const LayoutMemo& memo) : m_document(document), m_memo(memo) {}
+
+    // Places the walker on the element at ordinal or, when the memo is valid,
+    // on the snapshot at or before it (so the walker knows whether it is in
+    // TITLE); then steps up to ordinal.
+    void Seek(uint32_t ordinal) {
+        m_at = Cursor{m_document.elementHead, 0};
+        m_inTitle = false;
+        if (m_memo.Valid(m_document.elementHead) && !m_memo.snapshots.empty()) {
+            size_t index = std::min<size_t>(ordinal / kSnapshotInterval, m_memo.snapshots.size() - 1);
+            while (index > 0 && m_memo.snapshots[index].ordinal > ordinal) --index;
+            const LayoutSnapshot& s = m_memo.snapshots[index];
+            m_at = Cursor{s.element, s.ordinal};
+            m_inTitle = s.inTitle != 0;
+        }
+        while (m_at.element && m_at.ordinal < ordinal) Step();
+    }
+
+    // The current element when it is a searchable run.
+    bool AtRun() const {
+        return m_at.element && m_at.element->kind == ELEM_TEXT && !m_inTitle && !m_at.element->text.IsNull();
+    }
+    const Cursor& At() const { return m_at; }
+    bool Done() const { return m_at.element == nullptr; }
+
+    void Step() {
+        if (!m_at.element) return;
+        if (m_at.element->kind == ELEM_TITLE) m_inTitle = m_at.element->isStart != 0;
+        m_at.element = m_at.element->next;
+        ++m_at.ordinal;
+    }
+
+    // The next run after the current element, when it goes on the line
+    // where the current one ended; the walker stays where it was.
+    std::optional<Cursor> NextOnLine() const {
+        const HtmlElement* from = m_at.element;
+        RunWalker probe = *this;
+        probe.Step();
+        while (!probe.Done() && !probe.AtRun()) probe.Step();
+        if (probe.Done() || !from) return std::nullopt;
+        if (probe.At().element->startY != from->endY) return std::nullopt;
+        return probe.At();
+    }
+
+private:
+    const DocumentContent& m_document;
+    const LayoutMemo& m_memo;
+    Cursor m_at;
+    bool m_inTitle = false;
+};
+
+// Whether q (normalised) matches at byte offset of walker's run; the end of
+// the match in *end.
+bool MatchAt(const RunWalker& walker, uint32_t offset, const std::string& q, bool matchCase, TextPosition* end) {
+    RunWalker w = walker;
+    const char* text = w.At().element->text.c_str();
+    uint32_t off = offset;
+    // Moves on to the next run on the line; false at a line's end.
+    auto nextRun = [&]() -> bool {
+        std::optional<Cursor> next = w.NextOnLine();
+        if (!next) return false;
+        while (w.At().element != next->element) w.Step();
+        text = w.At().element->text.c_str();
+        off = 0;
+        return true;
+    };
+    for (size_t qi = 0; qi < q.size(); ++qi) {
+        if (q[qi] == ' ') {
+            bool gap = false;
+            for (;;) {
+                const char c = text[off];
+                if (c == '\0') {
+                    if (!nextRun()) return false;
+                    gap = true;
+                } else if (IsBlank(c)) {
+                    gap = true;
+                    ++off;
+                } else if (IsLineEnd(c)) {
+                    return false;
+                } else {
+                    break;
+                }
+            }
+            if (!gap) return false;
+            continue;
+        }
+        while (text[off] == '\0') {
+            if (!nextRun()) return false;
+        }
+        const char c = matchCase ? text[off] : Fold(text[off]);
+        if (c != q[qi]) return false;
+        ++off;
+    }
+    *end = TextPosition{w.At().ordinal, off};
+    return true;
+}
+
+// The first match in the run under the walker starting at or after offset
+// from (and before offset limit).
+std::optional<TextRange> FirstInRun(const RunWalker& walker, uint32_t from, uint32_t limit, const std::string& q,
+                                    bool matchCase) {
+    const char* text = walker.At().element->text.c_str();
+    const char first = q[0];
+    const char other = matchCase ? first : (first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first);
+    // The offset must not pass the run's end.
+    uint32_t i = 0;
+    while (i < from && text[i] != '\0') ++i;
+    for (; text[i] != '\0' && i < limit; ++i) {
+        if (text[i] != first && text[i] != other) continue;
+        TextPosition end;
+        if (MatchAt(walker, i, q, matchCase, &end)) {
+            return TextRange{TextPosition{walker.At().ordinal, i}, end};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TextRange> SearchForward(const DocumentContent& document, const LayoutMemo& memo, const std::string& q,
+                                       bool matchCase, const TextPosition& from) {
+    RunWalker walker(document, memo);
+    walker.Seek(from.ordinal);
+    uint32_t offset = from.offset;
+    for (; !walker.Done(); walker.Step(), offset = 0) {
+        if (!walker.AtRun()) continue;
+        if (std::optional<TextRange> r = FirstInRun(walker, offset, UINT32_MAX, q, matchCase)) return r;
+    }
+    return std::nullopt;
+}
+
+// The last match starting before `before`, searching a stretch of elements
+// between two snapshots at a time, from the stretch that holds it back to
+// the page's top.
+std::optional<TextRange> SearchBackward(const DocumentContent& document, const LayoutMemo& memo, const std::string& q,
+                                        bool matchCase, const TextPosition& before) {
+    const bool stretches = memo.Valid(document.elementHead) && !memo.snapshots.empty();
+    uint32_t stretchStart =
+        stretches ? memo.snapshots[std::min<size_t>(before.ordinal / kSnapshotInterval, memo.snapshots.size() - 1)].ordinal
+                  : 0;
+    uint32_t lastOrdinal = before.ordinal;  // inclusive
+    for (;;) {
+        std::optional<TextRange> last;
+        RunWalker walker(document, memo);
+        walker.Seek(stretchStart);
+        for (; !walker.Done() && walker.At().ordinal <= lastOrdinal; walker.Step()) {
+            if (!walker.AtRun()) continue;
+            const uint32_t limit = walker.At().ordinal == before.ordinal ? before.offset : UINT32_MAX;
+            uint32_t offset = 0;
+            while (std::optional<TextRange> r = FirstInRun(walker, offset, limit, q, matchCase)) {
+                last = r;
+                offset = r->start.offset + 1;
+            }
+        }
+        if (last) return last;
+        if (stretchStart == 0) return std::nullopt;
+        lastOrdinal = stretchStart - 1;
+        stretchStart = stretchStart >= kSnapshotInterval ? stretchStart - kSnapshotInterval : 0;
+    }
+}
+
+// Scrolls so that the match's line shows, with three lines above it, unless
+// it shows already.
+void ScrollToMatch(CQuilletView& view, const TextRange& match) {
+    const HtmlElement* element = ElementAtOrdinal(view, match.start.ordinal);
+    if (!element) return;
+    const int64_t lineTop = element->startLineTop;
+    const int64_t height = int64_t(view.layoutRect.bottom) - view.layoutRect.top;
+    const int64_t context = 3 * int64_t(view.lineHeight > 0 ? view.lineHeight : view.LineStep());
+    const int64_t visibleTop = int64_t(view.scrollY) + context;
+    const int64_t visibleBottom = int64_t(view.scrollY) + height - 2 * context;
+    if (lineTop >= visibleTop && lineTop <= visibleBottom) return;
+    const int64_t target = std::clamp<int64_t>(lineTop - context - 12, 0, std::max<int32_t>(0, view.maxScrollY));
+    if (target == view.scrollY) return;
+    ViewScrollState& scroll = TheViewScrollState();
+    scroll.pendingScrollY = int32_t(target);
+    scroll.pendingScrollYValid = 1;
+    view.OnVScroll(SB_ENDSCROLL, 0);
+}
+
+FindOutcome Step(CQuilletView& view, const TextPosition& from, bool forward) {
+    FindState& state = view.findState;
+    if (!view.document) return FindOutcome::NotFound;
+    const std::string q = Normalise(state.query, state.matchCase);
+    if (q.empty()) {
+        SetSelection(view, TextRange{});
+        return FindOutcome::NotFound;
+    }
+    FindOutcome outcome = FindOutcome::Found;
+    std::optional<TextRange> match = forward ? SearchForward(*view.document, view.layoutMemo, q, state.matchCase, from)
+                                             : SearchBackward(*view.document, view.layoutMemo, q, state.matchCase, from);
+    if (!match) {
+        outcome = FindOutcome::Wrapped;
+        match = forward ? SearchForward(*view.document, view.layoutMemo, q, state.matchCase, TextPosition{0, 0})
+                        : SearchBackward(*view.document, view.layoutMemo, q, state.matchCase,
+                                         TextPosition{UINT32_MAX, UINT32_MAX});
+    }
+    if (!match) return FindOutcome::NotFound;
+    SetSelection(view, *match);
+    view.selectionGesture.hasAnchor = true;
+    view.selectionGesture.anchor = match->start;
+    ScrollToMatch(view, *match);
+    return outcome;
+}
+
+void ShowStatus(CQuilletView& view, FindOutcome outcome, bool forward) {
+    if (view.mainFrame && outcome == FindOutcome::Wrapped) view.mainFrame->SetStatusText(FindStatusText(outcome, forward));
+}
+
+}  // namespace
+
+// Documented in find_in_page.h
+const char* FindStatusText(FindOutcome outcome, bool forward) {
+    switch (outcome) {
+        case FindOutcome::Wrapped:
+            return forward ? "Reached end of page, continued from top" : "Reached top of page, continued from bottom";
+        case FindOutcome::NotFound:
+            return "Not found";
+        case FindOutcome::Found:
+            break;
+    }
+    return "";
+}
+
+// Documented in find_in_page.h
+std::optional<TextRange> FindText(const DocumentContent& document, const LayoutMemo& memo, const std::string& query,
+                                  bool matchCase, const TextPosition& from, bool forward) {
+    const std::string q = Normalise(query, matchCase);
+    if (q.empty()) return std::nullopt;
+    return forward ? SearchForward(document, memo, q, matchCase, from) : SearchBackward(document, memo, q, matchCase, from);
+}
+
+// Documented in find_in_page.h
+TextPosition WindowTopPosition(const CQuilletView& view) {
+    if (!view.document) return {};
+    const int64_t top = int64_t(view.scrollY) + view.layoutRect.top;
+    const LayoutMemo& memo = view.layoutMemo;
+    const HtmlElement* element = view.document->elementHead;
+    uint32_t ordinal = 0;
+    if (memo.Valid(view.document->elementHead)) {
+        // The last snapshot whose earlier lines all lie above the top.
+        auto it = std::partition_point(memo.snapshots.begin(), memo.snapshots.end(),
+                                       [&](const LayoutSnapshot& s) { return int64_t(s.maxReachY) < top; });
+        if (it != memo.snapshots.begin()) {
+            element = (it - 1)->element;
+            ordinal = (it - 1)->ordinal;
+        }
+    }
+    // The first element that ends at or below the window's top.
+    for (; element; element = element->next, ++ordinal) {
+        if (int64_t(element->endY) + view.lineHeight > top) break;
+    }
+    return TextPosition{ordinal, 0};
+}
+
+// Documented in find_in_page.h
+FindOutcome FindAsYouType(CQuilletView& view, const std::string& query, bool matchCase) {
+    view.findState.query = query;
+    view.findState.matchCase = matchCase;
+    const FindOutcome outcome = Step(view, WindowTopPosition(view), true);
+    ShowStatus(view, outcome, true);
+    return outcome;
+}
+
+// Documented in find_in_page.h
+FindOutcome FindNext(CQuilletView& view) {
+    const TextRange& selected = view.selectionPaint.range;
+    const TextPosition from = selected.Empty() ? WindowTopPosition(view)
+                                               : TextPosition{selected.start.ordinal, selected.start.offset + 1};
+    const FindOutcome outcome = Step(view, from, true);
+    ShowStatus(view, outcome, true);
+    return outcome;
+}
+
+// Documented in find_in_page.h
+FindOutcome FindPrevious(CQuilletView& view) {
+    const TextRange& selected = view.selectionPaint.range;
+    const TextPosition before = selected.Empty() ? WindowTopPosition(view) : selected.start;
+    const FindOutcome outcome = Step(view, before, false);
+    ShowStatus(view, outcome, false);
+    return outcome;
+}

@@ -1,0 +1,410 @@
+// Documented in selection.h
+#include "view/selection.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "platform/text_encoding.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+bool IsContinuation(TextEncoding encoding, char c) {
+    return encoding == TextEncoding::Utf8 && (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+bool IsWordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
+}
+
+int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN / 4, INT_MAX / 4)); }
+
+// The raw offset just after the last byte of a piece.
+uint32_t PieceEnd(const TextPiece& piece) {
+    return piece.separator ? piece.raw[0] : piece.raw[piece.count - 1] + 1;
+}
+
+// A placed piece with the x of each character boundary.
+struct LocatedPiece {
+    uint32_t ordinal = 0;
+    int lineTop = 0;
+    int lineHeight = 0;
+    int left = 0;
+    int right = 0;
+    std::vector<std::pair<uint32_t, int>> stops;  // (raw offset, x), in order, the end included
+};
+
+// Collects the visible pieces of a probe with their character boundaries.
+class PieceCollector final : public TextPieceSink {
+public:
+    explicit PieceCollector(TextEncoding encoding) : m_encoding(encoding) {}
+
+    void Piece(const TextPiece& piece, DeviceContext& dc) override {
+        if (!piece.visible || piece.count == 0) return;
+        LocatedPiece located;
+        located.ordinal = piece.ordinal;
+        located.lineTop = piece.lineTop;
+        located.lineHeight = piece.lineHeight;
+        located.left = piece.x;
+        for (size_t j = 0; j < piece.count; ++j) {
+            if (IsContinuation(m_encoding, piece.bytes[j])) continue;
+            const int x = piece.x + (j == 0 ? 0 : dc.GetTextExtent(piece.bytes, int(j)));
+            located.stops.emplace_back(piece.separator ? piece.raw[0] : piece.raw[j], x);
+        }
+        located.right = piece.x + dc.GetTextExtent(piece.bytes, int(piece.count));
+        located.stops.emplace_back(PieceEnd(piece), located.right);
+        pieces.push_back(std::move(located));
+    }
+
+    std::vector<LocatedPiece> pieces;
+
+private:
+    TextEncoding m_encoding;
+};
+
+struct Located {
+    TextPosition position;
+    const LocatedPiece* piece = nullptr;
+};
+
+// The piece nearest to (x, y): the nearest line first, then the nearest
+// piece on it; and its character boundary nearest to x.
+std::optional<Located> Locate(const PieceCollector& collector, int x, int y) {
+    const LocatedPiece* best = nullptr;
+    int64_t bestDy = 0;
+    int64_t bestDx = 0;
+    for (const LocatedPiece& p : collector.pieces) {
+        const int64_t bottom = int64_t(p.lineTop) + std::max(1, p.lineHeight);
+        const int64_t dy = y < p.lineTop ? p.lineTop - y : (y >= bottom ? y - bottom + 1 : 0);
+        const int64_t dx = x < p.left ? p.left - x : (x >= p.right ? x - p.right + 1 : 0);
+        if (!best || dy < bestDy || (dy == bestDy && dx < bestDx)) {
+            best = &p;
+            bestDy = dy;
+            bestDx = dx;
+        }
+    }
+    if (!best || best->stops.empty()) return std::nullopt;
+    const std::pair<uint32_t, int>* nearest = &best->stops.front();
+    for (const auto& stop : best->stops) {
+        if (std::abs(int64_t(stop.second) - x) < std::abs(int64_t(nearest->second) - x)) nearest = &stop;
+    }
+    return Located{TextPosition{best->ordinal, nearest->first}, best};
+}
+
+bool CollectAround(CQuilletView& view, int y, PieceCollector& collector) {
+    // The pass draws lines up to 100 pixels outside its band and ends at the
+    // first line below it: a band from just above the point to a little
+    // below it sees the lines around the point.
+    const ViewRect band{view.layoutRect.left, ClampInt(int64_t(y) - 2), view.layoutRect.right, ClampInt(int64_t(y) + 40)};
+    return ProbeText(view, band, collector);
+}
+
+TextRange Ordered(const TextPosition& a, const TextPosition& b) {
+    return a < b ? TextRange{a, b} : TextRange{b, a};
+}
+
+// The blank lines (2) and line breaks (1) Save as ASCII writes for a tag.
+int BreakOfTag(int kind) {
+    switch (kind) {
+        case ELEM_TITLE:
+        case ELEM_H1:
+        case ELEM_H2:
+        case ELEM_H3:
+        case ELEM_H4:
+        case ELEM_H5:
+        case ELEM_H6:
+        case ELEM_P:
+        case ELEM_BLOCKQUOTE:
+        case ELEM_TABLE:
+        case ELEM_CAPTION:
+            return 2;
+        case ELEM_ADDRESS:
+        case ELEM_UL:
+        case ELEM_OL:
+        case ELEM_LI:
+        case ELEM_DL:
+        case ELEM_DT:
+        case ELEM_DD:
+        case ELEM_PRE:
+        case ELEM_MENU:
+        case ELEM_DIR:
+        case ELEM_FORM:
+        case ELEM_BR:
+        case ELEM_HR:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// Page bytes as UTF-8: a UTF-8 page's bytes as they are (a broken sequence
+// becomes the replacement character), a Windows-1252 page's characters
+// converted.
+void AppendPageBytes(std::string& out, const char* bytes, size_t count, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) {
+        size_t i = 0;
+        while (i < count) {
+            char32_t c = 0;
+            const int used = DecodeUtf8Character(bytes + i, count - i, &c);
+            AppendUtf8(out, c);
+            i += size_t(std::max(1, used));
+        }
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) AppendUtf8(out, Windows1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+}
+
+// Builds the text of a range from the pieces and tags a probe reports.
+class TextBuilder final : public TextPieceSink {
+public:
+    TextBuilder(const TextRange& range, TextEncoding encoding) : m_range(range), m_encoding(encoding) {}
+
+    void Element(const HtmlElement& element, uint32_t ordinal) override {
+        if (ordinal <= m_range.start.ordinal || ordinal > m_range.end.ordinal) return;
+        m_pendingBreak = std::max(m_pendingBreak, BreakOfTag(element.kind));
+    }
+
+    void Piece(const TextPiece& piece, DeviceContext& /*dc*/) override {
+        if (piece.count == 0) return;
+        if (piece.separator) {
+            if (m_range.Covers(TextPosition{piece.ordinal, piece.raw[0]})) m_pendingSpace = true;
+            return;
+        }
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        if (!m_range.Within(piece.ordinal, uint32_t(piece.element->text.size()), &begin, &end)) return;
+        size_t a = 0;
+        while (a < piece.count && piece.raw[a] < begin) ++a;
+        size_t z = a;
+        while (z < piece.count && piece.raw[z] < end) ++z;
+        while (a < piece.count && IsContinuation(m_encoding, piece.bytes[a])) ++a;
+        while (z < piece.count && IsContinuation(m_encoding, piece.bytes[z])) ++z;
+        if (a >= z) return;
+        if (!text.empty()) {
+            int breaks = m_pendingBreak;
+            if (breaks == 0 && piece.lineTop != m_lineTop) {
+                breaks = 1;
+                if (piece.preformatted && piece.lineHeight > 0)
+                    breaks = std::max(1, int((int64_t(piece.lineTop) - m_lineTop) / piece.lineHeight));
+            }
+            if (breaks > 0) {
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                text.append(size_t(std::min(breaks, 2)), '\n');
+            } else if (m_pendingSpace) {
+                text.push_back(' ');
+            }
+        }
+        AppendPageBytes(text, piece.bytes + a, z - a, m_encoding);
+        m_lineTop = piece.lineTop;
+        m_pendingBreak = 0;
+        m_pendingSpace = false;
+    }
+
+    std::string text;
+
+private:
+    TextRange m_range;
+    TextEncoding m_encoding;
+    int m_pendingBreak = 0;
+    bool m_pendingSpace = false;
+    int m_lineTop = 0;
+};
+
+uint32_t ElementCount(const CQuilletView& view) {
+    if (!view.document) return 0;
+    const LayoutMemo& memo = view.layoutMemo;
+    if (memo.Valid(view.document->elementHead)) return uint32_t(memo.carried.size());
+    uint32_t count = 0;
+    for (const HtmlElement* e = view.document->elementHead; e; e = e->next) ++count;
+    return count;
+}
+
+}  // namespace
+
+// Documented in selection.h
+HtmlElement* ElementAtOrdinal(const CQuilletView& view, uint32_t ordinal) {
+    if (!view.document) return nullptr;
+    HtmlElement* element = view.document->elementHead;
+    uint32_t at = 0;
+    const LayoutMemo& memo = view.layoutMemo;
+    if (memo.Valid(view.document->elementHead) && !memo.snapshots.empty()) {
+        size_t index = std::min<size_t>(ordinal / kSnapshotInterval, memo.snapshots.size() - 1);
+        while (index > 0 && memo.snapshots[index].ordinal > ordinal) --index;
+        element = memo.snapshots[index].element;
+        at = memo.snapshots[index].ordinal;
+    }
+    while (element && at < ordinal) {
+        element = element->next;
+        ++at;
+    }
+    return element;
+}
+
+// Documented in selection.h
+bool ProbeText(CQuilletView& view, const ViewRect& band, TextPieceSink& sink) {
+    if (!view.paintContext || !view.document || view.relayoutPending || view.printing) return false;
+    DeviceContext& dc = *view.paintContext;
+    dc.SetDrawingEnabled(false);
+    view.textProbe = &sink;
+    view.OnPaint(dc, &band);
+    view.textProbe = nullptr;
+    dc.SetDrawingEnabled(true);
+    return true;
+}
+
+// Documented in selection.h
+std::optional<TextPosition> TextPositionAt(CQuilletView& view, int x, int y) {
+    PieceCollector collector(view.textEncoding);
+    if (!CollectAround(view, y, collector)) return std::nullopt;
+    std::optional<Located> located = Locate(collector, x, y);
+    if (!located) return std::nullopt;
+    return located->position;
+}
+
+// Documented in selection.h
+std::optional<TextRange> WordAt(CQuilletView& view, int x, int y) {
+    std::optional<TextPosition> at = TextPositionAt(view, x, y);
+    if (!at) return std::nullopt;
+    const HtmlElement* element = ElementAtOrdinal(view, at->ordinal);
+    if (!element || element->text.IsNull()) return std::nullopt;
+    const std::string_view text = element->text.view();
+    size_t offset = std::min<size_t>(at->offset, text.size());
+    // The boundary nearest to the point may be the word's end.
+    if ((offset >= text.size() || !IsWordByte(text[offset])) && offset > 0 && IsWordByte(text[offset - 1])) --offset;
+    if (offset >= text.size() || !IsWordByte(text[offset])) return TextRange{*at, *at};
+    size_t begin = offset;
+    size_t end = offset;
+    while (begin > 0 && IsWordByte(text[begin - 1])) --begin;
+    while (end < text.size() && IsWordByte(text[end])) ++end;
+    return TextRange{{at->ordinal, uint32_t(begin)}, {at->ordinal, uint32_t(end)}};
+}
+
+// Documented in selection.h
+std::optional<TextRange> LineAt(CQuilletView& view, int x, int y) {
+    PieceCollector collector(view.textEncoding);
+    if (!CollectAround(view, y, collector)) return std::nullopt;
+    std::optional<Located> located = Locate(collector, x, y);
+    if (!located) return std::nullopt;
+    const int lineTop = located->piece->lineTop;
+    std::optional<TextRange> line;
+    for (const LocatedPiece& p : collector.pieces) {
+        if (p.lineTop != lineTop || p.stops.empty()) continue;
+        const TextPosition first{p.ordinal, p.stops.front().first};
+        const TextPosition last{p.ordinal, p.stops.back().first};
+        if (!line) {
+            line = TextRange{first, last};
+        } else {
+            line->start = std::min(line->start, first);
+            line->end = std::max(line->end, last);
+        }
+    }
+    return line;
+}
+
+// Documented in selection.h
+std::string TextOfRange(CQuilletView& view, const TextRange& range) {
+    if (range.Empty() || !view.document) return {};
+    const HtmlElement* first = ElementAtOrdinal(view, range.start.ordinal);
+    if (!first) return {};
+    const HtmlElement* last = ElementAtOrdinal(view, range.end.ordinal);
+    const int64_t top = int64_t(first->startLineTop) - view.scrollY - 1;
+    const int64_t bottom = last ? int64_t(last->endY) - view.scrollY + 2 * int64_t(view.lineHeight) + 2 : INT_MAX / 4;
+    TextBuilder builder(range, view.textEncoding);
+    if (!ProbeText(view, ViewRect{view.layoutRect.left, ClampInt(top), view.layoutRect.right, ClampInt(bottom)}, builder))
+        return {};
+    return builder.text;
+}
+
+// Documented in selection.h
+TextRange WholePage(const CQuilletView& view) {
+    return TextRange{TextPosition{0, 0}, TextPosition{ElementCount(view), 0}};
+}
+
+// Documented in selection.h
+void SetSelection(CQuilletView& view, const TextRange& range) {
+    TextRange next = range.Empty() ? TextRange{} : range;
+    if (next.start == view.selectionPaint.range.start && next.end == view.selectionPaint.range.end) return;
+    view.selectionPaint.range = next;
+    if (view.window) view.window->InvalidateAll(false);
+}
+
+// Documented in selection.h
+bool CopySelection(CQuilletView& view) {
+    if (view.selectionPaint.range.Empty() || !view.clipboard) return false;
+    view.clipboard->SetText(TextOfRange(view, view.selectionPaint.range));
+    return true;
+}
+
+// Documented in selection.h
+void SelectionPress(CQuilletView& view, int x, int y, bool shift, int clicks) {
+    SelectionGesture& g = view.selectionGesture;
+    g.pressed = true;
+    g.dragging = false;
+    g.selected = false;
+    g.pressX = x;
+    g.pressY = y;
+    if (clicks >= 2) {
+        std::optional<TextRange> r = clicks >= 3 ? LineAt(view, x, y) : WordAt(view, x, y);
+        if (r) {
+            SetSelection(view, *r);
+            g.hasAnchor = true;
+            g.anchor = r->start;
+        }
+        g.selected = true;
+        return;
+    }
+    std::optional<TextPosition> at = TextPositionAt(view, x, y);
+    if (shift && at && g.hasAnchor) {
+        SetSelection(view, Ordered(g.anchor, *at));
+        g.selected = true;
+        return;
+    }
+    SetSelection(view, TextRange{});
+    g.hasAnchor = at.has_value();
+    if (at) g.anchor = *at;
+}
+
+// Documented in selection.h
+void SelectionDrag(CQuilletView& view, int x, int y) {
+    SelectionGesture& g = view.selectionGesture;
+    if (!g.pressed) return;
+    if (!g.dragging) {
+        if (std::abs(x - g.pressX) <= kDragDistance && std::abs(y - g.pressY) <= kDragDistance) return;
+        g.dragging = true;
+    }
+    if (!g.hasAnchor) return;
+    if (std::optional<TextPosition> at = TextPositionAt(view, x, y)) SetSelection(view, Ordered(g.anchor, *at));
+}
+
+// Documented in selection.h
+bool SelectionRelease(CQuilletView& view, int /*x*/, int /*y*/) {
+    SelectionGesture& g = view.selectionGesture;
+    if (!g.pressed) return false;
+    g.pressed = false;
+    const bool click = !g.dragging && !g.selected;
+    if (!click && !view.selectionPaint.range.Empty() && view.clipboard)
+        view.clipboard->SetPrimarySelection(TextOfRange(view, view.selectionPaint.range));
+    return click;
+}

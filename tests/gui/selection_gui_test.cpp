@@ -1,0 +1,207 @@
+// Select and copy, and find in page, in the real program on the offscreen Qt
+// platform, driven by QTest mouse and key events: a drag across two
+// paragraphs and what it copies, double and triple clicks, Shift+click, a
+// press on a link that drags, the highlight in the painted pixels, and the
+// find bar: typing, Enter and Shift+Enter, the wrap, "Not found" and Esc.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyleHints>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/main_frame.h"
+#include "doc/document_template.h"
+#include "frame_fixture.h"
+#include "platform/headless/headless_save_dialog.h"
+#include "platform/qt/view/qt_page_view.h"
+#include "view/quillet_view.h"
+#include "view/selection.h"
+
+namespace {
+
+using namespace gui_test;
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+class SelectionGuiTest : public ProgramDirTest {
+protected:
+    void TearDown() override {
+        pages.reset();
+        ProgramDirTest::TearDown();
+    }
+
+    bool StartWith(const std::string& html) {
+        WriteFile(m_dir / "page.htm", html);
+        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
+        const bool started = app->InitInstance((m_dir / "page.htm").string());
+        if (Window()) Window()->resize(800, 600);
+        Settle();
+        return started && View() && Widget();
+    }
+
+    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
+    QtPageView* Widget() const {
+        if (!Window() || Window()->MdiArea()->subWindowList().isEmpty()) return nullptr;
+        return qobject_cast<QtPageView*>(Window()->MdiArea()->subWindowList().first()->widget());
+    }
+    QWidget* Client() const { return Widget()->Client(); }
+    // The view y of the middle of element ordinal's first line.
+    int LineMiddle(uint32_t ordinal) const {
+        const HtmlElement* e = ElementAtOrdinal(*View(), ordinal);
+        return e->startLineTop - View()->scrollY + View()->lineHeight / 2;
+    }
+    std::string Clip() const { return QGuiApplication::clipboard()->text().toStdString(); }
+    void Copy() { View()->OnCommand(ID_EDIT_COPY); }
+    int HighlightPixels(int top, int bottom) const {
+        const QImage image = Client()->grab().toImage();
+        const QColor h = Client()->palette().color(QPalette::Active, QPalette::Highlight);
+        int n = 0;
+        for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y)
+            for (int x = 0; x < image.width(); ++x) n += QColor(image.pixel(x, y)) == h;
+        return n;
+    }
+
+    HeadlessSaveDialog saveDialog;
+    QtPageViewFactory views;
+    std::unique_ptr<QuilletDocumentTemplate> pages;
+};
+
+// Elements: 0 <p>, 1 "Hello world here", 2 <p>, 3 "Second", 4 <b>, 5 "bold",
+// 6 </b>, 7 "line".
+const char kPage[] = "<p>Hello world here\n<p>Second <b>bold</b> line\n";
+
+TEST_F(SelectionGuiTest, DragSelectsAcrossParagraphsAndCopyPutsItsTextOnTheClipboard) {
+    ASSERT_TRUE(StartWith(kPage));
+    EXPECT_EQ(HighlightPixels(0, 600), 0);  // nothing selected: no highlight
+    CommandState state;
+    View()->OnUpdateCommand(ID_EDIT_COPY, &state);
+    EXPECT_FALSE(state.enabled);
+
+    const int y1 = LineMiddle(1);
+    const int y2 = LineMiddle(3);
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(2, y1));
+    QTest::mouseMove(Client(), QPoint(300, (y1 + y2) / 2));
+    QTest::mouseMove(Client(), QPoint(780, y2));
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(780, y2));
+    Settle();
+    const TextRange r = View()->selectionPaint.range;
+    EXPECT_EQ(r.start, (TextPosition{1, 0}));
+    EXPECT_EQ(r.end, (TextPosition{7, 5}));
+    View()->OnUpdateCommand(ID_EDIT_COPY, &state);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(Window()->CommandAction(ID_EDIT_COPY)->shortcut(), QKeySequence(QKeySequence::Copy));
+    Copy();
+    EXPECT_EQ(Clip(), "Hello world here\n\nSecond bold line");
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(), Clip());
+    }
+    // Both lines are painted highlighted; the selection survives scrolling.
+    EXPECT_GT(HighlightPixels(y1 - 4, y1 + 4), 0);
+    EXPECT_GT(HighlightPixels(y2 - 4, y2 + 4), 0);
+    View()->OnVScroll(SB_LINEDOWN, 0);
+    Settle();
+    EXPECT_EQ(View()->selectionPaint.range.end, (TextPosition{7, 5}));
+    // A click clears it.
+    View()->OnVScroll(SB_TOP, 0);
+    QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(40, y1));
+    Settle();
+    EXPECT_TRUE(View()->selectionPaint.range.Empty());
+    EXPECT_EQ(HighlightPixels(0, 600), 0);
+}
+
+TEST_F(SelectionGuiTest, DoubleClickSelectsAWordTripleClickALineShiftClickExtends) {
+    ASSERT_TRUE(StartWith(kPage));
+    const int y1 = LineMiddle(1);
+    // A point inside "world": half way between the starts of "w" and "here".
+    QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(60, y1));
+    Settle();
+    Copy();
+    EXPECT_EQ(Clip(), "world");
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(60, y1));
+    QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(60, y1));
+    Settle();
+    Copy();
+    EXPECT_EQ(Clip(), "Hello world here");
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(2, y1));
+    QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, QPoint(780, LineMiddle(3)));
+    Settle();
+    Copy();
+    EXPECT_EQ(Clip(), "Hello world here\n\nSecond bold line");
+}
+
+TEST_F(SelectionGuiTest, APressOnALinkThatDragsSelectsInsteadOfFollowingIt) {
+    WriteFile(m_dir / "other.htm", "<p>Other page");
+    ASSERT_TRUE(StartWith("<p>Go <a href=\"other.htm\">to the other page</a> now"));
+    const HtmlAnchor* link = View()->document->anchorHead;
+    ASSERT_NE(link, nullptr);
+    const QPoint on((link->x1 + link->x2) / 2, (link->y1 + link->y2) / 2);
+    CQuilletView* before = View();
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, on);
+    QTest::mouseMove(Client(), on + QPoint(40, 0));
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, on + QPoint(40, 0));
+    Settle();
+    EXPECT_EQ(View(), before);  // still this page
+    EXPECT_FALSE(View()->selectionPaint.range.Empty());
+    // A click that does not move follows the link.
+    QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, on);
+    Settle();
+    ASSERT_NE(activeDocument, nullptr);
+    EXPECT_NE(activeDocument->PathName().find("other.htm"), std::string::npos);
+}
+
+TEST_F(SelectionGuiTest, FindBarSearchesAsYouTypeAcrossLinesWrapsAndSaysNotFound) {
+    std::string html;
+    for (int i = 0; i < 80; ++i) html += "<p>line " + std::to_string(i) + (i % 25 == 3 ? " <b>Needle</b> eye" : "");
+    ASSERT_TRUE(StartWith(html));
+    Window()->CommandAction(ID_EDIT_FIND)->trigger();
+    Settle();
+    ASSERT_TRUE(Widget()->FindBar()->isVisible());
+    QTest::keyClicks(Widget()->FindEdit(), "needle e");
+    Settle();
+    Copy();
+    EXPECT_EQ(Clip(), "Needle e");  // across the bold run, case ignored
+    const TextPosition first = View()->selectionPaint.range.start;
+    QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // line 28, below the window
+    Settle();
+    const TextPosition second = View()->selectionPaint.range.start;
+    EXPECT_GT(second.ordinal, first.ordinal);
+    EXPECT_GT(View()->scrollY, 0);  // scrolled to show it
+    const HtmlElement* shown = ElementAtOrdinal(*View(), second.ordinal);
+    EXPECT_GT(shown->startLineTop - View()->scrollY, 2 * View()->lineHeight);  // with context above
+    QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 53
+    QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 78
+    QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // wraps to 3
+    Settle();
+    EXPECT_EQ(View()->selectionPaint.range.start, first);
+    EXPECT_EQ(Window()->MessagePane()->text().toStdString(), "Reached end of page, continued from top");
+    QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return, Qt::ShiftModifier);  // back to 78
+    Settle();
+    EXPECT_GT(View()->selectionPaint.range.start.ordinal, second.ordinal);
+    Widget()->MatchCaseBox()->setChecked(true);  // "needle e" does not match "Needle eye"
+    Settle();
+    EXPECT_EQ(Widget()->FindStatus()->text().toStdString(), "Not found");
+    QTest::keyClick(Widget()->FindEdit(), Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(Widget()->FindBar()->isVisible());
+}
+
+}  // namespace
