@@ -175,6 +175,10 @@ TEST_F(SelectionGuiTest, FindBarSearchesAsYouTypeAcrossLinesWrapsAndSaysNotFound
     Window()->CommandAction(ID_EDIT_FIND)->trigger();
     Settle();
     ASSERT_TRUE(Widget()->FindBar()->isVisible());
+    // The bar sits at the bottom with its own height; the page keeps the rest.
+    EXPECT_EQ(Widget()->FindBar()->geometry().bottom(), Widget()->height() - 1);
+    EXPECT_EQ(Widget()->FindBar()->height(), Widget()->FindBar()->sizeHint().height());
+    EXPECT_GE(Widget()->Client()->height() + Widget()->FindBar()->height() + 40, Widget()->height());
     QTest::keyClicks(Widget()->FindEdit(), "needle e");
     Settle();
     Copy();

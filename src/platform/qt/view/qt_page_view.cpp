@@ -411,6 +411,9 @@ QtPageView::QtPageView(QWidget* parent) : QWidget(parent) {
     close->setToolTip(tr("Close the find bar (Esc)"));
     findRow->addWidget(close);
     layout->addWidget(m_findBar, 2, 0, 1, 2);
+    // The bar takes its own height; every other pixel is the page's.
+    m_findBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->setRowStretch(0, 1);
     m_findBar->hide();
     connect(m_findEdit, &QLineEdit::textEdited, this, [this] { FindTyped(); });
     connect(m_matchCase, &QCheckBox::toggled, this, [this] { FindTyped(); });
