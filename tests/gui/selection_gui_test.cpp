@@ -126,6 +126,27 @@ TEST_F(SelectionGuiTest, DragSelectsAcrossParagraphsAndCopyPutsItsTextOnTheClipb
     EXPECT_EQ(HighlightPixels(0, 600), 0);
 }
 
+// The keys, as a user presses them: Copy's action is disabled until there is
+// a selection, so the commands' states must be fresh when a shortcut comes.
+TEST_F(SelectionGuiTest, CtrlAThenCtrlCCopiesThePage) {
+    ASSERT_TRUE(StartWith(kPage));
+    QGuiApplication::clipboard()->clear();
+    Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    QTest::keyClick(Client(), Qt::Key_A, Qt::ControlModifier);
+    Settle();
+    QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Clip(), "Hello world here\n\nSecond bold line");
+    // A word chosen with the mouse, then Ctrl+C.
+    QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(60, LineMiddle(3)));
+    Settle();
+    QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
+    Settle();
+    const std::string word = Clip();
+    EXPECT_TRUE(word == "Second" || word == "bold" || word == "line") << word;
+}
+
 TEST_F(SelectionGuiTest, DoubleClickSelectsAWordTripleClickALineShiftClickExtends) {
     ASSERT_TRUE(StartWith(kPage));
     const int y1 = LineMiddle(1);
