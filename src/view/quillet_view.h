@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "doc/document_content.h"
@@ -245,4 +247,9 @@ public:
 
     // What full passes keep for the repaints (see render/layout_memo.h).
     LayoutMemo layoutMemo;
+
+    // The place "#name" a link asked the page to open at, before the page
+    // had its first full layout: the next full pass on the screen places the
+    // targets and then scrolls there as a fragment link does, and clears it.
+    std::optional<std::string> openFragment;
 };
