@@ -244,6 +244,9 @@ struct HtmlElement {
 // head: 56 bytes instead of 64, and a big page has 100,000 anchors.)
 struct HtmlAnchor : HtmlRecord {
     HtmlAnchor() : HtmlRecord(RecordKind::Anchor) {}
+    // 1 when name is the "#fragment" cut from a link to another page
+    // (href "page.htm#part"): following the link opens href scrolled there.
+    std::uint8_t hrefFragment = 0;
     std::int16_t spansLines = 0;      // 1 when the link text wraps
     std::int32_t x1 = 999, y1 = 999;  // start of the link text, view coordinates
     std::int32_t x2 = 0, y2 = 0;      // end of the link text
@@ -269,5 +272,6 @@ struct HtmlImage : HtmlRecord {
     HtmlImage* next = nullptr;
 };
 
+static_assert(sizeof(HtmlAnchor) <= 56, "a big page has 100,000 anchors");
 static_assert(sizeof(HtmlElement) == 32, "elements are the bulk of a page's memory");
 static_assert(std::is_trivially_destructible_v<HtmlElement>, "the arena never runs destructors");

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "image/dib_file.h"
+#include "image/picture_decoders.h"
 #include "image/picture_header.h"
+#include "platform/regular_file.h"
 #include "rastron/rastron.h"
 #include "view/url.h"
 
@@ -18,6 +20,43 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 
 bool NamesGif(std::string_view text) { return Contains(text, ".gif") || Contains(text, ".GIF"); }
 bool NamesBmp(std::string_view text) { return Contains(text, ".bmp") || Contains(text, ".BMP"); }
+
+// Whether text ends in suffix (lower case), letters compared in any case.
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    text = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+bool NamesPng(std::string_view text) { return EndsWithNoCase(text, ".png"); }
+bool NamesJpeg(std::string_view text) { return EndsWithNoCase(text, ".jpg") || EndsWithNoCase(text, ".jpeg"); }
+
+// The kind a picture's name asks for: the GIF and BMP tests first (a name
+// holding ".gif" or ".bmp" is that, as it always was), then the PNG and
+// JPEG endings.
+PictureKind KindOfName(std::string_view text) {
+    if (NamesGif(text)) return PictureKind::Gif;
+    if (NamesBmp(text)) return PictureKind::Bmp;
+    if (NamesPng(text)) return PictureKind::Png;
+    if (NamesJpeg(text)) return PictureKind::Jpeg;
+    return PictureKind::None;
+}
+
+// A PNG or JPEG file decoded into the BMP image the picture takes over.
+int LoadDecodedPicture(DibFile& bitmap, const std::string& path, PictureKind kind) {
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, kPictureFileLimit)) return 0;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const DecodedBmpImage decoded =
+        kind == PictureKind::Png ? DecodePngToBmp(data, bytes.size()) : DecodeJpegToBmp(data, bytes.size());
+    bytes = std::string();
+    if (!decoded.image) return 0;
+    return bitmap.LoadFromMemoryImage(decoded.image, decoded.size);
+}
 
 // Decodes the file at path (a regular file, known by key) for the page, or
 // gives the picture the page already has of it.
@@ -34,8 +73,8 @@ PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, con
     // the next try); one whose header refuses it is.
     PictureHeader header;
     if (!ProbePictureFile(path, header)) return PictureLoadResult::Failed;
-    const bool gif = NamesGif(path);
-    const PictureKind expected = gif ? PictureKind::Gif : PictureKind::Bmp;
+    const PictureKind expected = KindOfName(path);
+    const bool gif = expected == PictureKind::Gif;
     if (header.kind != expected || !IsWithinPictureLimit(header)) {
         pictures.Remember(key, nullptr);
         return PictureLoadResult::Failed;
@@ -55,8 +94,10 @@ PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, con
         // object frees the block it is given, whether it can use it or not.
         void* converted = RASTRON(path.c_str());
         if (converted != nullptr) loaded = bitmap->LoadFromMemoryImage(converted);
-    } else {
+    } else if (expected == PictureKind::Bmp) {
         loaded = bitmap->LoadFromPath(path);
+    } else {
+        loaded = LoadDecodedPicture(*bitmap, path, expected);
     }
     // A picture that did not load keeps no empty picture object: it has no
     // bitmap, so its alt text is shown.
@@ -76,7 +117,7 @@ PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, con
 }  // namespace
 
 // Documented in picture_loader.h
-bool IsLoadablePictureSource(std::string_view src) { return NamesGif(src) || NamesBmp(src); }
+bool IsLoadablePictureSource(std::string_view src) { return KindOfName(src) != PictureKind::None; }
 
 // Documented in picture_loader.h
 PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, PagePictures& pictures) {

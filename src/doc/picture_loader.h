@@ -1,6 +1,7 @@
 // Loading the local pictures of a page: GIF files through the rastron
 // library (RASTRON gives a BMP file image that the picture object takes
-// over), BMP files straight from the disk. The document loader runs it over
+// over), BMP files straight from the disk, PNG and JPEG files through their
+// decoders (image/picture_decoders.h), which give a BMP file image too. The document loader runs it over
 // every picture after the parse, the picture pass over those still without a
 // bitmap, and pellix-tool's layout and render commands do as the loader does.
 //
@@ -13,8 +14,8 @@
 // are refused.
 //
 // A picture whose file cannot be loaded (missing, unreadable, not a regular
-// file, not a BMP, a GIF that does not convert, too large, past the budget,
-// or no memory for it) is left without a bitmap, so the layout shows its alt
+// file, not of the kind its name says, a GIF, PNG or JPEG that does not
+// decode, too large, past the budget, or no memory for it) is left without a bitmap, so the layout shows its alt
 // text and the picture pass tries it again.
 #pragma once
 
@@ -23,11 +24,12 @@
 #include "doc/document_content.h"
 
 // Whether src names a picture this program loads: it contains ".gif", ".GIF",
-// ".bmp" or ".BMP" (these four forms only, anywhere).
+// ".bmp" or ".BMP" (these four forms only, anywhere), or it ends in ".png",
+// ".jpg" or ".jpeg" in any letter case.
 bool IsLoadablePictureSource(std::string_view src);
 
 enum class PictureLoadResult {
-    NotLoadable,  // src names no GIF or BMP file
+    NotLoadable,  // src names no GIF, BMP, PNG or JPEG file
     NotLocal,     // src resolves to a URL that is not a file URL (left to the picture pass)
     Loaded,       // the picture has its bitmap
     Failed,       // a local file that could not be loaded: no bitmap
@@ -41,8 +43,9 @@ enum class PictureLoadResult {
 // page has already loaded (same path, size and modification time) gives its
 // picture again; otherwise a path containing ".gif" or ".GIF" is converted
 // with RASTRON, else one containing ".bmp" or ".BMP" is read as a BMP file,
-// when its header shows a picture of that kind within the draw limit and
-// the budget has room for it. Any bitmap the image held before is replaced;
+// else one ending in ".png", ".jpg" or ".jpeg" (any case) is decoded, when
+// its header shows a picture of that kind within the draw limit and the
+// budget has room for it. Any bitmap the image held before is replaced;
 // on failure bitmap is null. Never throws.
 PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, PagePictures& pictures);
 

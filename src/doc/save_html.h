@@ -69,7 +69,7 @@ std::string PictureFileOfTag(std::string& tagText, std::string_view baseUrl);
 // appended (saveTarget keeps that value, so the next picture again finds the
 // save directory in it).
 //
-// Only regular files that are pictures by their content (GIF or BMP, at
+// Only regular files that are pictures by their content (GIF, BMP, PNG or JPEG, at
 // most kPictureFileLimit bytes and kPictureMaxPixels pixels by their
 // headers) are copied; a name that is empty, "." or ".." is not. The copy
 // is named N unless something else has that name in the save directory: a

@@ -237,6 +237,7 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     }
     anchor->href = HtmlText(hrefCopy);
     anchor->name = HtmlText(nameCopy);
+    anchor->hrefFragment = hash != std::string::npos && !href.empty() ? 1 : 0;
     anchor->element = element;
     if (document.anchorCursor)
         document.anchorCursor->next = anchor;

@@ -80,6 +80,64 @@ PictureHeader ProbeGif(const unsigned char* p, std::size_t size) {
     }
 }
 
+std::uint32_t Be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+std::uint16_t Be16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPngSignature(std::string_view bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+bool IsJpegSignature(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+// A PNG: the signature, then the IHDR chunk (length 13) first, its width
+// and height big-endian.
+PictureHeader ProbePng(const unsigned char* p, std::size_t size) {
+    PictureHeader header;
+    if (size < 8 + 8 + 13) return header;
+    if (Be32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) return header;
+    header.width = Be32(p + 16);
+    header.height = Be32(p + 20);
+    header.kind = PictureKind::Png;
+    return header;
+}
+
+// A JPEG: the start-of-image marker, then marker segments (each with its
+// 16-bit length) up to the first frame header, SOF0 to SOF15 less DHT
+// (C4), JPG (C8) and DAC (CC), whose height and width are the picture's.
+// Fill bytes (0xFF runs) before a marker are skipped.
+PictureHeader ProbeJpeg(const unsigned char* p, std::size_t size) {
+    PictureHeader header;
+    std::size_t at = 2;
+    for (;;) {
+        if (at >= size || p[at] != 0xFF) return header;
+        while (at < size && p[at] == 0xFF) ++at;
+        if (at >= size) return header;
+        const unsigned char marker = p[at++];
+        // Markers without a segment.
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || marker == 0xDA) return header;  // end of image, or scan before any frame
+        if (size - at < 2) return header;
+        const std::size_t length = Be16(p + at);
+        if (length < 2) return header;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || size - at < 7) return header;
+            header.height = Be16(p + at + 3);
+            header.width = Be16(p + at + 5);
+            header.kind = PictureKind::Jpeg;
+            return header;
+        }
+        if (size - at < length) return header;
+        at += length;
+    }
+}
+
 // The most a run-length stream of width x height pixels takes: every pixel
 // a run of its own (two bytes), an end of line per row and the end mark.
 std::uint64_t MostRleBytes(std::uint64_t width, std::uint64_t height) { return 2 * width * height + 2 * height + 2; }
@@ -94,6 +152,8 @@ PictureHeader ProbePictureBytes(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     if (IsGifSignature(bytes)) return ProbeGif(p, bytes.size());
     if (bytes.size() >= 2 && p[0] == 'B' && p[1] == 'M') return ProbeBmp(p, bytes.size());
+    if (IsPngSignature(bytes)) return ProbePng(p, bytes.size());
+    if (IsJpegSignature(bytes)) return ProbeJpeg(p, bytes.size());
     return PictureHeader();
 }
 
@@ -102,8 +162,10 @@ bool ProbePictureFile(const std::string& path, PictureHeader& header, FileReadFa
     std::string bytes;
     if (!ReadRegularFileHead(path, bytes, kHeadBytes, failure)) return false;
     header = ProbePictureBytes(bytes);
-    if (header.kind == PictureKind::None && bytes.size() == kHeadBytes && IsGifSignature(bytes)) {
-        // Extensions longer than the head: read on to the first image.
+    if (header.kind == PictureKind::None && bytes.size() == kHeadBytes &&
+        (IsGifSignature(bytes) || IsJpegSignature(bytes))) {
+        // Extensions or segments longer than the head: read on to the first
+        // image or frame header.
         if (!ReadRegularFile(path, bytes, kPictureFileLimit, failure)) return false;
         header = ProbePictureBytes(bytes);
     }

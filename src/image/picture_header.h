@@ -4,8 +4,10 @@
 // The viewer refuses a picture above the draw limit before it allocates
 // anything for it, and Save as HTML copies only files that are pictures.
 // Both ask this probe, which reads no further than the headers need: the
-// first bytes of a BMP, and for a GIF the blocks up to the first image
-// descriptor (the picture RASTRON decodes is that first image).
+// first bytes of a BMP, for a GIF the blocks up to the first image
+// descriptor (the picture RASTRON decodes is that first image), for a PNG
+// its IHDR chunk, for a JPEG the marker segments up to its first frame
+// header (SOF).
 #pragma once
 
 #include <cstddef>
@@ -15,7 +17,7 @@
 
 #include "platform/regular_file.h"
 
-enum class PictureKind { None, Gif, Bmp };
+enum class PictureKind { None, Gif, Bmp, Png, Jpeg };
 
 struct PictureHeader {
     PictureKind kind = PictureKind::None;
@@ -30,12 +32,13 @@ inline constexpr std::uint64_t kPictureMaxPixels = std::uint64_t(64) << 20;
 inline constexpr std::uint64_t kPictureFileLimit = std::uint64_t(256) << 20;
 
 // The header of the picture in bytes (the start of a file or the whole of
-// it). kind is None when the bytes are no GIF or BMP, or end before the
-// headers that give the size.
+// it). kind is None when the bytes are no GIF, BMP, PNG or JPEG, or end
+// before the headers that give the size.
 PictureHeader ProbePictureBytes(std::string_view bytes);
 
-// The same for a file: reads its head (and, for a GIF whose extensions run
-// past the head, as much of the file as reaching the first image takes).
+// The same for a file: reads its head (and, for a GIF whose extensions or a
+// JPEG whose marker segments run past the head, as much of the file as
+// reaching the first image or frame header takes).
 // False when the file is not a regular readable file or is larger than
 // kPictureFileLimit; header.kind is None when it is no picture.
 bool ProbePictureFile(const std::string& path, PictureHeader& header, FileReadFailure* failure = nullptr);
@@ -57,6 +60,6 @@ inline constexpr std::size_t kBmpHeadBytes = 14 + 124 + 12;
 // as its headers. 0 when head is no BMP.
 std::uint64_t BmpFileExtent(std::string_view head);
 
-// Whether a picture of that header may be decoded: a GIF or BMP of at least
-// one pixel and at most kPictureMaxPixels.
+// Whether a picture of that header may be decoded: a GIF, BMP, PNG or JPEG
+// of at least one pixel and at most kPictureMaxPixels.
 bool IsWithinPictureLimit(const PictureHeader& header);

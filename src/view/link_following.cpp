@@ -68,12 +68,11 @@ bool FragmentScrollY(const DocumentContent& content, std::string_view name, cons
     return true;
 }
 
-namespace {
-
-// A fragment link "#name": the first anchor named name comes to 12 pixels
-// below the top edge. Not found: nothing.
-void ScrollToFragment(LinkView& view, DocumentContent& content, std::string_view name) {
-    const HtmlAnchor* target = FindFragmentTarget(content, name);
+// Documented in link_following.h
+void ScrollToFragment(LinkView& view, std::string_view name) {
+    DocumentContent* content = view.Content();
+    if (!content) return;
+    const HtmlAnchor* target = FindFragmentTarget(*content, name);
     if (!target) return;
     const ViewRect rect = view.LayoutRect();
     const int32_t delta = target->y1 - (rect.top + 12);
@@ -86,13 +85,31 @@ void ScrollToFragment(LinkView& view, DocumentContent& content, std::string_view
     const int64_t percent = int64_t(scrollY) * 100 / range;
     ViewWindow* window = view.Window();
     if (window) window->SetScrollPos(ScrollBar::Vertical, static_cast<int>(std::clamp<int64_t>(percent, INT32_MIN, INT32_MAX)), true);
-    for (HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
+    for (HtmlAnchor* anchor = content->anchorHead; anchor != nullptr; anchor = anchor->next) {
         anchor->y1 -= delta;
         anchor->y2 -= delta;
     }
     // The whole area is repainted, so that the repaint rewrites every
     // picture box too.
     if (window) window->InvalidateAll(true);
+}
+
+// Documented in navigation_host.h
+void LinkView::ScrollToOpenedFragment(std::string_view name) { ScrollToFragment(*this, name); }
+
+// Documented in link_following.h
+SplitLink SplitFragment(std::string_view link) {
+    const std::size_t hash = link.find('#');
+    if (hash == std::string_view::npos) return {std::string(link), std::nullopt};
+    return {std::string(link.substr(0, hash)), std::string(link.substr(hash + 1))};
+}
+
+namespace {
+
+// A page just opened for a link to its place "#fragment" goes there.
+void ScrollOpenedPage(NavigationHost& host, CQuilletDoc* opened, const std::optional<std::string>& fragment) {
+    if (!fragment) return;
+    if (LinkView* view = host.ViewOf(opened)) view->ScrollToOpenedFragment(*fragment);
 }
 
 // A folder opens as its listing page, whatever its name looks like; every
@@ -154,15 +171,17 @@ LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vect
 void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y) {
     if (TheLinkState().busy == 1) return;
     DocumentContent* content = view.Content();
-    const HtmlText link = content ? HitTestLink(*content, view.LayoutRect(), x, y) : HtmlText();
+    // The link as written, a fragment of another page included.
+    const std::optional<std::string> link =
+        content ? HitTestLinkTarget(*content, view.LayoutRect(), x, y) : std::nullopt;
     ViewWindow* window = view.Window();
-    if (link.IsNull()) {
+    if (!link) {
         if (window) window->SetCursor(ViewCursor::Arrow);
         host.SetStatusText(" ");
         return;
     }
     if (window) window->SetCursor(linkCursor);
-    host.SetStatusText(std::string(kLinkStatusPrefix) + ShownTarget(link.view()));
+    host.SetStatusText(std::string(kLinkStatusPrefix) + ShownTarget(*link));
 }
 
 // Documented in link_following.h
@@ -185,29 +204,36 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
     host.BeginWaitCursor();
 
     DocumentContent* content = view.Content();
-    const HtmlText hit = content ? HitTestLink(*content, view.LayoutRect(), x, y) : HtmlText();
-    if (hit.IsNull()) {
+    // The link string is a copy (opening a page frees the clicked one), with
+    // the fragment of a link to a place in another page.
+    const std::optional<std::string> hit =
+        content ? HitTestLinkTarget(*content, view.LayoutRect(), x, y) : std::nullopt;
+    if (!hit) {
         host.EndWaitCursor();
         return;
     }
-    // The link string is copied: opening a page frees the clicked one.
-    const std::string link = hit.str();
+    const std::string& whole = *hit;
 
     state.busy = 1;
     TheUiFlags().stopRequest = 0;
     host.IdleUpdate();
 
-    if (link.starts_with('#')) {
-        ScrollToFragment(view, *content, std::string_view(link).substr(1));
+    if (whole.starts_with('#')) {
+        ScrollToFragment(view, std::string_view(whole).substr(1));
         FinishLinkAction(host);
         return;
     }
-    if (IsMailLink(link)) {
+    if (IsMailLink(whole)) {
         services.messages.ShowOk(std::string(kMailtoNotSupported));
         FinishLinkAction(host);
         return;
     }
 
+    // The page is what the link names before its "#"; the fragment is the
+    // place the page opens at.
+    const SplitLink split = SplitFragment(whole);
+    const std::string& link = split.page;
+    std::optional<std::string> fragment = split.fragment;
     std::string target = AbsoluteUrl(CurrentUrl, link);
     if (!IsLocalUrl(target)) {
         FinishLinkAction(host);
@@ -226,9 +252,10 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
             return;
         }
         // A map target may name a place in its page ("shapes.htm#circle"),
-        // which is no part of the file's name: the target is cut before its
-        // "#", as the parser cuts the href of a link.
-        target = mapped->substr(0, mapped->find('#'));
+        // which is no part of the file's name: the page opens at that place.
+        SplitLink mappedSplit = SplitFragment(*mapped);
+        target = std::move(mappedSplit.page);
+        fragment = std::move(mappedSplit.fragment);
         fileUrl = target;
         localPath = LocalPathOfUrl(fileUrl);
     }
@@ -256,6 +283,7 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
                 // The new page takes the clicked one's place; the clicked
                 // view goes with its document and is not touched again.
                 if (clicked) host.CloseDocument(clicked);
+                ScrollOpenedPage(host, opened, fragment);
             } else {
                 SetCurrentUrl(savedUrl);
                 activeDocument = clicked;
@@ -271,8 +299,12 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
 }
 
 // Documented in link_following.h
-void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServices& services) {
-    if (!IsLocalUrl(url)) return;
+void OpenUrlByType(const std::string& whole, bool replaceCurrent, const LinkServices& services) {
+    if (!IsLocalUrl(whole)) return;
+    // A URL naming a place in its page ("page.htm#part") opens the page
+    // there; the page's own URL is what comes before the "#".
+    const SplitLink split = SplitFragment(whole);
+    const std::string& url = split.page;
     const std::string localPath = LocalPathOfUrl(url);
     NavigationHost& host = services.host;
     const LinkTargetDecision decision =
@@ -294,6 +326,7 @@ void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServic
             CQuilletDoc* opened = host.OpenDocument(localPath);
             if (opened && opened != remembered) {
                 if (remembered) host.CloseDocument(remembered);
+                ScrollOpenedPage(host, opened, split.fragment);
             } else {
                 SetCurrentUrl(savedUrl);
                 activeDocument = remembered;

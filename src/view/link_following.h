@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,21 @@ const HtmlAnchor* FindFragmentTarget(const DocumentContent& content, std::string
 // range). False when the page has no such target.
 bool FragmentScrollY(const DocumentContent& content, std::string_view name, const ViewRect& layoutRect,
                      int32_t scrollY, int32_t* newScrollY);
+
+// Follows a fragment link "#name" on the page view shows: the first target
+// named name comes to 12 pixels below the top of the layout rectangle
+// (scrollY moves by the difference, not clamped; the scroll bar shows the
+// new percent; every anchor box moves; the whole window is repainted).
+// Nothing when the page has no such target.
+void ScrollToFragment(LinkView& view, std::string_view name);
+
+// A link target split at its first "#": what names the page, and the
+// fragment after the "#" (nothing when there is no "#").
+struct SplitLink {
+    std::string page;
+    std::optional<std::string> fragment;
+};
+SplitLink SplitFragment(std::string_view link);
 
 // Whether text contains "mailto:", "Mailto:" or "MAILTO:" anywhere.
 bool IsMailLink(std::string_view text);

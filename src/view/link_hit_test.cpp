@@ -11,10 +11,8 @@ HtmlText HitResult(const HtmlAnchor& anchor) {
     return HtmlText();
 }
 
-}  // namespace
-
-// Documented in link_hit_test.h
-HtmlText HitTestLink(const DocumentContent& content, const ViewRect& layoutRect, int16_t x, int16_t y) {
+// The first anchor hit at (x, y), or null.
+const HtmlAnchor* HitAnchor(const DocumentContent& content, const ViewRect& layoutRect, int16_t x, int16_t y) {
     // The layout width as the description's 16-bit compare sees it.
     const int16_t width = static_cast<int16_t>(layoutRect.right - layoutRect.left);
     for (const HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
@@ -28,9 +26,29 @@ HtmlText HitTestLink(const DocumentContent& content, const ViewRect& layoutRect,
             const bool secondLine = x > 12 && x < x2 && y > mid && y < y2;
             hit = firstLine || secondLine;
         }
-        if (hit) return HitResult(*anchor);
+        if (hit) return anchor;
     }
-    return HtmlText();
+    return nullptr;
+}
+
+}  // namespace
+
+// Documented in link_hit_test.h
+HtmlText HitTestLink(const DocumentContent& content, const ViewRect& layoutRect, int16_t x, int16_t y) {
+    const HtmlAnchor* anchor = HitAnchor(content, layoutRect, x, y);
+    return anchor ? HitResult(*anchor) : HtmlText();
+}
+
+// Documented in link_hit_test.h
+std::optional<std::string> HitTestLinkTarget(const DocumentContent& content, const ViewRect& layoutRect, int16_t x,
+                                             int16_t y) {
+    const HtmlAnchor* anchor = HitAnchor(content, layoutRect, x, y);
+    if (!anchor) return std::nullopt;
+    const HtmlText result = HitResult(*anchor);
+    if (result.IsNull()) return std::nullopt;
+    std::string target = result.str();
+    if (anchor->hrefFragment == 1 && !anchor->href.IsNull() && !anchor->name.IsNull()) target += anchor->name.view();
+    return target;
 }
 
 // Documented in link_hit_test.h

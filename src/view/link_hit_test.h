@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "doc/document_content.h"
 #include "doc/html_text.h"
@@ -21,6 +22,12 @@
 // begins with "#" (a fragment-only link), else null. So a named target
 // lying over a link hides the link.
 HtmlText HitTestLink(const DocumentContent& content, const ViewRect& layoutRect, int16_t x, int16_t y);
+
+// The link under (x, y) as the page wrote it: HitTestLink's target, with
+// "#fragment" put back behind the href of a link to a place in another page
+// ("page.htm#part"). Nothing when HitTestLink gives null.
+std::optional<std::string> HitTestLinkTarget(const DocumentContent& content, const ViewRect& layoutRect, int16_t x,
+                                             int16_t y);
 
 // The point's offset inside the picture.
 struct MapPictureHit {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/font_spec.h"
 #include "platform/view_window.h"
@@ -48,6 +49,12 @@ public:
     // Makes the style font of style again from spec on the screen. false when
     // the font cannot be made.
     virtual bool RemakeStyleFont(int style, const StyleFontSpec& spec) = 0;
+
+    // The page was just opened by a link (or hot-list entry) to its place
+    // "#name": it is scrolled to that target as a fragment link of its own
+    // would scroll it, once its full layout has placed the targets. This
+    // default scrolls at once, on the boxes the page has now.
+    virtual void ScrollToOpenedFragment(std::string_view name);
 };
 
 class NavigationHost {

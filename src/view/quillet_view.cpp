@@ -523,6 +523,7 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
     if (retryControls) retryControls();
     bool swapped = printing && dc.AttributeHandle() != globals.printerDC && printSwap;
     if (swapped) printSwap(true);
+    const bool fullPass = relayoutPending != 0;
     if (relayoutPending && beforeFullPass) beforeFullPass();
 
     DeviceFont* replaced = nullptr;
@@ -539,6 +540,14 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
 
     if (swapped) printSwap(false);
     relayoutPending = 0;
+
+    // A page opened at a fragment goes there once its targets are placed.
+    if (fullPass && !printing && openFragment && document) {
+        const std::string name = std::move(*openFragment);
+        openFragment.reset();
+        ViewLink link(*this);
+        ScrollToFragment(link, name);
+    }
 }
 
 // Documented in quillet_view.h

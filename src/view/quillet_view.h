@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -316,4 +317,8 @@ public:
     // nothing to find yet); and tells it how a find step ended.
     std::function<void()> openFindBar;
     std::function<void(FindOutcome outcome, bool forward)> showFindOutcome;
+    // The place "#name" a link asked the page to open at, before the page
+    // had its first full layout: the next full pass on the screen places the
+    // targets and then scrolls there as a fragment link does, and clears it.
+    std::optional<std::string> openFragment;
 };

@@ -22,3 +22,11 @@ bool ViewLink::RemakeStyleFont(int style, const StyleFontSpec& spec) {
     if (!font.madeBy) return false;
     return RecreateStyleFont(font, spec, *font.madeBy) == 1;
 }
+
+void ViewLink::ScrollToOpenedFragment(std::string_view name) {
+    if (m_view.relayoutPending) {
+        m_view.openFragment = std::string(name);
+        return;
+    }
+    LinkView::ScrollToOpenedFragment(name);
+}

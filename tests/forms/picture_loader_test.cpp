@@ -142,7 +142,10 @@ const FailureCase kFailures[] = {
     {"BmpThatIsNoBmp", "text.bmp", "plain text, no BM signature", PictureLoadResult::Failed, true},
     {"GifThatDoesNotConvert", "broken.gif", "GIF89a\x01", PictureLoadResult::Failed, true},
     {"RemotePicture", "http://example.org/a.gif", nullptr, PictureLoadResult::NotLocal, false},
-    {"NeitherGifNorBmp", "photo.jpg", "jpeg bytes", PictureLoadResult::NotLoadable, false},
+    {"JpegThatIsNoJpeg", "photo.jpg", "jpeg bytes", PictureLoadResult::Failed, true},
+    {"PngThatIsAGif", "logo.png", "GIF89a\x02\x00\x02\x00\x00\x00\x00\x2c", PictureLoadResult::Failed, true},
+    {"NoPictureKind", "photo.tif", "tiff bytes", PictureLoadResult::NotLoadable, false},
+    {"PngNotAtTheEnd", "logo.png.txt", "text", PictureLoadResult::NotLoadable, false},
     {"OtherLetterCase", "logo.Gif", "GIF89a", PictureLoadResult::NotLoadable, false},
 };
 
@@ -161,6 +164,53 @@ TEST_P(PictureFailureTest, NoBitmap) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFailureTest, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
+
+// PNG and JPEG pictures by the ending of their name in any letter case;
+// one whose data is damaged gets no bitmap, so its alt text is shown.
+TEST_F(PictureLoaderTest, PngAndJpegPicturesLoadAndABrokenOneShowsItsAlt) {
+    const std::string fixtures = std::string(PELLIX_SOURCE_DIR) + "/tests/image/fixtures/";
+    for (const char* name : {"rgba.png", "rgb.jpg", "corrupt.png"})
+        std::filesystem::copy_file(fixtures + name, m_dir + "/" + name);
+    std::filesystem::copy_file(fixtures + "rgb.png", m_dir + "/UP.PNG");
+    std::filesystem::copy_file(fixtures + "progressive.jpg", m_dir + "/p.JpeG");
+    EXPECT_EQ(Load("<img src=rgba.png><img src=rgb.jpg><img src=UP.PNG><img src=p.JpeG>"
+                   "<img src=corrupt.png alt=Broken>"),
+              4);
+    EXPECT_EQ(Image(0).bitmap->Width(), 6);
+    EXPECT_EQ(Image(1).bitmap->Width(), 16);
+    EXPECT_EQ(Image(2).bitmap->Height(), 4);
+    EXPECT_EQ(Image(3).bitmap->Height(), 8);
+    EXPECT_EQ(Image(4).bitmap, nullptr);
+
+    // The layout draws the alt text of the broken one in its place.
+    AppSettings settings;
+    SetDefaultSettings(settings, m_dir);
+    NavHistory history;
+    image_test::RecordingDc dc;
+    CQuilletView view(settings, history);
+    view.document = &m_document;
+    view.OnCreate(dc);
+    view.layoutRect = ViewRect{0, 0, 800, 600};
+    view.OnPaint(dc, nullptr);
+    bool altDrawn = false;
+    for (const DrawRecord& r : dc.Records())
+        altDrawn = altDrawn || (r.kind == DrawRecord::Kind::Text && r.text.find("Broken") != std::string::npos);
+    EXPECT_TRUE(altDrawn);
+    // The four pictures are drawn.
+    EXPECT_EQ(dc.blits.size(), 4u);
+}
+
+TEST_F(PictureLoaderTest, APngOrJpegHeaderPastTheDrawLimitIsRefused) {
+    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    // 100000 x 100000 by its IHDR (the CRC does not matter: the probe refuses first).
+    Write("bomb.png", std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(100000) + be32(100000) +
+                          std::string("\x08\x06\0\0\0", 5) + be32(0));
+    Write("bomb.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFD\xE8\xFD\xE8\x03", 12) + std::string(9, '\x11'));
+    const std::vector<PictureLoadResult> expected(2, PictureLoadResult::Failed);
+    ParseDocument(m_document, "<img src=bomb.png><img src=bomb.jpg>", 36);
+    EXPECT_EQ(LoadEach(m_document, "file://" + m_dir + "/page.htm"), expected);
+    EXPECT_FALSE(m_document.pictures.OverBudget());
+}
 
 TEST_F(PictureLoaderTest, ARetryLoadsAPictureThatAppearedLater) {
     EXPECT_EQ(Load("<img src=late.bmp>"), 0);

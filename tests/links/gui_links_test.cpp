@@ -37,6 +37,7 @@
 #include "platform/qt/view/qt_page_view.h"
 #include "view/link_state.h"
 #include "view/nav_history.h"
+#include "view/link_following.h"
 #include "view/quillet_view.h"
 #include "view/url.h"
 
@@ -202,6 +203,26 @@ TEST_F(LinksGui, AFragmentScrollsItsTargetTwelvePixelsBelowTheTop) {
     EXPECT_EQ(target->y1, View()->layoutRect.top + 12);
     EXPECT_GT(View()->scrollY, 0);
     EXPECT_EQ(Title(), "Long");
+}
+
+// A link to a place in another page: the page opens and, once laid out in
+// its window, its first target of that name (an id here, before a later
+// <a name> of the same name) sits 12 pixels below the top.
+TEST_F(LinksGui, ALinkToAPlaceInAnotherPageOpensItThere) {
+    Page("homepage.htm", "Home", "<a href=\"b.htm#end\">to b's end</a>");
+    std::string body;
+    for (int i = 0; i < 80; ++i) body += "<p>Paragraph " + std::to_string(i) + "\n";
+    body += "<h2 id=\"end\">The end</h2><a name=\"end\">again</a>\n";
+    for (int i = 0; i < 20; ++i) body += "<p>After " + std::to_string(i) + "\n";
+    Page("b.htm", "Bee", body);
+    ASSERT_TRUE(StartProgram());
+    ClickAnchor(0);
+    ASSERT_EQ(Title(), "Bee");
+    EXPECT_EQ(CurrentUrl, "file://" + PathOf("b.htm"));
+    const HtmlAnchor* target = View() ? FindFragmentTarget(*View()->document, "end") : nullptr;
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->y1, View()->layoutRect.top + 12);
+    EXPECT_GT(View()->scrollY, 0);
 }
 
 TEST_F(LinksGui, AMailLinkSaysItIsNotSupported) {

@@ -243,6 +243,19 @@ TEST_F(HtmlCopyTest, OnlyPicturesAreCopied) {
     EXPECT_EQ(ReadFile("out/ok.bmp"), Bmp("-ok"));
 }
 
+// PNG and JPEG files are pictures by their content too (their IHDR and SOF
+// headers give the size), and a file that only wears their name is not.
+TEST_F(HtmlCopyTest, PngAndJpegPicturesAreCopied) {
+    const std::string fixtures = std::string(PELLIX_SOURCE_DIR) + "/tests/image/fixtures/";
+    fs::copy_file(fixtures + "rgba.png", PathOf("site/logo.png"));
+    fs::copy_file(fixtures + "rgb.jpg", PathOf("site/photo.JPEG"));
+    WriteFile("site/fake.png", "not a picture at all");
+    const std::string page = "<img src=logo.png><img src=photo.JPEG><img src=fake.png>\n";
+    EXPECT_EQ(Save(page, "out/s.htm"), page);
+    EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"logo.png", "photo.JPEG"}));
+    EXPECT_EQ(ReadFile("out/logo.png"), ReadFile("site/logo.png"));
+}
+
 // A picture's src names its file: "$" and "!" are part of the name, so the
 // copy is of that file.
 TEST_F(HtmlCopyTest, NamesWithDollarAndBangAreCopied) {
