@@ -28,6 +28,8 @@
 #include "platform/qt/frame/qt_program_host.h"
 #include <QCursor>
 #include "platform/qt/dialogs/qt_app_dialogs.h"
+#include "platform/qt/dialogs/qt_find_in_pages_dialog.h"
+#include "platform/qt/qt_file_watcher.h"
 #include "platform/qt/qt_font_chooser.h"
 #include "platform/qt/qt_save_dialog.h"
 #include "platform/qt/qt_sound_player.h"
@@ -218,6 +220,8 @@ int main(int argc, char** argv) {
     const std::optional<std::string> startPage = line.page;
 
     AppSettings settings;
+    // Live reload's watcher outlives the application object.
+    QtFileWatcher watcher;
     QtProgramHost host;
     QtMessageBoxes messages;
     PosixLauncher launcher;
@@ -240,8 +244,12 @@ int main(int argc, char** argv) {
         else
             QApplication::restoreOverrideCursor();
     });
+    QtFindInPagesDialogs findDialogs;
+    viewer.SetFindInPagesDialog(findDialogs);
+    viewer.SetFileWatcher(watcher);
     if (!viewer.InitInstance(startPage)) return 1;
     dialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
+    findDialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
     const int result = QApplication::exec();
     viewer.ExitInstance();
     return result;
