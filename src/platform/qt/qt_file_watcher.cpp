@@ -13,8 +13,6 @@ QtFileWatcher::QtFileWatcher(QObject* parent) : QObject(parent) {
 
 void QtFileWatcher::Watch(const std::vector<std::string>& files) {
     m_files = files;
-    const QStringList old = m_watcher.files() + m_watcher.directories();
-    if (!old.isEmpty()) m_watcher.removePaths(old);
     m_timer.stop();
     m_burst.invalidate();
     Rewatch();
@@ -31,7 +29,13 @@ void QtFileWatcher::Rewatch() {
         const QString folder = info.absolutePath();
         if (QFileInfo(folder).isDir()) wanted.insert(folder);
     }
+    // Paths watched already stay as they are: taking a watch off and putting
+    // it on again at once can lose the events in between.
     const QStringList have = m_watcher.files() + m_watcher.directories();
+    QStringList drop;
+    for (const QString& path : have)
+        if (!wanted.contains(path)) drop.append(path);
+    if (!drop.isEmpty()) m_watcher.removePaths(drop);
     QStringList add;
     for (const QString& path : wanted)
         if (!have.contains(path)) add.append(path);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,7 +25,11 @@ QtFindInPagesDialog::QtFindInPagesDialog(const FindInPagesRequest& offered, QWid
     folderRow->addWidget(m_browse);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Find pages holding &all of:"), m_words);
-    form->addRow(QStringLiteral("In the &folder:"), folderRow);
+    // A row whose field is a layout gets no buddy of its own: the label is
+    // made here so that its "&f" reaches the folder line.
+    auto* folderLabel = new QLabel(QStringLiteral("In the &folder:"), this);
+    folderLabel->setBuddy(m_folder);
+    form->addRow(folderLabel, folderRow);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
