@@ -37,7 +37,8 @@ constexpr ColorRef kWhite = MakeRgb(255, 255, 255);
 constexpr ColorRef kScreenGrey = MakeRgb(192, 192, 192);
 // Length of each black or white piece of an outline, pixels.
 constexpr double kDash = 4;
-// Coordinates beyond this are not drawn (a map file may hold any digits).
+// A circle wider than this passes far outside any picture (a map file may
+// hold any digits).
 constexpr double kFarAway = 1e6;
 
 struct Box {
@@ -61,18 +62,22 @@ bool ClipSegment(const Box& box, double& ax, double& ay, double& bx, double& by)
         if (t0 > t1) return false;
     }
     const double sx = ax, sy = ay;
-    ax = sx + t0 * dx;
-    ay = sy + t0 * dy;
-    bx = sx + t1 * dx;
-    by = sy + t1 * dy;
+    // With coordinates far larger than the box, the sums lose the box's
+    // digits: the points are put back inside it.
+    ax = std::clamp(sx + t0 * dx, box.left, box.right);
+    ay = std::clamp(sy + t0 * dy, box.top, box.bottom);
+    bx = std::clamp(sx + t1 * dx, box.left, box.right);
+    by = std::clamp(sy + t1 * dy, box.top, box.bottom);
     return true;
 }
 
 // A dashed line of black and white pieces from a to b (view coordinates),
 // clipped to box.
 void DashedLine(DeviceContext& dc, const Box& box, double ax, double ay, double bx, double by) {
-    if (std::fabs(ax) > kFarAway || std::fabs(ay) > kFarAway || std::fabs(bx) > kFarAway || std::fabs(by) > kFarAway)
-        return;
+    // A run of digits too long for a double reads as infinity: such a line
+    // is not drawn. Any finite line is clipped first, so that what is drawn
+    // is never longer than the picture is wide and high.
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
     if (!ClipSegment(box, ax, ay, bx, by)) return;
     const double length = std::hypot(bx - ax, by - ay);
     const int pieces = std::max(1, int(std::ceil(length / kDash)));
@@ -99,7 +104,7 @@ void DrawRegion(DeviceContext& dc, const Box& box, double ox, double oy, const M
         case MapRegionKind::Circle: {
             if (p.size() < 2) return;
             const double r = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
-            if (!(r <= kFarAway)) return;
+            if (!std::isfinite(r) || r > kFarAway) return;  // wholly outside any picture
             const int steps = std::clamp(int(r), 16, 128);
             const double cx = ox + p[0].x, cy = oy + p[0].y;
             for (int i = 0; i < steps; ++i) {
