@@ -6,6 +6,13 @@
 #include <system_error>
 
 #include "app/app_commands.h"
+#include "app/find_in_pages.h"
+#include "app/page_search.h"
+#include "doc/document_template.h"
+#include "platform/file_watcher.h"
+#include "view/live_reload.h"
+#include "view/map_hover.h"
+#include "view/quillet_view.h"
 #include "app/help_pages.h"
 #include "platform/app_dialogs.h"
 #include "platform/sound_player.h"
@@ -63,6 +70,11 @@ CViewerApp::CViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& mes
 
 CViewerApp::~CViewerApp() { ExitInstance(); }
 
+void CViewerApp::SetFileWatcher(FileWatcher& watcher) {
+    m_liveReload = std::make_unique<LiveReload>(watcher);
+    m_liveReload->SetEnabled(reloadWhenFilesChange);
+}
+
 void CViewerApp::SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
                                      std::function<void(bool)> waitCursor) {
     m_sound = &sound;
@@ -94,6 +106,7 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
         LinkServices{m_settings, m_navigation, m_launcher, m_sound ? *m_sound : SilentSound(), m_messages});
     LinkState& links = TheLinkState();
     links.services = m_links.get();
+    if (m_liveReload) SetLiveReload(m_liveReload.get());
     links.dialogs = m_dialogs;
     links.fonts = m_fonts;
 
@@ -120,6 +133,7 @@ void CViewerApp::ExitInstance() {
         links.fonts = nullptr;
     }
     m_links.reset();
+    if (m_liveReload && CurrentLiveReload() == m_liveReload.get()) SetLiveReload(nullptr);
 }
 
 CQuilletDoc* CViewerApp::OpenPath(const std::string& path) {
@@ -213,9 +227,38 @@ bool CViewerApp::OnCommand(uint16_t id) {
         case ID_STOP:
             RequestStop();
             return true;
+        case ID_FIND_IN_PAGES:
+            FindInPages();
+            return true;
+        case ID_RELOAD_WHEN_FILES_CHANGE:
+            reloadWhenFilesChange = !reloadWhenFilesChange;
+            if (m_liveReload) m_liveReload->SetEnabled(reloadWhenFilesChange);
+            return true;
+        case ID_SHOW_MAP_REGIONS:
+            ToggleMapRegions();
+            return true;
         default:
             return false;
     }
+}
+
+void CViewerApp::FindInPages() {
+    if (!m_findDialog || !m_links || TheLinkState().busy == 1) return;
+    if (!m_pageTexts) m_pageTexts = std::make_unique<PageTextCache>();
+    const std::string shown = activeDocument ? activeDocument->PathName() : std::string();
+    FindInPagesRequest offered{m_lastFindWords, OfferedFolder(shown, m_lastFindFolder)};
+    const std::optional<FindInPagesRequest> searched =
+        RunFindInPages(*m_findDialog, offered, *m_pageTexts, *m_links, m_messages);
+    if (searched) {
+        m_lastFindWords = searched->words;
+        m_lastFindFolder = searched->folder;
+    }
+}
+
+void CViewerApp::ToggleMapRegions() {
+    ShowMapRegions() = !ShowMapRegions();
+    CQuilletView* view = activeDocument ? activeDocument->content.view : nullptr;
+    if (view && view->window) view->window->InvalidateAll(true);
 }
 
 bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
@@ -242,6 +285,17 @@ bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_HOT_LIST:
         case ID_STOP:
             return BusyCommandState(id, TheLinkState().busy, state);
+        case ID_FIND_IN_PAGES:
+            state->enabled = m_findDialog != nullptr && TheLinkState().busy != 1;
+            return true;
+        case ID_RELOAD_WHEN_FILES_CHANGE:
+            state->enabled = true;
+            state->checked = reloadWhenFilesChange;
+            return true;
+        case ID_SHOW_MAP_REGIONS:
+            state->enabled = true;
+            state->checked = ShowMapRegions();
+            return true;
         default:
             return false;
     }

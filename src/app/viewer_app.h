@@ -25,6 +25,10 @@ class CMainFrame;
 class CQuilletDoc;
 class FrameHost;
 class AppDialogs;
+class FileWatcher;
+class FindInPagesDialog;
+class LiveReload;
+class PageTextCache;
 class FontChooser;
 class Launcher;
 class SoundPlayer;
@@ -78,6 +82,18 @@ public:
     // the commands that need a dialog do nothing. Set before InitInstance.
     void SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
                              std::function<void(bool)> waitCursor);
+    // The dialog of Find in Pages and the watcher of live reload; each must
+    // outlive the application. Without the dialog Find in Pages does
+    // nothing; without the watcher no page reloads by itself. Set before
+    // InitInstance.
+    void SetFindInPagesDialog(FindInPagesDialog& dialog) { m_findDialog = &dialog; }
+    void SetFileWatcher(FileWatcher& watcher);
+    // Live reload of the page shown; null without a watcher.
+    LiveReload* LiveReloader() const { return m_liveReload.get(); }
+    // Options > Reload When Files Change: on at start, kept for the run
+    // (not in the settings file).
+    bool reloadWhenFilesChange = true;
+
     // The program around the pages, as link following and the commands see it.
     AppNavigation& Navigation() { return m_navigation; }
 
@@ -133,6 +149,14 @@ private:
     FontChooser* m_fonts = nullptr;
     std::unique_ptr<LinkServices> m_links;
     std::vector<std::string> m_helpDirectories;
+    FindInPagesDialog* m_findDialog = nullptr;
+    // The pages' texts, kept between searches.
+    std::unique_ptr<PageTextCache> m_pageTexts;
+    std::string m_lastFindFolder;
+    std::string m_lastFindWords;
+    std::unique_ptr<LiveReload> m_liveReload;
+    void FindInPages();
+    void ToggleMapRegions();
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<FrameHost> m_window;
 };

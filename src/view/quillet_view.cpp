@@ -16,6 +16,8 @@
 #include "view/history_commands.h"
 #include "view/link_following.h"
 #include "view/link_state.h"
+#include "view/live_reload.h"
+#include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/picture_pass.h"
 #include "view/view_link.h"
@@ -87,6 +89,7 @@ void CQuilletView::OnCreate(DeviceContext& screen) {
 
 // Documented in quillet_view.h
 void CQuilletView::OnDestroy() {
+    if (LiveReload* reload = CurrentLiveReload()) reload->PageGone(*this);
     // The controls first: they were made with the fonts below.
     DestroyFormControls(formControls);
     savedFont = nullptr;
@@ -357,6 +360,9 @@ void CQuilletView::OnMouseMove(int x, int y) {
     const LinkState& state = TheLinkState();
     if (!state.services) return;
     ViewLink link(*this);
+    // An ismap picture answers through its map file; anything else as a link.
+    if (OnMapPointerMove(link, state.services->host, state.linkCursor, PointerCoordinate(x), PointerCoordinate(y)))
+        return;
     OnLinkPointerMove(link, state.services->host, state.linkCursor, PointerCoordinate(x), PointerCoordinate(y));
 }
 
@@ -394,6 +400,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
             } else {
                 LoadPagePictures();
             }
+            NotifyPageShown();
             return true;
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
@@ -537,6 +544,7 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
     if (document && relayoutPending) KeepReadingPosition(*this, dc);
     if (document) RunLayoutPass(dc, *document, *this);
     if (document) DrawFocusRing(*this, dc);
+    DrawAfterPass(dc);
 
     if (swapped) printSwap(false);
     relayoutPending = 0;
@@ -561,4 +569,15 @@ void CQuilletView::OnPaint(DeviceContext& dc, const ViewRect* paintRect) {
     if (!printing && !textProbe) paintContext = &dc;
     OnDraw(dc);
     globals.clipRect = nullptr;
+}
+
+// Documented in quillet_view.h
+void CQuilletView::DrawAfterPass(DeviceContext& dc) {
+    if (!ShowMapRegions() || !document || printing) return;
+    DrawMapRegions(dc, *document, CurrentUrl);
+}
+
+// Documented in quillet_view.h
+void CQuilletView::NotifyPageShown() {
+    if (LiveReload* reload = CurrentLiveReload()) reload->PageShown(*this);
 }

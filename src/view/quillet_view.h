@@ -269,6 +269,13 @@ public:
     std::function<void()> beforeFullPass;
     std::function<void(bool before)> printSwap;
 
+    // Drawn over the page after each screen pass: the outlines of the image
+    // maps' regions while View > Show Map Regions is on (view/map_hover.h).
+    void DrawAfterPass(DeviceContext& dc);
+    // The page has been shown (its picture pass ended): live reload watches
+    // its files from now on (view/live_reload.h).
+    void NotifyPageShown();
+
     // What full passes keep for the repaints (see render/layout_memo.h).
     LayoutMemo layoutMemo;
 

@@ -30,6 +30,8 @@
 #include "platform/qt/frame/qt_program_host.h"
 #include <QCursor>
 #include "platform/qt/dialogs/qt_app_dialogs.h"
+#include "platform/qt/dialogs/qt_find_in_pages_dialog.h"
+#include "platform/qt/qt_file_watcher.h"
 #include "platform/qt/qt_font_chooser.h"
 #include "platform/qt/qt_save_dialog.h"
 #include "platform/qt/qt_sound_player.h"
@@ -220,6 +222,8 @@ int main(int argc, char** argv) {
     const std::optional<std::string> startPage = line.page;
 
     AppSettings settings;
+    // Live reload's watcher outlives the application object.
+    QtFileWatcher watcher;
     QtProgramHost host;
     QtMessageBoxes messages;
     PosixLauncher launcher;
@@ -242,6 +246,9 @@ int main(int argc, char** argv) {
         else
             QApplication::restoreOverrideCursor();
     });
+    QtFindInPagesDialogs findDialogs;
+    viewer.SetFindInPagesDialog(findDialogs);
+    viewer.SetFileWatcher(watcher);
     if (!viewer.InitInstance(startPage)) return 1;
     // Files and folders dropped on the main window open as File Open opens them.
     if (auto* window = dynamic_cast<QtMainWindow*>(viewer.MainWindow())) {
@@ -250,6 +257,7 @@ int main(int argc, char** argv) {
         });
     }
     dialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
+    findDialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
     const int result = QApplication::exec();
     viewer.ExitInstance();
     return result;

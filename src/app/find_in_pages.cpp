@@ -1,0 +1,144 @@
+// Documented in find_in_pages.h
+#include "app/find_in_pages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "app/atomic_file.h"
+#include "platform/message_box.h"
+#include "view/link_following.h"
+#include "view/url.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shown name of a hit: its title, else its file's name.
+std::string HitName(const SearchHit& hit) {
+    bool blank = true;
+    for (char c : hit.title)
+        if (c != ' ' && c != '\t') blank = false;
+    if (!blank) return hit.title;
+    const size_t slash = hit.path.find_last_of('/');
+    return slash == std::string::npos ? hit.path : hit.path.substr(slash + 1);
+}
+
+std::string AbsolutePathOf(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(path), error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+// Documented in find_in_pages.h
+std::string EscapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
+// Documented in find_in_pages.h
+std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,
+                            const std::string& error) {
+    const std::string words = EscapeHtml(request.words);
+    const std::string folder = EscapeHtml(request.folder);
+    std::string page;
+    page += "<title>Find in Pages: " + words + "</title>\n";
+    page += "<h1>Find in Pages</h1>\n";
+    if (!error.empty()) {
+        page += "<p>The folder <b>" + folder + "</b> could not be searched: " + EscapeHtml(error) + "</p>\n";
+        return page;
+    }
+    if (hits.empty()) {
+        page += "<p>No page under <b>" + folder + "</b> holds every word of <b>" + words + "</b>.</p>\n";
+        return page;
+    }
+    page += "<p>" + std::to_string(hits.size()) + (hits.size() == 1 ? " page" : " pages") + " under <b>" + folder +
+            "</b> " + (hits.size() == 1 ? "holds" : "hold") + " every word of <b>" + words +
+            "</b>, best first.</p>\n<ol>\n";
+    const size_t listed = std::min(hits.size(), kFindResultsListed);
+    for (size_t i = 0; i < listed; ++i) {
+        const SearchHit& hit = hits[i];
+        // An absolute path: the link resolves against the root, whatever
+        // folder this page itself lies in.
+        const std::string target = AbsolutePathOf(hit.path);
+        page += "<li><a href=\"" + EscapeHtml(target) + "\">" + EscapeHtml(HitName(hit)) + "</a><br>\n";
+        page += EscapeHtml(hit.context) + "<br>\n";
+        page += "<i>" + EscapeHtml(target) + "</i>\n";
+    }
+    page += "</ol>\n";
+    if (listed < hits.size())
+        page += "<p>" + std::to_string(hits.size() - listed) + " more pages match and are not listed.</p>\n";
+    return page;
+}
+
+// Documented in find_in_pages.h
+std::string FindResultsFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache && cache[0] == '/') {
+        base = cache;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return {};
+        base = std::string(home) + "/.cache";
+    }
+    if (base.back() != '/') base += '/';
+    return base + "pellix/";
+}
+
+// Documented in find_in_pages.h
+std::string FindResultsFile(const FindInPagesRequest& request) {
+    const std::string folder = FindResultsFolder();
+    if (folder.empty()) return {};
+    const size_t key = std::hash<std::string>{}(AbsolutePathOf(request.folder) + '\n' + request.words);
+    char name[40];
+    std::snprintf(name, sizeof name, "find-%016zx.htm", key);
+    return folder + name;
+}
+
+// Documented in find_in_pages.h
+std::string OfferedFolder(const std::string& pagePath, const std::string& lastFolder) {
+    const std::string results = FindResultsFolder();
+    if (!results.empty() && pagePath.starts_with(results) && !lastFolder.empty()) return lastFolder;
+    const size_t slash = pagePath.find_last_of('/');
+    if (slash == std::string::npos) return lastFolder.empty() ? std::string(".") : lastFolder;
+    return slash == 0 ? std::string("/") : pagePath.substr(0, slash);
+}
+
+// Documented in find_in_pages.h
+std::optional<FindInPagesRequest> RunFindInPages(FindInPagesDialog& dialog, const FindInPagesRequest& offered,
+                                                 PageTextCache& cache, const LinkServices& services,
+                                                 MessageBox& messages) {
+    const std::optional<FindInPagesRequest> request = dialog.AskFindInPages(offered);
+    if (!request) return std::nullopt;
+    const std::vector<std::string> words = SplitSearchWords({request->words});
+    if (words.empty()) {
+        messages.ShowOk(kFindNoWordsMessage);
+        return std::nullopt;
+    }
+    std::string error;
+    const std::vector<SearchHit> hits = SearchPages(request->folder, words, &cache, &error);
+    const std::string file = FindResultsFile(*request);
+    std::error_code made;
+    if (!file.empty()) fs::create_directories(FindResultsFolder(), made);
+    if (file.empty() || !ReplaceFileAtomically(file, FindResultsPage(*request, hits, error), "find")) {
+        messages.ShowOk("Can't write the results page " + (file.empty() ? FindResultsFolder() : file) + ".");
+        return request;
+    }
+    OpenUrlByType(FileUrlForPath(file), false, services);
+    return request;
+}

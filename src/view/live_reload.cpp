@@ -1,0 +1,202 @@
+// Documented in live_reload.h
+#include "view/live_reload.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "app/main_frame.h"
+#include "doc/document_content.h"
+#include "doc/document_template.h"
+#include "doc/picture_loader.h"
+#include "platform/file_watcher.h"
+#include "render/layout_globals.h"
+#include "view/history_commands.h"
+#include "view/link_following.h"
+#include "view/link_state.h"
+#include "view/map_hover.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+#include "view/url.h"
+#include "view/view_link.h"
+
+namespace {
+
+LiveReload* g_liveReload = nullptr;
+
+void AddOnce(std::vector<std::string>& files, std::string path) {
+    if (path.empty()) return;
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(std::move(path));
+}
+
+std::vector<FileStamp> StampsOf(const std::vector<std::string>& files) {
+    std::vector<FileStamp> stamps;
+    stamps.reserve(files.size());
+    for (const std::string& file : files) stamps.push_back(StampOfFile(file));
+    return stamps;
+}
+
+// The status line of the program, when there is a main frame.
+void SetStatus(CQuilletView& view, std::string_view text) {
+    if (view.mainFrame) view.mainFrame->SetStatusText(std::string(text));
+}
+
+int32_t Percent(int64_t position, int64_t range) {
+    if (range <= 0) range = 1;
+    return int32_t(std::clamp<int64_t>(position * 100 / range, 0, 100));
+}
+
+}  // namespace
+
+// Documented in live_reload.h
+std::string FileGoneStatus(std::string_view path) {
+    return "File not found: " + std::string(path) + " (the page stays as it is until the file is back)";
+}
+
+// Documented in live_reload.h
+FileStamp StampOfFile(const std::string& path) {
+    struct stat info {};
+    FileStamp stamp;
+    if (::stat(path.c_str(), &info) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = std::uint64_t(info.st_dev);
+    stamp.inode = std::uint64_t(info.st_ino);
+    stamp.size = std::uint64_t(info.st_size);
+    stamp.modified = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+// Documented in live_reload.h
+std::vector<std::string> PageFiles(const DocumentContent& content, const std::string& pagePath,
+                                   std::string_view pageUrl) {
+    std::vector<std::string> files;
+    AddOnce(files, pagePath);
+    for (const HtmlImage* image = content.imageHead; image != nullptr; image = image->next) {
+        if (image->src.empty() || !IsLoadablePictureSource(image->src)) continue;
+        if (!IsLocalUrl(AbsoluteUrl(pageUrl, image->src))) continue;
+        AddOnce(files, LocalPathOfUrl(AbsoluteFileUrl(pageUrl, image->src)));
+    }
+    for (const IsmapPicture& picture : IsmapPictures(content)) AddOnce(files, MapFilePath(pageUrl, picture.href));
+    return files;
+}
+
+// Documented in live_reload.h
+LiveReload::LiveReload(FileWatcher& watcher) : m_watcher(watcher) {
+    m_watcher.SetChangeHandler([this] { return OnFilesChanged(); });
+}
+
+LiveReload::~LiveReload() {
+    m_watcher.SetChangeHandler({});
+    if (g_liveReload == this) g_liveReload = nullptr;
+}
+
+// Documented in live_reload.h
+void LiveReload::SetEnabled(bool enabled) {
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    if (!m_enabled) {
+        m_files.clear();
+        m_stamps.clear();
+        m_someGone = false;
+        m_watcher.Watch({});
+    } else if (m_view) {
+        WatchShownPage();
+    }
+}
+
+// Documented in live_reload.h
+void LiveReload::PageShown(CQuilletView& view) {
+    m_view = &view;
+    m_pagePath = view.pageDocument ? view.pageDocument->PathName() : std::string();
+    if (!m_reloadedPath.empty() && m_reloadedPath == m_pagePath) SetStatus(view, kReloadedStatus);
+    m_reloadedPath.clear();
+    if (m_enabled) WatchShownPage();
+}
+
+// Documented in live_reload.h
+void LiveReload::PageGone(CQuilletView& view) {
+    // The files stay watched until the next page is shown: a reload closes
+    // the old view just before (or after) its new one is shown.
+    if (m_view == &view) m_view = nullptr;
+}
+
+void LiveReload::WatchShownPage() {
+    m_someGone = false;
+    if (!m_view || !m_view->document || m_pagePath.empty()) {
+        m_files.clear();
+        m_stamps.clear();
+        m_watcher.Watch({});
+        return;
+    }
+    m_files = PageFiles(*m_view->document, m_pagePath, CurrentUrl);
+    m_stamps = StampsOf(m_files);
+    m_watcher.Watch(m_files);
+}
+
+// Documented in live_reload.h
+bool LiveReload::OnFilesChanged() {
+    if (!m_enabled || !m_view) return true;
+    if (TheLinkState().busy == 1 || TheUiFlags().reloading == 1) return false;
+    const std::vector<FileStamp> now = StampsOf(m_files);
+    // A file that was there and is gone: the page stays as it is, and says so.
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (m_stamps[i].exists && !now[i].exists) {
+            m_someGone = true;
+            SetStatus(*m_view, FileGoneStatus(m_files[i]));
+            // The files that are there are watched again (a file renamed
+            // away leaves the watcher's list), the gone one through its folder.
+            m_watcher.Watch(m_files);
+            return true;
+        }
+    }
+    // Every file is there: a change since the page was shown, or the return
+    // of a file that was gone, reloads it.
+    if (now == m_stamps && !m_someGone) return true;
+    Reload();
+    return true;
+}
+
+void LiveReload::Reload() {
+    CQuilletView& view = *m_view;
+    LinkServices* services = TheLinkState().services;
+    if (!services) return;
+    const int32_t scrollY = view.scrollY;
+    const int32_t maxScrollY = view.maxScrollY;
+    const int16_t scrollX = view.scrollX;
+    const int16_t maxScrollX = view.maxScrollX;
+    CQuilletDoc* before = view.pageDocument;
+    m_reloadedPath = m_pagePath;
+    m_someGone = false;
+    {
+        ViewLink link(view);
+        // Reload's own open: no history entry, CurrentUrl untouched. The
+        // view may be gone when it returns.
+        ReloadPage(link, *services);
+    }
+    CQuilletDoc* after = activeDocument;
+    if (!after || after == before) {
+        // The file could not be read again: the page stays as it was.
+        m_reloadedPath.clear();
+        m_stamps = StampsOf(m_files);
+        return;
+    }
+    CQuilletView* shown = after->content.view;
+    if (!shown) return;
+    // The new view starts where the old one was, in pixels; its next full
+    // pass lays the page out from there.
+    shown->maxScrollY = std::max<int32_t>(maxScrollY, 1);
+    shown->scrollY = std::clamp<int32_t>(scrollY, 0, shown->maxScrollY);
+    shown->maxScrollX = std::max<int16_t>(maxScrollX, 1);
+    shown->scrollX = std::clamp<int16_t>(scrollX, 0, shown->maxScrollX);
+    shown->relayoutPending = 1;
+    StoreScrollPercent(shown->history, int16_t(Percent(shown->scrollY, shown->maxScrollY)));
+    if (ViewWindow* window = shown->window) {
+        window->SetScrollPos(ScrollBar::Vertical, Percent(shown->scrollY, shown->maxScrollY), true);
+        window->SetScrollPos(ScrollBar::Horizontal, Percent(shown->scrollX, shown->maxScrollX), true);
+        window->InvalidateAll(true);
+    }
+}
+
+// Documented in live_reload.h
+void SetLiveReload(LiveReload* reload) { g_liveReload = reload; }
+LiveReload* CurrentLiveReload() { return g_liveReload; }
