@@ -51,6 +51,27 @@ std::string EscapeHtml(std::string_view text) {
 }
 
 // Documented in find_in_pages.h
+std::string TextFragmentFor(std::string_view words) {
+    // The first word: the page opens selecting its first occurrence.
+    const std::vector<std::string> split = SplitSearchWords({std::string(words)});
+    if (split.empty()) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "#:~:text=";
+    for (unsigned char c : split.front()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Documented in find_in_pages.h
 std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,
                             const std::string& error) {
     const std::string words = EscapeHtml(request.words);
@@ -75,7 +96,8 @@ std::string FindResultsPage(const FindInPagesRequest& request, const std::vector
         // An absolute path: the link resolves against the root, whatever
         // folder this page itself lies in.
         const std::string target = AbsolutePathOf(hit.path);
-        page += "<li><a href=\"" + EscapeHtml(target) + "\">" + EscapeHtml(HitName(hit)) + "</a><br>\n";
+        page += "<li><a href=\"" + EscapeHtml(target + TextFragmentFor(request.words)) + "\">" +
+                EscapeHtml(HitName(hit)) + "</a><br>\n";
         page += EscapeHtml(hit.context) + "<br>\n";
         page += "<i>" + EscapeHtml(target) + "</i>\n";
     }

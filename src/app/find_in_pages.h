@@ -43,6 +43,12 @@ inline constexpr const char* kFindNoWordsMessage = "Type the words to find.";
 // Text escaped for HTML text and attribute values: & < > " become entities.
 std::string EscapeHtml(std::string_view text);
 
+// The fragment a result's link carries, "#:~:text=WORD" with the first of
+// words percent-encoded: the page opens with that word's first occurrence
+// selected and scrolled into view (a text fragment, as today's browsers read
+// them). Empty when words holds no word.
+std::string TextFragmentFor(std::string_view words);
+
 // The results page for request: its words and folder, the hits in order
 // (at most kFindResultsListed), or error when the folder could not be read.
 std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,

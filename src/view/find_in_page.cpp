@@ -296,6 +296,28 @@ TextPosition WindowTopPosition(const CQuilletView& view) {
 }
 
 // Documented in find_in_page.h
+bool FollowTextFragment(CQuilletView& view, std::string_view fragment) {
+    static constexpr std::string_view kDirective = ":~:text=";
+    if (fragment.substr(0, kDirective.size()) != kDirective) return false;
+    std::string_view encoded = fragment.substr(kDirective.size());
+    encoded = encoded.substr(0, std::min(encoded.find('&'), encoded.find(',')));
+    std::string text;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1; };
+        if (encoded[i] == '%' && i + 2 < encoded.size() + 0 && hex(encoded[i + 1]) >= 0 && hex(encoded[i + 2]) >= 0) {
+            text += char(hex(encoded[i + 1]) * 16 + hex(encoded[i + 2]));
+            i += 2;
+        } else {
+            text += encoded[i];
+        }
+    }
+    view.findState.query = text;
+    view.findState.matchCase = false;
+    Step(view, TextPosition{0, 0}, true);
+    return true;
+}
+
+// Documented in find_in_page.h
 FindOutcome FindAsYouType(CQuilletView& view, const std::string& query, bool matchCase) {
     view.findState.query = query;
     view.findState.matchCase = matchCase;

@@ -57,5 +57,11 @@ FindOutcome FindAsYouType(CQuilletView& view, const std::string& query, bool mat
 FindOutcome FindNext(CQuilletView& view);
 FindOutcome FindPrevious(CQuilletView& view);
 
+// A text fragment (":~:text=WORDS", percent-encoded; a "," range or a "&"
+// directive after it is ignored beyond its start): selects the first match
+// of its text from the top of the page and scrolls to it. Returns whether
+// fragment was one (found or not); false leaves it to the named targets.
+bool FollowTextFragment(CQuilletView& view, std::string_view fragment);
+
 // The position where the window's top line begins.
 TextPosition WindowTopPosition(const CQuilletView& view);

@@ -12,6 +12,7 @@
 #include "render/layout_globals.h"
 #include "render/layout_pass.h"
 #include "platform/clipboard.h"
+#include "view/find_in_page.h"
 #include "view/font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
@@ -554,7 +555,7 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
         const std::string name = std::move(*openFragment);
         openFragment.reset();
         ViewLink link(*this);
-        ScrollToFragment(link, name);
+        if (!FollowTextFragment(*this, name)) ScrollToFragment(link, name);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "view/view_link.h"
 
 #include "render/style_fonts.h"
+#include "view/find_in_page.h"
 #include "view/quillet_view.h"
 
 // Documented in view_link.h
@@ -28,5 +29,6 @@ void ViewLink::ScrollToOpenedFragment(std::string_view name) {
         m_view.openFragment = std::string(name);
         return;
     }
+    if (FollowTextFragment(m_view, name)) return;
     LinkView::ScrollToOpenedFragment(name);
 }

@@ -33,6 +33,7 @@
 #include "platform/qt/dialogs/qt_find_in_pages_dialog.h"
 #include "platform/qt/qt_file_watcher.h"
 #include "platform/qt/view/qt_page_view.h"
+#include "view/selection.h"
 #include "view/link_following.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
@@ -346,6 +347,8 @@ TEST_F(FindInPagesTest, ShowsTheRankedResultsAsAPageInTheHistory) {
     EXPECT_EQ(Hrefs(), expected);
     // Every text escaped: the title shows as written in its page.
     const std::string html = ReadFile(results);
+    // Each link carries a text fragment of the first word.
+    EXPECT_NE(html.find((site / "far.htm").string() + "#:~:text=alpha\""), std::string::npos);
     EXPECT_NE(html.find("Far &amp; &lt;away&gt;"), std::string::npos);
     EXPECT_EQ(html.find("<away>"), std::string::npos);
     EXPECT_TRUE(PageShows(Doc(), "Far & <away>"));
@@ -358,6 +361,10 @@ TEST_F(FindInPagesTest, ShowsTheRankedResultsAsAPageInTheHistory) {
                       QPoint((second->x1 + second->x2) / 2, (second->y1 + second->y2) / 2));
     Settle();
     EXPECT_EQ(Doc()->PathName(), (site / "far.htm").string());
+    // ... with the first hit of the first word selected.
+    ASSERT_NE(View(), nullptr);
+    EXPECT_FALSE(View()->selectionPaint.range.Empty());
+    EXPECT_EQ(TextOfRange(*View(), View()->selectionPaint.range), "alpha");
     Frame()->RouteCommand(ID_NAV_PREVIOUS);
     Settle();
     EXPECT_EQ(Doc()->PathName(), results);
