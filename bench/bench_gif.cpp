@@ -9,13 +9,21 @@
 // Inputs: every *.gif in $PELLIX_BENCH_INPUTS (the six GIFs of
 // gen_gifs.py), and a few small GIFs that installed packages ship under
 // /usr/share/doc. The two benchmarks of a file run one after the other.
+//
+// BM_RastronIcon/<file> and BM_GiflibIcon/<file>: icon-sized pictures, every
+// GIF of 16 x 16 to 64 x 64 pixels (logical screen) that the icon themes
+// (/usr/share/icons, /usr/share/pixmaps) ship, or, when they ship none, that
+// any package ships under /usr/share. Here the fixed cost of a call (open,
+// read, set-up) is what is measured.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,6 +177,46 @@ std::vector<fs::path> Inputs() {
     return files;
 }
 
+// The logical screen size of a GIF file, or false when it is not one.
+bool GifScreenSize(const fs::path& path, unsigned& width, unsigned& height) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[10];
+    const bool ok = std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, "GIF8", 4) == 0;
+    std::fclose(f);
+    if (!ok) return false;
+    width = head[6] | (head[7] << 8);
+    height = head[8] | (head[9] << 8);
+    return true;
+}
+
+// Icon-sized GIFs under the given roots, sorted.
+std::vector<fs::path> IconGifs(std::initializer_list<const char*> roots) {
+    std::vector<fs::path> found;
+    for (const char* root : roots) {
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file(ec) || it->path().extension() != ".gif") continue;
+            unsigned w = 0, h = 0;
+            if (GifScreenSize(it->path(), w, h) && w >= 16 && w <= 64 && h >= 16 && h <= 64) found.push_back(it->path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// A name for an icon case: the path below /usr/share, '/' made '_'.
+std::string IconCaseName(const fs::path& path) {
+    std::string s = path.string();
+    if (s.rfind("/usr/share/", 0) == 0) s = s.substr(11);
+    std::replace(s.begin(), s.end(), '/', '_');
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +225,14 @@ int main(int argc, char** argv) {
         std::string path = file.string();
         benchmark::RegisterBenchmark(("BM_Rastron/" + name).c_str(), BM_Rastron, path);
         benchmark::RegisterBenchmark(("BM_Giflib/" + name).c_str(), BM_Giflib, path);
+    }
+    std::vector<fs::path> icons = IconGifs({"/usr/share/icons", "/usr/share/pixmaps"});
+    if (icons.empty()) icons = IconGifs({"/usr/share"});
+    for (const fs::path& file : icons) {
+        std::string name = IconCaseName(file);
+        std::string path = file.string();
+        benchmark::RegisterBenchmark(("BM_RastronIcon/" + name).c_str(), BM_Rastron, path);
+        benchmark::RegisterBenchmark(("BM_GiflibIcon/" + name).c_str(), BM_Giflib, path);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

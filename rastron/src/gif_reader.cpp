@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -110,9 +111,16 @@ GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels
         return GifStatus::OutOfMemory;
     }
     ReducePalette(image);
-    // The lead holds the reduced value of every code that can be a literal.
+    // The lead holds the reduced value of every code that can be a literal:
+    // the codes below the clear code, and the first code of a run masked by
+    // the colour mask. Only that many bytes are filled (a 16 x 16 icon has
+    // fewer pixels than the whole lead), with the 15 bytes after the last
+    // literal that its 16-byte copy reads along, so every byte the decoder
+    // reads is set.
     uint32_t colourMask = image.colourCount - 1u;
-    for (uint32_t c = 0; c < kPixelBlockLead; ++c) block[c] = image.reduction.map[c & colourMask];
+    const size_t literals = *minCodeSize < 12 ? size_t(1) << *minCodeSize : kPixelBlockLead;
+    const size_t leadUsed = std::min(kPixelBlockLead, std::max(literals, size_t(colourMask) + 1) + 15);
+    for (size_t c = 0; c < leadUsed; ++c) block[c] = image.reduction.map[c & colourMask];
 
     size_t written = DecodeLzw(lzw, joined, *minCodeSize, colourMask, block, size_t(total));
     std::free(own);
@@ -246,11 +254,18 @@ size_t FirstImageEnd(const uint8_t* data, size_t size) {
 constexpr size_t kFirstReadSize = 256 * 1024;
 
 // Reads into buffer[got, want); false on a read error. got stops short of
-// want when the file ends first.
+// want when the file ends first. The descriptor may still be non-blocking: a
+// regular file reads as a blocking one does, and should one answer that it
+// would block, the descriptor is made blocking and the read tried again.
 bool ReadInto(int fd, uint8_t* buffer, size_t& got, size_t want) {
     while (got < want) {
         ssize_t n = read(fd, buffer + got, want - got);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const int flags = fcntl(fd, F_GETFL);
+            if (flags < 0 || (flags & O_NONBLOCK) == 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+            continue;
+        }
         if (n < 0) return false;
         if (n == 0) break;
         got += size_t(n);
@@ -260,19 +275,14 @@ bool ReadInto(int fd, uint8_t* buffer, size_t& got, size_t want) {
 
 // Opens path for reading when it is a regular file. The open does not wait
 // (a FIFO would block it until a writer came), and the type is checked on
-// the open descriptor, so anything but a regular file is refused; reads then
-// block again as usual. -1 when the file cannot be opened or is no regular
-// file; size is its length at the open.
+// the open descriptor, so anything but a regular file is refused (ReadInto
+// copes with the flag left on). -1 when the file cannot be opened or is no
+// regular file; size is its length at the open.
 int OpenGifFile(const char* path, size_t& size) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-        close(fd);
-        return -1;
-    }
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
         return -1;
     }
@@ -311,6 +321,9 @@ GifStatus ReadGifFile(const char* path, DecodedImage& image) {
             readFailed = true;
             break;
         }
+        // The whole file is in (a small picture, read at once): it decodes
+        // as itself, no walk to the first image's end needed.
+        if (got == size) break;
         end = FirstImageEnd(buffer, got);
         // Done when the first image's end is in, when the file has been read
         // to its length, or when it ended sooner (it shrank meanwhile).

@@ -18,6 +18,16 @@
 #include "doc/text_match.h"
 #include "platform/text_encoding.h"
 
+// The text scans run sixteen bytes at a time with SSE2, which every x86-64
+// processor has; elsewhere, or when PELLIX_PORTABLE_SCAN is defined, they
+// take the portable path (eight bytes at a time, then byte by byte).
+#if defined(__SSE2__) && !defined(PELLIX_PORTABLE_SCAN)
+#include <emmintrin.h>
+#define PELLIX_VECTOR_SCAN 1
+#else
+#define PELLIX_VECTOR_SCAN 0
+#endif
+
 namespace {
 constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
 constexpr const char* kFileEmpty = "*ERROR* File is empty !";
@@ -141,11 +151,32 @@ constexpr WholeTagName kWholeTagNames[] = {
 // The table split by first letter, each bucket keeping the table's order: two
 // words with different first letters can never both match, so trying only
 // the body's bucket gives the same answer as trying the whole table.
+// Each word is also kept as its first 16 bytes in two 64-bit halves with the
+// masks of the bytes it has: a body whose first 16 bytes, folded to lower
+// case and padded with NULs, agree with a word under its masks starts with
+// that word (no word holds a NUL, so a body shorter than a word cannot agree).
+struct PackedWord {
+    std::uint64_t low, high, lowMask, highMask;
+    unsigned char index;
+};
 struct TagBuckets {
-    std::vector<unsigned char> byLetter[26];
+    std::vector<PackedWord> byLetter[26];
     TagBuckets() {
-        for (int i = 0; i < kTagWordCount; ++i)
-            byLetter[kTagWords[i].word[0] - 'a'].push_back(static_cast<unsigned char>(i));
+        for (int i = 0; i < kTagWordCount; ++i) {
+            const std::string_view word = kTagWords[i].word;
+            unsigned char bytes[16] = {}, mask[16] = {};
+            for (std::size_t k = 0; k < word.size() && k < 16; ++k) {
+                bytes[k] = static_cast<unsigned char>(word[k]);
+                mask[k] = 0xFF;
+            }
+            PackedWord packed{};
+            std::memcpy(&packed.low, bytes, 8);
+            std::memcpy(&packed.high, bytes + 8, 8);
+            std::memcpy(&packed.lowMask, mask, 8);
+            std::memcpy(&packed.highMask, mask + 8, 8);
+            packed.index = static_cast<unsigned char>(i);
+            byLetter[kTagWords[i].word[0] - 'a'].push_back(packed);
+        }
     }
 };
 const TagBuckets& Buckets() {
@@ -191,11 +222,74 @@ inline bool WordMayStop(const char* p) {
     return (hasByte('\n') | hasByte('\r') | hasByte('<') | hasByte('&')) != 0;
 }
 
+// The scans of a text run: the first byte in [p, limit) that is a line end,
+// a "<", and (when kWithSpace) a space or (when kWithTab) a tab; limit when there is
+// none. amp is set when an "&" lies before that byte. Both paths give the
+// same answer for every input; neither reads outside [p, limit).
+template <bool kWithSpace, bool kWithTab>
+const char* ScanRunPortable(const char* p, const char* limit, bool& amp) {
+    constexpr unsigned char kStop = kLineEnd | kLess | (kWithSpace ? kSpace : 0) | (kWithTab ? kTab : 0);
+    while (p < limit) {
+        if (!kWithSpace && !kWithTab && limit - p >= 8 && !WordMayStop(p)) {
+            p += 8;
+            continue;
+        }
+        const unsigned char c = ClassOf(*p);
+        if (c & kStop) return p;
+        amp |= (c & kAmp) != 0;
+        ++p;
+    }
+    return limit;
+}
+
+#if PELLIX_VECTOR_SCAN
+template <bool kWithSpace, bool kWithTab>
+inline void VectorMasks(const char* at, unsigned& stop, unsigned& amp) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                             _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+    if constexpr (kWithSpace) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+    if constexpr (kWithTab) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+    stop = static_cast<unsigned>(_mm_movemask_epi8(m));
+    amp = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
+}
+
+template <bool kWithSpace, bool kWithTab>
+const char* ScanRunVector(const char* p, const char* limit, bool& amp) {
+    const char* const start = p;
+    unsigned stop, amps;
+    while (limit - p >= 16) {
+        VectorMasks<kWithSpace, kWithTab>(p, stop, amps);
+        if (stop) {
+            const unsigned i = static_cast<unsigned>(__builtin_ctz(stop));
+            amp |= (amps & ((1u << i) - 1)) != 0;
+            return p + i;
+        }
+        amp |= amps != 0;
+        p += 16;
+    }
+    if (p == limit) return limit;
+    if (limit - start < 16) return ScanRunPortable<kWithSpace, kWithTab>(p, limit, amp);
+    // The last bytes: the sixteen that end at limit, less those already seen.
+    const unsigned seen = static_cast<unsigned>(p - (limit - 16));
+    VectorMasks<kWithSpace, kWithTab>(limit - 16, stop, amps);
+    stop >>= seen;
+    amps >>= seen;
+    if (stop) {
+        const unsigned i = static_cast<unsigned>(__builtin_ctz(stop));
+        amp |= (amps & ((1u << i) - 1)) != 0;
+        return p + i;
+    }
+    amp |= amps != 0;
+    return limit;
+}
+#endif
+
 // The parse of one page; holds the scan bounds.
 class Tokenizer {
 public:
-    Tokenizer(DocumentContent& document, const char* begin, const char* end, TextEncoding encoding)
-        : m_doc(document), m_begin(begin), m_end(end), m_encoding(encoding) {}
+    Tokenizer(DocumentContent& document, const char* begin, const char* end, TextEncoding encoding, bool vectorScan)
+        : m_doc(document), m_begin(begin), m_end(end), m_encoding(encoding), m_vectorScan(vectorScan) {}
 
     // Runs the main loop; false when an allocation failed and ended the parse.
     bool Run();
@@ -208,6 +302,14 @@ private:
         unsigned char c1 = static_cast<unsigned char>(p[1]);
         return IsAsciiLetter(c1) || c1 == '!' || c1 == '?' ||
                (c1 == '/' && IsAsciiLetter(static_cast<unsigned char>(p[2])));
+    }
+
+    template <bool kWithSpace, bool kWithTab>
+    const char* ScanRun(const char* p, const char* limit, bool& amp) const {
+#if PELLIX_VECTOR_SCAN
+        if (m_vectorScan) return ScanRunVector<kWithSpace, kWithTab>(p, limit, amp);
+#endif
+        return ScanRunPortable<kWithSpace, kWithTab>(p, limit, amp);
     }
 
     HtmlElement* AppendElement(ElementKind kind, std::int16_t isStart);
@@ -239,6 +341,8 @@ private:
     const char* m_begin;
     const char* m_end;
     TextEncoding m_encoding;
+    // Whether the text scans take the vector path (when the build has one).
+    [[maybe_unused]] bool m_vectorScan;
     // Elements made so far: the ordinal of the next one.
     std::uint32_t m_count = 0;
     // The run being decoded and its result (reused from run to run).
@@ -391,15 +495,15 @@ void Tokenizer::Classify(HtmlElement* e, std::string_view body) {
     const TagWord* match = nullptr;
     unsigned char first = body.empty() ? 0 : AsciiToLower(static_cast<unsigned char>(body[0]));
     if (first >= 'a' && first <= 'z') {
-        for (unsigned char i : Buckets().byLetter[first - 'a']) {
-            const std::string_view word = kTagWords[i].word;
-            if (word.size() > body.size()) continue;
-            std::size_t k = 1;  // the first letters are equal (same bucket)
-            while (k < word.size() && AsciiToLower(static_cast<unsigned char>(body[k])) ==
-                                          static_cast<unsigned char>(word[k]))
-                ++k;
-            if (k == word.size()) {
-                match = &kTagWords[i];
+        unsigned char folded[16] = {};
+        const std::size_t n = std::min<std::size_t>(body.size(), 16);
+        for (std::size_t k = 0; k < n; ++k) folded[k] = AsciiToLower(static_cast<unsigned char>(body[k]));
+        std::uint64_t low, high;
+        std::memcpy(&low, folded, 8);
+        std::memcpy(&high, folded + 8, 8);
+        for (const PackedWord& word : Buckets().byLetter[first - 'a']) {
+            if (((low ^ word.low) & word.lowMask) == 0 && ((high ^ word.high) & word.highMask) == 0) {
+                match = &kTagWords[word.index];
                 break;
             }
         }
@@ -538,26 +642,15 @@ const char* Tokenizer::OrdinaryRun(const char* p) {
     bool amp = false;
     const char* softLimit = (static_cast<std::size_t>(m_end - s) > kRunSoftLimit) ? s + kRunSoftLimit + 1 : m_end;
     while (q < softLimit) {
-        if (softLimit - q >= 8 && !WordMayStop(q)) {
-            q += 8;
-            continue;
-        }
-        unsigned char c = ClassOf(*q);
-        if (c) {
-            if (c & kLineEnd) break;
-            if ((c & kLess) && IsTagStart(q)) break;
-            amp |= (c & kAmp) != 0;
-        }
+        q = ScanRun<false, false>(q, softLimit, amp);
+        // At a line end or a "<": a "<" that starts no tag is text.
+        if (q == softLimit || (ClassOf(*q) & kLineEnd) || IsTagStart(q)) break;
         ++q;
     }
     if (q == softLimit) {
         while (q < m_end) {
-            unsigned char c = ClassOf(*q);
-            if (c) {
-                if (c & (kLineEnd | kSpace)) break;
-                if ((c & kLess) && IsTagStart(q)) break;
-                amp |= (c & kAmp) != 0;
-            }
+            q = ScanRun<true, false>(q, m_end, amp);
+            if (q == m_end || (ClassOf(*q) & (kLineEnd | kSpace)) || IsTagStart(q)) break;
             ++q;
         }
     }
@@ -598,12 +691,8 @@ const char* Tokenizer::PreformattedRun(const char* p) {
     while (q < m_end && (ClassOf(*q) & (kLineEnd | kTab | kSpace))) ++q;
     bool amp = false;
     while (q < m_end) {
-        unsigned char c = ClassOf(*q);
-        if (c) {
-            if (c & (kLineEnd | kTab)) break;
-            if ((c & kLess) && IsTagStart(q)) break;
-            amp |= (c & kAmp) != 0;
-        }
+        q = ScanRun<false, true>(q, m_end, amp);
+        if (q == m_end || (ClassOf(*q) & (kLineEnd | kTab)) || IsTagStart(q)) break;
         ++q;
     }
     if (q == p) return p;
@@ -734,7 +823,8 @@ void ReportParseError(DocumentContent& document, const char* message) {
     if (document.parseErrorSink) document.parseErrorSink(message);
 }
 
-int ParseDocument(DocumentContent& document, const char* data, std::size_t size) {
+namespace {
+int ParseWithScan(DocumentContent& document, const char* data, std::size_t size, bool vectorScan) {
     document.title.clear();
     document.parseState = ParseState{};
     document.currentSelect = nullptr;
@@ -751,7 +841,7 @@ int ParseDocument(DocumentContent& document, const char* data, std::size_t size)
     const TextEncoding encoding = PageEncoding(data, size);
     AttributeDecodingScope decoding(encoding);
     try {
-        Tokenizer tokenizer(document, data, end, encoding);
+        Tokenizer tokenizer(document, data, end, encoding, vectorScan);
         int result = tokenizer.Run() ? 1 : 0;
         document.arena.EndInterning();
         return result;
@@ -762,6 +852,16 @@ int ParseDocument(DocumentContent& document, const char* data, std::size_t size)
         ReportParseError(document, kMallocFailed);
         return 0;
     }
+}
+
+}  // namespace
+
+int ParseDocument(DocumentContent& document, const char* data, std::size_t size) {
+    return ParseWithScan(document, data, size, PELLIX_VECTOR_SCAN != 0);
+}
+
+int ParseDocumentPortableScan(DocumentContent& document, const char* data, std::size_t size) {
+    return ParseWithScan(document, data, size, false);
 }
 
 int ParseDocument(DocumentContent& document, std::FILE* file) {

@@ -23,6 +23,11 @@ TextEncoding PageEncoding(const char* data, std::size_t size);
 // stays in the document in every case.
 int ParseDocument(DocumentContent& document, const char* data, std::size_t size);
 
+// The same parse with the tokenizer's portable byte scans, whatever the build
+// uses (the vector scans on x86-64): the element list is the same one. Lets a
+// test hold the two paths against each other.
+int ParseDocumentPortableScan(DocumentContent& document, const char* data, std::size_t size);
+
 // Reads the open file from its current position to its end and parses it as
 // above. A read error counts as the end of the file.
 int ParseDocument(DocumentContent& document, std::FILE* file);
