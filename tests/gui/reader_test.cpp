@@ -57,8 +57,9 @@ protected:
     void TearDown() override {
         TheZoomPercent() = 100;
         QtPageClient::ContextMenuShownHook() = nullptr;
-        app.reset();
+        // The pages go first: closing one asks the program for its frame.
         pages.reset();
+        app.reset();
         ProgramDirTest::TearDown();
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / name) << text; }
