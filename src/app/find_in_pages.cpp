@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/atomic_file.h"
+#include "doc/entities.h"
 #include "platform/message_box.h"
 #include "view/link_following.h"
 #include "view/url.h"
@@ -35,22 +36,6 @@ std::string AbsolutePathOf(const std::string& path) {
 }  // namespace
 
 // Documented in find_in_pages.h
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
-}
-
-// Documented in find_in_pages.h
 std::string TextFragmentFor(std::string_view words) {
     // The first word: the page opens selecting its first occurrence.
     const std::vector<std::string> split = SplitSearchWords({std::string(words)});
@@ -74,13 +59,13 @@ std::string TextFragmentFor(std::string_view words) {
 // Documented in find_in_pages.h
 std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,
                             const std::string& error) {
-    const std::string words = EscapeHtml(request.words);
-    const std::string folder = EscapeHtml(request.folder);
+    const std::string words = EscapeHtmlText(request.words);
+    const std::string folder = EscapeHtmlText(request.folder);
     std::string page;
     page += "<title>Find in Pages: " + words + "</title>\n";
     page += "<h1>Find in Pages</h1>\n";
     if (!error.empty()) {
-        page += "<p>The folder <b>" + folder + "</b> could not be searched: " + EscapeHtml(error) + "</p>\n";
+        page += "<p>The folder <b>" + folder + "</b> could not be searched: " + EscapeHtmlText(error) + "</p>\n";
         return page;
     }
     if (hits.empty()) {
@@ -96,10 +81,10 @@ std::string FindResultsPage(const FindInPagesRequest& request, const std::vector
         // An absolute path: the link resolves against the root, whatever
         // folder this page itself lies in.
         const std::string target = AbsolutePathOf(hit.path);
-        page += "<li><a href=\"" + EscapeHtml(target + TextFragmentFor(request.words)) + "\">" +
-                EscapeHtml(HitName(hit)) + "</a><br>\n";
-        page += EscapeHtml(hit.context) + "<br>\n";
-        page += "<i>" + EscapeHtml(target) + "</i>\n";
+        page += "<li><a href=\"" + EscapeHtmlText(target + TextFragmentFor(request.words)) + "\">" +
+                EscapeHtmlText(HitName(hit)) + "</a><br>\n";
+        page += EscapeHtmlText(hit.context) + "<br>\n";
+        page += "<i>" + EscapeHtmlText(target) + "</i>\n";
     }
     page += "</ol>\n";
     if (listed < hits.size())

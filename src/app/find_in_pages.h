@@ -40,9 +40,6 @@ inline constexpr std::size_t kFindResultsListed = 1000;
 
 inline constexpr const char* kFindNoWordsMessage = "Type the words to find.";
 
-// Text escaped for HTML text and attribute values: & < > " become entities.
-std::string EscapeHtml(std::string_view text);
-
 // The fragment a result's link carries, "#:~:text=WORD" with the first of
 // words percent-encoded: the page opens with that word's first occurrence
 // selected and scrolled into view (a text fragment, as today's browsers read

@@ -18,6 +18,13 @@
 // ("&amp;lt;" gives "&lt;").
 void AppendDecodedReferences(std::string_view text, TextEncoding encoding, std::string& out);
 
+// Appends the UTF-8 bytes of character c to out.
+void AppendUtf8(char32_t c, std::string& out);
+
+// text with "&", "<", ">", '"' and "'" written as references, safe inside
+// page text and quoted attribute values of a page the program makes.
+std::string EscapeHtmlText(std::string_view text);
+
 // The same, in place.
 void DecodeEntities(std::string& run, TextEncoding encoding = TextEncoding::Utf8);
 

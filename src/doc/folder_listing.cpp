@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "doc/entities.h"
+
 namespace {
 
 struct Entry {
@@ -83,23 +85,6 @@ std::string FolderListingPath(const std::string& path) {
     std::string text = absolute.lexically_normal().string();
     if (text.empty() || text.back() != '/') text += '/';
     return text;
-}
-
-// Documented in folder_listing.h
-std::string EscapeHtmlText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
 }
 
 // Documented in folder_listing.h

@@ -32,5 +32,3 @@ std::string FolderListingPath(const std::string& path);
 // be read.
 bool MakeFolderListing(const std::string& path, std::string& html, int* error = nullptr);
 
-// text with "&", "<", ">", '"' and "'" written as character references.
-std::string EscapeHtmlText(std::string_view text);

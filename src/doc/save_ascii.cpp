@@ -189,3 +189,10 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
         }
     }
 }
+
+// Documented in save_ascii.h
+int AsciiBreaksOfTag(int kind) {
+    const BlockPiece piece = BlockPieceOf(kind);
+    if (!piece.known) return 0;
+    return piece.text == kParagraphEnd ? 2 : 1;
+}

@@ -34,3 +34,8 @@ class FormControlSet;
 // Submit does (ReadBackForm). controls may be null: a page without controls.
 void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, FormControlSet* controls,
                     std::string& archive);
+
+// The breaks Save as ASCII writes for a tag of kind: 2 for a blank line (a
+// paragraph's end), 1 for a line end (a rule counts as one), 0 for none. Copy
+// breaks the copied text the same way.
+int AsciiBreaksOfTag(int kind);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "doc/entities.h"
+#include "doc/save_ascii.h"
 #include "platform/clipboard.h"
 #include "platform/text_encoding.h"
 #include "view/quillet_view.h"
@@ -107,58 +109,6 @@ TextRange Ordered(const TextPosition& a, const TextPosition& b) {
     return a < b ? TextRange{a, b} : TextRange{b, a};
 }
 
-// The blank lines (2) and line breaks (1) Save as ASCII writes for a tag.
-int BreakOfTag(int kind) {
-    switch (kind) {
-        case ELEM_TITLE:
-        case ELEM_H1:
-        case ELEM_H2:
-        case ELEM_H3:
-        case ELEM_H4:
-        case ELEM_H5:
-        case ELEM_H6:
-        case ELEM_P:
-        case ELEM_BLOCKQUOTE:
-        case ELEM_TABLE:
-        case ELEM_CAPTION:
-            return 2;
-        case ELEM_ADDRESS:
-        case ELEM_UL:
-        case ELEM_OL:
-        case ELEM_LI:
-        case ELEM_DL:
-        case ELEM_DT:
-        case ELEM_DD:
-        case ELEM_PRE:
-        case ELEM_MENU:
-        case ELEM_DIR:
-        case ELEM_FORM:
-        case ELEM_BR:
-        case ELEM_HR:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
 // Page bytes as UTF-8: a UTF-8 page's bytes as they are (a broken sequence
 // becomes the replacement character), a Windows-1252 page's characters
 // converted.
@@ -168,12 +118,12 @@ void AppendPageBytes(std::string& out, const char* bytes, size_t count, TextEnco
         while (i < count) {
             char32_t c = 0;
             const int used = DecodeUtf8Character(bytes + i, count - i, &c);
-            AppendUtf8(out, c);
+            AppendUtf8(c, out);
             i += size_t(std::max(1, used));
         }
         return;
     }
-    for (size_t i = 0; i < count; ++i) AppendUtf8(out, Windows1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+    for (size_t i = 0; i < count; ++i) AppendUtf8(Windows1252ToUnicode(static_cast<unsigned char>(bytes[i])), out);
 }
 
 // Builds the text of a range from the pieces and tags a probe reports.
@@ -183,7 +133,7 @@ public:
 
     void Element(const HtmlElement& element, uint32_t ordinal) override {
         if (ordinal <= m_range.start.ordinal || ordinal > m_range.end.ordinal) return;
-        m_pendingBreak = std::max(m_pendingBreak, BreakOfTag(element.kind));
+        m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind));
     }
 
     void Piece(const TextPiece& piece, DeviceContext& /*dc*/) override {
