@@ -6,6 +6,26 @@ void LayoutMemo::Reset(const HtmlElement* listHead) {
     complete = false;
     carried.clear();
     snapshots.clear();
+    anchors.clear();
+    anchorHead = nullptr;
+    anchorTail = nullptr;
+    anchorsListed = false;
+}
+
+// Documented in layout_memo.h
+const std::vector<HtmlAnchor*>* LayoutMemo::ListedAnchors(const HtmlElement* elementHead, HtmlAnchor* head,
+                                                          const HtmlAnchor* tail) {
+    if (!Valid(elementHead)) return nullptr;
+    if (anchorsListed) {
+        if (head != anchorHead || tail != anchorTail) return nullptr;
+        return &anchors;
+    }
+    anchors.clear();
+    for (HtmlAnchor* anchor = head; anchor; anchor = anchor->next) anchors.push_back(anchor);
+    anchorHead = head;
+    anchorTail = tail;
+    anchorsListed = true;
+    return &anchors;
 }
 
 // Documented in layout_memo.h

@@ -72,8 +72,23 @@ struct LayoutMemo {
     std::vector<CarriedState> carried;  // one per element, in list order
     std::vector<LayoutSnapshot> snapshots;
 
+    // The page's link boxes in list order, gathered by the first scroll
+    // after a full pass (ListedAnchors), so that a scroll moves them with
+    // loads that do not wait on each other's next pointer. They belong to the
+    // anchor list from anchorHead to anchorTail, and go with every Reset.
+    std::vector<HtmlAnchor*> anchors;
+    const HtmlAnchor* anchorHead = nullptr;
+    const HtmlAnchor* anchorTail = nullptr;
+    bool anchorsListed = false;
+
     // Empties the memo and binds it to the list starting at head.
     void Reset(const HtmlElement* listHead);
+    // The anchors of the list from head to tail (tail: the last one, as the
+    // parser's cursor leaves it), gathered on the first call after a Reset;
+    // null when the memo is not complete for elementHead, so that the caller
+    // walks the list itself.
+    const std::vector<HtmlAnchor*>* ListedAnchors(const HtmlElement* elementHead, HtmlAnchor* head,
+                                                 const HtmlAnchor* tail);
     // Whether the memo was made by a full pass over the list at head.
     bool Valid(const HtmlElement* listHead) const { return complete && head == listHead; }
 };

@@ -214,9 +214,29 @@ void CQuilletView::OnVScroll(int code, int position) {
     }
     if (document) {
         for (HtmlImage* image = document->imageHead; image; image = image->next) image->y = Clamp32(image->y + delta);
-        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
-            anchor->y1 = Clamp32(anchor->y1 + delta);
-            anchor->y2 = Clamp32(anchor->y2 + delta);
+        // A laid-out page has its links listed in the memo: moving them from
+        // the list lets the loads overlap instead of waiting on each next
+        // pointer in turn, which on a page of a million links is most of a
+        // long jump's time. The list is used only while the page is the one
+        // the last full pass laid out.
+        const std::vector<HtmlAnchor*>* listed =
+            relayoutPending ? nullptr
+                            : layoutMemo.ListedAnchors(document->elementHead, document->anchorHead, document->anchorCursor);
+        if (listed) {
+            const size_t count = listed->size();
+            HtmlAnchor* const* anchors = listed->data();
+            constexpr size_t kAhead = 16;
+            for (size_t i = 0; i < count; ++i) {
+                if (i + kAhead < count) __builtin_prefetch(anchors[i + kAhead], 1);
+                HtmlAnchor* anchor = anchors[i];
+                anchor->y1 = Clamp32(anchor->y1 + delta);
+                anchor->y2 = Clamp32(anchor->y2 + delta);
+            }
+        } else {
+            for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
+                anchor->y1 = Clamp32(anchor->y1 + delta);
+                anchor->y2 = Clamp32(anchor->y2 + delta);
+            }
         }
     }
     if (window) {

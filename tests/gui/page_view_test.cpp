@@ -462,6 +462,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
                                            KeyRow{"End", Qt::Key_End, 4, 0, 1, 1}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Jumps back and forth, also across a new full layout (which lists the
+// links afresh), keep every box where the page's own walk would put it.
+TEST_F(ScrollTest, RepeatedJumpsKeepEveryBoxWithThePage) {
+    CQuilletView& view = *View();
+    const Boxes top = BoxesOf(*view.document);
+    const int max = view.maxScrollY;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        view.OnVScroll(SB_BOTTOM, 0);
+        ASSERT_EQ(view.scrollY, max);
+        const Boxes bottom = BoxesOf(*view.document);
+        EXPECT_TRUE(MovedBy(top.anchorY1, bottom.anchorY1, -max));
+        EXPECT_TRUE(MovedBy(top.anchorY2, bottom.anchorY2, -max));
+        view.OnVScroll(SB_TOP, 0);
+        const Boxes back = BoxesOf(*view.document);
+        EXPECT_TRUE(MovedBy(top.anchorY1, back.anchorY1, 0));
+        EXPECT_TRUE(MovedBy(top.anchorY2, back.anchorY2, 0));
+        EXPECT_TRUE(MovedBy(top.imageY, back.imageY, 0));
+        // A new full pass at the top between rounds.
+        view.relayoutPending = 1;
+        view.window->InvalidateAll(true);
+        Settle();
+    }
+}
+
 TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
     CQuilletView& view = *View();
     const Boxes before = BoxesOf(*view.document);
