@@ -90,9 +90,15 @@ int main(int argc, char** argv) {
     view.OnCreate(screen);
     widget.SetView(&view);
     widget.show();
-    Drain();
-    widget.Client()->repaint();
-    Drain();
+    // On a real display the window is shown (and can be painted) only once
+    // the server and the window manager have answered.
+    QElapsedTimer shown;
+    shown.start();
+    do {
+        Drain();
+        widget.Client()->repaint();
+        Drain();
+    } while (view.maxScrollY <= 1 && shown.elapsed() < 5000);
     if (view.maxScrollY <= 1) {
         std::fprintf(stderr, "bench_jump: the page was not laid out\n");
         return 1;
