@@ -395,12 +395,12 @@ TEST_F(LinksGui, FileOpenOfThePageShownKeepsShowingIt) {
     EXPECT_EQ(fs::current_path(), m_dir);
 }
 
-TEST_F(LinksGui, EditHtmlSourceLeavesCrLfLineEnds) {
+TEST_F(LinksGui, EditHtmlSourceLeavesThePageFileAsItIs) {
     WriteFile(m_dir / "homepage.htm", "<title>Home</title>\n<p>one\n<p>two\n");
     ASSERT_TRUE(StartProgram());
     settings.htmlSourceEditor = "my-editor";
     Command(ID_EDIT_HTML_SOURCE);
-    EXPECT_EQ(ReadFile(m_dir / "homepage.htm"), "<title>Home</title>\r\n<p>one\r\n<p>two\r\n");
+    EXPECT_EQ(ReadFile(m_dir / "homepage.htm"), "<title>Home</title>\n<p>one\n<p>two\n");
     EXPECT_EQ(launcher.launches, std::vector<std::string>{"my-editor " + PathOf("homepage.htm")});
 }
 
