@@ -204,12 +204,14 @@ TEST_F(LinksGui, AFragmentScrollsItsTargetTwelvePixelsBelowTheTop) {
     EXPECT_EQ(Title(), "Long");
 }
 
-TEST_F(LinksGui, AMailLinkSaysItIsNotSupported) {
+TEST_F(LinksGui, AMailLinkGoesToTheDesktopsMailProgram) {
     Page("homepage.htm", "Home", "<a href=\"mailto:ann@example.org\">mail</a>");
     ASSERT_TRUE(StartProgram());
     messages.texts.clear();
     ClickAnchor(0);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"mailto: is not supported in current release!"});
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(launcher.launches, std::vector<std::string>{"xdg-open mailto:ann@example.org"});
+    EXPECT_EQ(Title(), "Home");
 }
 
 TEST_F(LinksGui, AnIsmapPictureGoesThroughItsMapFile) {
@@ -235,15 +237,17 @@ TEST_F(LinksGui, SoundVideoMediaAndOtherFilesGoWhereTheyBelong) {
     Page("homepage.htm", "Home",
          "<a href=\"ring.wav\">s</a><br><a href=\"clip.AVI\">v</a><br><a href=\"Pic.JPG\">m</a><br>"
          "<a href=\"f.zip\">z</a>");
+    WriteFile(m_dir / "f.zip", "PK");
     ASSERT_TRUE(StartProgram());
     settings.mediaTable = {{".jpg", "my-viewer"}};
     messages.texts.clear();
     for (int i = 0; i < 4; ++i) ClickAnchor(i);
     EXPECT_EQ(sound.played, std::vector<std::string>{PathOf("ring.wav")});
     EXPECT_EQ(launcher.launches,
-              (std::vector<std::string>{"mplayer.exe " + PathOf("clip.AVI"), "my-viewer " + PathOf("Pic.JPG")}));
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"file://" + PathOf("f.zip") + " has been downloaded and saved as " +
-                                                       m_dir.string() + "/cache/" + PathOf("f.zip")});
+              (std::vector<std::string>{"mplayer.exe " + PathOf("clip.AVI"), "my-viewer " + PathOf("Pic.JPG"),
+                                        "xdg-open " + PathOf("f.zip")}));
+    // Nothing was downloaded, and no message says so.
+    EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(Title(), "Home");
 }
 
