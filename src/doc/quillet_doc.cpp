@@ -19,6 +19,11 @@
 #include "view/url.h"
 
 // Documented in quillet_doc.h
+std::string OpenFailedMessage(const std::string& path, const std::string& reason) {
+    return std::string(kOpenFailedMessage) + "\n" + path + ": " + reason;
+}
+
+// Documented in quillet_doc.h
 CQuilletDoc::CQuilletDoc(DocumentEnvironment environment) : m_environment(std::move(environment)) {}
 
 // Documented in quillet_doc.h
@@ -46,8 +51,9 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     // Only a regular file of at most kPageFileLimit bytes is read: a FIFO,
     // a device, a socket or a directory fails as a missing file does.
     std::string bytes;
-    if (!ReadRegularFile(path, bytes, kPageFileLimit)) {
-        if (m_environment.messages) m_environment.messages->ShowOk(kOpenFailedMessage);
+    FileReadFailure failure;
+    if (!ReadRegularFile(path, bytes, kPageFileLimit, &failure)) {
+        if (m_environment.messages) m_environment.messages->ShowOk(OpenFailedMessage(path, failure.reason));
         return false;
     }
     textEncoding = PageEncoding(bytes.data(), bytes.size());

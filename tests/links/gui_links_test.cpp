@@ -387,6 +387,30 @@ TEST_F(LinksGui, TheHotListDialogAddsDeletesAndGoes) {
     EXPECT_EQ(Title(), "Bee");
 }
 
+// The demo site's hot list, copied anywhere, leads to the copy's pages: an
+// entry without a scheme names a file beside the hot list file.
+TEST_F(LinksGui, AHotListEntryWithoutASchemeOpensTheFileBesideTheList) {
+    fs::copy(fs::path(PELLIX_SOURCE_DIR) / "examples/site/hotlist.lst", m_dir / "hotlist.lst");
+    Page("homepage.htm", "Pellix demo", "text");
+    fs::create_directories(m_dir / "sub");
+    Page("sub/b.htm", "Bee", "text");
+    ASSERT_TRUE(StartProgram());
+    WriteFile(m_dir / "hotlist.lst", ReadFile(m_dir / "hotlist.lst") + "sub/b.htm Bee\n");
+    for (int row : {1, 0}) {
+        WhenModal([row](QWidget* modal) {
+            auto* dialog = qobject_cast<QtHotListDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            QListWidgetItem* item = dialog->List()->item(row);
+            ASSERT_NE(item, nullptr);
+            const QRect box = dialog->List()->visualItemRect(item);
+            QTest::mouseDClick(dialog->List()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+        });
+        Command(ID_HOT_LIST);
+        EXPECT_EQ(Title(), row == 1 ? "Bee" : "Pellix demo");
+    }
+    EXPECT_EQ(CurrentUrl, "file://" + PathOf("homepage.htm"));
+}
+
 TEST_F(LinksGui, FileOpenOfThePageShownKeepsShowingIt) {
     Page("homepage.htm", "Home", "text");
     ASSERT_TRUE(StartProgram());
