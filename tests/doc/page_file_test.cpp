@@ -89,7 +89,7 @@ TEST_P(PageThatIsNoReadableRegularFile, OpenFailsAsForAMissingFile) {
     EXPECT_FALSE(doc.OnOpenDocument(page.Path()));
     // The message says which file and why.
     ASSERT_EQ(messages.Texts().size(), 1u);
-    const std::string& text = messages.Texts()[0];
+    const std::string text = messages.Texts()[0];
     EXPECT_EQ(text.rfind(std::string(kOpenFailedMessage) + "\n" + page.Path() + ": ", 0), 0u) << text;
     EXPECT_GT(text.size(), std::string(kOpenFailedMessage).size() + 1 + page.Path().size() + 2) << text;
     EXPECT_EQ(doc.content.elementHead, nullptr);

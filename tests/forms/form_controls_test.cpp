@@ -235,7 +235,7 @@ TEST(CreateFormControls, EveryKindWithItsSettings) {
 // its text. No other field is masked.
 TEST(CreateFormControls, PasswordFieldIsATextFieldWithAMaskedControl) {
     FormPage page("<form action=x><input type=password name=p value=pw><input name=t value=v>"
-                  "<input type=Password><textarea>a</textarea></form>");
+                  "<input type=Password><textarea name=a>a</textarea></form>");
     EXPECT_EQ(page.Input(0).type, INPUT_TEXT);
     EXPECT_EQ(page.Input(0).masked, 1);
     EXPECT_EQ(page.Input(1).masked, 0);

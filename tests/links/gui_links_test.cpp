@@ -396,17 +396,22 @@ TEST_F(LinksGui, AHotListEntryWithoutASchemeOpensTheFileBesideTheList) {
     Page("sub/b.htm", "Bee", "text");
     ASSERT_TRUE(StartProgram());
     WriteFile(m_dir / "hotlist.lst", ReadFile(m_dir / "hotlist.lst") + "sub/b.htm Bee\n");
-    for (int row : {1, 0}) {
-        WhenModal([row](QWidget* modal) {
+    for (const char* entry : {"Bee", "Pellix demo site"}) {
+        WhenModal([entry](QWidget* modal) {
             auto* dialog = qobject_cast<QtHotListDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            QListWidgetItem* item = dialog->List()->item(row);
-            ASSERT_NE(item, nullptr);
-            const QRect box = dialog->List()->visualItemRect(item);
+            const QList<QListWidgetItem*> items = dialog->List()->findItems(entry, Qt::MatchExactly);
+            if (items.size() != 1) {
+                ADD_FAILURE() << "no entry " << entry;
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            const QRect box = dialog->List()->visualItemRect(items.first());
+            QTest::mouseClick(dialog->List()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
             QTest::mouseDClick(dialog->List()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
         });
         Command(ID_HOT_LIST);
-        EXPECT_EQ(Title(), row == 1 ? "Bee" : "Pellix demo");
+        EXPECT_EQ(Title(), std::string(entry) == "Bee" ? "Bee" : "Pellix demo");
     }
     EXPECT_EQ(CurrentUrl, "file://" + PathOf("homepage.htm"));
 }
