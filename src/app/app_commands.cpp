@@ -70,7 +70,8 @@ void EditHtmlSource(const NavHistory& history, const AppSettings& settings, Laun
     const char* slot = history.paths[history.current];
     const std::string file(slot, strnlen(slot, kHistoryPathSize));
     if (file.empty()) return;
-    (void)ConvertLineEndsToCrLf(file);
+    // The page file is handed over as it is: the editors of this desktop read
+    // LF line ends, so nothing is rewritten first.
     (void)launcher.Launch(settings.htmlSourceEditor, file);
 }
 

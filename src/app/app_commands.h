@@ -1,6 +1,5 @@
 // The application's commands that belong to no page: File Open (57601),
-// Edit HTML Source (33810) with the line-end conversion before the editor
-// starts, Edit Hot List File (33832) and About (57664, dialog 100). Next
+// Edit HTML Source (33810), Edit Hot List File (33832) and About (57664, dialog 100). Next
 // Window (Alt+T) is the main window's next-child request.
 #pragma once
 
@@ -49,12 +48,13 @@ void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& mes
 // file beside it that is renamed over it, so a failure at any point leaves
 // the file as it was; a file that needs no change is not written. Returns 0
 // when the file holds the converted text, -1 when it could not be read or
-// replaced.
+// replaced. Edit HTML Source no longer uses it (the page file is left as it
+// is); it stays for converting a file on request.
 int ConvertLineEndsToCrLf(const std::string& file);
 
 // Edit HTML Source: the file of the page shown (paths[current] of the
-// history; nothing when no page was recorded) gets CR LF line ends, then
-// htmlSourceEditor starts with it (the result is ignored).
+// history; nothing when no page was recorded) is handed to htmlSourceEditor
+// as it is, untouched (the result is ignored).
 void EditHtmlSource(const NavHistory& history, const AppSettings& settings, Launcher& launcher);
 
 // Edit Hot List File: the desktop's text editor with the hot list file

@@ -148,7 +148,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view contents, c
     struct stat old;
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? mode_t(old.st_mode & 07777) : NewFileMode();
     int error = 0;
-    return FinishTemporary(fd, name.data(), path, contents, mode, error);
+    const bool written = FinishTemporary(fd, name.data(), path, contents, mode, error);
+    // The failing step's errno, not the clean-up's, for the caller's message.
+    if (!written && error != 0) errno = error;
+    return written;
 }
 
 bool IsUserFileTemporaryName(std::string_view name) {

@@ -37,7 +37,8 @@ struct WriteResult {
 // ReplaceUserFile does), flushes it,
 // gives it the old file's permissions (or 0666 less the umask when there is
 // none) and renames it to path. Returns true when path now holds contents;
-// on false the temporary file is gone and path is untouched.
+// on false the temporary file is gone, path is untouched and errno holds
+// the failing step's error.
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents, const std::string& tempStem);
 
 // Rewrites the user's file at path with contents:

@@ -80,6 +80,29 @@ PlaceResult PlaceFile(const std::string& target, std::string_view bytes, PlaceMo
     return result;
 }
 
+bool MakeFolders(const std::string& base, std::string_view relative) {
+    std::string path = base;
+    std::size_t from = 0;
+    while (from <= relative.size()) {
+        std::size_t slash = relative.find('/', from);
+        if (slash == std::string_view::npos) slash = relative.size();
+        const std::string_view part = relative.substr(from, slash - from);
+        if (part.empty() || part == "." || part == "..") return false;
+        path.append(part.data(), part.size());
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT) return false;
+            if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+            // Looked at again: what stands there now must be a folder.
+            if (::lstat(path.c_str(), &st) != 0) return false;
+        }
+        if (!S_ISDIR(st.st_mode)) return false;  // a symlink is never gone through
+        path += '/';
+        from = slash + 1;
+    }
+    return true;
+}
+
 int CopyFile(const std::string& target, const std::string& source) {
     std::error_code ec;
     if (std::filesystem::equivalent(target, source, ec) && !ec) return 0;

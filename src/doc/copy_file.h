@@ -28,6 +28,14 @@ enum class PlaceResult {
 // mode says. The temporary file is removed whenever it is not placed.
 PlaceResult PlaceFile(const std::string& target, std::string_view bytes, PlaceMode mode);
 
+// Makes the folders of relative ("a/b") below base (a folder, with its
+// final "/"), one by one, each as a new folder of mode 0777 less the umask
+// unless it is already a folder. true when base + relative is a folder
+// afterwards; false, leaving what was there, when a part of the way is a
+// symlink, anything that is not a folder, an empty, "." or ".." part, or
+// cannot be made. So nothing made here is ever outside base.
+bool MakeFolders(const std::string& base, std::string_view relative);
+
 // Copies the bytes of source into target, replacing what target names (a
 // symlink there is replaced, not written through) only once every byte is
 // written. Returns 1 when target now holds every byte of source, 0 when

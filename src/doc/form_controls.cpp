@@ -75,6 +75,7 @@ void MakeSingleLineEdit(FormControlSet& set, HtmlInput& input, const FormControl
     settings.box = {kCreateX, kCreateY, input.size, kCreateHeight};
     settings.text = input.value;
     settings.font = fonts.normal;
+    settings.masked = input.masked != 0;
     const bool digitsOnly = input.type == INPUT_INT || input.type == INPUT_FLOAT;
     MakeEdit(set, input.controlId, settings, digitsOnly ? kMaskDigits : kMaskAnyText, kEditSingleLine);
 }

@@ -139,6 +139,7 @@ int ParseInputAttributes(std::string_view body, DocumentContent& document) {
     input->form = form;
     input->name = NullWhenEmpty(std::move(name));
     input->type = InputTypeFromValue(type);
+    input->masked = StartsWithNoCase(type, "password") ? 1 : 0;
     input->size = size;
     input->maxLength = static_cast<std::int16_t>(maxLength);
     // The value buffer holds size + 1 bytes: the value is cut to size characters.

@@ -61,6 +61,10 @@ struct HtmlInput : HtmlRecord {
     HtmlForm* form = nullptr;       // owning form
     HtmlInput* next = nullptr;      // next input of the same form
     std::int16_t controlId = -1;    // run-time control, -1 until made
+    // 1 for type=password: an INPUT_TEXT in every respect, but its text is
+    // never shown or written (its control masks it, Save as ASCII writes
+    // one "*" per character).
+    std::int16_t masked = 0;
 };
 
 struct HtmlTextArea : HtmlRecord {

@@ -1,6 +1,8 @@
 // Documented in quillet_doc.h
 #include "doc/quillet_doc.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "app/child_frame.h"
@@ -18,6 +20,11 @@
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #include "view/url.h"
+
+// Documented in quillet_doc.h
+std::string OpenFailedMessage(const std::string& path, const std::string& reason) {
+    return std::string(kOpenFailedMessage) + "\n" + path + ": " + reason;
+}
 
 // Documented in quillet_doc.h
 CQuilletDoc::CQuilletDoc(DocumentEnvironment environment) : m_environment(std::move(environment)) {}
@@ -50,8 +57,12 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     // Only a regular file of at most kPageFileLimit bytes is read: a FIFO,
     // a device, a socket or a directory fails as a missing file does.
     std::string bytes;
-    if (folder ? !MakeFolderListing(path, bytes) : !ReadRegularFile(path, bytes, kPageFileLimit)) {
-        if (m_environment.messages) m_environment.messages->ShowOk(kOpenFailedMessage);
+    FileReadFailure failure;
+    const bool read = folder ? MakeFolderListing(path, bytes, &failure.error)
+                             : ReadRegularFile(path, bytes, kPageFileLimit, &failure);
+    if (!read) {
+        if (failure.reason.empty()) failure.reason = std::strerror(failure.error != 0 ? failure.error : EIO);
+        if (m_environment.messages) m_environment.messages->ShowOk(OpenFailedMessage(path, failure.reason));
         return false;
     }
     textEncoding = PageEncoding(bytes.data(), bytes.size());

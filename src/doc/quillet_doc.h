@@ -31,6 +31,10 @@ inline constexpr const char* kCannotCloseMessage = "Html Document window is not 
 inline constexpr const char* kReadingFilePrefix = "Reading file: ";
 // The message when the file of a page cannot be opened or read.
 inline constexpr const char* kOpenFailedMessage = "Failed to open document.";
+// The message a failed open shows: kOpenFailedMessage, then on a second line
+// the path and the reason ("No such file or directory", "Permission
+// denied", "not a regular file", "file too large").
+std::string OpenFailedMessage(const std::string& path, const std::string& reason);
 
 // What a document uses of the program; every part must outlive the document.
 struct DocumentEnvironment {

@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "doc/form_controls.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kParagraphEnd = "\r\n\r\n";
+// Line ends are the platform's own, LF.
+constexpr std::string_view kLineEnd = "\n";
+constexpr std::string_view kParagraphEnd = "\n\n";
 // A rule is a line of exactly 80 dashes, the width of a text screen.
 constexpr std::string_view kRuleLine =
-    "\r\n--------------------------------------------------------------------------------\r\n";
-static_assert(kRuleLine.size() == 2 + 80 + 2);
+    "\n--------------------------------------------------------------------------------\n";
+static_assert(kRuleLine.size() == 1 + 80 + 1);
 
 // What a block-level element writes, and whether it counts as a line start.
 struct BlockPiece {
@@ -55,6 +57,15 @@ BlockPiece BlockPieceOf(int kind) {
     }
 }
 
+// The characters of a control's text as the field shows them: code points of
+// a UTF-8 text, bytes of any other.
+std::size_t CharacterCount(const std::string& text) {
+    if (ChooseTextEncoding(text.data(), text.size()) != TextEncoding::Utf8) return text.size();
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
 bool HasControl(int16_t controlId) { return controlId > 0; }
 
 // The text of the control with that id, empty without a control or host.
@@ -70,7 +81,13 @@ void WriteInput(const HtmlInput& input, FormControlHost* host, std::string& arch
         case INPUT_FLOAT:
         case INPUT_URL:
             archive += " [";
-            archive += ControlText(host, input.controlId);
+            if (input.masked) {
+                // A password field's text is no part of the saved page: one
+                // "*" per character stands for it.
+                archive.append(CharacterCount(ControlText(host, input.controlId)), '*');
+            } else {
+                archive += ControlText(host, input.controlId);
+            }
             archive += "] ";
             break;
         case INPUT_CHECKBOX:
@@ -180,7 +197,8 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
             }
         } else if (e->kind == ELEM_TEXTAREA) {
             if (const HtmlTextArea* area = e->textArea) {
-                archive += "\r\n[";
+                archive += kLineEnd;
+                archive += '[';
                 archive += ControlText(host, area->controlId);
                 archive += "] ";
                 atLineStart = false;

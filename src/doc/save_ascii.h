@@ -11,18 +11,19 @@
 
 class FormControlSet;
 
-// Appends the text of document to archive: currentUrl and "\r\n", then one
-// piece per element in list order (line ends are "\r\n" exactly; line ends
-// inside the page's own text are copied as they stand):
-//  - TITLE, H1 to H6, P, BLOCKQUOTE: "\r\n\r\n"; ADDRESS, UL, OL, LI, DL, DT,
-//    DD, PRE, MENU, DIR, FORM, BR: "\r\n"; HR: "\r\n", 80 "-", "\r\n"; FONT
+// Appends the text of document to archive: currentUrl and "\n", then one
+// piece per element in list order (line ends are "\n", the platform's own;
+// line ends inside the page's own text are copied as they stand):
+//  - TITLE, H1 to H6, P, BLOCKQUOTE: "\n\n"; ADDRESS, UL, OL, LI, DL, DT,
+//    DD, PRE, MENU, DIR, FORM, BR: "\n"; HR: "\n", 80 "-", "\n"; FONT
 //    nothing; each of these sets atLineStart;
 //  - an input with its record: by type, " [text] " for INPUT_TEXT, INPUT_INT,
-//    INPUT_FLOAT and INPUT_URL, " x " or " o " for a check box or radio
+//    INPUT_FLOAT and INPUT_URL (a password field, masked, writes one "*" per
+//    character of its text instead), " x " or " o " for a check box or radio
 //    button with a control, " <caption> " for Submit and Reset (" <> "
 //    without a control), nothing for the other types (INPUT_DATE included);
 //  - a selection list with its record: " [", the labels of the options whose
-//    currentSelected is 1, "] "; a text area with its record: "\r\n[", its
+//    currentSelected is 1, "] "; a text area with its record: "\n[", its
 //    control's text, "] "; these three clear atLineStart;
 //  - a text run: its text without its leading spaces, after one space unless
 //    atLineStart is set; atLineStart then tells whether the run ended with a

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -101,21 +103,48 @@ void SerializeStore(SavePage& page, std::string& archive) {
 }
 
 // Documented in save_command.h
-bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog) {
+std::string SaveFailedMessage(const char* failedText, const SaveFailure& failure) {
+    std::string text(failedText);
+    text += '\n';
+    text += failure.path;
+    text += ": ";
+    text += failure.reason;
+    return text;
+}
+
+// Documented in save_command.h
+bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog, SaveFailure* failure) {
+    SaveFailure local;
+    SaveFailure& why = failure != nullptr ? *failure : local;
+    why = SaveFailure{};
     std::string chosen = ProposedSaveName(path, replace, page.documentPath, page.documentTitle);
     if (path.empty()) {
-        std::optional<std::string> answer =
-            dialog.AskSaveFileName(SaveDialogRequest{kSaveDialogTitle, chosen, kSaveDialogFilter});
-        if (!answer) return false;
+        std::optional<std::string> answer = dialog.AskSaveFileName(
+            SaveDialogRequest{kSaveDialogTitle, chosen, replace ? kSaveDialogFilter : kSaveAsciiDialogFilter});
+        if (!answer || answer->empty()) {
+            why.cancelled = true;
+            return false;
+        }
         chosen = *answer;
     }
-    if (chosen.empty() || IsPageOwnFile(chosen, page.documentPath)) return false;
+    if (chosen.empty()) {
+        why.reason = "no file name";
+        return false;
+    }
+    const std::string target = AbsoluteName(chosen);
+    why.path = target;
+    if (IsPageOwnFile(chosen, page.documentPath)) {
+        why.reason = "this is the page's own file";
+        return false;
+    }
 
     // The saved file replaces what the name holds; a device, a FIFO or a
     // directory there is refused rather than replaced by a plain file.
-    const std::string target = AbsoluteName(chosen);
     struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        why.reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        return false;
+    }
 
     WaitCursor wait(dialog);
     // SaveTarget is rewritten by the picture copies; the file written is the
@@ -125,21 +154,32 @@ bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& d
     SerializeStore(page, archive);
     // The whole text goes to a temporary file that replaces the chosen name
     // only once it is complete: a failure leaves no half-written file.
-    return ReplaceFileAtomically(target, archive, TempStemFor(target));
+    errno = 0;
+    if (ReplaceFileAtomically(target, archive, TempStemFor(target))) return true;
+    why.reason = errno != 0 ? std::strerror(errno) : "the file could not be written";
+    return false;
 }
+
+namespace {
+
+bool RunSave(SavePage& page, SaveDialog& dialog, MessageBox& messages, bool replace, const char* failedText) {
+    SaveFailure failure;
+    const bool saved = DoSave(page, std::string(), replace, dialog, &failure);
+    // Cancelling the dialog is the user's choice, not a failure.
+    if (!saved && !failure.cancelled) messages.ShowOk(SaveFailedMessage(failedText, failure));
+    return saved;
+}
+
+}  // namespace
 
 // Documented in save_command.h
 bool OnSaveAsHtml(SavePage& page, SaveDialog& dialog, MessageBox& messages) {
     SaveMode = kSaveModeHtml;
-    bool saved = DoSave(page, std::string(), true, dialog);
-    if (!saved) messages.ShowOk(kSaveHtmlFailedMessage);
-    return saved;
+    return RunSave(page, dialog, messages, true, kSaveHtmlFailedMessage);
 }
 
 // Documented in save_command.h
 bool OnSaveAsAscii(SavePage& page, SaveDialog& dialog, MessageBox& messages) {
     SaveMode = kSaveModeAscii;
-    bool saved = DoSave(page, std::string(), false, dialog);
-    if (!saved) messages.ShowOk(kSaveAsciiFailedMessage);
-    return saved;
+    return RunSave(page, dialog, messages, false, kSaveAsciiFailedMessage);
 }

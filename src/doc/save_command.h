@@ -33,8 +33,23 @@ extern std::string SaveTarget;
 inline constexpr const char* kSaveHtmlFailedMessage = "Save as HTML failed.";
 inline constexpr const char* kSaveAsciiFailedMessage = "Save as ASCII failed.";
 inline constexpr const char* kSaveDialogTitle = "Save As";
-// The dialog's filter: the document template's.
+// The dialog's filters: the document template's for Save as HTML, text
+// files for Save as ASCII.
 inline constexpr const char* kSaveDialogFilter = "HTML Document (*.htm)";
+inline constexpr const char* kSaveAsciiDialogFilter = "Text (*.txt)";
+
+// How a save that wrote nothing ended: cancelled in the dialog (nothing to
+// report), or failed with the file it meant to write and the reason.
+struct SaveFailure {
+    bool cancelled = false;
+    std::string path;    // the chosen name, made absolute
+    std::string reason;  // the system's reason ("Permission denied"), or why it was refused
+};
+
+// The message of a failed save: the failure text, then on a second line the
+// file's path and the reason ("Save as HTML failed.\n/x/a.htm: Permission
+// denied").
+std::string SaveFailedMessage(const char* failedText, const SaveFailure& failure);
 
 // What the save commands need of the page's document.
 struct SavePage {
@@ -75,12 +90,16 @@ void SerializeStore(SavePage& page, std::string& archive);
 // replaced); false also when the file
 // cannot be written completely (nothing is left under that name then, and
 // a file that was there keeps its old contents). The document path and title
-// do not change.
-bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog);
+// do not change. failure, when given, tells why nothing was written. The
+// dialog offers kSaveDialogFilter when replace is true, else
+// kSaveAsciiDialogFilter.
+bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog,
+            SaveFailure* failure = nullptr);
 
-// Command 33830, Save as HTML: SaveMode = 1, DoSave(no path, replace);
-// "Save as HTML failed." when that returns false. Returns DoSave's result.
+// Command 33830, Save as HTML: SaveMode = 1, DoSave(no path, replace).
+// A cancelled dialog does nothing more; any other failure shows
+// SaveFailedMessage("Save as HTML failed.", ...). Returns DoSave's result.
 bool OnSaveAsHtml(SavePage& page, SaveDialog& dialog, MessageBox& messages);
 // Command 57604, Save as ASCII: SaveMode = 2, DoSave(no path, no replace);
-// "Save as ASCII failed." when that returns false.
+// the same with "Save as ASCII failed.".
 bool OnSaveAsAscii(SavePage& page, SaveDialog& dialog, MessageBox& messages);

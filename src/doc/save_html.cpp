@@ -2,12 +2,15 @@
 #include "doc/save_html.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "doc/copy_file.h"
 #include "doc/tag_attributes.h"
@@ -86,6 +89,9 @@ std::string PictureFileAndValue(std::string& tagText, std::string_view baseUrl, 
     return LocalPathOfUrl(url);
 }
 
+// The largest map file Save as HTML copies.
+constexpr std::uint64_t kMapCopyLimit = std::uint64_t(16) << 20;
+
 // A file's identity: the same device and inode is the same file, whatever
 // the names that lead to it.
 struct FileIdentity {
@@ -125,6 +131,10 @@ public:
           m_page(IdentityOf(target.pageFile)),
           m_saved(IdentityOf(m_savedFile)) {}
 
+    // The page's directory, against which relative references are placed:
+    // baseDirectory with its final "/".
+    void SetPageDirectory(std::string baseDirectory) { m_pageDirectory = std::move(baseDirectory); }
+
     std::string Copy(const std::string& pictureFile) {
         std::string directory;
         std::string name;
@@ -157,8 +167,117 @@ public:
         return copyName;
     }
 
+    // Save as HTML proper: the copy of file (a picture, or with isMap a map
+    // file) for a reference whose value is value. Returns the reference the
+    // copy needs: empty when value stays as written (the copy lies where it
+    // points, or nothing was copied), else the base name of a copy placed
+    // beside the saved file.
+    std::string Place(const std::string& file, std::string_view value, bool isMap) {
+        const std::string saveDirectory = SaveDirectory();
+        std::string bytes;
+        if (saveDirectory.empty() || !ReadSource(file, isMap, bytes)) return std::string();
+        const std::string relative = RelativePlace(value, file);
+        if (!relative.empty()) {
+            auto key = std::make_pair(saveDirectory, "=" + relative);
+            auto done = m_done.find(key);
+            bool placed = done != m_done.end() ? !done->second.empty() : PlaceAt(saveDirectory, relative, bytes);
+            if (done == m_done.end()) m_done.emplace(std::move(key), placed ? relative : std::string());
+            if (placed) return std::string();
+            // Something else holds that place: the copy goes beside the
+            // saved file, as an outside reference's does.
+        }
+        const std::size_t slash = file.rfind('/');
+        const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..") return std::string();
+        auto key = std::make_pair(saveDirectory, file);
+        auto done = m_done.find(key);
+        std::string copyName = done != m_done.end() ? done->second : PlaceBeside(saveDirectory, bytes, name);
+        if (done == m_done.end()) m_done.emplace(std::move(key), copyName);
+        if (copyName.empty()) return std::string();
+        // The copy's own reference must name it, unless it already does.
+        return copyName == std::string(value) ? std::string() : copyName;
+    }
+
 private:
     enum class NameState { Free, EarlierCopy, Taken };
+
+    // The directory of the saved file, with its final "/".
+    std::string SaveDirectory() const {
+        const std::size_t cut = m_savedFile.rfind('/');
+        return cut == std::string::npos ? std::string() : m_savedFile.substr(0, cut + 1);
+    }
+
+    // The bytes of a file to copy: a picture by its content, or a map file
+    // (any regular file of at most kMapCopyLimit bytes).
+    static bool ReadSource(const std::string& file, bool isMap, std::string& bytes) {
+        if (isMap) return ReadRegularFile(file, bytes, kMapCopyLimit);
+        PictureHeader header;
+        if (!ProbePictureFile(file, header) || !IsWithinPictureLimit(header)) return false;
+        // The bytes copied are the bytes checked: the probe above only spares
+        // reading a large file that is no picture.
+        if (!ReadRegularFile(file, bytes, kPictureFileLimit)) return false;
+        return IsWithinPictureLimit(ProbePictureBytes(bytes));
+    }
+
+    // Where a copy of file goes below the save directory when value, the
+    // reference as written, is relative and leads to file inside the page's
+    // directory: file's path below that directory ("pictures/logo.gif").
+    // Empty for an absolute reference (a "/" or a scheme), one that climbs
+    // out of the page's directory, or a path with an empty, "." or ".."
+    // part: such a copy could land outside the chosen folder.
+    std::string RelativePlace(std::string_view value, const std::string& file) const {
+        if (value.empty() || value[0] == '/' || value[0] == '\\') return std::string();
+        const std::size_t colon = value.find(':');
+        if (colon != std::string_view::npos && value.find_first_of("/\\") > colon) return std::string();
+        if (m_pageDirectory.empty() || file.size() <= m_pageDirectory.size() ||
+            file.compare(0, m_pageDirectory.size(), m_pageDirectory) != 0) {
+            return std::string();
+        }
+        std::string relative = file.substr(m_pageDirectory.size());
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t slash = relative.find('/', from);
+            const std::string_view part =
+                std::string_view(relative).substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            if (part.empty() || part == "." || part == "..") return std::string();
+            if (slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        return relative;
+    }
+
+    // Places bytes at saveDirectory + relative, making the folders on the
+    // way (never through a symlink or anything not a folder). true when the
+    // place holds those bytes afterwards (an earlier copy, or the file
+    // itself when the save goes into the page's own folder).
+    bool PlaceAt(const std::string& saveDirectory, const std::string& relative, const std::string& bytes) {
+        const std::size_t lastSlash = relative.rfind('/');
+        if (lastSlash != std::string::npos &&
+            !MakeFolders(saveDirectory, std::string_view(relative).substr(0, lastSlash))) {
+            return false;
+        }
+        const std::string path = saveDirectory + relative;
+        const NameState state = StateOf(path, bytes);
+        if (state == NameState::EarlierCopy) return true;
+        if (state == NameState::Taken) return false;
+        return PlaceFile(path, bytes, PlaceMode::KeepExisting) == PlaceResult::Placed;
+    }
+
+    // Copies bytes into saveDirectory under name or the first free numbered
+    // form of it; returns the name used, empty when none.
+    std::string PlaceBeside(const std::string& saveDirectory, const std::string& bytes, const std::string& name) {
+        for (int number = 0; number < kPictureNameTries; ++number) {
+            std::string candidate = number == 0 ? name : NumberedName(name, number);
+            std::string path = saveDirectory + candidate;
+            NameState state = StateOf(path, bytes);
+            if (state == NameState::EarlierCopy) return candidate;
+            if (state == NameState::Taken) continue;
+            PlaceResult placed = PlaceFile(path, bytes, PlaceMode::KeepExisting);
+            if (placed == PlaceResult::Placed) return candidate;
+            if (placed == PlaceResult::Failed) return std::string();
+        }
+        return std::string();
+    }
 
     // Copies source, a picture, into saveDirectory under name or the first
     // free numbered form of it; returns the name used, empty when none.
@@ -202,8 +321,86 @@ private:
     std::string m_savedFile;
     FileIdentity m_page;
     FileIdentity m_saved;
+    std::string m_pageDirectory;
     std::map<std::pair<std::string, std::string>, std::string> m_done;
 };
+
+// Whether text at i starts the tag name (case folded) followed by a blank
+// or line end: "<a " or "<A\n".
+bool TagStartsAt(std::string_view text, std::size_t i, std::string_view name) {
+    if (i + name.size() >= text.size()) return false;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        if (LowerAscii(text[i + k]) != name[k]) return false;
+    }
+    const char after = text[i + name.size()];
+    return after == ' ' || after == '\n' || after == '\t' || after == '\r';
+}
+
+// Whether the tag text holds the word "ismap" (any case) as an attribute.
+bool HasIsMap(std::string_view tag) {
+    static constexpr std::string_view kWord = "ismap";
+    for (std::size_t i = 0; i + kWord.size() <= tag.size(); ++i) {
+        std::size_t k = 0;
+        while (k < kWord.size() && LowerAscii(tag[i + k]) == kWord[k]) ++k;
+        if (k < kWord.size()) continue;
+        const bool startsWord = i > 0 && (tag[i - 1] == ' ' || tag[i - 1] == '\n' || tag[i - 1] == '\t' || tag[i - 1] == '"');
+        const std::size_t end = i + kWord.size();
+        const bool endsWord = end == tag.size() || tag[end] == ' ' || tag[end] == '\n' || tag[end] == '\t' ||
+                              tag[end] == '=' || tag[end] == '/' || tag[end] == '\r';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+// The href value of an anchor tag's text: [start, end) inside its quotes
+// when it has them. false when the tag has no href with a value.
+bool FindHrefValue(std::string_view tag, std::size_t& start, std::size_t& end) {
+    static constexpr std::string_view kName = "href";
+    for (std::size_t i = 0; i + kName.size() <= tag.size(); ++i) {
+        std::size_t k = 0;
+        while (k < kName.size() && LowerAscii(tag[i + k]) == kName[k]) ++k;
+        if (k < kName.size()) continue;
+        if (i == 0 || (tag[i - 1] != ' ' && tag[i - 1] != '\n' && tag[i - 1] != '\t' && tag[i - 1] != '\r')) continue;
+        std::size_t at = i + kName.size();
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\n' || tag[at] == '\t' || tag[at] == '\r')) ++at;
+        if (at >= tag.size() || tag[at] != '=') continue;
+        ++at;
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\n' || tag[at] == '\t' || tag[at] == '\r')) ++at;
+        if (at >= tag.size()) return false;
+        if (tag[at] == '"' || tag[at] == '\'') {
+            const char quote = tag[at];
+            start = at + 1;
+            end = tag.find(quote, start);
+            if (end == std::string_view::npos) end = tag.size();
+        } else {
+            start = at;
+            end = tag.find_first_of(" \n\t\r", start);
+            if (end == std::string_view::npos) end = tag.size();
+        }
+        return end > start;
+    }
+    return false;
+}
+
+// The start positions of the anchor tags ("<a " up to its ">") whose link
+// holds an ismap picture: the map file that the link names is copied too.
+std::set<std::size_t> MapAnchors(std::string_view text) {
+    std::set<std::size_t> anchors;
+    std::size_t open = std::string_view::npos;
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        if (TagStartsAt(text, i + 1, "a")) {
+            open = i;
+        } else if (i + 2 < text.size() && text[i + 1] == '/' && LowerAscii(text[i + 2]) == 'a' &&
+                   (i + 3 == text.size() || text[i + 3] == '>' || text[i + 3] == ' ')) {
+            open = std::string_view::npos;
+        } else if (open != std::string_view::npos && TagStartsAt(text, i + 1, "img")) {
+            const std::size_t close = text.find('>', i);
+            if (close == std::string_view::npos) break;
+            if (HasIsMap(text.substr(i, close - i))) anchors.insert(open);
+        }
+    }
+    return anchors;
+}
 
 // tagText with its src value [start, end) replaced by name.
 void RewriteSource(std::string& tagText, std::size_t start, std::size_t end, const std::string& name) {
@@ -237,10 +434,44 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, HtmlCopyTarget target,
                           std::string& archive) {
     PictureCopier copier(target);
+    if (IsLocalUrl(baseUrl)) {
+        const std::string basePath = LocalPathOfUrl(std::string(baseUrl));
+        const std::size_t slash = basePath.rfind('/');
+        if (slash != std::string::npos) copier.SetPageDirectory(basePath.substr(0, slash + 1));
+    }
     const std::string text = TextModeRead(fileBytes);
+    const std::set<std::size_t> mapAnchors = MapAnchors(text);
+    auto nextMapAnchor = mapAnchors.begin();
     std::size_t pos = 0;
     for (;;) {
         std::size_t tagAt = FindPictureTag(text, pos);
+        while (nextMapAnchor != mapAnchors.end() && *nextMapAnchor < pos) ++nextMapAnchor;
+        if (nextMapAnchor != mapAnchors.end() && *nextMapAnchor < tagAt) {
+            // A link around an ismap picture: its map file is copied, and
+            // its href names the copy when that had to go beside the file.
+            const std::size_t anchorAt = *nextMapAnchor;
+            const std::size_t close = text.find('>', anchorAt);
+            if (close == std::string::npos) {
+                archive.append(text, pos, std::string::npos);
+                return;
+            }
+            archive.append(text, pos, anchorAt - pos);
+            std::string tagText = text.substr(anchorAt, close - anchorAt);
+            std::size_t valueStart = 0;
+            std::size_t valueEnd = 0;
+            if (FindHrefValue(tagText, valueStart, valueEnd)) {
+                const std::string value = tagText.substr(valueStart, std::min(valueEnd - valueStart, kPictureValueMax));
+                const std::string url = AbsoluteFileUrl(baseUrl, value);
+                if (IsLocalUrl(url)) {
+                    const std::string mapFile = LocalPathOfUrl(url);
+                    const std::string reference = copier.Place(mapFile, value, true);
+                    if (!reference.empty()) RewriteSource(tagText, valueStart, valueEnd, reference);
+                }
+            }
+            archive += tagText;
+            pos = close;
+            continue;
+        }
         if (tagAt == std::string::npos) {
             archive.append(text, pos, std::string::npos);
             return;
@@ -257,11 +488,10 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
         std::size_t valueEnd = 0;
         std::string pictureFile = PictureFileAndValue(tagText, baseUrl, valueStart, valueEnd);
         if (!pictureFile.empty()) {
-            std::size_t slash = pictureFile.rfind('/');
-            std::string name = slash == std::string::npos ? pictureFile : pictureFile.substr(slash + 1);
-            std::string copyName = copier.Copy(pictureFile);
-            // A copy that had to take another name is referred to by it.
-            if (!copyName.empty() && copyName != name) RewriteSource(tagText, valueStart, valueEnd, copyName);
+            const std::string value = tagText.substr(valueStart, std::min(valueEnd - valueStart, kPictureValueMax));
+            // A copy placed beside the saved file is referred to by its name.
+            const std::string reference = copier.Place(pictureFile, value, false);
+            if (!reference.empty()) RewriteSource(tagText, valueStart, valueEnd, reference);
         }
         archive += tagText;
         pos = close;  // the ">" and what follows it are copied as they are

@@ -1,8 +1,10 @@
-// Save as HTML: a copy of the page's own source file, with a copy of each
-// local picture placed next to the saved file. In every picture tag
-// ("<img ") of the source the spaces around "=" are dropped and its src
-// names the picture to copy. A src value is rewritten only when its copy
-// had to take another name (see CopyPictureBeside).
+// Save as HTML: a copy of the page's own source file that works where it is
+// saved. Each local picture of a picture tag ("<img ") is copied to the
+// place its src names from the saved file, and the map file of each link
+// around an ismap picture likewise; a reference that would lead outside the
+// chosen folder is copied beside the saved file instead and rewritten to
+// that copy's name. In every picture tag the spaces around "=" are dropped;
+// all other bytes of the page are kept.
 #pragma once
 
 #include <string>
@@ -40,12 +42,27 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 // taken as one LF (so the copy has LF line ends; a lone CR stays). Every
 // "<img " (found without regard to case; the space is required) starts a tag
 // whose text runs to the next ">", across lines when needed; PictureFileOfTag
-// (against baseUrl) rewrites that text and gives the picture's local file,
-// which CopyPictureBeside copies; when the copy took another name, the src
-// value in the tag becomes that name. A tag still open when the file ends is
-// not written, and the copy ends there. All other bytes are copied as they
-// are. Nothing is reported: a picture that cannot be copied is skipped. Each
-// picture file is copied at most once per call, however often it is named.
+// (against baseUrl) rewrites that text and gives the picture's local file.
+// Every anchor tag ("<a " to its ">") before whose "</a" an ismap picture
+// tag stands names, by its href, a map file that is copied the same way.
+// Where a copy goes, D being the saved file's folder:
+//  - a relative reference ("pictures/logo.gif", no "/" or scheme in front)
+//    whose file lies below the page's folder (baseUrl's) is copied to D +
+//    its path below that folder, the folders made on the way
+//    (MakeFolders); the reference stays as written;
+//  - any other reference (absolute, "../x.gif"), and a relative one whose
+//    place is held by another file, is copied beside the saved file under
+//    its base name (or the first free "BASE-N.EXT") and the reference in
+//    the copy becomes that name.
+// Only regular files are copied: pictures by their content (as
+// CopyPictureBeside checks them), map files of at most 16 MiB. A place that
+// already holds the same bytes (an earlier copy, or the file itself when
+// the save goes into the page's own folder) is left as it is; nothing else
+// there is ever replaced, written through, or reached through a symlink;
+// the saved file and the page are never taken. A tag still open when the
+// file ends is not written, and the copy ends there. Nothing is reported: a
+// file that cannot be copied is skipped and its reference kept. Each file
+// is copied at most once per call, however often it is named.
 void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, HtmlCopyTarget target,
                           std::string& archive);
 
@@ -59,7 +76,9 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
 // path. Empty when tagText has no "=", no src, or the src is not local.
 std::string PictureFileOfTag(std::string& tagText, std::string_view baseUrl);
 
-// Copies the picture file pictureFile next to the saved file and returns
+// The picture copy of earlier saves, kept for callers that place one
+// picture beside a file: copies the picture file pictureFile next to the
+// saved file and returns
 // the name the copy has there (empty when nothing was copied). Its
 // directory D is pictureFile up to and including its last "/" and its name
 // N the rest (a name without "/" lies in programDir + "/cache/"). When the

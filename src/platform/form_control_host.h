@@ -45,6 +45,9 @@ struct ControlBox {
 struct EditSettings {
     ControlBox box;
     bool multiLine = false;  // a text area: automatic vertical and horizontal scrolling
+    // A password field (single-line only): the control shows one mask sign
+    // per character instead of its text, and offers no copy of it.
+    bool masked = false;
     std::string text;        // initial text, page bytes
     StyleFontSpec font;
 };

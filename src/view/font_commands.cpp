@@ -95,7 +95,14 @@ void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {
     HotListDialog dialog(HotListPath(services.settings), CurrentUrl, title);
     dialog.ReportWritesTo(services.messages, services.settings.hotListReadOnlyTold);
     dialogs.RunHotListDialog(dialog);
-    if (const std::optional<std::string>& url = dialog.GotoUrl()) OpenUrlByType(*url, false, services);
+    if (const std::optional<std::string>& url = dialog.GotoUrl()) {
+        // An entry without a scheme ("homepage.htm") names a file beside the
+        // hot list file, so a list that travels with its pages still works.
+        const std::string target = url->find("://") == std::string::npos
+                                       ? NormalizeUrl(ResolveReference(FileUrlForPath(HotListPath(services.settings)), *url))
+                                       : *url;
+        OpenUrlByType(target, false, services);
+    }
 }
 
 // Documented in font_commands.h

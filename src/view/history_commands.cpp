@@ -151,7 +151,7 @@ void ReloadPage(LinkView& view, const LinkServices& services) {
 
 // Documented in history_commands.h
 void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& host, AppDialogs& dialogs,
-                   MessageBox& messages) {
+                   MessageBox& /*messages*/) {
     OpenFileRequest request;
     request.title = "Open";
     request.fileMustExist = true;
@@ -196,8 +196,8 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
             history.top = 0;
         }
     }
-    const std::string cache = settings.programDir + "/cache";
-    if (::chdir(cache.c_str()) != 0) messages.ShowOk(std::string(kCacheDirectoryMissing));
+    // There is no cache directory to change into: the current directory
+    // stays as it is, and nothing is said.
 }
 
 // Documented in history_commands.h

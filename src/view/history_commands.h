@@ -51,9 +51,6 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host);
 // (replace current) reopens CurrentUrl, so the open records nothing.
 void ReloadPage(LinkView& view, const LinkServices& services);
 
-// The messages of Setup Homepage.
-inline constexpr std::string_view kCacheDirectoryMissing = "Can't find Sorvak cache directory !";
-
 // Setup Homepage: asks for an existing file; one that is already the home
 // page (also as programDir + "/home/" + homePage; letters compared without
 // case, the values keeping their own case) changes nothing. Otherwise
@@ -62,8 +59,8 @@ inline constexpr std::string_view kCacheDirectoryMissing = "Can't find Sorvak ca
 // title alone in the history box, and the old page is closed. When the open
 // fails or gives the old page back, that page stays as the history's only
 // entry (the newest entry recorded before), with its URL as CurrentUrl.
-// Finally the current directory becomes programDir + "/cache"
-// (kCacheDirectoryMissing when it cannot).
+// The current directory is left as it is (there is no cache directory to
+// change into), and messages is not used.
 void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& host, AppDialogs& dialogs,
                    MessageBox& messages);
 

@@ -1,6 +1,11 @@
 #include "view/link_following.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "doc/document_content.h"
@@ -36,6 +41,8 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 // normalised).
 std::string ShownTarget(std::string_view link) {
     if (Contains(link, "://") || link.starts_with('#')) return std::string(link.substr(0, kUrlMax));
+    // A mail link is shown as its own URL, not as a file beside the page.
+    if (std::optional<std::string> mail = MailUrlOfLink(link)) return *mail;
     return ResolveReference(CurrentUrl, link);
 }
 
@@ -139,6 +146,26 @@ std::string DownloadedMessage(std::string_view targetUrl, std::string_view progr
 }
 
 // Documented in link_following.h
+std::optional<std::string> MailUrlOfLink(std::string_view link) {
+    for (std::string_view form : {"mailto:", "Mailto:", "MAILTO:"}) {
+        const size_t at = link.find(form);
+        if (at != std::string_view::npos) return std::string(link.substr(at, kUrlMax));
+    }
+    return std::nullopt;
+}
+
+// Documented in link_following.h
+bool IsWebUrl(std::string_view url) {
+    return UrlStartsWithNoCase(url, "http://") || UrlStartsWithNoCase(url, "https://") ||
+           UrlStartsWithNoCase(url, "ftp://");
+}
+
+// Documented in link_following.h
+std::string DesktopOpenedMessage(std::string_view path) {
+    return std::string(kDesktopOpenedPrefix) + std::string(path);
+}
+
+// Documented in link_following.h
 bool IsMailLink(std::string_view text) {
     return Contains(text, "mailto:") || Contains(text, "Mailto:") || Contains(text, "MAILTO:");
 }
@@ -223,8 +250,10 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
         FinishLinkAction(host);
         return;
     }
-    if (IsMailLink(whole)) {
-        services.messages.ShowOk(std::string(kMailtoNotSupported));
+    if (std::optional<std::string> mail = MailUrlOfLink(whole)) {
+        // The desktop's mail program writes the message; Pellix sends nothing.
+        Launch(services, std::string(kDesktopOpener), *mail);
+        host.SetStatusText(std::string(kMailHandedOverPrefix) + *mail);
         FinishLinkAction(host);
         return;
     }
@@ -236,6 +265,12 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
     std::optional<std::string> fragment = split.fragment;
     std::string target = AbsoluteUrl(CurrentUrl, link);
     if (!IsLocalUrl(target)) {
+        // A web or FTP address goes to the desktop's web browser; Pellix
+        // itself makes no connection. Anything else does nothing.
+        if (IsWebUrl(target)) {
+            Launch(services, std::string(kDesktopOpener), target);
+            host.SetStatusText(std::string(kWebHandedOverPrefix) + target);
+        }
         FinishLinkAction(host);
         return;
     }
@@ -291,8 +326,15 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
             break;
         }
         case LinkTargetKind::Other:
-            services.messages.ShowOk(
-                DownloadedMessage(target, services.settings.programDir, LocalPathOfUrl(target)));
+            // A file of a type Pellix does not show (or a folder) goes to the
+            // desktop's default program for it.
+            if (struct stat st; ::stat(localPath.c_str(), &st) != 0) {
+                const int error = errno;
+                host.SetStatusText(std::string(kCannotOpenPrefix) + localPath + ": " + std::strerror(error));
+                break;
+            }
+            Launch(services, std::string(kDesktopOpener), localPath);
+            host.SetStatusText(DesktopOpenedMessage(localPath));
             break;
     }
     FinishLinkAction(host);

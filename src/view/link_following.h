@@ -40,6 +40,23 @@ struct LinkServices {
 // The texts of link following.
 inline constexpr std::string_view kLinkStatusPrefix = "Click here to go to: ";
 inline constexpr std::string_view kMailtoNotSupported = "mailto: is not supported in current release!";
+// The desktop's opener: files Pellix does not show, folders, mail and web
+// addresses are handed to it (through the launcher, never a shell).
+inline constexpr std::string_view kDesktopOpener = "xdg-open";
+// The status texts of what was handed to the desktop; each is followed by
+// the path or the URL.
+inline constexpr std::string_view kDesktopOpenedPrefix = "Opened with the desktop's default program: ";
+inline constexpr std::string_view kMailHandedOverPrefix = "Handed to the desktop's mail program: ";
+inline constexpr std::string_view kWebHandedOverPrefix = "Handed to the desktop's web browser: ";
+// A file to hand over that is not there: this, the path, ": " and the reason.
+inline constexpr std::string_view kCannotOpenPrefix = "Cannot open ";
+// "Opened with the desktop's default program: " + path.
+std::string DesktopOpenedMessage(std::string_view path);
+// The mail URL of a link: the link from its "mailto:", "Mailto:" or
+// "MAILTO:" on (at most kUrlMax bytes); nothing when it holds none.
+std::optional<std::string> MailUrlOfLink(std::string_view link);
+// Whether url begins with "http://", "https://" or "ftp://" (any case).
+bool IsWebUrl(std::string_view url);
 // "%s has been downloaded and saved as %s/cache/%s": target URL, programDir,
 // local path.
 std::string DownloadedMessage(std::string_view targetUrl, std::string_view programDir, std::string_view localPath);
@@ -107,7 +124,8 @@ LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vect
 // The pointer moved to (x, y). While busy nothing happens. Over a link the
 // pointer becomes linkCursor and the status line shows "Click here to go to:
 // " and the link's target (as written when it holds "://" or begins with
-// "#", else resolved against CurrentUrl, not normalised); elsewhere the
+// "#", its mail URL for a mail link, else resolved against CurrentUrl, not
+// normalised); elsewhere the
 // pointer is the arrow and the status line " ".
 void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y);
 
@@ -119,14 +137,19 @@ void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t 
 // The left button at (x, y): follows the link there. Ignored while busy;
 // busy is raised (and stopRequest cleared) while it runs and dropped on
 // every way out. A fragment scrolls the page so that its anchor lands 12
-// pixels below the top; a mail link shows kMailtoNotSupported; a target that
-// is not a file URL does nothing; an ismap picture under the point sends the
+// pixels below the top; a mail link (MailUrlOfLink) is handed to
+// kDesktopOpener with the status text kMailHandedOverPrefix + its URL; a
+// target that is not a file URL is handed over the same way when IsWebUrl
+// (kWebHandedOverPrefix), else does nothing; an ismap picture under the point sends the
 // map file and the offsets to LookupImageMap and follows its result (cut
 // before a "#", so a target naming a place in its page opens that page); then
 // ClassifyLocalPath (FollowLink order): a media program or a video is
 // launched with the path, a sound played, a page opened in place of the
 // clicked one (when the open fails or gives the same page, CurrentUrl and
-// activeDocument are put back), anything else gives DownloadedMessage.
+// activeDocument are put back); anything else (a file of another type, a
+// folder) is handed to kDesktopOpener with the status text
+// DesktopOpenedMessage(path), or, when it is not there, nothing is started
+// and the status text is kCannotOpenPrefix, the path and the reason.
 // The target URL of these decisions (and of the message) is AbsoluteUrl's;
 // the path that is opened, played or launched, and the URL a page opens
 // with, are AbsoluteFileUrl's, so that a name holding "!", '"' or "$"

@@ -563,7 +563,10 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
     globals.extraLeading = 3;
 
     if (document && relayoutPending) KeepReadingPosition(*this, dc);
+    const bool screenPass = printing == 0 && dc.AttributeHandle() != globals.printerDC;
+    if (screenPass) MoveControlsWithScroll();
     if (document) RunLayoutPass(dc, *document, *this);
+    if (screenPass) controlsScrollY = scrollY;
     if (document) DrawFocusRing(*this, dc);
     DrawAfterPass(dc);
 
@@ -576,6 +579,39 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
         openFragment.reset();
         ViewLink link(*this);
         if (!FollowTextFragment(*this, name)) ScrollToFragment(link, name);
+    }
+}
+
+// Documented in quillet_view.h
+void CQuilletView::MoveControlsWithScroll() {
+    const int64_t delta = int64_t(controlsScrollY) - scrollY;
+    controlsScrollY = scrollY;
+    if (delta == 0 || !document || !controls) return;
+    // One record's box: a box the layout never gave (x2 <= x1) is left
+    // alone, and so is its control, still hidden off-screen.
+    auto follow = [&](int id, int32_t x1, int32_t& y1, int32_t x2, int32_t& y2) {
+        if (x2 <= x1 || y2 < y1) return;
+        y1 = Clamp32(int64_t(y1) + delta);
+        y2 = Clamp32(int64_t(y2) + delta);
+        if (y2 <= layoutRect.top || y1 >= layoutRect.bottom) {
+            controls->Hide(id);
+            return;
+        }
+        controls->Move(id, x1, y1, Clamp32(int64_t(x2) - x1), Clamp32(int64_t(y2) - y1));
+        controls->Show(id);
+    };
+    for (HtmlForm* form = document->formHead; form; form = form->next) {
+        for (HtmlInput* input = form->firstInput; input; input = input->next) {
+            if (formControls.InEditRange(input->controlId) || formControls.InButtonRange(input->controlId))
+                follow(input->controlId, input->x1, input->y1, input->x2, input->y2);
+        }
+        for (HtmlTextArea* area = form->firstTextArea; area; area = area->next) {
+            if (formControls.InEditRange(area->controlId)) follow(area->controlId, area->x1, area->y1, area->x2, area->y2);
+        }
+        for (HtmlSelect* select = form->firstSelect; select; select = select->next) {
+            if (formControls.InComboRange(select->controlId))
+                follow(select->controlId, select->x1, select->y1, select->x2, select->y2);
+        }
     }
 }
 

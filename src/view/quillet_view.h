@@ -328,4 +328,16 @@ public:
     // had its first full layout: the next full pass on the screen places the
     // targets and then scrolls there as a fragment link does, and clears it.
     std::optional<std::string> openFragment;
+    // ---- Form controls across jumps ----
+    // The scrollY at which the controls' record boxes (view coordinates)
+    // were last right. A repaint lays out only its band, so a control whose
+    // line the band does not reach would stay where the old position left
+    // it; every paint first brings all of them to the current scrollY.
+    int32_t controlsScrollY = 0;
+    // Moves every control's record box by the scroll since controlsScrollY
+    // and then moves the control there and shows it, or hides it when the
+    // box has left the layout rectangle; controlsScrollY becomes scrollY.
+    // Run by OnDraw before each screen pass (End, Home, the thumb, a
+    // fragment and the history's scroll restore all end in a paint).
+    void MoveControlsWithScroll();
 };

@@ -89,7 +89,11 @@ TEST_P(PageThatIsNoReadableRegularFile, OpenFailsAsForAMissingFile) {
     environment.messages = &messages;
     CQuilletDoc doc(environment);
     EXPECT_FALSE(doc.OnOpenDocument(page.Path()));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{kOpenFailedMessage});
+    // The message says which file and why.
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const std::string text = messages.Texts()[0];
+    EXPECT_EQ(text.rfind(std::string(kOpenFailedMessage) + "\n" + page.Path() + ": ", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string(kOpenFailedMessage).size() + 1 + page.Path().size() + 2) << text;
     EXPECT_EQ(doc.content.elementHead, nullptr);
     EXPECT_EQ(doc.content.title, "");
 }

@@ -231,6 +231,22 @@ TEST(CreateFormControls, EveryKindWithItsSettings) {
     EXPECT_EQ(page.State(kFirstButtonId + 4).kind, HeadlessControlKind::PushButton);
 }
 
+// type=password is a text field in every respect but one: its control masks
+// its text. No other field is masked.
+TEST(CreateFormControls, PasswordFieldIsATextFieldWithAMaskedControl) {
+    FormPage page("<form action=x><input type=password name=p value=pw><input name=t value=v>"
+                  "<input type=Password><textarea name=a>a</textarea></form>");
+    EXPECT_EQ(page.Input(0).type, INPUT_TEXT);
+    EXPECT_EQ(page.Input(0).masked, 1);
+    EXPECT_EQ(page.Input(1).masked, 0);
+    EXPECT_EQ(page.Input(2).masked, 1);
+    EXPECT_TRUE(page.State(page.Input(0).controlId).masked);
+    EXPECT_EQ(page.State(page.Input(0).controlId).text, "pw");
+    EXPECT_FALSE(page.State(page.Input(1).controlId).masked);
+    EXPECT_TRUE(page.State(page.Input(2).controlId).masked);
+    EXPECT_FALSE(page.State(page.TextArea().controlId).masked);
+}
+
 TEST(CreateFormControls, RadioButtonsGroupByName) {
     FormPage page(
         "<form action=x><input type=radio name=a checked=yes><input type=radio name=a>"

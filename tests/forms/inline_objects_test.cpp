@@ -422,3 +422,49 @@ INSTANTIATE_TEST_SUITE_P(GeneratedPages, FieldRepaintProperty, testing::Range(1u
                          [](const testing::TestParamInfo<unsigned>& row) { return "Seed" + std::to_string(row.param); });
 
 }  // namespace
+
+namespace forms_test {
+namespace {
+
+// A jump repaints only what it uncovers (or, past 32000 pixels, the window
+// without moving its contents): the controls it takes out of the window are
+// hidden at once, and those still in it, or brought into it, move with the
+// page, whatever band the repaint covers.
+TEST(ViewControls, LeaveAndFollowThePageOnEveryJump) {
+    std::string html = "<form action=x><input name=q><input type=submit><select name=s><option>a</select>"
+                       "<textarea rows=2>t</textarea></form>";
+    for (int i = 0; i < 3000; ++i) html += "<p>line of text";
+    InlinePage page(html);
+    page.Full(0);
+    CQuilletView& view = page.View();
+    const int ids[] = {page.Input(0).controlId, page.Input(1).controlId, page.Select(0).controlId,
+                       page.TextArea(0).controlId};
+    std::vector<int> topY;
+    for (int id : ids) {
+        ASSERT_NE(page.Window(id), nullptr);
+        ASSERT_TRUE(page.Window(id)->shown) << id;
+        topY.push_back(page.Window(id)->y);
+    }
+    ASSERT_GT(view.maxScrollY, 32000);
+
+    // End: the whole window is repainted at the bottom of the page.
+    page.Repaint(view.layoutRect, view.maxScrollY);
+    for (int id : ids) EXPECT_FALSE(page.Window(id)->shown) << id;
+
+    // Home: back where they were.
+    page.Repaint(view.layoutRect, 0);
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        EXPECT_TRUE(page.Window(ids[i])->shown) << ids[i];
+        EXPECT_EQ(page.Window(ids[i])->y, topY[i]) << ids[i];
+    }
+
+    // A short scroll repaints only the strip it uncovers at the bottom: the
+    // controls at the top move up with the page all the same.
+    const ViewRect strip{view.layoutRect.left, view.layoutRect.bottom - 10, view.layoutRect.right,
+                         view.layoutRect.bottom};
+    page.Repaint(strip, 5);
+    for (size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(page.Window(ids[i])->y, topY[i] - 5) << ids[i];
+}
+
+}  // namespace
+}  // namespace forms_test

@@ -130,6 +130,25 @@ TEST_F(QtFormControlsTest, WidgetsOfEveryKindAreChildrenOfTheView) {
     EXPECT_EQ(area->font().pixelSize(), 13);
 }
 
+// The password field shows mask signs, typed text included, and gives its
+// text to no one but the program (no copy to the clipboard).
+TEST_F(QtFormControlsTest, PasswordFieldMasksWhatItHoldsAndWhatIsTyped) {
+    Open("<form action=x><input type=password name=p value=secret><input name=t value=open></form>");
+    auto* password = Widget<QLineEdit>(Input(0).controlId);
+    auto* text = Widget<QLineEdit>(Input(1).controlId);
+    ASSERT_NE(password, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(text->echoMode(), QLineEdit::Normal);
+    password->setFocus();
+    password->end(false);
+    QTest::keyClicks(password, "42");
+    EXPECT_EQ(m_host->GetText(Input(0).controlId), "secret42");
+    EXPECT_NE(password->displayText(), QString("secret42"));
+    EXPECT_FALSE(password->displayText().contains("secret"));
+    EXPECT_EQ(password->displayText().size(), 8);
+}
+
 TEST_F(QtFormControlsTest, ScrollingTheViewMovesTheControls) {
     Open(kForm);
     QWidget* edit = m_host->Widget(Input(0).controlId);

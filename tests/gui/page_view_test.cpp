@@ -193,7 +193,8 @@ TEST_F(PageViewTest, FirstStartWithoutSettingsOrHomePageShowsTheEmptyPage) {
     EXPECT_TRUE(dynamic_cast<QtChildWindow*>(Window()->MdiArea()->subWindowList().first())->IsFilling());
     EXPECT_EQ(Frame()->CurrentMenuSet(), MenuSet::Page);
     // The first try, the missing home page, was reported by the open.
-    EXPECT_EQ(messages.texts, std::vector<std::string>{kOpenFailedMessage});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{OpenFailedMessage((m_dir / "homepage.htm").string(),
+                                                                         "No such file or directory")});
     EXPECT_EQ(app->navHistory.count, 1);
 }
 
@@ -272,7 +273,8 @@ TEST_F(PageViewTest, AFileThatCannotBeReadKeepsThePageShown) {
     Settle();
     EXPECT_EQ(Doc(), home);
     EXPECT_EQ(pages->Documents(), std::vector<CQuilletDoc*>{home});
-    EXPECT_EQ(messages.texts, std::vector<std::string>{kOpenFailedMessage});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Failed to open document.\n" + missing +
+                                                       ": No such file or directory"});
     EXPECT_EQ(app->navHistory.count, 1);
     EXPECT_EQ(Window()->MdiArea()->subWindowList().size(), 1);
 }

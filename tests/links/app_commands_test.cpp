@@ -1,6 +1,7 @@
 // The application's commands: File Open (of another page, of the page
 // already shown, cancelled, with the program directory gone), the line-end
-// conversion before Edit HTML Source (written safely), Edit Hot List File,
+// conversion of a file to CR LF (written safely), Edit HTML Source (which
+// leaves the page untouched), Edit Hot List File,
 // and the shortcut table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -144,7 +145,7 @@ TEST_F(AppCommands, AMissingFileIsNotCreated) {
     EXPECT_FALSE(fs::exists(PathOf("none.htm")));
 }
 
-TEST_F(AppCommands, EditHtmlSourceConvertsThenStartsTheEditorOnTheShownPage) {
+TEST_F(AppCommands, EditHtmlSourceStartsTheEditorOnTheShownPageLeavingItUntouched) {
     WritePage("a.htm", "A", "\n<p>x\n");
     WritePage("b.htm", "B");
     OpenFirst("b.htm");
@@ -154,7 +155,7 @@ TEST_F(AppCommands, EditHtmlSourceConvertsThenStartsTheEditorOnTheShownPage) {
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].program, "my-editor --new");
     EXPECT_EQ(launcher.calls[0].path, PathOf("a.htm"));
-    EXPECT_EQ(ReadFile("a.htm"), "<title>A</title>\r\n<p>x\r\n");
+    EXPECT_EQ(ReadFile("a.htm"), "<title>A</title>\n<p>x\n");
     EXPECT_EQ(ReadFile("b.htm"), "<title>B</title>");
 }
 

@@ -225,12 +225,14 @@ TEST_F(LinksGui, ALinkToAPlaceInAnotherPageOpensItThere) {
     EXPECT_GT(View()->scrollY, 0);
 }
 
-TEST_F(LinksGui, AMailLinkSaysItIsNotSupported) {
+TEST_F(LinksGui, AMailLinkGoesToTheDesktopsMailProgram) {
     Page("homepage.htm", "Home", "<a href=\"mailto:ann@example.org\">mail</a>");
     ASSERT_TRUE(StartProgram());
     messages.texts.clear();
     ClickAnchor(0);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"mailto: is not supported in current release!"});
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(launcher.launches, std::vector<std::string>{"xdg-open mailto:ann@example.org"});
+    EXPECT_EQ(Title(), "Home");
 }
 
 TEST_F(LinksGui, AnIsmapPictureGoesThroughItsMapFile) {
@@ -256,15 +258,17 @@ TEST_F(LinksGui, SoundVideoMediaAndOtherFilesGoWhereTheyBelong) {
     Page("homepage.htm", "Home",
          "<a href=\"ring.wav\">s</a><br><a href=\"clip.AVI\">v</a><br><a href=\"Pic.JPG\">m</a><br>"
          "<a href=\"f.zip\">z</a>");
+    WriteFile(m_dir / "f.zip", "PK");
     ASSERT_TRUE(StartProgram());
     settings.mediaTable = {{".jpg", "my-viewer"}};
     messages.texts.clear();
     for (int i = 0; i < 4; ++i) ClickAnchor(i);
     EXPECT_EQ(sound.played, std::vector<std::string>{PathOf("ring.wav")});
     EXPECT_EQ(launcher.launches,
-              (std::vector<std::string>{"mplayer.exe " + PathOf("clip.AVI"), "my-viewer " + PathOf("Pic.JPG")}));
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"file://" + PathOf("f.zip") + " has been downloaded and saved as " +
-                                                       m_dir.string() + "/cache/" + PathOf("f.zip")});
+              (std::vector<std::string>{"mplayer.exe " + PathOf("clip.AVI"), "my-viewer " + PathOf("Pic.JPG"),
+                                        "xdg-open " + PathOf("f.zip")}));
+    // Nothing was downloaded, and no message says so.
+    EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(Title(), "Home");
 }
 
@@ -404,6 +408,35 @@ TEST_F(LinksGui, TheHotListDialogAddsDeletesAndGoes) {
     EXPECT_EQ(Title(), "Bee");
 }
 
+// The demo site's hot list, copied anywhere, leads to the copy's pages: an
+// entry without a scheme names a file beside the hot list file.
+TEST_F(LinksGui, AHotListEntryWithoutASchemeOpensTheFileBesideTheList) {
+    fs::copy(fs::path(PELLIX_SOURCE_DIR) / "examples/site/hotlist.lst", m_dir / "hotlist.lst");
+    Page("homepage.htm", "Pellix demo", "text");
+    fs::create_directories(m_dir / "sub");
+    Page("sub/b.htm", "Bee", "text");
+    ASSERT_TRUE(StartProgram());
+    WriteFile(m_dir / "hotlist.lst", ReadFile(m_dir / "hotlist.lst") + "sub/b.htm Bee\n");
+    for (const char* entry : {"Bee", "Pellix demo site"}) {
+        WhenModal([entry](QWidget* modal) {
+            auto* dialog = qobject_cast<QtHotListDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            const QList<QListWidgetItem*> items = dialog->List()->findItems(entry, Qt::MatchExactly);
+            if (items.size() != 1) {
+                ADD_FAILURE() << "no entry " << entry;
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            const QRect box = dialog->List()->visualItemRect(items.first());
+            QTest::mouseClick(dialog->List()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+            QTest::mouseDClick(dialog->List()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+        });
+        Command(ID_HOT_LIST);
+        EXPECT_EQ(Title(), std::string(entry) == "Bee" ? "Bee" : "Pellix demo");
+    }
+    EXPECT_EQ(CurrentUrl, "file://" + PathOf("homepage.htm"));
+}
+
 TEST_F(LinksGui, FileOpenOfThePageShownKeepsShowingIt) {
     Page("homepage.htm", "Home", "text");
     ASSERT_TRUE(StartProgram());
@@ -416,12 +449,12 @@ TEST_F(LinksGui, FileOpenOfThePageShownKeepsShowingIt) {
     EXPECT_EQ(fs::current_path(), m_dir);
 }
 
-TEST_F(LinksGui, EditHtmlSourceLeavesCrLfLineEnds) {
+TEST_F(LinksGui, EditHtmlSourceLeavesThePageFileAsItIs) {
     WriteFile(m_dir / "homepage.htm", "<title>Home</title>\n<p>one\n<p>two\n");
     ASSERT_TRUE(StartProgram());
     settings.htmlSourceEditor = "my-editor";
     Command(ID_EDIT_HTML_SOURCE);
-    EXPECT_EQ(ReadFile(m_dir / "homepage.htm"), "<title>Home</title>\r\n<p>one\r\n<p>two\r\n");
+    EXPECT_EQ(ReadFile(m_dir / "homepage.htm"), "<title>Home</title>\n<p>one\n<p>two\n");
     EXPECT_EQ(launcher.launches, std::vector<std::string>{"my-editor " + PathOf("homepage.htm")});
 }
 

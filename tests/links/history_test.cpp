@@ -221,7 +221,8 @@ TEST_F(History, SetupHomepageRestartsTheHistoryWithTheChosenPage) {
     EXPECT_STREQ(history.paths[0], PathOf("home2.htm").c_str());
     EXPECT_EQ(frameHost.box, std::vector<std::string>{"Home two"});
     EXPECT_EQ(host.PageCount(), 1u);
-    EXPECT_EQ(fs::current_path(), fs::path(PathOf("cache")));
+    // The current directory does not move into a cache directory.
+    EXPECT_EQ(fs::current_path(), fs::path(m_dir));
     EXPECT_TRUE(messages.Texts().empty());
 }
 
@@ -253,8 +254,10 @@ TEST_F(History, SetupHomepageWhoseOpenFailsKeepsTheOldPageAsTheOnlyEntry) {
     EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
     EXPECT_EQ(activeDocument, shown);
     EXPECT_EQ(frameHost.box, std::vector<std::string>{"B"});
-    // There is no cache directory in this program directory.
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't find Sorvak cache directory !"});
+    // The missing page is reported by its open; there is no cache directory
+    // to change into, and no message says there is none.
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(fs::current_path(), fs::path(m_dir));
 }
 
 TEST(HistoryCommandState, RulesOfTheThreeCommands) {

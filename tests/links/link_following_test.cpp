@@ -20,7 +20,7 @@ namespace links_test {
 namespace {
 
 // What a click or an open did, in one line: launches, sounds, opens after
-// the first page, messages.
+// the first page, messages, and the status texts that tell of a hand-over.
 std::string Outcome(const LinkStage& stage, const FakeHost& host, const RecordingLauncher& launcher,
                     const RecordingSoundPlayer& sound, const RecordingMessageBox& messages, size_t firstOpens) {
     (void)stage;
@@ -30,6 +30,10 @@ std::string Outcome(const LinkStage& stage, const FakeHost& host, const Recordin
     for (const auto& path : sound.played) add("play " + path);
     for (size_t i = firstOpens; i < host.opens.size(); ++i) add("open " + host.opens[i]);
     for (const auto& text : messages.Texts()) add("message " + text);
+    for (const auto& text : host.status) {
+        if (text.starts_with("Opened with") || text.starts_with("Handed to") || text.starts_with("Cannot open"))
+            add("status " + text);
+    }
     return log.empty() ? "nothing" : log;
 }
 
@@ -55,6 +59,7 @@ protected:
         LinkStage::SetUp();
         for (const char* name : {"b.htm", "B.HTM", "C.Html", "v.avi.htm", "Pic.JPG", "s.wav", "v.avi", "f.zip"})
             WritePage(name, name);
+        fs::create_directories(PathOf("sub"));
     }
 };
 
@@ -87,7 +92,7 @@ const DecisionCase kDecisions[] = {
     {"Page", "b.htm", {}, "open $D/b.htm", "open $D/b.htm"},
     {"UpperCasePage", "B.HTM", {}, "open $D/B.HTM", "open $D/B.HTM"},
     {"MixedCaseHtmlWithEmptyTable", "C.Html", {},
-     "message file://$D/C.Html has been downloaded and saved as $D/cache/$D/C.Html", "nothing"},
+     "launch xdg-open $D/C.Html; status Opened with the desktop's default program: $D/C.Html", "nothing"},
     {"MixedCaseHtmlLoweredByAFourCharacterEntry", "C.Html", {{".jpg", "viewer"}}, "open $D/C.Html",
      "open $D/C.Html"},
     {"MediaTableWinsOverThePageRule", "b.htm", {{".htm", "editor"}}, "launch editor $D/b.htm",
@@ -99,12 +104,27 @@ const DecisionCase kDecisions[] = {
     {"Video", "v.avi", {}, "launch mplayer.exe $D/v.avi", "launch mplayer.exe $D/v.avi"},
     {"VideoBeforePageHereButPageBeforeVideoThere", "v.avi.htm", {}, "launch mplayer.exe $D/v.avi.htm",
      "open $D/v.avi.htm"},
+    // Nothing was downloaded: a file of another type goes to the desktop's
+    // default program, a folder to its file manager, a missing file nowhere.
     {"AnythingElse", "f.zip", {},
-     "message file://$D/f.zip has been downloaded and saved as $D/cache/$D/f.zip", "nothing"},
-    {"OtherSchemesDoNothing", "http://example.org/b.htm", {}, "nothing", nullptr},
-    {"MailLink", "mailto:ann@example.org", {}, "message mailto: is not supported in current release!", nullptr},
-    {"MailAnywhereInTheLink", "x/MAILTO:ann", {}, "message mailto: is not supported in current release!",
+     "launch xdg-open $D/f.zip; status Opened with the desktop's default program: $D/f.zip", "nothing"},
+    // A folder opens as its listing page.
+    {"Folder", "sub/", {}, "open $D/sub/", "open $D/sub/"},
+    {"MissingFileOfAnotherType", "gone.zip", {}, "status Cannot open $D/gone.zip: No such file or directory",
+     "nothing"},
+    // Mail and web addresses go to the desktop's programs as they stand.
+    {"WebLink", "http://example.org/b.htm", {},
+     "launch xdg-open http://example.org/b.htm; status Handed to the desktop's web browser: http://example.org/b.htm",
      nullptr},
+    {"SecureLinkAsWritten", "HTTPS://example.org/", {},
+     "launch xdg-open HTTPS://example.org/; status Handed to the desktop's web browser: HTTPS://example.org/",
+     nullptr},
+    {"OtherSchemesDoNothing", "gopher://example.org/", {}, "nothing", nullptr},
+    {"MailLink", "mailto:ann@example.org", {},
+     "launch xdg-open mailto:ann@example.org; status Handed to the desktop's mail program: mailto:ann@example.org",
+     nullptr},
+    {"MailAnywhereInTheLink", "x/MAILTO:ann", {},
+     "launch xdg-open MAILTO:ann; status Handed to the desktop's mail program: MAILTO:ann", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Decisions, testing::ValuesIn(kDecisions),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -288,6 +308,15 @@ TEST_F(LinkStage, PointerMoveShowsTheTargetAndTheLinkPointer) {
     TheLinkState().busy = 1;
     OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 10);
     EXPECT_EQ(frameHost.message, " ");
+}
+
+// A mail link shows its own URL, not a file named after it beside the page.
+TEST_F(LinkStage, PointerOverAMailLinkShowsItsOwnUrl) {
+    WritePage("a.htm", "A", "<a href=\"mailto:ann@example.org\">m</a>");
+    FakeHost::Page* page = OpenFirst("a.htm");
+    SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
+    OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 10);
+    EXPECT_EQ(frameHost.message, "Click here to go to: mailto:ann@example.org");
 }
 
 TEST_F(LinkStage, TheRightButtonRevealsOnlyTargetsOffTheDisk) {

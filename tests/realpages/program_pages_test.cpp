@@ -327,7 +327,7 @@ protected:
         saveDialog.answer = text.string();
         Command(ID_SAVE_AS_ASCII);
         const std::string saved = ReadFile(text);
-        EXPECT_EQ(saved.rfind("file://" + page + "\r\n", 0), 0u) << page << ": ASCII text without its URL line";
+        EXPECT_EQ(saved.rfind("file://" + page + "\n", 0), 0u) << page << ": ASCII text without its URL line";
     }
 
     HeadlessSaveDialog saveDialog;

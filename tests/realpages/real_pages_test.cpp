@@ -103,7 +103,7 @@ void ExpectPrintsAndSaves(const std::string& dir, const std::string& page, const
     ParseDocument(document, html.data(), html.size());
     std::string text;
     WriteAsciiText(document, "file://" + page, nullptr, text);
-    EXPECT_EQ(text.rfind("file://" + page + "\r\n", 0), 0u) << page << ": ASCII text without its URL line";
+    EXPECT_EQ(text.rfind("file://" + page + "\n", 0), 0u) << page << ": ASCII text without its URL line";
 }
 
 struct Shard {

@@ -31,7 +31,7 @@ public:
     std::string Body(bool withControls = true) {
         std::string out;
         WriteAsciiText(m_document, kUrl, withControls ? &m_controls : nullptr, out);
-        std::string head = std::string(kUrl) + "\r\n";
+        std::string head = std::string(kUrl) + "\n";
         EXPECT_EQ(out.substr(0, head.size()), head);
         return out.substr(head.size());
     }
@@ -71,7 +71,7 @@ std::string Form(const std::string& fields) { return "<form action=go.htm>" + fi
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AsciiTextTest,
     testing::Values(
-        AsciiCase{"HeadingOnly", "<h1>Hi</h1>", "\r\n\r\nHi\r\n\r\n"},
+        AsciiCase{"HeadingOnly", "<h1>Hi</h1>", "\n\nHi\n\n"},
         // The URL line does not count as a line start, so the first run gets
         // its space too; every run that does not start a line gets one.
         AsciiCase{"RunsOneSpaceApart", "one\ntwo", " one two"},
@@ -81,37 +81,43 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"RunsAroundTagsWithWhiteSpace", "a <b>b</b>\n,", " a  b ,"},
         AsciiCase{"LineEndsThatMakeNoRunAreWhiteSpace", "a\n\n<i>b</i>", " a b"},
         AsciiCase{"FontFollowsTheBlankRule", "a <font size=+1>b</font>c", " a  bc"},
-        AsciiCase{"RuleOf80Dashes", "<hr>", "\r\n" + kDashes + "\r\n"},
-        AsciiCase{"LineTagsAndParagraphs", "<p>a<br>b<li>c", "\r\n\r\na\r\nb\r\nc"},
+        AsciiCase{"RuleOf80Dashes", "<hr>", "\n" + kDashes + "\n"},
+        AsciiCase{"LineTagsAndParagraphs", "<p>a<br>b<li>c", "\n\na\nb\nc"},
         AsciiCase{"FontSetsLineStart", "x<font size=+1>y</font>z", " xyz"},
-        AsciiCase{"OtherTagsKeepTheFlag", "<p><b>x</b>", "\r\n\r\nx"},
+        AsciiCase{"OtherTagsKeepTheFlag", "<p><b>x</b>", "\n\nx"},
         // Preformatted runs are spaced like any other; a run that ends with
         // its line feed starts a line.
-        AsciiCase{"PreRunsSpacedAsOthers", "<pre>a\nb\n</pre>", "\r\na \nb \n\r\n"},
+        AsciiCase{"PreRunsSpacedAsOthers", "<pre>a\nb\n</pre>", "\na \nb \n\n"},
         AsciiCase{"CheckBoxes", Form("<input type=checkbox checked=1><input type=checkbox>"),
-                  "\r\n x  o \r\n"},
+                  "\n x  o \n"},
         AsciiCase{"RadioButtons", Form("<input type=radio name=r checked=1><input type=radio name=r>"),
-                  "\r\n x  o \r\n"},
-        AsciiCase{"SubmitWithoutValue", Form("<input type=submit>"), "\r\n <Submit> \r\n"},
-        AsciiCase{"SubmitWithValue", Form("<input type=submit value=Go>"), "\r\n <Go> \r\n"},
-        AsciiCase{"ResetWithoutValue", Form("<input type=reset>"), "\r\n <Reset> \r\n"},
-        AsciiCase{"TextFields", Form("<input name=a value=hello><input name=b>"), "\r\n [hello]  [] \r\n"},
+                  "\n x  o \n"},
+        AsciiCase{"SubmitWithoutValue", Form("<input type=submit>"), "\n <Submit> \n"},
+        AsciiCase{"SubmitWithValue", Form("<input type=submit value=Go>"), "\n <Go> \n"},
+        AsciiCase{"ResetWithoutValue", Form("<input type=reset>"), "\n <Reset> \n"},
+        AsciiCase{"TextFields", Form("<input name=a value=hello><input name=b>"), "\n [hello]  [] \n"},
+        // A password field's text is never written: one "*" per character
+        // (of a UTF-8 text too), the other fields as they are.
+        AsciiCase{"PasswordFieldIsMasked",
+                  Form("<input type=password name=p value=secret><input type=PASSWORD value=\xc3\xa9t\xc3\xa9>"
+                       "<input name=q value=shown>"),
+                  "\n [******]  [***]  [shown] \n"},
         AsciiCase{"NumberAndUrlFields", Form("<input type=int value=12><input type=url value=u>"),
-                  "\r\n [12]  [u] \r\n"},
+                  "\n [12]  [u] \n"},
         AsciiCase{"DateAndHiddenWriteNothing", Form("<input type=date value=d><input type=hidden value=h>x"),
-                  "\r\n x\r\n"},
+                  "\n x\n"},
         AsciiCase{"SelectionList", Form("<select name=s><option>one<option selected>two</select>"),
-                  "\r\n [two] \r\n"},
-        AsciiCase{"TextArea", Form("<textarea name=t>hello</textarea>"), "\r\n\r\n[hello] \r\n"},
+                  "\n [two] \n"},
+        AsciiCase{"TextArea", Form("<textarea name=t>hello</textarea>"), "\n\n[hello] \n"},
         // An input outside a form has no record: nothing, and the flag stays.
-        AsciiCase{"InputWithoutForm", "<p><input type=checkbox>x", "\r\n\r\nx"}),
+        AsciiCase{"InputWithoutForm", "<p><input type=checkbox>x", "\n\nx"}),
     [](const testing::TestParamInfo<AsciiCase>& row) { return row.param.name; });
 
 TEST(AsciiTextControls, ControlsAsTheUserLeftThemAreWrittenAndReadBack) {
     SavedPage page(Form("<input name=a><input type=checkbox name=c><input type=submit>"));
     page.Host().TypeText(page.Input(0).controlId, "typed");
     page.Host().Click(page.Input(1).controlId);
-    EXPECT_EQ(page.Body(), "\r\n [typed]  x  <Submit> \r\n");
+    EXPECT_EQ(page.Body(), "\n [typed]  x  <Submit> \n");
     // The records are refreshed as Submit does.
     EXPECT_EQ(page.Input(0).currentValue, "typed");
     EXPECT_EQ(page.Input(1).currentChecked, 1);
@@ -121,7 +127,7 @@ TEST(AsciiTextControls, PickedEntryIsWrittenAndMarked) {
     SavedPage page(Form("<select name=s><option>one<option selected>two<option>three</select>"));
     HtmlSelect* select = page.Document().formHead->firstSelect;
     page.Host().Pick(select->controlId, 2);
-    EXPECT_EQ(page.Body(), "\r\n [three] \r\n");
+    EXPECT_EQ(page.Body(), "\n [three] \n");
     EXPECT_EQ(select->firstOption->currentSelected, 0);
     EXPECT_EQ(select->firstOption->next->currentSelected, 0);
     EXPECT_EQ(select->firstOption->next->next->currentSelected, 1);
@@ -132,13 +138,13 @@ TEST(AsciiTextControls, TextAreaTextIsWrittenWholeButKeptToItsBuffer) {
     SavedPage page(Form("<textarea name=t rows=1 cols=2></textarea>"));
     HtmlTextArea* area = page.Document().formHead->firstTextArea;
     page.Host().TypeText(area->controlId, "abcdef");
-    EXPECT_EQ(page.Body(), "\r\n\r\n[abcdef] \r\n");
+    EXPECT_EQ(page.Body(), "\n\n[abcdef] \n");
     EXPECT_EQ(area->currentText, "abc");
 }
 
 TEST(AsciiTextControls, WithoutControlsButtonsAreEmptyAndChecksSilent) {
     SavedPage page(Form("<input type=checkbox checked=1><input type=submit value=Go><input value=v>"));
-    EXPECT_EQ(page.Body(false), "\r\n <>  [] \r\n");
+    EXPECT_EQ(page.Body(false), "\n <>  [] \n");
 }
 
 }  // namespace

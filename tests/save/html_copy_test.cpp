@@ -1,5 +1,7 @@
 // Save as HTML: the copy of the page's source with its picture tags
-// rewritten, and the pictures copied next to the saved file.
+// rewritten, the pictures and map files copied where the copy's references
+// point (into subfolders of the chosen folder), and what would point outside
+// that folder copied beside the saved file under a rewritten name.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -103,25 +105,76 @@ TEST_F(HtmlCopyTest, TagRewrittenAndPictureCopiedBesideTheSavedFile) {
 }
 
 TEST_F(HtmlCopyTest, SavingIntoThePicturesDirectoryCopiesNothing) {
-    Save("<img src=pic.gif>\n", "site/saved.htm");
+    EXPECT_EQ(Save("<img src=pic.gif>\n", "site/saved.htm"), "<img src=pic.gif>\n");
     EXPECT_EQ(ReadFile("site/pic.gif"), kPic);
     EXPECT_FALSE(Exists("site/saved.htm"));  // the writer only gives the text
-    Save("<img src=pic.gif>\n", "site/sub/saved.htm");
-    EXPECT_FALSE(Exists("site/sub/pic.gif"));  // below the picture's directory
+    EXPECT_EQ(NamesIn("site"), (std::set<std::string>{"pic.gif", "page.htm", "sub"}));
 }
 
-TEST_F(HtmlCopyTest, DirectoryCaseIsIgnoredInTheComparison) {
-    // The target's directory differs from the picture's only in letter case:
-    // taken as the same directory, as on the disks the pages come from.
+// A folder below the picture's, or one that differs from it only in letter
+// case, is another folder: the copy's src points there, so the picture is
+// copied there.
+TEST_F(HtmlCopyTest, SavingBelowOrBesideThePicturesDirectoryCopiesWhereSrcPoints) {
+    EXPECT_EQ(Save("<img src=pic.gif>\n", "site/sub/saved.htm"), "<img src=pic.gif>\n");
+    EXPECT_EQ(ReadFile("site/sub/pic.gif"), kPic);
     fs::create_directories(PathOf("SITE"));
     Save("<img src=pic.gif>\n", "SITE/saved.htm");
-    EXPECT_FALSE(Exists("SITE/pic.gif"));
+    EXPECT_EQ(ReadFile("SITE/pic.gif"), kPic);
 }
 
-TEST_F(HtmlCopyTest, SubdirectoryPictureCopiedUnderItsBaseNameAndSrcKept) {
-    EXPECT_EQ(Save("<img src=\"sub/p.gif\">\n", "out/saved.htm"), "<img src=\"sub/p.gif\">\n");
+// The copy's unchanged src leads to the copy: pictures in subfolders are
+// copied into the same subfolders of the chosen folder, made as needed.
+TEST_F(HtmlCopyTest, SubdirectoryPictureCopiedIntoTheSameSubfolderAndSrcKept) {
+    fs::create_directories(PathOf("site/sub/deeper"));
+    WriteFile("site/sub/deeper/d.gif", Gif("deep"));
+    EXPECT_EQ(Save("<img src=\"sub/p.gif\"><img src=sub/deeper/d.gif><IMG SRC=sub/p.gif>\n", "out/saved.htm"),
+              "<img src=\"sub/p.gif\"><img src=sub/deeper/d.gif><IMG SRC=sub/p.gif>\n");
+    EXPECT_EQ(ReadFile("out/sub/p.gif"), kSub);
+    EXPECT_EQ(ReadFile("out/sub/deeper/d.gif"), Gif("deep"));
+    EXPECT_FALSE(Exists("out/p.gif"));
+    EXPECT_EQ(NamesIn("out"), std::set<std::string>{"sub"});
+}
+
+// Map files of ismap links are copied the same way (they are text, not
+// pictures), and the link of a map that must go beside the copy names it.
+TEST_F(HtmlCopyTest, MapFileOfAnIsmapLinkIsCopiedWhereItsHrefPoints) {
+    WriteFile("site/sub/m.map", "default x.htm\n");
+    WriteFile("elsewhere.map", "default y.htm\n");
+    WriteFile("site/plain.map", "not a map link\n");
+    const std::string page = "<a href=\"sub/m.map\"><img src=pic.gif ISMAP></a>\n"
+                             "<A HREF=../elsewhere.map><img src=pic.gif ismap alt=x></A>\n"
+                             "<a href=plain.map><img src=pic.gif></a>\n";
+    EXPECT_EQ(Save(page, "out/s.htm"), "<a href=\"sub/m.map\"><img src=pic.gif ISMAP></a>\n"
+                                       "<A HREF=elsewhere.map><img src=pic.gif ismap alt=x></A>\n"
+                                       "<a href=plain.map><img src=pic.gif></a>\n");
+    EXPECT_EQ(ReadFile("out/sub/m.map"), "default x.htm\n");
+    EXPECT_EQ(ReadFile("out/elsewhere.map"), "default y.htm\n");
+    EXPECT_FALSE(Exists("out/plain.map"));
+    EXPECT_EQ(ReadFile("out/pic.gif"), kPic);
+}
+
+// The folders on the way are never reached through a symlink or replaced
+// when something else has their name: the copy then goes beside the saved
+// file, with its src rewritten, and nothing is written outside the folder.
+TEST_F(HtmlCopyTest, SubfolderThatIsASymlinkOrAFileIsNeverUsed) {
+    fs::create_directories(PathOf("victim"));
+    fs::create_directory_symlink(PathOf("victim"), PathOf("out/sub"));
+    EXPECT_EQ(Save("<img src=sub/p.gif>\n", "out/s.htm"), "<img src=p.gif>\n");
+    EXPECT_TRUE(fs::is_empty(PathOf("victim")));
     EXPECT_EQ(ReadFile("out/p.gif"), kSub);
-    EXPECT_FALSE(Exists("out/sub"));
+
+    fs::remove_all(PathOf("out"));
+    fs::create_directories(PathOf("out"));
+    WriteFile("out/sub", "a file of the user's");
+    EXPECT_EQ(Save("<img src=sub/p.gif>\n", "out/s.htm"), "<img src=p.gif>\n");
+    EXPECT_EQ(ReadFile("out/sub"), "a file of the user's");
+}
+
+TEST(MakeFolders, RefusesEveryWayOut) {
+    EXPECT_FALSE(MakeFolders("/tmp/", ""));
+    EXPECT_FALSE(MakeFolders("/tmp/", "a/../b"));
+    EXPECT_FALSE(MakeFolders("/tmp/", "./a"));
+    EXPECT_FALSE(MakeFolders("/tmp/", "a//b"));
 }
 
 TEST_F(HtmlCopyTest, ParentReferencesNeverWriteOutsideTheSaveDirectory) {
@@ -133,7 +186,8 @@ TEST_F(HtmlCopyTest, ParentReferencesNeverWriteOutsideTheSaveDirectory) {
     std::string archive;
     WriteHtmlCopy(PathOf("site/a/b/page.htm"), "file://" + PathOf("site/a/b/page.htm"),
                   HtmlCopyTarget{target, PathOf("program")}, archive);
-    EXPECT_EQ(archive, "<img src=../../x.gif>\n");
+    // The copy beside the saved file is what the copy's src names.
+    EXPECT_EQ(archive, "<img src=x.gif>\n");
     EXPECT_EQ(ReadFile("save/deep/x.gif"), Gif("X"));
     EXPECT_FALSE(Exists("x.gif"));
     EXPECT_FALSE(Exists("save/x.gif"));
@@ -160,7 +214,7 @@ TEST_F(HtmlCopyTest, TagTextCollectedAcrossLines) {
 TEST_F(HtmlCopyTest, EveryPictureTagOfALineIsHandled) {
     EXPECT_EQ(Save("x <img src = pic.gif> y <IMG SRC = sub/p.gif> z\n", "out/s.htm"),
               "x <img src=pic.gif> y <IMG SRC=sub/p.gif> z\n");
-    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
+    EXPECT_EQ(ReadFile("out/sub/p.gif"), kSub);
     EXPECT_EQ(ReadFile("out/pic.gif"), kPic);
 
     fs::remove_all(PathOf("out"));
@@ -169,13 +223,13 @@ TEST_F(HtmlCopyTest, EveryPictureTagOfALineIsHandled) {
     EXPECT_EQ(Save(head + "<img src = pic.gif> <img src = sub/p.gif>\n", "out/s.htm"),
               head + "<img src=pic.gif> <img src=sub/p.gif>\n");
     EXPECT_TRUE(Exists("out/pic.gif"));
-    EXPECT_TRUE(Exists("out/p.gif"));
+    EXPECT_TRUE(Exists("out/sub/p.gif"));
 
     fs::remove_all(PathOf("out"));
     fs::create_directories(PathOf("out"));
     std::string straddle(253, 'b');  // "<img " spans bytes 253 to 257
     EXPECT_EQ(Save(straddle + "<img src = sub/p.gif>tail\n", "out/s.htm"), straddle + "<img src=sub/p.gif>tail\n");
-    EXPECT_TRUE(Exists("out/p.gif"));
+    EXPECT_TRUE(Exists("out/sub/p.gif"));
 }
 
 TEST_F(HtmlCopyTest, TagOpenAtTheEndOfTheFileEndsTheCopy) {
@@ -289,14 +343,16 @@ TEST_F(HtmlCopyTest, PageNamedAsAPictureNeverReplacesThePage) {
 TEST_F(HtmlCopyTest, ExistingFileInTheTargetIsNeverReplaced) {
     WriteFile("out/pic.gif", "the user's own file");
     WriteFile("out/pic-1.gif", Gif("another picture"));
-    WriteFile("out/p.gif", kSub);  // an earlier copy
+    fs::create_directories(PathOf("out/sub"));
+    WriteFile("out/sub/p.gif", kSub);  // an earlier copy
     EXPECT_EQ(Save("<img src = pic.gif alt=a> <img src=\"sub/p.gif\"> <img src=pic.gif>\n", "out/s.htm"),
               "<img src=pic-2.gif alt=a> <img src=\"sub/p.gif\"> <img src=pic-2.gif>\n");
     EXPECT_EQ(ReadFile("out/pic.gif"), "the user's own file");
     EXPECT_EQ(ReadFile("out/pic-1.gif"), Gif("another picture"));
     EXPECT_EQ(ReadFile("out/pic-2.gif"), kPic);
-    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
-    EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"pic.gif", "pic-1.gif", "pic-2.gif", "p.gif"}));
+    EXPECT_EQ(ReadFile("out/sub/p.gif"), kSub);
+    EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"pic.gif", "pic-1.gif", "pic-2.gif", "sub"}));
+    EXPECT_EQ(NamesIn("out/sub"), std::set<std::string>{"p.gif"});
 
     // Saving again finds the earlier copies and makes no new ones; a value
     // given as an absolute file URL is rewritten to the copy's name as well.
@@ -315,13 +371,15 @@ TEST_F(HtmlCopyTest, ExistingFileInTheTargetIsNeverReplaced) {
 TEST_F(HtmlCopyTest, SymlinkInTheTargetIsNeverFollowed) {
     WriteFile("victim", "keep me");
     fs::create_symlink(PathOf("victim"), PathOf("out/pic.gif"));
-    fs::create_symlink(PathOf("created-through-link"), PathOf("out/p.gif"));
-    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"), "<img src=pic-1.gif><img src=p-1.gif>\n");
+    fs::create_directories(PathOf("out/sub"));
+    fs::create_symlink(PathOf("created-through-link"), PathOf("out/sub/p.gif"));
+    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"), "<img src=pic-1.gif><img src=p.gif>\n");
     EXPECT_EQ(ReadFile("victim"), "keep me");
     EXPECT_FALSE(Exists("created-through-link"));
     EXPECT_TRUE(fs::is_symlink(PathOf("out/pic.gif")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("out/sub/p.gif")));
     EXPECT_EQ(ReadFile("out/pic-1.gif"), kPic);
-    EXPECT_EQ(ReadFile("out/p-1.gif"), kSub);
+    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
 }
 
 // No copy takes the saved file's name (written after the pictures) nor
@@ -349,12 +407,14 @@ TEST_F(HtmlCopyTest, CopyNeverTakesTheSavedFileOrThePage) {
 // A copy that cannot be written completely (a full disk) leaves nothing
 // under its name and no temporary file; an earlier copy stays whole.
 TEST_F(HtmlCopyTest, FailedCopyLeavesNothingHalfWritten) {
+    fs::create_directories(PathOf("out/sub"));
+    WriteFile("out/sub/p.gif", kSub);
     SetPlaceWriteFunctionForTesting(FullDisk);
-    WriteFile("out/p.gif", kSub);
     EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"), "<img src=pic.gif><img src=sub/p.gif>\n");
     SetPlaceWriteFunctionForTesting(nullptr);
-    EXPECT_EQ(NamesIn("out"), std::set<std::string>{"p.gif"});
-    EXPECT_EQ(ReadFile("out/p.gif"), kSub);
+    EXPECT_EQ(NamesIn("out"), std::set<std::string>{"sub"});
+    EXPECT_EQ(NamesIn("out/sub"), std::set<std::string>{"p.gif"});
+    EXPECT_EQ(ReadFile("out/sub/p.gif"), kSub);
 }
 
 // The page is read only when it is a regular file: a FIFO with no writer

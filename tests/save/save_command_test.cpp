@@ -112,7 +112,8 @@ TEST_F(SaveCommandTest, SaveAsAsciiProposesTxtAndWritesText) {
     HeadlessSaveDialog dialog(PathOf("out/A.txt"));
     EXPECT_TRUE(OnSaveAsAscii(*m_page, dialog, m_messages));
     EXPECT_EQ(dialog.requests.at(0).proposedName, PathOf("site/A.txt"));
-    EXPECT_EQ(ReadFile("out/A.txt"), "file://" + PathOf("site/A.HTM") + "\r\n\r\n\r\nT\r\n\r\n\r\n\r\nHi\r\n\r\n");
+    EXPECT_EQ(dialog.requests.at(0).filter, "Text (*.txt)");
+    EXPECT_EQ(ReadFile("out/A.txt"), "file://" + PathOf("site/A.HTM") + "\n\n\nT\n\n\n\nHi\n\n");
 }
 
 TEST_F(SaveCommandTest, RefusalsWriteNothingAndReportTheirCommandsMessage) {
@@ -120,14 +121,18 @@ TEST_F(SaveCommandTest, RefusalsWriteNothingAndReportTheirCommandsMessage) {
         const char* name;
         std::optional<std::string> answer;
         bool html;
+        std::vector<std::string> messages;  // cancelling is no failure: nothing is said
     };
+    const std::string own = PathOf("site/A.HTM");
+    const std::string ownFile = ": this is the page's own file";
     const Refusal refusals[] = {
-        {"Cancelled", std::nullopt, true},
-        {"CancelledAscii", std::nullopt, false},
-        {"OwnFile", PathOf("site/A.HTM"), true},
-        {"OwnFileOtherCase", PathOf("site/a.htm"), false},
-        {"OwnFileOtherSpelling", PathOf("out/../site/./A.HTM"), true},
-        {"EmptyName", std::string(), true},
+        {"Cancelled", std::nullopt, true, {}},
+        {"CancelledAscii", std::nullopt, false, {}},
+        {"EmptyName", std::string(), true, {}},
+        {"OwnFile", own, true, {"Save as HTML failed.\n" + own + ownFile}},
+        {"OwnFileOtherCase", PathOf("site/a.htm"), false, {"Save as ASCII failed.\n" + PathOf("site/a.htm") + ownFile}},
+        {"OwnFileOtherSpelling", PathOf("out/../site/./A.HTM"), true, {"Save as HTML failed.\n" + own + ownFile}},
+        {"Directory", PathOf("out"), true, {"Save as HTML failed.\n" + PathOf("out") + ": Is a directory"}},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -135,7 +140,7 @@ TEST_F(SaveCommandTest, RefusalsWriteNothingAndReportTheirCommandsMessage) {
         HeadlessSaveDialog dialog(r.answer);
         bool saved = r.html ? OnSaveAsHtml(*m_page, dialog, messages) : OnSaveAsAscii(*m_page, dialog, messages);
         EXPECT_FALSE(saved);
-        EXPECT_EQ(messages.Texts(), std::vector<std::string>{r.html ? "Save as HTML failed." : "Save as ASCII failed."});
+        EXPECT_EQ(messages.Texts(), r.messages);
         EXPECT_EQ(ReadFile("site/A.HTM"), kPage);
         EXPECT_EQ(dialog.waitCursorDepth, 0);
     }
@@ -154,7 +159,8 @@ TEST_F(SaveCommandTest, FailingWriteLeavesNoHalfWrittenFileAndReports) {
     SetAtomicWriteFunctionForTesting(HalfThenFullDisk);
     HeadlessSaveDialog dialog(PathOf("out/A.txt"));
     EXPECT_FALSE(OnSaveAsAscii(*m_page, dialog, m_messages));
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as ASCII failed."});
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"Save as ASCII failed.\n" + PathOf("out/A.txt") + ": No space left on device"});
     EXPECT_EQ(FilesIn("out"), 0u);
     EXPECT_EQ(dialog.waitCursorBegun, 1);
     EXPECT_EQ(dialog.waitCursorDepth, 0);
@@ -170,7 +176,9 @@ TEST_F(SaveCommandTest, FailingWriteLeavesNoHalfWrittenFileAndReports) {
 TEST_F(SaveCommandTest, UnwritableDirectoryReports) {
     HeadlessSaveDialog dialog(PathOf("no/such/dir/A.txt"));
     EXPECT_FALSE(OnSaveAsAscii(*m_page, dialog, m_messages));
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as ASCII failed."});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as ASCII failed.\n" +
+                                                           PathOf("no/such/dir/A.txt") +
+                                                           ": No such file or directory"});
 }
 
 TEST_F(SaveCommandTest, GivenPathIsWrittenWithoutTheDialog) {
@@ -187,7 +195,8 @@ TEST_F(SaveCommandTest, SaveOntoAFifoIsRefusedAndTheFifoStays) {
     ASSERT_EQ(::mkfifo(PathOf("out/fifo.htm").c_str(), 0600), 0);
     HeadlessSaveDialog dialog(PathOf("out/fifo.htm"));
     EXPECT_FALSE(OnSaveAsHtml(*m_page, dialog, m_messages));
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as HTML failed."});
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"Save as HTML failed.\n" + PathOf("out/fifo.htm") + ": not a regular file"});
     EXPECT_TRUE(fs::is_fifo(PathOf("out/fifo.htm")));
     EXPECT_EQ(FilesIn("out"), 1u);
 }

@@ -58,9 +58,9 @@ TEST_F(SaveToolTest, TextPrintsThePageWithControlsAsOpened) {
     WriteFile("page.htm", "<h1>Hi</h1><form action=x><input type=checkbox checked=1><input value=v></form>");
     ToolResult r = Run("text page.htm");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "file://" + PathOf("page.htm") + "\r\n\r\n\r\nHi\r\n\r\n\r\n x  [v] \r\n");
+    EXPECT_EQ(r.out, "file://" + PathOf("page.htm") + "\n\n\nHi\n\n\n x  [v] \n");
     r = Run("text page.htm --url http://example.org/p");
-    EXPECT_EQ(r.out.substr(0, 22), "http://example.org/p\r\n");
+    EXPECT_EQ(r.out.substr(0, 21), "http://example.org/p\n");
 }
 
 TEST_F(SaveToolTest, HtmlWritesTheCopyAndItsPictures) {
@@ -193,6 +193,30 @@ TEST_F(SaveToolTest, KilledSaveLeavesEveryFileOldOrCompleteNew) {
         }
         EXPECT_TRUE(fs::exists(PathOf("out/copy.htm")));
     }
+}
+
+// The demo's pictures page saved into an empty folder is a copy that works:
+// its pictures lie where its unchanged references point (the layout places
+// them exactly as in the original) and its image map answers from the
+// copied map file.
+TEST_F(SaveToolTest, SavedPicturesPageLaysOutAsTheOriginalAndItsMapWorks) {
+    fs::create_directories(PathOf("site"));
+    fs::copy(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures.htm", PathOf("site/pictures.htm"));
+    fs::copy(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures", PathOf("site/pictures"));
+    fs::create_directories(PathOf("out"));
+    ASSERT_EQ(Run("html site/pictures.htm out/pictures.htm").status, 0);
+    EXPECT_EQ(ReadFile("out/pictures.htm"), ReadFile("site/pictures.htm"));
+    EXPECT_EQ(FilesIn("out/pictures"), (std::set<std::string>{"logo.gif", "shapes.gif", "shapes.map", "sunset.bmp"}));
+
+    const ToolResult original = Run("layout --fields images site/pictures.htm");
+    const ToolResult copy = Run("layout --fields images out/pictures.htm");
+    ASSERT_EQ(original.status, 0);
+    ASSERT_NE(original.out.find(",160,60]"), std::string::npos) << original.out;  // the logo has its size
+    EXPECT_EQ(copy.out, original.out);
+
+    const ToolResult map = Run("map out/pictures/shapes.map 120 50");
+    EXPECT_EQ(map.status, 0);
+    EXPECT_EQ(map.out, "file://" + PathOf("out/shapes.htm#circle") + "\n");
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ bool HeadlessFormControls::CreateEdit(int id, const EditSettings& settings) {
     state.kind = settings.multiLine ? HeadlessControlKind::MultiLineEdit : HeadlessControlKind::SingleLineEdit;
     state.text = settings.text;
     state.font = settings.font;
+    state.masked = settings.masked && !settings.multiLine;
     return Create(id, settings.box, std::move(state));
 }
 

@@ -25,6 +25,7 @@ struct HeadlessControlState {
     int selection = -1;
     bool enabled = true;
     bool allSelected = false;  // SelectAll was the last thing done to the text
+    bool masked = false;       // made as a password field
     StyleFontSpec font;
 };
 

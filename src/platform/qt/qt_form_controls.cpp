@@ -177,6 +177,9 @@ bool QtFormControls::CreateEdit(int id, const EditSettings& settings) {
         return Adopt(id, edit, settings.box, settings.font);
     }
     auto* edit = new FilteredLineEdit(*this, id, m_parent);
+    // A password field shows mask signs only; QLineEdit then also refuses to
+    // copy or drag its text out.
+    if (settings.masked) edit->setEchoMode(QLineEdit::Password);
     edit->setText(ToQString(settings.text));
     edit->setCursorPosition(0);
     return Adopt(id, edit, settings.box, settings.font);
