@@ -52,4 +52,10 @@ public:
     virtual void GetScrollRange(ScrollBar bar, int* minimum, int* maximum) const = 0;
 
     virtual void SetCursor(ViewCursor cursor) = 0;
+
+    // How much of the page the window shows along bar: visible of total
+    // pixels. The bar's thumb is drawn that share of its track; a horizontal
+    // bar is shown only while total exceeds visible. The bar's range and
+    // position are not changed. Does nothing where bars have no thumb size.
+    virtual void SetScrollProportion(ScrollBar /*bar*/, int64_t /*visible*/, int64_t /*total*/) {}
 };

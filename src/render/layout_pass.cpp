@@ -277,6 +277,9 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
     const std::vector<uint32_t>& whiteAfter = document.whiteAfter;
     size_t whiteIndex = size_t(std::lower_bound(whiteAfter.begin(), whiteAfter.end(), ordinal) - whiteAfter.begin());
     HtmlAnchor* idCursor = pass.fullPass ? document.anchorHead : nullptr;
+    // The rightmost pen position any element left (page x): the page's width
+    // as the horizontal scroll bar needs it.
+    int64_t widest = 0;
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {
@@ -314,6 +317,7 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
         }
 
         if (pass.fullPass) {
+            widest = std::max<int64_t>(widest, int64_t(pass.penX) + view.scrollX);
             e.endY = Clamp32(pass.penY + scrollY);
             pass.Reach(pass.penY);
             pass.Reach(int64_t(pass.lineTop) + pass.lineExtent);
@@ -327,6 +331,7 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
 
     if (pass.fullPass) {
         memo.complete = !pass.ended;
+        if (!pass.printingPass) view.pageWidth = Clamp32(widest);
         // The range after the last element (each element's end sets it; only
         // the last value stays): the page height plus six normal-style lines
         // less the window height, at least 1.

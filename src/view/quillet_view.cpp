@@ -145,6 +145,15 @@ int16_t CQuilletView::LineStep() const {
 }
 
 // Documented in quillet_view.h
+void CQuilletView::UpdateScrollProportions() {
+    if (!window) return;
+    const int64_t height = int64_t(layoutRect.bottom) - layoutRect.top;
+    const int64_t width = int64_t(layoutRect.right) - layoutRect.left;
+    window->SetScrollProportion(ScrollBar::Vertical, height, height + std::max<int32_t>(maxScrollY, 0));
+    window->SetScrollProportion(ScrollBar::Horizontal, width, int64_t(pageWidth) - layoutRect.left);
+}
+
+// Documented in quillet_view.h
 void CQuilletView::OnVScroll(int code, int position) {
     ViewScrollState& state = TheViewScrollState();
     const int32_t old = scrollY;
@@ -172,7 +181,13 @@ void CQuilletView::OnVScroll(int code, int position) {
             const int64_t p = int64_t(uint32_t(position) & 0xFFFFu);
             state.pendingScrollY = Clamp32(std::clamp<int64_t>(p * maxScrollY / 100, 0, std::max<int32_t>(maxScrollY, 0)));
             state.pendingScrollYValid = 1;
-            return;
+            // A dragged thumb moves the page while it moves; a thumb
+            // position (a release, the history's restore) waits for the end.
+            if (code != SB_THUMBTRACK) return;
+            if (state.pendingScrollY == scrollY) return;
+            scrollY = state.pendingScrollY;
+            state.pendingScrollYValid = 0;
+            break;
         }
         case SB_TOP:
             if (scrollY == 0) return;
@@ -197,7 +212,8 @@ void CQuilletView::OnVScroll(int code, int position) {
     // history so that the page reopens where it was left.
     const int32_t percent = Clamp32(int64_t(scrollY) * 100 / range);
     StoreScrollPercent(history, int16_t(std::clamp<int32_t>(percent, 0, 100)));
-    if (window) window->SetScrollPos(ScrollBar::Vertical, percent, true);
+    // While the thumb is dragged the bar stays where the pointer holds it.
+    if (window && code != SB_THUMBTRACK) window->SetScrollPos(ScrollBar::Vertical, percent, true);
 
     const int64_t delta = int64_t(old) - scrollY;
     const bool moveContents = delta > -kScrollWindowLimit && delta < kScrollWindowLimit;
@@ -279,7 +295,11 @@ void CQuilletView::OnHScroll(int code, int position) {
             const int64_t chosen = span == 0 ? 0 : (int64_t(position) - minimum) * maxScrollX / span;
             state.pendingScrollX = int16_t(std::clamp<int64_t>(chosen, 0, std::max<int16_t>(maxScrollX, 0)));
             state.pendingScrollXValid = 1;
-            return;
+            if (code != SB_THUMBTRACK) return;
+            if (state.pendingScrollX == scrollX) return;
+            scrollX = state.pendingScrollX;
+            state.pendingScrollXValid = 0;
+            break;
         }
         case SB_TOP:
             if (scrollX == 0) return;
@@ -300,7 +320,7 @@ void CQuilletView::OnHScroll(int code, int position) {
     }
 
     const int32_t rangeX = std::max<int16_t>(maxScrollX, 1);
-    if (window) {
+    if (window && code != SB_THUMBTRACK) {
         const int64_t shown = int64_t(scrollX) * (int64_t(maximum) - minimum) / rangeX + minimum;
         window->SetScrollPos(ScrollBar::Horizontal, Clamp32(shown), true);
     }
@@ -567,6 +587,7 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
     if (screenPass) MoveControlsWithScroll();
     if (document) RunLayoutPass(dc, *document, *this);
     if (screenPass) controlsScrollY = scrollY;
+    if (screenPass && fullPass && document) UpdateScrollProportions();
     if (document) DrawFocusRing(*this, dc);
     DrawAfterPass(dc);
 

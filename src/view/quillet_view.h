@@ -276,6 +276,13 @@ public:
     // its files from now on (view/live_reload.h).
     void NotifyPageShown();
 
+    // The page's width in pixels (from the left edge of the page), as the
+    // last full screen pass found it: the rightmost pen position it left.
+    int32_t pageWidth = 0;
+    // Tells the window how much of the page it shows, for the bars' thumbs
+    // (after each full screen pass and each resize).
+    void UpdateScrollProportions();
+
     // What full passes keep for the repaints (see render/layout_memo.h).
     LayoutMemo layoutMemo;
 

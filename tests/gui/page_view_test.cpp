@@ -355,8 +355,8 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     RecordingWindow& window = Record();
 
     view.OnVScroll(row.code, row.position);
-    if (row.code == SB_THUMBPOSITION || row.code == SB_THUMBTRACK) {
-        // The thumb alone moves nothing; the end of the drag does.
+    if (row.code == SB_THUMBPOSITION) {
+        // A thumb position alone moves nothing; the end of the drag does.
         EXPECT_EQ(view.scrollY, start);
         EXPECT_TRUE(window.DrewNothing());
         view.OnVScroll(SB_ENDSCROLL, 0);
@@ -377,7 +377,8 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
         const ViewRect band = delta > 0 ? ViewRect{r.left, r.top, r.right, r.top + std::min(delta + 2, r.bottom)}
                                         : ViewRect{r.left, r.bottom + std::min(delta - 2, r.top), r.right, r.bottom};
         EXPECT_EQ(window.bands, std::vector<ViewRect>(1, band));
-        EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / max));
+        // A dragged thumb stays where the pointer holds it.
+        if (row.code != SB_THUMBTRACK) EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / max));
         EXPECT_EQ(app->navHistory.scrollPercent[app->navHistory.current], int(int64_t(view.scrollY) * 100 / max));
     }
     // What the window shows after the repaint is the layout of the new place.
@@ -516,7 +517,9 @@ TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
     EXPECT_TRUE(MovedBy(before.anchorX1, BoxesOf(*view.document).anchorX1, 0));
 }
 
-TEST_F(ScrollTest, TheThumbMovesThePageOnlyWhenReleased) {
+// Dragging the thumb scrolls the page while it moves; the release leaves it
+// there. The thumb's size is the share of the page the window shows.
+TEST_F(ScrollTest, TheThumbMovesThePageWhileItIsDragged) {
     CQuilletView& view = *View();
     QScrollBar* bar = Widget()->VerticalBar();
     QStyleOptionSlider option;
@@ -533,17 +536,41 @@ TEST_F(ScrollTest, TheThumbMovesThePageOnlyWhenReleased) {
     ASSERT_FALSE(thumb.isEmpty());
     const Boxes before = BoxesOf(*view.document);
 
+    // The window shows height of height + maxScrollY pixels: Qt's page step
+    // gives the thumb that share of the track.
+    const int64_t height = view.layoutRect.bottom - view.layoutRect.top;
+    EXPECT_EQ(bar->pageStep(), int(100 * height / view.maxScrollY));
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
-    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height() / 3));
+    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height() / 8));
     Settle();
-    EXPECT_EQ(view.scrollY, 0);
     EXPECT_GT(bar->sliderPosition(), 0);
     const int dragged = bar->sliderPosition();
-    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(0, bar->height() / 3));
+    EXPECT_EQ(view.scrollY, int32_t(int64_t(dragged) * view.maxScrollY / 100));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(0, bar->height() / 8));
     EXPECT_EQ(view.scrollY, int32_t(int64_t(dragged) * view.maxScrollY / 100));
     EXPECT_GT(view.scrollY, 0);
     EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.scrollY));
     EXPECT_TRUE(MovedBy(before.imageY, BoxesOf(*view.document).imageY, -view.scrollY));
+}
+
+// The horizontal bar shows only while the page is wider than the window: a
+// page of wrapped text has none, a preformatted line wider than the window
+// brings it.
+TEST_F(PageViewTest, TheHorizontalBarShowsOnlyForAPageWiderThanTheWindow) {
+    WriteFile(m_dir / "homepage.htm", "<p>Short text that wraps as it must.\n");
+    WriteFile(m_dir / "wide.htm", "<pre>" + std::string(400, 'w') + "</pre>\n");
+    ASSERT_TRUE(StartProgram());
+    Settle();
+    EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
+    ASSERT_NE(View(), nullptr);
+    EXPECT_LE(View()->pageWidth, View()->layoutRect.right);
+    CQuilletDoc* before = activeDocument;
+    ASSERT_NE(app->Navigation().OpenDocument((m_dir / "wide.htm").string()), nullptr);
+    app->Navigation().CloseDocument(before);
+    Settle();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_GT(View()->pageWidth, View()->layoutRect.right);
+    EXPECT_TRUE(Widget()->HorizontalBar()->isVisible());
 }
 
 TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {

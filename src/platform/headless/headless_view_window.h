@@ -58,6 +58,20 @@ public:
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override;
     void GetScrollRange(ScrollBar bar, int* minimum, int* maximum) const override;
     void SetCursor(ViewCursor cursor) override;
+    // Kept, not recorded as an event: the last proportion told for each bar.
+    void SetScrollProportion(ScrollBar bar, int64_t visible, int64_t total) override {
+        Proportion& p = bar == ScrollBar::Vertical ? verticalProportion : horizontalProportion;
+        p.visible = visible;
+        p.total = total;
+        ++p.told;
+    }
+    struct Proportion {
+        int64_t visible = 0;
+        int64_t total = 0;
+        int told = 0;
+    };
+    Proportion verticalProportion;
+    Proportion horizontalProportion;
 
 private:
     struct Bar {

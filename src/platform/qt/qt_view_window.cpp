@@ -88,6 +88,21 @@ void QtViewWindow::SetScrollRange(ScrollBar which, int minimum, int maximum, boo
 }
 
 // Documented in view_window.h
+void QtViewWindow::SetScrollProportion(ScrollBar which, int64_t visible, int64_t total) {
+    Bar& bar = BarOf(which);
+    if (!bar.widget) return;
+    const bool wider = total > visible;
+    if (which == ScrollBar::Horizontal && bar.widget->isHidden() == wider) bar.widget->setVisible(wider);
+    // Qt draws the thumb pageStep / (range + pageStep) of the track: for the
+    // share visible / total the page step is range * visible / (total - visible).
+    const int64_t range = std::max(1, bar.maximum - bar.minimum);
+    const int64_t hidden = std::max<int64_t>(1, total - std::max<int64_t>(visible, 0));
+    const int64_t step = std::clamp<int64_t>(range * std::max<int64_t>(visible, 1) / hidden, 1, 1 << 24);
+    const QSignalBlocker blocker(bar.widget.data());
+    bar.widget->setPageStep(int(step));
+}
+
+// Documented in view_window.h
 void QtViewWindow::GetScrollRange(ScrollBar which, int* minimum, int* maximum) const {
     const Bar& bar = BarOf(which);
     if (minimum) *minimum = bar.minimum;

@@ -31,6 +31,7 @@ public:
     void SetScrollPos(ScrollBar bar, int position, bool redraw) override;
     int GetScrollPos(ScrollBar bar) const override;
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override;
+    void SetScrollProportion(ScrollBar bar, int64_t visible, int64_t total) override;
     void GetScrollRange(ScrollBar bar, int* minimum, int* maximum) const override;
     void SetCursor(ViewCursor cursor) override;
 

@@ -153,6 +153,9 @@ public:
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override {
         if (m_widget) m_widget->Window().SetScrollRange(bar, minimum, maximum, redraw);
     }
+    void SetScrollProportion(ScrollBar bar, int64_t visible, int64_t total) override {
+        if (m_widget) m_widget->Window().SetScrollProportion(bar, visible, total);
+    }
     void GetScrollRange(ScrollBar bar, int* minimum, int* maximum) const override {
         if (m_widget) {
             m_widget->Window().GetScrollRange(bar, minimum, maximum);
