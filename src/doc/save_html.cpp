@@ -275,6 +275,7 @@ private:
             PlaceResult placed = PlaceFile(path, bytes, PlaceMode::KeepExisting);
             if (placed == PlaceResult::Placed) return candidate;
             if (placed == PlaceResult::Failed) return std::string();
+            // Taken since it was looked at: try the next name.
         }
         return std::string();
     }
@@ -289,19 +290,7 @@ private:
         std::string bytes;
         if (!ReadRegularFile(source, bytes, kPictureFileLimit)) return std::string();
         if (!IsWithinPictureLimit(ProbePictureBytes(bytes))) return std::string();
-
-        for (int number = 0; number < kPictureNameTries; ++number) {
-            std::string candidate = number == 0 ? name : NumberedName(name, number);
-            std::string path = saveDirectory + candidate;
-            NameState state = StateOf(path, bytes);
-            if (state == NameState::EarlierCopy) return candidate;
-            if (state == NameState::Taken) continue;
-            PlaceResult placed = PlaceFile(path, bytes, PlaceMode::KeepExisting);
-            if (placed == PlaceResult::Placed) return candidate;
-            if (placed == PlaceResult::Failed) return std::string();
-            // Taken since it was looked at: try the next name.
-        }
-        return std::string();
+        return PlaceBeside(saveDirectory, bytes, name);
     }
 
     // Whether path may receive a copy of bytes: free, already such a copy,
