@@ -378,7 +378,9 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
                                         : ViewRect{r.left, r.bottom + std::min(delta - 2, r.top), r.right, r.bottom};
         EXPECT_EQ(window.bands, std::vector<ViewRect>(1, band));
         // A dragged thumb stays where the pointer holds it.
-        if (row.code != SB_THUMBTRACK) EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / max));
+        if (row.code != SB_THUMBTRACK) {
+            EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / max));
+        }
         EXPECT_EQ(app->navHistory.scrollPercent[app->navHistory.current], int(int64_t(view.scrollY) * 100 / max));
     }
     // What the window shows after the repaint is the layout of the new place.
