@@ -95,17 +95,30 @@ struct Scratch {
     void CheckAndReset() {
         if (ReadAll(outside) != "outside") __builtin_trap();
         if (!fs::is_symlink(out / "link.gif")) __builtin_trap();
-        for (const auto& entry : fs::directory_iterator(out)) {
+        CheckFolder(out, true);
+    }
+
+    // Every file the save added is a picture, no temporary is left, and the
+    // files out/ started with are unchanged; a subfolder the copy's
+    // references lead into is a real folder, checked the same way.
+    void CheckFolder(const fs::path& folder, bool top) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
             std::string name = entry.path().filename().string();
-            if (name == "link.gif") continue;
-            auto kept = outFiles.find(name);
+            if (top && name == "link.gif") continue;
+            if (entry.is_directory() && !entry.is_symlink()) {
+                CheckFolder(entry.path(), false);
+                fs::remove_all(entry.path());
+                continue;
+            }
+            auto kept = top ? outFiles.find(name) : outFiles.end();
+            if (!entry.is_regular_file() || entry.is_symlink()) __builtin_trap();
             std::string bytes = ReadAll(entry.path());
             if (kept != outFiles.end()) {
                 if (bytes != kept->second) __builtin_trap();
                 continue;
             }
             if (name.starts_with(".")) __builtin_trap();  // a temporary file left behind
-            if (!entry.is_regular_file() || !IsWithinPictureLimit(ProbePictureBytes(bytes))) __builtin_trap();
+            if (!IsWithinPictureLimit(ProbePictureBytes(bytes))) __builtin_trap();
             fs::remove(entry.path());
         }
     }
