@@ -136,16 +136,6 @@ void Launch(const LinkServices& services, const std::string& program, const std:
 }  // namespace
 
 // Documented in link_following.h
-std::string DownloadedMessage(std::string_view targetUrl, std::string_view programDir, std::string_view localPath) {
-    std::string text(targetUrl);
-    text += " has been downloaded and saved as ";
-    text += programDir;
-    text += "/cache/";
-    text += localPath;
-    return text;
-}
-
-// Documented in link_following.h
 std::optional<std::string> MailUrlOfLink(std::string_view link) {
     for (std::string_view form : {"mailto:", "Mailto:", "MAILTO:"}) {
         const size_t at = link.find(form);

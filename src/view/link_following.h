@@ -39,7 +39,6 @@ struct LinkServices {
 
 // The texts of link following.
 inline constexpr std::string_view kLinkStatusPrefix = "Click here to go to: ";
-inline constexpr std::string_view kMailtoNotSupported = "mailto: is not supported in current release!";
 // The desktop's opener: files Pellix does not show, folders, mail and web
 // addresses are handed to it (through the launcher, never a shell).
 inline constexpr std::string_view kDesktopOpener = "xdg-open";
@@ -57,9 +56,6 @@ std::string DesktopOpenedMessage(std::string_view path);
 std::optional<std::string> MailUrlOfLink(std::string_view link);
 // Whether url begins with "http://", "https://" or "ftp://" (any case).
 bool IsWebUrl(std::string_view url);
-// "%s has been downloaded and saved as %s/cache/%s": target URL, programDir,
-// local path.
-std::string DownloadedMessage(std::string_view targetUrl, std::string_view programDir, std::string_view localPath);
 
 // The program that plays video files (mapped to the desktop's opener by the
 // launcher).

@@ -34,6 +34,15 @@ namespace gui_test {
 
 namespace fs = std::filesystem;
 
+// Lets the event loop run a few short turns: queued calls, timers and
+// repaints that the step before posted are done afterwards.
+inline void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
 class RecordingMessageBox final : public MessageBox {
 public:
     MessageResult Show(const std::string& text, const std::string&, MessageButtons) override {

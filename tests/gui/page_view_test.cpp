@@ -34,15 +34,6 @@ namespace {
 
 using namespace gui_test;
 
-// Runs the event queue until nothing is left to do (posted commands,
-// activation, paints).
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 // Records what the view asks of its window and passes it on.
 class RecordingWindow final : public ViewWindow {
 public:

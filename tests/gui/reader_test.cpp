@@ -37,13 +37,6 @@ namespace {
 
 using namespace gui_test;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 class ReaderTest : public ProgramDirTest {
 protected:
     void SetUp() override {

@@ -45,13 +45,6 @@ namespace {
 
 using namespace gui_test;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 // Runs the event queue until done() holds or about five seconds have gone
 // (a bound on a failure, not a measure of speed).
 bool WaitFor(const std::function<bool()>& done) {

@@ -45,13 +45,6 @@ namespace {
 
 using namespace gui_test;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 // The open-file dialog answers with a preset name; the About box and the
 // Hot List dialog are the real ones.
 class TestDialogs final : public AppDialogs {
