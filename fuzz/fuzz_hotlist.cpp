@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/hot_list_file.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -14,7 +14,7 @@
 
 #include "platform/message_box.h"
 #include "view/image_map.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/url.h"
+#include "doc/url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

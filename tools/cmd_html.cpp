@@ -11,7 +11,7 @@
 #include "platform/regular_file.h"
 #include "tool_command.h"
 #include "tool_support.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

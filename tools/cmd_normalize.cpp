@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tool_command.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tool_support.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 #ifdef PELLIX_WITH_QT
 #include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tool_command.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

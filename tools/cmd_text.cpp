@@ -14,7 +14,7 @@
 #include "platform/headless/headless_form_controls.h"
 #include "tool_command.h"
 #include "tool_support.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
@@ -16,7 +16,7 @@
 #include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 // Documented in app_commands.h
 void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, MessageBox& messages) {

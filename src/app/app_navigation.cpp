@@ -5,7 +5,7 @@
 #include "doc/document_template.h"
 #include "doc/quillet_doc.h"
 #include "platform/frame_host.h"
-#include "view/url.h"
+#include "doc/url.h"
 #include "view/view_link.h"
 
 // Documented in app_navigation.h

@@ -7,11 +7,11 @@
 #include <functional>
 #include <system_error>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "doc/entities.h"
 #include "platform/message_box.h"
 #include "view/link_following.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 
 // Documented in hot_list_dialog.h
 HotListDialog::HotListDialog(std::string path, std::string currentUrl, std::string title)

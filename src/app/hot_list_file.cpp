@@ -8,7 +8,7 @@
 
 #include "app/settings.h"
 #include "platform/regular_file.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

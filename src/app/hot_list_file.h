@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 
 struct AppSettings;
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "image/shared_palette.h"
 
 class FrameHost;

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"

@@ -24,7 +24,7 @@
 #include "platform/regular_file.h"
 #include "view/image_map.h"
 #include "view/link_following.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace fs = std::filesystem;
 

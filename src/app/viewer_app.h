@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/app_navigation.h"
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "platform/view_window.h"
 #include "view/nav_history.h"
 

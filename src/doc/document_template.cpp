@@ -8,7 +8,7 @@
 #include "platform/frame_host.h"
 #include "platform/headless/headless_device_context.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 CQuilletDoc* activeDocument = nullptr;
 

@@ -12,7 +12,7 @@
 #include "image/picture_header.h"
 #include "platform/regular_file.h"
 #include "rastron/rastron.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

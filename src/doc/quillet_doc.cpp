@@ -7,7 +7,7 @@
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "doc/folder_listing.h"
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
@@ -19,7 +19,7 @@
 #include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 // Documented in quillet_doc.h
 std::string OpenFailedMessage(const std::string& path, const std::string& reason) {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "doc/document_content.h"
 #include "platform/text_encoding.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "doc/save_ascii.h"
 #include "doc/save_html.h"
 #include "platform/message_box.h"

@@ -16,7 +16,7 @@
 #include "doc/tag_attributes.h"
 #include "image/picture_header.h"
 #include "platform/regular_file.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

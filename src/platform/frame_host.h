@@ -18,7 +18,7 @@
 #include <span>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 
 class CMainFrame;
 class CHtmlChildWnd;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "render/layout_globals.h"
 #include "render/layout_pen.h"
 #include "render/style_fonts.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "doc/form_controls.h"
 #include "platform/child_controls.h"
 #include "render/layout_globals.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "doc/tag_attributes.h"
 #include "render/block_rules.h"
 #include "render/inline_objects.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "platform/device_context.h"
 #include "render/layout_globals.h"
 #include "render/layout_pen.h"

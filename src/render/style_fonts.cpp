@@ -1,6 +1,6 @@
 #include "render/style_fonts.h"
 
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "render/layout_globals.h"
 #include "render/layout_pen.h"
 #include "view/quillet_view.h"

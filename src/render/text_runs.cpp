@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "render/block_rules.h"
 #include "render/layout_globals.h"
 #include "render/layout_pen.h"

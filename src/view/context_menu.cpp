@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "view/link_hit_test.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

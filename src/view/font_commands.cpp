@@ -6,7 +6,7 @@
 
 #include "app/hot_list_dialog.h"
 #include "app/hot_list_file.h"
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "doc/form_controls.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
@@ -15,7 +15,7 @@
 #include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 
 class AppDialogs;
 class FontChooser;

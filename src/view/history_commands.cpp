@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "app/main_frame.h"
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "platform/app_dialogs.h"
 #include "platform/frame_host.h"
 #include "platform/message_box.h"
@@ -15,7 +15,7 @@
 #include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

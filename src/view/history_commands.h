@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 
 class AppDialogs;
 class LinkView;

@@ -10,7 +10,7 @@
 
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

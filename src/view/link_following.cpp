@@ -19,7 +19,7 @@
 #include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_ids.h"
-#include "app/settings.h"
+#include "platform/command_ids.h"
+#include "doc/app_settings.h"
 #include "platform/view_window.h"
 
 class LinkView;

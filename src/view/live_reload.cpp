@@ -17,7 +17,7 @@
 #include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 #include "view/view_link.h"
 
 namespace {

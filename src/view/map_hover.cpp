@@ -13,7 +13,7 @@
 #include "view/link_hit_test.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/main_frame.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 // Documented in nav_history.h
 void CopyHistoryText(char* slot, std::size_t size, std::string_view text) {

@@ -7,7 +7,7 @@
 #include "render/layout_globals.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 // Documented in picture_pass.h
 std::string PicturePassStatusText(const DocumentContent* content) {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/main_frame.h"
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "platform/frame_host.h"
 #include "doc/document_template.h"
 #include "doc/picture_loader.h"
@@ -25,7 +25,7 @@
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
 #include "view/zoom.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

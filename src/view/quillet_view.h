@@ -30,7 +30,7 @@
 #include "doc/document_content.h"
 #include "doc/form_controls.h"
 #include "image/shared_palette.h"
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "platform/device_context.h"
 #include "platform/text_encoding.h"
 #include "platform/view_window.h"

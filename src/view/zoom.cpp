@@ -5,9 +5,9 @@
 #include <array>
 #include <limits>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "app/main_frame.h"
-#include "app/settings.h"
+#include "doc/app_settings.h"
 #include "render/layout_globals.h"
 #include "render/layout_pass.h"
 #include "render/style_fonts.h"

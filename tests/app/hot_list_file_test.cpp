@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "app/hot_list_dialog.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"
 #include "temp_dir.h"

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "app/settings.h"
 #include "platform/launcher.h"
 #include "temp_dir.h"

@@ -28,7 +28,7 @@
 #include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

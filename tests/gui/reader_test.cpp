@@ -31,7 +31,7 @@
 #include "render/style_fonts.h"
 #include "view/focus_ring.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "app/app_commands.h"
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "link_fixture.h"
 
 namespace links_test {

@@ -39,7 +39,7 @@
 #include "view/nav_history.h"
 #include "view/link_following.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

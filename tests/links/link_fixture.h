@@ -40,7 +40,7 @@
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "view/recording_message_box.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace links_test {
 

@@ -51,7 +51,7 @@
 #include "render/layout_globals.h"
 #include "view/picture_pass.h"
 #include "view/quillet_view.h"
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "app/temp_dir.h"
 #include "picture_bytes.h"
 #include "doc/parser.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 
 namespace {
 

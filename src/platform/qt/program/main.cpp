@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/app_commands.h"
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "app/help_pages.h"
 #include "app/settings.h"
 #include "app/version.h"

@@ -1,5 +1,5 @@
 // Documented in url.h
-#include "view/url.h"
+#include "doc/url.h"
 
 #include <filesystem>
 #include <system_error>

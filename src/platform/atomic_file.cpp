@@ -1,5 +1,5 @@
 // Documented in atomic_file.h
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "view/url.h"
+#include "doc/url.h"
 
 namespace {
 

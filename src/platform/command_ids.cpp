@@ -1,5 +1,5 @@
 // Documented in command_ids.h
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 
 #include <algorithm>
 #include <array>
