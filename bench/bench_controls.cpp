@@ -171,8 +171,10 @@ void RunFullPass(benchmark::State& state, HeadlessDeviceContext& dc) {
     ParseDocument(document, site.html.data(), site.html.size());
     const int pictures = LoadLocalPictures(document, site.url);
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     HeadlessFormControls host;
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);

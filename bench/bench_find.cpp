@@ -23,6 +23,8 @@ namespace {
 struct Page {
     AppSettings settings;
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     DocumentContent document;
     HeadlessDeviceContext dc;
     std::unique_ptr<CQuilletView> view;
@@ -35,7 +37,7 @@ struct Page {
         if (html.empty()) return;
         SetDefaultSettings(settings, "/nonexistent");
         ParseDocument(document, html.data(), html.size());
-        view = std::make_unique<CQuilletView>(settings, history);
+        view = std::make_unique<CQuilletView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(dc);
         view->layoutRect = ViewRect{0, 0, 800, 600};

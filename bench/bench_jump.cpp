@@ -76,13 +76,15 @@ int main(int argc, char** argv) {
     AppSettings settings;
     SetDefaultSettings(settings, "/nonexistent");
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     history.count = 1;
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
 
     QtPageView widget;
     widget.resize(800, 600);
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     view.textEncoding = ChooseTextEncoding(bytes.data(), bytes.size());
     view.window = &widget.Window();

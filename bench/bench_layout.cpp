@@ -39,6 +39,8 @@ std::string InputPath(const std::string& name) {
 struct LaidOutPage {
     AppSettings settings;
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     DocumentContent document;
     std::unique_ptr<HeadlessDeviceContext> headless;
 #ifdef PELLIX_WITH_QT
@@ -68,7 +70,7 @@ struct LaidOutPage {
         }
         dc->SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
         history.count = 1;
-        view = std::make_unique<CQuilletView>(settings, history);
+        view = std::make_unique<CQuilletView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(*dc);
         view->layoutRect = ViewRect{0, 0, kWidth, kHeight};

@@ -44,6 +44,8 @@ std::string InputPath(const std::string& name) {
 struct ScreenPage {
     AppSettings settings;
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     DocumentContent document;
     std::unique_ptr<OffscreenCanvas> canvas;
     std::unique_ptr<CQuilletView> view;
@@ -60,7 +62,7 @@ struct ScreenPage {
         canvas = std::make_unique<OffscreenCanvas>(800, 600, MakeRgb(192, 192, 192));
         canvas->Context().SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
         history.count = 1;
-        view = std::make_unique<CQuilletView>(settings, history);
+        view = std::make_unique<CQuilletView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(canvas->Context());
         view->layoutRect = ViewRect{0, 0, 800, 600};

@@ -28,11 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         once = true;
     }
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     history.count = 1;
     DocumentContent document;
     ParseDocument(document, reinterpret_cast<const char*>(data), size);
     HeadlessDeviceContext dc;
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
     view.layoutRect = ViewRect{0, 0, width, 600};

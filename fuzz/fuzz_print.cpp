@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     AppSettings pageSettings = settings;
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     DocumentContent document;
     ParseDocument(document, reinterpret_cast<const char*>(data + 1), size - 1);
     HeadlessDeviceContext screen;
-    CQuilletView view(pageSettings, history);
+    CQuilletView view(pageSettings, history, ui, services);
     view.document = &document;
     view.OnCreate(screen);
     view.layoutRect = ViewRect{0, 0, 640, 480};

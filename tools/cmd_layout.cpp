@@ -100,6 +100,8 @@ int RunLayout(int argc, char** argv) {
     dc->SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
@@ -112,7 +114,7 @@ int RunLayout(int argc, char** argv) {
     HeadlessFormControls host;
     host.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     document.view = &view;
     view.OnCreate(*dc);

@@ -52,12 +52,14 @@ int RunPrint(int argc, char** argv) {
     screen.SetTextEncoding(encoding);
 
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     SetHistoryEntry(history, 0, absolute, document.title, CurrentUrl);
     history.count = 1;
 
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     view.textEncoding = encoding;
     document.view = &view;

@@ -69,6 +69,8 @@ int RunRender(int argc, char** argv) {
     dc.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
@@ -81,7 +83,7 @@ int RunRender(int argc, char** argv) {
     OffscreenFormControls controls(viewOptions.width, viewOptions.height);
     controls.Host().SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);

@@ -13,7 +13,6 @@
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
 #include "doc/document_template.h"
-#include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"

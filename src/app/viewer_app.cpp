@@ -11,7 +11,6 @@
 #include "doc/document_template.h"
 #include "platform/file_watcher.h"
 #include "view/live_reload.h"
-#include "view/map_hover.h"
 #include "view/quillet_view.h"
 #include "app/help_pages.h"
 #include "platform/app_dialogs.h"
@@ -19,7 +18,6 @@
 #include "view/font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
-#include "view/link_state.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "platform/frame_host.h"
@@ -72,7 +70,7 @@ CViewerApp::~CViewerApp() { ExitInstance(); }
 
 void CViewerApp::SetFileWatcher(FileWatcher& watcher) {
     m_liveReload = std::make_unique<LiveReload>(watcher);
-    m_liveReload->SetEnabled(reloadWhenFilesChange);
+    m_liveReload->SetEnabled(m_viewServices.options.reloadWhenFilesChange);
 }
 
 void CViewerApp::SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
@@ -99,16 +97,15 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     m_frame->SetCloseAllPagesHandler([this] {
         if (m_documents) m_documents->CloseAllDocuments();
     });
-    m_frame->SetHistorySelectionHandler([this] { OnHistoryBoxSelection(navHistory, m_navigation); });
+    m_frame->SetHistorySelectionHandler([this] { OnHistoryBoxSelection(navHistory, m_navigation, m_ui); });
     // The page views' pointer handlers and commands reach the program here;
     // the first page's picture pass already needs it.
     m_links = std::make_unique<LinkServices>(
         LinkServices{m_settings, m_navigation, m_launcher, m_sound ? *m_sound : SilentSound(), m_messages});
-    LinkState& links = TheLinkState();
-    links.services = m_links.get();
+    m_viewServices.links = m_links.get();
     if (m_liveReload) SetLiveReload(m_liveReload.get());
-    links.dialogs = m_dialogs;
-    links.fonts = m_fonts;
+    m_viewServices.dialogs = m_dialogs;
+    m_viewServices.fonts = m_fonts;
 
     // A page named on the command line stands in for the home page; when it
     // cannot be opened the program starts as it would without it.
@@ -117,7 +114,7 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     if (m_window->HasActiveChild()) m_window->MaximizeActiveChild();
     m_window->ShowMaximized();
     if (m_host.LoadLinkCursor()) linkCursor = ViewCursor::Link;
-    links.linkCursor = linkCursor;
+    m_viewServices.linkCursor = linkCursor;
     return true;
 }
 
@@ -126,12 +123,9 @@ void CViewerApp::ExitInstance() {
     if (m_frame) m_frame->OnDestroy();
     m_window.reset();
     m_frame.reset();
-    LinkState& links = TheLinkState();
-    if (m_links && links.services == m_links.get()) {
-        links.services = nullptr;
-        links.dialogs = nullptr;
-        links.fonts = nullptr;
-    }
+    m_viewServices.links = nullptr;
+    m_viewServices.dialogs = nullptr;
+    m_viewServices.fonts = nullptr;
     m_links.reset();
     if (m_liveReload && CurrentLiveReload() == m_liveReload.get()) SetLiveReload(nullptr);
 }
@@ -196,13 +190,13 @@ bool CViewerApp::OnCommand(uint16_t id) {
             // The program makes no network connection: the button shows nothing.
             return true;
         case ID_NAV_HOME:
-            GoInHistory(HistoryMove::Home, navHistory, m_navigation);
+            GoInHistory(HistoryMove::Home, navHistory, m_navigation, m_ui);
             return true;
         case ID_NAV_PREVIOUS:
-            GoInHistory(HistoryMove::Previous, navHistory, m_navigation);
+            GoInHistory(HistoryMove::Previous, navHistory, m_navigation, m_ui);
             return true;
         case ID_NAV_NEXT:
-            GoInHistory(HistoryMove::Next, navHistory, m_navigation);
+            GoInHistory(HistoryMove::Next, navHistory, m_navigation, m_ui);
             return true;
         case ID_FILE_OPEN:
             if (m_dialogs) FileOpen(m_settings, m_navigation, *m_dialogs, m_messages);
@@ -225,14 +219,14 @@ bool CViewerApp::OnCommand(uint16_t id) {
             if (m_dialogs && m_links) RunHotListCommand(*m_dialogs, *m_links);
             return true;
         case ID_STOP:
-            RequestStop();
+            RequestStop(m_ui);
             return true;
         case ID_FIND_IN_PAGES:
             FindInPages();
             return true;
         case ID_RELOAD_WHEN_FILES_CHANGE:
-            reloadWhenFilesChange = !reloadWhenFilesChange;
-            if (m_liveReload) m_liveReload->SetEnabled(reloadWhenFilesChange);
+            m_viewServices.options.reloadWhenFilesChange = !m_viewServices.options.reloadWhenFilesChange;
+            if (m_liveReload) m_liveReload->SetEnabled(m_viewServices.options.reloadWhenFilesChange);
             return true;
         case ID_SHOW_MAP_REGIONS:
             ToggleMapRegions();
@@ -243,7 +237,7 @@ bool CViewerApp::OnCommand(uint16_t id) {
 }
 
 void CViewerApp::FindInPages() {
-    if (!m_findDialog || !m_links || TheLinkState().busy == 1) return;
+    if (!m_findDialog || !m_links || m_ui.busy == 1) return;
     if (!m_pageTexts) m_pageTexts = std::make_unique<PageTextCache>();
     const std::string shown = activeDocument ? activeDocument->PathName() : std::string();
     FindInPagesRequest offered{m_lastFindWords, OfferedFolder(shown, m_lastFindFolder)};
@@ -256,7 +250,7 @@ void CViewerApp::FindInPages() {
 }
 
 void CViewerApp::ToggleMapRegions() {
-    ShowMapRegions() = !ShowMapRegions();
+    m_viewServices.options.showMapRegions = !m_viewServices.options.showMapRegions;
     CQuilletView* view = activeDocument ? activeDocument->content.view : nullptr;
     if (view && view->window) view->window->InvalidateAll(true);
 }
@@ -284,17 +278,17 @@ bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_FILE_OPEN:
         case ID_HOT_LIST:
         case ID_STOP:
-            return BusyCommandState(id, TheLinkState().busy, state);
+            return BusyCommandState(id, m_ui.busy, state);
         case ID_FIND_IN_PAGES:
-            state->enabled = m_findDialog != nullptr && TheLinkState().busy != 1;
+            state->enabled = m_findDialog != nullptr && m_ui.busy != 1;
             return true;
         case ID_RELOAD_WHEN_FILES_CHANGE:
             state->enabled = true;
-            state->checked = reloadWhenFilesChange;
+            state->checked = m_viewServices.options.reloadWhenFilesChange;
             return true;
         case ID_SHOW_MAP_REGIONS:
             state->enabled = true;
-            state->checked = ShowMapRegions();
+            state->checked = m_viewServices.options.showMapRegions;
             return true;
         default:
             return false;

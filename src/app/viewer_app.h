@@ -18,8 +18,10 @@
 
 #include "app/app_navigation.h"
 #include "platform/command_ids.h"
+#include "doc/ui_state.h"
 #include "platform/view_window.h"
 #include "view/nav_history.h"
+#include "view/view_services.h"
 
 class CMainFrame;
 class CQuilletDoc;
@@ -90,9 +92,6 @@ public:
     void SetFileWatcher(FileWatcher& watcher);
     // Live reload of the page shown; null without a watcher.
     LiveReload* LiveReloader() const { return m_liveReload.get(); }
-    // Options > Reload When Files Change: on at start, kept for the run
-    // (not in the settings file).
-    bool reloadWhenFilesChange = true;
 
     // The program around the pages, as link following and the commands see it.
     AppNavigation& Navigation() { return m_navigation; }
@@ -128,6 +127,16 @@ public:
     // The back/forward record of the pages shown.
     NavHistory navHistory;
 
+    // The UI state of the program (busy, stopRequest, reloading), given to
+    // every page view and document the template makes.
+    UiState& Ui() { return m_ui; }
+    // What every page view is given when it is made: the link services, the
+    // dialogs and the font dialog (set by InitInstance, cleared by
+    // ExitInstance), the link pointer, and the switches Show Map Regions and
+    // Reload When Files Change (both kept for the run, not in the settings
+    // file), which apply to every open page.
+    const ViewServices& PageViewServices() const { return m_viewServices; }
+
     // Pages printed by the last print job.
     int16_t printPageCount = 0;
     // The pointer shown over links: the magnifying glass once start-up made
@@ -148,6 +157,8 @@ private:
     AppDialogs* m_dialogs = nullptr;
     FontChooser* m_fonts = nullptr;
     std::unique_ptr<LinkServices> m_links;
+    UiState m_ui;
+    ViewServices m_viewServices;
     std::vector<std::string> m_helpDirectories;
     FindInPagesDialog* m_findDialog = nullptr;
     // The pages' texts, kept between searches.

@@ -66,6 +66,7 @@ CQuilletDoc* QuilletDocumentTemplate::OpenPage(const std::string& url, const std
     environment.settings = &m_settings;
     environment.messages = &m_messages;
     environment.saveDialog = m_saveDialog;
+    environment.ui = &m_app.Ui();
     environment.mainFrame = [app = &m_app] { return app->MainFrame(); };
     page->document = std::make_unique<CQuilletDoc>(std::move(environment));
     CQuilletDoc* const document = page->document.get();
@@ -76,7 +77,7 @@ CQuilletDoc* QuilletDocumentTemplate::OpenPage(const std::string& url, const std
     document->SetFrame(page->frame.get());
     document->SetTitle(FileNameOf(path));
 
-    page->view = std::make_unique<CQuilletView>(m_settings, m_app.navHistory);
+    page->view = std::make_unique<CQuilletView>(m_settings, m_app.navHistory, m_app.Ui(), m_app.PageViewServices());
     CQuilletView* const view = page->view.get();
     view->document = &document->content;
     view->pageDocument = document;

@@ -12,11 +12,11 @@
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
 #include "doc/save_command.h"
+#include "doc/ui_state.h"
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
-#include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #include "doc/url.h"
@@ -88,7 +88,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     }
 
     if (content.title.empty()) content.title = CurrentUrl;
-    if (TheUiFlags().reloading == 1) return true;
+    if (m_environment.ui && m_environment.ui->reloading == 1) return true;
     if (m_environment.history) RecordOpen(*m_environment.history, path, content.title, frame);
     return true;
 }

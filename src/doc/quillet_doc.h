@@ -24,6 +24,7 @@ class MessageBox;
 class SaveDialog;
 struct AppSettings;
 struct NavHistory;
+struct UiState;
 
 // The message of a refused close, in a plain OK box.
 inline constexpr const char* kCannotCloseMessage = "Html Document window is not supposed to be closed!";
@@ -42,6 +43,9 @@ struct DocumentEnvironment {
     AppSettings* settings = nullptr;
     MessageBox* messages = nullptr;
     SaveDialog* saveDialog = nullptr;  // null: the Save commands fail
+    // The program's UI state: an open while reloading records nothing in
+    // the history. Null: never reloading.
+    const UiState* ui = nullptr;
     // The main frame, or null (before it is made and after it is gone).
     std::function<CMainFrame*()> mainFrame;
 };

@@ -5,9 +5,3 @@ LayoutGlobals& TheLayoutGlobals() {
     static LayoutGlobals globals;
     return globals;
 }
-
-// Documented in layout_globals.h
-UiFlags& TheUiFlags() {
-    static UiFlags flags;
-    return flags;
-}

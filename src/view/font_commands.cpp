@@ -13,7 +13,6 @@
 #include "render/layout_globals.h"
 #include "view/link_following.h"
 #include "doc/document_template.h"
-#include "view/link_state.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
 

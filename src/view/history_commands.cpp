@@ -9,10 +9,9 @@
 #include "platform/app_dialogs.h"
 #include "platform/frame_host.h"
 #include "platform/message_box.h"
-#include "render/layout_globals.h"
 #include "view/link_following.h"
 #include "doc/document_template.h"
-#include "view/link_state.h"
+#include "doc/ui_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
@@ -61,7 +60,7 @@ bool CanGoPrevious(const NavHistory& history) { return history.count > 1 && hist
 bool CanGoNext(const NavHistory& history) { return history.current < history.top; }
 
 // Documented in history_commands.h
-void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host) {
+void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, UiState& ui) {
     int target = 0;
     switch (move) {
         case HistoryMove::Home:
@@ -86,7 +85,7 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host) {
     const int16_t percent = history.scrollPercent[target];
     const std::string path = SlotText(history.paths[target], kHistoryPathSize);
 
-    TheUiFlags().stopRequest = 0;
+    ui.stopRequest = 0;
     CQuilletDoc* opened = host.OpenDocument(path);
     if (!opened) {
         activeDocument = remembered;
@@ -106,7 +105,7 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host) {
 }
 
 // Documented in history_commands.h
-void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host) {
+void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& ui) {
     CMainFrame* frame = host.Frame();
     FrameHost* box = frame ? frame->Host() : nullptr;
     if (!box) return;
@@ -129,7 +128,7 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host) {
     const int32_t range = history.scrollRange[entry];
     const int16_t percent = history.scrollPercent[entry];
     const std::string path = SlotText(history.paths[entry], kHistoryPathSize);
-    TheUiFlags().stopRequest = 0;
+    ui.stopRequest = 0;
     CQuilletDoc* opened = host.OpenDocument(path);
     if (opened && opened != remembered) {
         if (remembered) host.CloseDocument(remembered);
@@ -141,12 +140,12 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host) {
 
 // Documented in history_commands.h
 void ReloadPage(LinkView& view, const LinkServices& services) {
-    UiFlags& flags = TheUiFlags();
+    UiState& ui = view.Ui();
     view.SetRelayoutPending();
-    flags.reloading = 1;
+    ui.reloading = 1;
     // The view may be gone after this (its page was replaced).
     OpenUrlByType(CurrentUrl, true, services);
-    flags.reloading = 0;
+    ui.reloading = 0;
 }
 
 // Documented in history_commands.h
@@ -201,7 +200,7 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
 }
 
 // Documented in history_commands.h
-void RequestStop() { TheUiFlags().stopRequest = 1; }
+void RequestStop(UiState& ui) { ui.stopRequest = 1; }
 
 // Documented in history_commands.h
 bool HistoryCommandState(uint16_t id, const NavHistory& history, CommandState* state) {

@@ -23,6 +23,7 @@ class NavigationHost;
 struct AppSettings;
 struct LinkServices;
 struct NavHistory;
+struct UiState;
 
 // Enabling rules: Home Page and Previous when count > 1 and current > 0;
 // Next when current < top.
@@ -39,13 +40,13 @@ enum class HistoryMove { Home, Previous, Next };
 // scrollRange, 1 for 0; then the thumb position with its scrollPercent and
 // the code 10). current becomes the target and top its old value, both
 // lowered by one where the open shifted a full history.
-void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host);
+void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, UiState& ui);
 
 // The user picked an item of the history box: unless its position equals
 // lastHistorySelection, the first entry with exactly that title is opened
 // (it becomes the newest entry) and, for a new page, the old one closed and
 // the entry's scroll place restored. A failed open puts activeDocument back.
-void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host);
+void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& ui);
 
 // Reload: the view lays out again, reloading is 1 while OpenUrlByType
 // (replace current) reopens CurrentUrl, so the open records nothing.
@@ -65,7 +66,7 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
                    MessageBox& messages);
 
 // Stop: raises stopRequest.
-void RequestStop();
+void RequestStop(UiState& ui);
 
 // The application's update rules for Home Page, Previous and Next; false for
 // any other command.

@@ -13,11 +13,10 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
-#include "render/layout_globals.h"
 #include "view/image_map.h"
 #include "view/link_hit_test.h"
 #include "doc/document_template.h"
-#include "view/link_state.h"
+#include "doc/ui_state.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
 
@@ -49,8 +48,8 @@ std::string ShownTarget(std::string_view link) {
 // The end of every left-button action after busy was raised. The idle update
 // runs again so that the tool bar no longer shows the busy state (the
 // framework's idle loop did this after every message).
-void FinishLinkAction(NavigationHost& host) {
-    TheLinkState().busy = 0;
+void FinishLinkAction(UiState& ui, NavigationHost& host) {
+    ui.busy = 0;
     host.EndWaitCursor();
     host.IdleUpdate();
 }
@@ -186,7 +185,7 @@ LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vect
 
 // Documented in link_following.h
 void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y) {
-    if (TheLinkState().busy == 1) return;
+    if (view.Ui().busy == 1) return;
     DocumentContent* content = view.Content();
     // The link as written, a fragment of another page included.
     const std::optional<std::string> link =
@@ -215,9 +214,9 @@ void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t 
 
 // Documented in link_following.h
 void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t y) {
-    LinkState& state = TheLinkState();
+    UiState& ui = view.Ui();
     NavigationHost& host = services.host;
-    if (state.busy == 1) return;
+    if (ui.busy == 1) return;
     host.BeginWaitCursor();
 
     DocumentContent* content = view.Content();
@@ -231,20 +230,20 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
     }
     const std::string& whole = *hit;
 
-    state.busy = 1;
-    TheUiFlags().stopRequest = 0;
+    ui.busy = 1;
+    ui.stopRequest = 0;
     host.IdleUpdate();
 
     if (whole.starts_with('#')) {
         ScrollToFragment(view, std::string_view(whole).substr(1));
-        FinishLinkAction(host);
+        FinishLinkAction(ui, host);
         return;
     }
     if (std::optional<std::string> mail = MailUrlOfLink(whole)) {
         // The desktop's mail program writes the message; Pellix sends nothing.
         Launch(services, std::string(kDesktopOpener), *mail);
         host.SetStatusText(std::string(kMailHandedOverPrefix) + *mail);
-        FinishLinkAction(host);
+        FinishLinkAction(ui, host);
         return;
     }
 
@@ -261,7 +260,7 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
             Launch(services, std::string(kDesktopOpener), target);
             host.SetStatusText(std::string(kWebHandedOverPrefix) + target);
         }
-        FinishLinkAction(host);
+        FinishLinkAction(ui, host);
         return;
     }
     // The target URL is what is shown and compared; the file opened, played
@@ -273,7 +272,7 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
     if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y)) {
         std::optional<std::string> mapped = LookupImageMap(localPath, map->dx, map->dy, services.messages);
         if (!mapped || !IsLocalUrl(*mapped)) {
-            FinishLinkAction(host);
+            FinishLinkAction(ui, host);
             return;
         }
         // A map target may name a place in its page ("shapes.htm#circle"),
@@ -327,7 +326,7 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
             host.SetStatusText(DesktopOpenedMessage(localPath));
             break;
     }
-    FinishLinkAction(host);
+    FinishLinkAction(ui, host);
 }
 
 // Documented in link_following.h

@@ -10,10 +10,8 @@
 #include "doc/document_template.h"
 #include "doc/picture_loader.h"
 #include "platform/file_watcher.h"
-#include "render/layout_globals.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
-#include "view/link_state.h"
 #include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
@@ -136,7 +134,7 @@ void LiveReload::WatchShownPage() {
 // Documented in live_reload.h
 bool LiveReload::OnFilesChanged() {
     if (!m_enabled || !m_view) return true;
-    if (TheLinkState().busy == 1 || TheUiFlags().reloading == 1) return false;
+    if (m_view->ui.busy == 1 || m_view->ui.reloading == 1) return false;
     const std::vector<FileStamp> now = StampsOf(m_files);
     // A file that was there and is gone: the page stays as it is, and says so.
     for (size_t i = 0; i < m_files.size(); ++i) {
@@ -158,7 +156,7 @@ bool LiveReload::OnFilesChanged() {
 
 void LiveReload::Reload() {
     CQuilletView& view = *m_view;
-    LinkServices* services = TheLinkState().services;
+    LinkServices* services = view.services.links;
     if (!services) return;
     const int32_t scrollY = view.scrollY;
     const int32_t maxScrollY = view.maxScrollY;

@@ -11,7 +11,7 @@
 #include "platform/regular_file.h"
 #include "view/link_following.h"
 #include "view/link_hit_test.h"
-#include "view/link_state.h"
+#include "doc/ui_state.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
 
@@ -168,7 +168,7 @@ MapHoverResult LookUpMapHover(const std::string& mapPath, double x, double y) {
 
 // Documented in map_hover.h
 bool OnMapPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y) {
-    if (TheLinkState().busy == 1) return true;
+    if (view.Ui().busy == 1) return true;
     DocumentContent* content = view.Content();
     if (!content) return false;
     const HtmlText link = HitTestLink(*content, view.LayoutRect(), x, y);
@@ -225,12 +225,6 @@ MapRegions ReadMapRegions(const std::string& mapPath) {
         regions.regions.push_back(std::move(region));
     }
     return regions;
-}
-
-// Documented in map_hover.h
-bool& ShowMapRegions() {
-    static bool shown = false;
-    return shown;
 }
 
 // Documented in map_hover.h

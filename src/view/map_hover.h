@@ -8,11 +8,12 @@
 // instead of a message box. The link pointer shows only where the click
 // leads to a local file.
 //
-// Outlines (View > Show Map Regions): DrawMapRegions draws, after the layout
-// pass, every rect, circle, poly and point of the map file of each ismap
-// picture over the picture, clipped to it, as a dashed line of black and
-// white pieces (one of the two shows on any picture), with the default
-// target named in the picture's top-left corner.
+// Outlines (View > Show Map Regions, the showMapRegions switch of
+// view/view_services.h): DrawMapRegions draws, after the layout pass, every
+// rect, circle, poly and point of the map file of each ismap picture over the
+// picture, clipped to it, as a dashed line of black and white pieces (one of
+// the two shows on any picture), with the default target named in the
+// picture's top-left corner.
 #pragma once
 
 #include <cstdint>
@@ -71,9 +72,6 @@ struct MapRegions {
     std::string error;               // the lookup's message for a bad or missing file; empty when none
 };
 MapRegions ReadMapRegions(const std::string& mapPath);
-
-// Whether View > Show Map Regions is on (off at start; kept for the run).
-bool& ShowMapRegions();
 
 // Draws the regions of every ismap picture of content (laid out, with its
 // picture) over the picture, for the page at pageUrl. Leaves the context's

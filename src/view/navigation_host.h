@@ -20,6 +20,7 @@ class CMainFrame;
 class CQuilletDoc;
 class FormControlSet;
 struct DocumentContent;
+struct UiState;
 
 class LinkView {
 public:
@@ -43,6 +44,8 @@ public:
 
     // The platform window; null when nothing is shown.
     virtual ViewWindow* Window() = 0;
+    // The UI state the view was given (busy, stopRequest, reloading).
+    virtual UiState& Ui() = 0;
 
     // The run-time form controls of the page; null when it has none.
     virtual FormControlSet* FormControls() = 0;

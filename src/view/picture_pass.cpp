@@ -4,8 +4,7 @@
 
 #include "doc/document_content.h"
 #include "doc/picture_loader.h"
-#include "render/layout_globals.h"
-#include "view/link_state.h"
+#include "doc/ui_state.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
 
@@ -21,18 +20,17 @@ std::string PicturePassStatusText(const DocumentContent* content) {
 
 // Documented in picture_pass.h
 void LoadPagePictures(LinkView& view, NavigationHost& host) {
-    LinkState& state = TheLinkState();
-    UiFlags& flags = TheUiFlags();
-    if (state.busy == 1) return;
-    state.busy = 1;
+    UiState& ui = view.Ui();
+    if (ui.busy == 1) return;
+    ui.busy = 1;
     host.IdleUpdate();
 
     bool loaded = false;
     DocumentContent* content = view.Content();
     for (HtmlImage* image = content ? content->imageHead : nullptr; image != nullptr; image = image->next) {
-        if (flags.stopRequest == 1) {
-            state.busy = 0;
-            flags.stopRequest = 0;
+        if (ui.stopRequest == 1) {
+            ui.busy = 0;
+            ui.stopRequest = 0;
             view.SetRelayoutPending();
             if (ViewWindow* window = view.Window()) window->InvalidateAll(true);
             host.IdleUpdate();
@@ -49,6 +47,6 @@ void LoadPagePictures(LinkView& view, NavigationHost& host) {
     if (loaded) {
         if (ViewWindow* window = view.Window()) window->InvalidateAll(true);
     }
-    state.busy = 0;
+    ui.busy = 0;
     host.IdleUpdate();
 }

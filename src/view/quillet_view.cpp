@@ -16,7 +16,6 @@
 #include "view/font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
-#include "view/link_state.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
 #include "view/nav_history.h"
@@ -45,8 +44,9 @@ ViewScrollState& TheViewScrollState() {
 }
 
 // Documented in quillet_view.h
-CQuilletView::CQuilletView(AppSettings& appSettings, NavHistory& navHistory)
-    : settings(appSettings), history(navHistory) {
+CQuilletView::CQuilletView(AppSettings& appSettings, NavHistory& navHistory, UiState& uiState,
+                           const ViewServices& viewServices)
+    : settings(appSettings), history(navHistory), ui(uiState), services(viewServices) {
     retryControls = [this] {
         if (document) RetryFormControls(formControls, *document, ControlFonts());
     };
@@ -385,12 +385,12 @@ int16_t PointerCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32
 }  // namespace
 
 void CQuilletView::OnLButtonDown(int x, int y) {
-    LinkServices* services = TheLinkState().services;
-    if (!services) return;
+    LinkServices* links = services.links;
+    if (!links) return;
     ViewLink link(*this);
     // This view may be gone from the page when this returns (its page was
     // replaced); the template keeps the object until the next open.
-    FollowLink(link, *services, PointerCoordinate(x), PointerCoordinate(y));
+    FollowLink(link, *links, PointerCoordinate(x), PointerCoordinate(y));
 }
 
 // Documented in quillet_view.h
@@ -398,13 +398,12 @@ void CQuilletView::OnLButtonUp(int /*x*/, int /*y*/) {}
 
 // Documented in quillet_view.h
 void CQuilletView::OnMouseMove(int x, int y) {
-    const LinkState& state = TheLinkState();
-    if (!state.services) return;
+    if (!services.links) return;
     ViewLink link(*this);
+    NavigationHost& host = services.links->host;
     // An ismap picture answers through its map file; anything else as a link.
-    if (OnMapPointerMove(link, state.services->host, state.linkCursor, PointerCoordinate(x), PointerCoordinate(y)))
-        return;
-    OnLinkPointerMove(link, state.services->host, state.linkCursor, PointerCoordinate(x), PointerCoordinate(y));
+    if (OnMapPointerMove(link, host, services.linkCursor, PointerCoordinate(x), PointerCoordinate(y))) return;
+    OnLinkPointerMove(link, host, services.linkCursor, PointerCoordinate(x), PointerCoordinate(y));
 }
 
 // Documented in quillet_view.h
@@ -422,10 +421,9 @@ void CQuilletView::OnLButtonRelease(int x, int y) {
 
 // Documented in quillet_view.h
 void CQuilletView::OnRButtonDown(int x, int y) {
-    LinkServices* services = TheLinkState().services;
-    if (!services) return;
+    if (!services.links) return;
     ViewLink link(*this);
-    OnLinkRightButton(link, services->host, PointerCoordinate(x), PointerCoordinate(y));
+    OnLinkRightButton(link, services.links->host, PointerCoordinate(x), PointerCoordinate(y));
 }
 
 // Documented in quillet_view.h
@@ -435,9 +433,9 @@ bool CQuilletView::OnCommand(uint16_t id) {
             OnCreateFormControls();
             return true;
         case ID_LOAD_PAGE_PICTURES:
-            if (LinkServices* services = TheLinkState().services) {
+            if (LinkServices* links = services.links) {
                 ViewLink link(*this);
-                ::LoadPagePictures(link, services->host);
+                ::LoadPagePictures(link, links->host);
             } else {
                 LoadPagePictures();
             }
@@ -459,31 +457,30 @@ bool CQuilletView::OnCommand(uint16_t id) {
     }
     if (RunZoomCommand(*this, id)) return true;
     if (RunContextMenuCommand(*this, id)) return true;
-    const LinkState& links = TheLinkState();
-    LinkServices* services = links.services;
-    if (!services) return false;
+    LinkServices* links = services.links;
+    if (!links) return false;
     ViewLink link(*this);
     const int style = FontCommandStyle(id);
     if (style >= 0) {
-        if (links.fonts) RunFontCommand(link, settings, *links.fonts, style);
+        if (services.fonts) RunFontCommand(link, settings, *services.fonts, style);
         return true;
     }
     switch (id) {
         case ID_RELOAD:
             // The view may be replaced by the reloaded page.
-            ReloadPage(link, *services);
+            ReloadPage(link, *links);
             return true;
         case ID_SETUP_HOMEPAGE:
-            if (links.dialogs) SetupHomepage(history, settings, services->host, *links.dialogs, services->messages);
+            if (services.dialogs) SetupHomepage(history, settings, links->host, *services.dialogs, links->messages);
             return true;
         case ID_SETUP_HOT_LIST:
-            if (links.dialogs) SetupHotListFile(settings, *links.dialogs);
+            if (services.dialogs) SetupHotListFile(settings, *services.dialogs);
             return true;
         case ID_HOT_LIST:
-            if (links.dialogs) RunHotListCommand(*links.dialogs, *services);
+            if (services.dialogs) RunHotListCommand(*services.dialogs, *links);
             return true;
         case ID_STOP:
-            RequestStop();
+            RequestStop(ui);
             return true;
         default:
             return false;
@@ -492,8 +489,8 @@ bool CQuilletView::OnCommand(uint16_t id) {
 
 // Documented in quillet_view.h
 bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
-    if (BusyCommandState(id, TheLinkState().busy, state)) return true;
-    if (OptionCommandState(id, TheLinkState().busy, state)) return true;
+    if (BusyCommandState(id, ui.busy, state)) return true;
+    if (OptionCommandState(id, ui.busy, state)) return true;
     if (ZoomCommandState(id, &state->enabled)) return true;
     switch (id) {
         case ID_FILE_PRINT:
@@ -545,12 +542,11 @@ void CQuilletView::OnSelectionCommand(uint16_t id) {
 
 // Documented in quillet_view.h
 void CQuilletView::LoadPagePictures() {
-    UiFlags& flags = TheUiFlags();
     bool loaded = false;
     if (document) {
         for (HtmlImage* image = document->imageHead; image; image = image->next) {
-            if (flags.stopRequest == 1) {
-                flags.stopRequest = 0;
+            if (ui.stopRequest == 1) {
+                ui.stopRequest = 0;
                 relayoutPending = 1;
                 if (window) window->InvalidateAll(true);
                 return;
@@ -651,7 +647,7 @@ void CQuilletView::OnPaint(DeviceContext& dc, const ViewRect* paintRect) {
 
 // Documented in quillet_view.h
 void CQuilletView::DrawAfterPass(DeviceContext& dc) {
-    if (!ShowMapRegions() || !document || printing) return;
+    if (!services.options.showMapRegions || !document || printing) return;
     DrawMapRegions(dc, *document, CurrentUrl);
 }
 

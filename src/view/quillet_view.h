@@ -15,8 +15,8 @@
 // (so hit testing stays right without a new layout) and repaints only the
 // uncovered band; a jump of 32000 pixels or more repaints the whole window.
 //
-// The view does not own the page, the settings or the history; it is given
-// them and they must outlive it. The platform window (ViewWindow) and the
+// The view does not own the page, the settings, the history, the UI state or
+// the services of the program; it is given them and they must outlive it. The platform window (ViewWindow) and the
 // main frame are given too and may be null (nothing is then shown or told).
 #pragma once
 
@@ -29,6 +29,7 @@
 
 #include "doc/document_content.h"
 #include "doc/form_controls.h"
+#include "doc/ui_state.h"
 #include "image/shared_palette.h"
 #include "platform/command_ids.h"
 #include "platform/device_context.h"
@@ -39,6 +40,7 @@
 #include "render/text_positions.h"
 #include "view/find_in_page.h"
 #include "view/selection.h"
+#include "view/view_services.h"
 
 struct AppSettings;
 class Clipboard;
@@ -102,7 +104,10 @@ inline constexpr int kWheelLinesPerNotch = 3;
 
 class CQuilletView : public CommandTarget {
 public:
-    CQuilletView(AppSettings& settings, NavHistory& history);
+    // ui is the program's UI state, services what the program gives its page
+    // views (view/view_services.h); a view made on its own (a tool, a test)
+    // passes records of its own.
+    CQuilletView(AppSettings& settings, NavHistory& history, UiState& ui, const ViewServices& services);
     ~CQuilletView() override;
     CQuilletView(const CQuilletView&) = delete;
     CQuilletView& operator=(const CQuilletView&) = delete;
@@ -138,7 +143,7 @@ public:
     // follows the link there (FollowLink), a move shows its target and the
     // link pointer (view/link_following.h); the button's release does
     // nothing. They work once the application has set the link services
-    // (TheLinkState().services), and do nothing before.
+    // (services.links), and do nothing before.
     void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnMouseMove(int x, int y);
@@ -238,6 +243,9 @@ public:
     std::unique_ptr<DeviceFont> systemFont;
     AppSettings& settings;
     NavHistory& history;
+    // busy, stopRequest and reloading, shared with the program.
+    UiState& ui;
+    const ViewServices& services;
     ChildControls* controls = nullptr;  // the run-time form controls, when there are any
 
     // ---- Run-time form controls and pictures ----

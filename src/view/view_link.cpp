@@ -15,6 +15,7 @@ void ViewLink::SetMaxScrollY(int32_t range) { m_view.maxScrollY = range; }
 void ViewLink::VScroll(int code, int position) { m_view.OnVScroll(code, position); }
 void ViewLink::SetRelayoutPending() { m_view.relayoutPending = 1; }
 ViewWindow* ViewLink::Window() { return m_view.window; }
+UiState& ViewLink::Ui() { return m_view.ui; }
 FormControlSet* ViewLink::FormControls() { return &m_view.formControls; }
 
 bool ViewLink::RemakeStyleFont(int style, const StyleFontSpec& spec) {

@@ -21,6 +21,7 @@ public:
     void VScroll(int code, int position) override;
     void SetRelayoutPending() override;
     ViewWindow* Window() override;
+    UiState& Ui() override;
     FormControlSet* FormControls() override;
     // Makes the font again on the context that made it (the page's screen
     // context); false when the style has no font yet or it cannot be made.

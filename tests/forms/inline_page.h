@@ -48,7 +48,7 @@ public:
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
-        m_view = std::make_unique<CQuilletView>(m_settings, m_history);
+        m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_document.view = m_view.get();
         m_view->OnCreate(m_dc);
@@ -135,6 +135,8 @@ public:
 private:
     AppSettings m_settings;
     NavHistory m_history;
+    UiState m_ui;
+    ViewServices m_services;
     DocumentContent m_document;
     HeadlessDeviceContext m_dc;
     HeadlessFormControls m_host;

@@ -186,8 +186,10 @@ TEST_F(PictureLoaderTest, PngAndJpegPicturesLoadAndABrokenOneShowsItsAlt) {
     AppSettings settings;
     SetDefaultSettings(settings, m_dir);
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     image_test::RecordingDc dc;
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &m_document;
     view.OnCreate(dc);
     view.layoutRect = ViewRect{0, 0, 800, 600};
@@ -325,9 +327,11 @@ TEST_F(PictureLoaderTest, ADeviceBitmapIsMadeOncePerFileAndPass) {
     AppSettings settings;
     SetDefaultSettings(settings, "/nonexistent");
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     history.count = 1;
     image_test::RecordingDc dc;
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &m_document;
     m_document.view = &view;
     view.OnCreate(dc);

@@ -85,13 +85,11 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
-        ShowMapRegions() = false;
     }
     void TearDown() override {
         pages.reset();
         ProgramDirTest::TearDown();
         watcher.reset();
-        ShowMapRegions() = false;
         unsetenv("XDG_CACHE_HOME");
     }
 

@@ -77,7 +77,7 @@ protected:
         EXPECT_EQ(shown->view.scrollY, 488);
         const HtmlAnchor* target = shown->view.content.anchorHead->next;
         EXPECT_EQ(target->y1, 12);
-        EXPECT_EQ(TheLinkState().busy, 0);
+        EXPECT_EQ(ui.busy, 0);
     }
 };
 
@@ -138,10 +138,12 @@ TEST(OpenedFragment, TheFirstFullPassScrollsToTheTarget) {
     AppSettings settings;
     SetDefaultSettings(settings, "/nonexistent");
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     HeadlessDeviceContext dc;
     DocumentContent document;
     ParseDocument(document, html.data(), html.size());
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);

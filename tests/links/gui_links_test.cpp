@@ -35,7 +35,6 @@
 #include "platform/qt/dialogs/qt_app_dialogs.h"
 #include "platform/qt/dialogs/qt_hot_list_dialog.h"
 #include "platform/qt/view/qt_page_view.h"
-#include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/link_following.h"
 #include "view/quillet_view.h"
@@ -156,7 +155,7 @@ TEST_F(LinksGui, AClickOnALinkOpensItsPage) {
     EXPECT_EQ(CurrentUrl, "file://" + PathOf("b.htm"));
     EXPECT_EQ(pages->Documents().size(), 1u);
     EXPECT_EQ(Window()->MessageText(), "Document Done.");
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(app->Ui().busy, 0);
 }
 
 TEST_F(LinksGui, AWrappedLinkIsFollowedFromItsSecondLine) {

@@ -44,17 +44,17 @@ TEST_F(History, PreviousNextAndHomeMoveThroughThePagesOpenedByLinks) {
     EXPECT_EQ(history.count, 3);
     EXPECT_EQ(Enabled(), "HP-");
 
-    GoInHistory(HistoryMove::Previous, history, host);
+    GoInHistory(HistoryMove::Previous, history, host, ui);
     EXPECT_EQ(ShownTitle(), "B");
     EXPECT_EQ(history.current, 1);
     EXPECT_EQ(history.top, 2);
     EXPECT_EQ(Enabled(), "HPN");
 
-    GoInHistory(HistoryMove::Next, history, host);
+    GoInHistory(HistoryMove::Next, history, host, ui);
     EXPECT_EQ(ShownTitle(), "C");
     EXPECT_EQ(Enabled(), "HP-");
 
-    GoInHistory(HistoryMove::Home, history, host);
+    GoInHistory(HistoryMove::Home, history, host, ui);
     EXPECT_EQ(ShownTitle(), "A");
     EXPECT_EQ(history.current, 0);
     EXPECT_EQ(history.top, 2);
@@ -65,12 +65,12 @@ TEST_F(History, PreviousNextAndHomeMoveThroughThePagesOpenedByLinks) {
     EXPECT_EQ(frameHost.box[size_t(frameHost.selection)], "A");
     EXPECT_EQ(host.PageCount(), 1u);
 
-    GoInHistory(HistoryMove::Next, history, host);
+    GoInHistory(HistoryMove::Next, history, host, ui);
     EXPECT_EQ(ShownTitle(), "B");
-    GoInHistory(HistoryMove::Next, history, host);
+    GoInHistory(HistoryMove::Next, history, host, ui);
     EXPECT_EQ(ShownTitle(), "C");
     EXPECT_EQ(Enabled(), "HP-");
-    GoInHistory(HistoryMove::Next, history, host);  // not allowed: nothing
+    GoInHistory(HistoryMove::Next, history, host, ui);  // not allowed: nothing
     EXPECT_EQ(ShownTitle(), "C");
 }
 
@@ -80,7 +80,7 @@ TEST_F(History, APageReopensWhereItWasLeft) {
     Follow("b.htm");
     history.scrollRange[0] = 2400;
     history.scrollPercent[0] = 40;
-    GoInHistory(HistoryMove::Previous, history, host);
+    GoInHistory(HistoryMove::Previous, history, host, ui);
     const FakeView& view = host.Shown()->view;
     EXPECT_EQ(view.scrollCalls, (std::vector<FakeView::ScrollCall>{{4, 40, 2400}, {10, 0, 2400}}));
 }
@@ -90,7 +90,7 @@ TEST_F(History, AnEmptyScrollRangeIsRestoredAsOne) {
     OpenFirst("a.htm");
     Follow("b.htm");
     history.scrollRange[0] = 0;
-    GoInHistory(HistoryMove::Home, history, host);
+    GoInHistory(HistoryMove::Home, history, host, ui);
     EXPECT_EQ(host.Shown()->view.maxScrollY, 1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(History, AFailedOpenLeavesTheIndicesAndActiveDocument) {
     Follow("b.htm");
     CQuilletDoc* shown = activeDocument;
     fs::remove(PathOf("a.htm"));
-    GoInHistory(HistoryMove::Previous, history, host);
+    GoInHistory(HistoryMove::Previous, history, host, ui);
     EXPECT_EQ(history.current, 1);
     EXPECT_EQ(history.top, 1);
     EXPECT_EQ(activeDocument, shown);
@@ -111,10 +111,10 @@ TEST_F(History, HistoryNavigationClearsAStaleStopRequest) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");
-    RequestStop();
-    EXPECT_EQ(TheUiFlags().stopRequest, 1);
-    GoInHistory(HistoryMove::Previous, history, host);
-    EXPECT_EQ(TheUiFlags().stopRequest, 0);
+    RequestStop(ui);
+    EXPECT_EQ(ui.stopRequest, 1);
+    GoInHistory(HistoryMove::Previous, history, host, ui);
+    EXPECT_EQ(ui.stopRequest, 0);
 }
 
 TEST_F(History, ThirtyThreePagesKeepTheFirstAndDropTheSecond) {
@@ -134,12 +134,12 @@ TEST_F(History, ThirtyThreePagesKeepTheFirstAndDropTheSecond) {
     EXPECT_EQ(frameHost.box.size(), 32u);
 
     // Previous on the full history: the open shifts it, current and top follow.
-    GoInHistory(HistoryMove::Previous, history, host);
+    GoInHistory(HistoryMove::Previous, history, host, ui);
     EXPECT_EQ(ShownTitle(), "P31");
     EXPECT_EQ(history.current, 29);
     EXPECT_EQ(history.top, 30);
     EXPECT_STREQ(history.titles[history.current], "P31");
-    GoInHistory(HistoryMove::Home, history, host);
+    GoInHistory(HistoryMove::Home, history, host, ui);
     EXPECT_EQ(ShownTitle(), "P0");
     EXPECT_EQ(history.current, 0);
     EXPECT_EQ(history.top, 29);
@@ -171,7 +171,7 @@ TEST_F(History, ReloadAddsNoEntryAndLeavesTheBox) {
     EXPECT_EQ(host.opens.back(), PathOf("b.htm"));
     EXPECT_EQ(host.PageCount(), 1u);
     EXPECT_EQ(ShownTitle(), "B");
-    EXPECT_EQ(TheUiFlags().reloading, 0);
+    EXPECT_EQ(ui.reloading, 0);
 }
 
 TEST_F(History, ReloadOfAPageThatIsGoneKeepsThePage) {
@@ -194,11 +194,11 @@ TEST_F(History, SelectingInTheHistoryBox) {
     history.scrollRange[0] = 800;
     // The title already selected: nothing.
     const size_t opens = host.opens.size();
-    OnHistoryBoxSelection(history, host);
+    OnHistoryBoxSelection(history, host, ui);
     EXPECT_EQ(host.opens.size(), opens);
     // Another one: its page becomes the newest entry, at its old place.
     frameHost.selection = 0;
-    OnHistoryBoxSelection(history, host);
+    OnHistoryBoxSelection(history, host, ui);
     EXPECT_EQ(ShownTitle(), "A");
     EXPECT_EQ(history.count, 4);
     EXPECT_EQ(history.current, 3);

@@ -34,9 +34,8 @@
 #include "platform/headless/headless_view_window.h"
 #include "platform/headless/recording_sound_player.h"
 #include "platform/launcher.h"
-#include "render/layout_globals.h"
 #include "view/link_following.h"
-#include "view/link_state.h"
+#include "doc/ui_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "view/recording_message_box.h"
@@ -142,6 +141,8 @@ public:
 // record of the scroll calls and style fonts made.
 class FakeView final : public LinkView {
 public:
+    // The stage's UI state (FakeHost gives it to every page).
+    UiState* ui = nullptr;
     DocumentContent content;
     CQuilletDoc* document = nullptr;
     ViewRect layoutRect{0, 0, 800, 600};
@@ -170,6 +171,7 @@ public:
     void VScroll(int code, int position) override { scrollCalls.push_back({code, position, maxScrollY}); }
     void SetRelayoutPending() override { ++relayouts; }
     ViewWindow* Window() override { return &window; }
+    UiState& Ui() override { return *ui; }
     FormControlSet* FormControls() override { return controls; }
     bool RemakeStyleFont(int style, const StyleFontSpec&) override {
         remadeStyles.push_back(style);
@@ -180,7 +182,7 @@ public:
 // The program around the pages.
 class FakeHost final : public NavigationHost {
 public:
-    explicit FakeHost(NavHistory& history) : m_history(history) {}
+    FakeHost(NavHistory& history, UiState& ui) : m_history(history), m_ui(ui) {}
 
     struct Page {
         std::string path;
@@ -194,6 +196,7 @@ public:
         CQuilletDoc* token = reinterpret_cast<CQuilletDoc*>(page.get());
         page->path = path;
         page->view.document = token;
+        page->view.ui = &m_ui;
         // The view is made before the file is read, and becomes active then.
         activeDocument = token;
         std::string title;
@@ -205,7 +208,7 @@ public:
         if (!page->view.content.title.empty()) title = page->view.content.title;
         if (title.empty()) title = CurrentUrl;
         page->title = title;
-        if (!TheUiFlags().reloading) RecordOpen(m_history, path, title, frame);
+        if (!m_ui.reloading) RecordOpen(m_history, path, title, frame);
         Page* raw = page.get();
         m_pages.push_back(std::move(page));
         if (onOpened) onOpened(*raw);
@@ -234,7 +237,7 @@ public:
     }
     void BeginWaitCursor() override { ++waitDepth; ++waitBegins; }
     void EndWaitCursor() override { --waitDepth; }
-    void IdleUpdate() override { busyAtIdle.push_back(TheLinkState().busy); }
+    void IdleUpdate() override { busyAtIdle.push_back(m_ui.busy); }
     CMainFrame* Frame() override { return frame; }
 
     Page* PageOf(CQuilletDoc* document) {
@@ -258,6 +261,7 @@ public:
 
 private:
     NavHistory& m_history;
+    UiState& m_ui;
     std::vector<std::unique_ptr<Page>> m_pages;
 };
 
@@ -270,8 +274,6 @@ protected:
         m_dir = fs::canonical(pattern).string();
         m_oldDir = fs::current_path().string();
         fs::current_path(m_dir);
-        TheLinkState() = LinkState{};
-        TheUiFlags() = UiFlags{};
         activeDocument = nullptr;
         SetCurrentUrl("");
         SetDefaultSettings(settings, m_dir);
@@ -283,8 +285,6 @@ protected:
         host.frame = nullptr;
         if (m_frame) m_frame->OnDestroy();
         m_frame.reset();
-        TheLinkState() = LinkState{};
-        TheUiFlags() = UiFlags{};
         activeDocument = nullptr;
         std::error_code ignored;
         fs::current_path(m_oldDir, ignored);
@@ -320,7 +320,9 @@ protected:
     AppSettings m_frameSettings;
     NavHistory history;
     MemoryFrameHost frameHost;
-    FakeHost host{history};
+    // The program's UI state, given to every page the host opens.
+    UiState ui;
+    FakeHost host{history, ui};
     RecordingLauncher launcher;
     RecordingSoundPlayer sound;
     RecordingMessageBox messages;

@@ -73,7 +73,7 @@ TEST_P(Decisions, FollowLinkDecidesInItsOrder) {
     const size_t before = host.opens.size();
     FollowLink(page->view, Services(), 50, 10);
     EXPECT_EQ(Outcome(*this, host, launcher, sound, messages, before), Expand(c.followOutcome, m_dir));
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(ui.busy, 0);
     EXPECT_EQ(host.waitDepth, 0);
 }
 
@@ -162,12 +162,12 @@ TEST_F(LinkStage, AClickWhileBusyIsIgnoredAndClearsNothing) {
     WriteFile("s.wav", "RIFF");
     FakeHost::Page* page = OpenFirst("a.htm");
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
-    TheLinkState().busy = 1;
-    TheUiFlags().stopRequest = 1;
+    ui.busy = 1;
+    ui.stopRequest = 1;
     FollowLink(page->view, Services(), 50, 10);
     EXPECT_TRUE(sound.played.empty());
     EXPECT_EQ(host.waitBegins, 0);
-    EXPECT_EQ(TheUiFlags().stopRequest, 1);
+    EXPECT_EQ(ui.stopRequest, 1);
 }
 
 // A launcher that clicks the same link again while the first click runs.
@@ -191,19 +191,19 @@ TEST_F(LinkStage, AClickDuringAClickIsIgnored) {
     reentering.again = [&] { FollowLink(page->view, services, 50, 10); };
     FollowLink(page->view, services, 50, 10);
     EXPECT_EQ(reentering.calls.size(), 1u);
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(ui.busy, 0);
 }
 
 TEST_F(LinkStage, ClickingOutsideLinksLeavesBusyAndTheWaitCursorBalanced) {
     WritePage("a.htm", "A", "<a href=\"b.htm\">b</a>");
     FakeHost::Page* page = OpenFirst("a.htm");
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
-    TheUiFlags().stopRequest = 1;
+    ui.stopRequest = 1;
     FollowLink(page->view, Services(), 300, 300);
     EXPECT_EQ(host.waitBegins, 1);
     EXPECT_EQ(host.waitDepth, 0);
     EXPECT_TRUE(host.busyAtIdle.empty());
-    EXPECT_EQ(TheUiFlags().stopRequest, 1);  // only a link action clears it
+    EXPECT_EQ(ui.stopRequest, 1);  // only a link action clears it
 }
 
 TEST_F(LinkStage, AFragmentLandsTwelvePixelsBelowTheTopOfTheFirstAnchorNamedSo) {
@@ -232,7 +232,7 @@ TEST_F(LinkStage, AFragmentLandsTwelvePixelsBelowTheTopOfTheFirstAnchorNamedSo) 
     EXPECT_EQ(link->y1, -488);
     EXPECT_EQ(view.window.Log(), "SCROLLPOS v 58\nINVALIDATE_ALL erase\n");
     EXPECT_TRUE(host.opens.size() == 1);
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(ui.busy, 0);
 }
 
 TEST_F(LinkStage, AFragmentWithoutItsAnchorDoesNothing) {
@@ -243,7 +243,7 @@ TEST_F(LinkStage, AFragmentWithoutItsAnchorDoesNothing) {
     FollowLink(page->view, Services(), 50, 10);
     EXPECT_EQ(page->view.scrollY, 0);
     EXPECT_EQ(page->view.window.Log(), "");
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(ui.busy, 0);
 }
 
 class ImageMapClicks : public LinkStage {
@@ -285,7 +285,7 @@ TEST_F(ImageMapClicks, AMissingMapFileSaysSoAndOpensNothing) {
     FollowLink(page->view, Services(), 30, 40);
     EXPECT_EQ(host.opens.size(), 1u);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Couldn't open configuration file: " + PathOf("maps/shapes.map")});
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(ui.busy, 0);
 }
 
 TEST_F(LinkStage, PointerMoveShowsTheTargetAndTheLinkPointer) {
@@ -305,7 +305,7 @@ TEST_F(LinkStage, PointerMoveShowsTheTargetAndTheLinkPointer) {
     OnLinkPointerMove(page->view, host, ViewCursor::Link, 500, 500);
     EXPECT_EQ(frameHost.message, " ");
     EXPECT_EQ(page->view.window.Cursor(), ViewCursor::Arrow);
-    TheLinkState().busy = 1;
+    ui.busy = 1;
     OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 10);
     EXPECT_EQ(frameHost.message, " ");
 }
@@ -328,7 +328,7 @@ TEST_F(LinkStage, TheRightButtonRevealsOnlyTargetsOffTheDisk) {
     SetBox(a, 0, 0, 100, 20);
     SetBox(a->next, 0, 30, 100, 50);
     SetBox(a->next->next, 0, 60, 100, 80);
-    TheLinkState().busy = 1;  // the right button works while busy
+    ui.busy = 1;  // the right button works while busy
     OnLinkRightButton(page->view, host, 50, 10);
     EXPECT_EQ(frameHost.message, "ftp://files.example.org/y.zip");
     OnLinkRightButton(page->view, host, 50, 40);

@@ -44,7 +44,7 @@ TEST_F(PicturePass, LoadsTheLocalPicturesLeftWithoutABitmap) {
     EXPECT_EQ(StatusTexts(), std::vector<std::string>{"Document Done."});
     EXPECT_EQ(page->view.window.Log(), "INVALIDATE_ALL erase\n");
     EXPECT_EQ(page->view.relayouts, 1);
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(ui.busy, 0);
     EXPECT_EQ(host.busyAtIdle.front(), 1);
     EXPECT_EQ(host.busyAtIdle.back(), 0);
 }
@@ -78,12 +78,12 @@ TEST_F(PicturePass, AStopRequestEndsThePassWithoutTheMessage) {
     WritePage("a.htm", "A", "<img src=\"one.bmp\">");
     FakeHost::Page* page = OpenFirst("a.htm");
     page->view.window.ClearEvents();
-    TheUiFlags().stopRequest = 1;
+    ui.stopRequest = 1;
     LoadPagePictures(page->view, host);
     EXPECT_FALSE(page->view.content.imageHead->bitmap);
     EXPECT_TRUE(StatusTexts().empty());
-    EXPECT_EQ(TheUiFlags().stopRequest, 0);
-    EXPECT_EQ(TheLinkState().busy, 0);
+    EXPECT_EQ(ui.stopRequest, 0);
+    EXPECT_EQ(ui.busy, 0);
     EXPECT_EQ(page->view.relayouts, 1);
     EXPECT_EQ(page->view.window.Log(), "INVALIDATE_ALL erase\n");
 }
@@ -116,11 +116,11 @@ TEST_F(PicturePass, IsDroppedWhileBusy) {
     WriteBmp("one.bmp");
     WritePage("a.htm", "A", "<img src=\"one.bmp\">");
     FakeHost::Page* page = OpenFirst("a.htm");
-    TheLinkState().busy = 1;
+    ui.busy = 1;
     LoadPagePictures(page->view, host);
     EXPECT_FALSE(page->view.content.imageHead->bitmap);
     EXPECT_TRUE(StatusTexts().empty());
-    EXPECT_EQ(TheLinkState().busy, 1);
+    EXPECT_EQ(ui.busy, 1);
 }
 
 }  // namespace

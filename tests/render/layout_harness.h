@@ -22,7 +22,7 @@ public:
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
-        m_view = std::make_unique<CQuilletView>(m_settings, m_history);
+        m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_view->OnCreate(m_dc);
         m_view->layoutRect = ViewRect{0, 0, width, height};
@@ -56,6 +56,8 @@ public:
 private:
     AppSettings m_settings;
     NavHistory m_history;
+    UiState m_ui;
+    ViewServices m_services;
     DocumentContent m_document;
     HeadlessDeviceContext m_dc;
     std::unique_ptr<CQuilletView> m_view;

@@ -74,12 +74,14 @@ TEST(QtRender, TextLandsInsideTheBoxesTheLayoutGave) {
     AppSettings settings;
     SetDefaultSettings(settings, "/nonexistent");
     NavHistory history;
+    UiState ui;
+    ViewServices services;
     DocumentContent document;
     std::string html =
         "<h1>Heading</h1><p>Some <b>bold</b> words that wrap over a few lines of this narrow view, "
         "with <a href=\"x.htm\">a link</a>.<ul><li>item one<li>item two</ul><pre>a\tb</pre>";
     ParseDocument(document, html.data(), html.size());
-    CQuilletView view(settings, history);
+    CQuilletView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
     view.layoutRect = ViewRect{0, 0, width, height};

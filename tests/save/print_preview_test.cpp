@@ -44,7 +44,7 @@ protected:
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
-        m_view = std::make_unique<CQuilletView>(m_settings, m_history);
+        m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_view->OnCreate(m_screen);
         m_view->layoutRect = ViewRect{0, 0, 800, 600};
@@ -56,6 +56,8 @@ protected:
 
     AppSettings m_settings;
     NavHistory m_history;
+    UiState m_ui;
+    ViewServices m_services;
     DocumentContent m_document;
     HeadlessDeviceContext m_screen;
     std::unique_ptr<CQuilletView> m_view;
