@@ -537,4 +537,21 @@ TEST_F(MapPageTest, ShowMapRegionsOutlinesEveryRegionInBlackAndWhite) {
     EXPECT_EQ(Widget()->Client()->grab().toImage(), plain);
 }
 
+// The switch is the program's, not the page view's: the view a reload makes
+// outlines the regions too, and the switch's check mark stays on.
+TEST_F(MapPageTest, ShowMapRegionsHoldsForThePageViewMadeNext) {
+    MakePage(std::string(kGoodMap));
+    const QImage plain = Widget()->Client()->grab().toImage();
+    Frame()->RouteCommand(ID_SHOW_MAP_REGIONS);
+    Settle();
+    const QImage outlined = Widget()->Client()->grab().toImage();
+    ASSERT_NE(outlined, plain);
+    const CQuilletDoc* before = Doc();
+    Frame()->RouteCommand(ID_RELOAD);
+    Settle();
+    ASSERT_NE(Doc(), before);
+    EXPECT_TRUE(Frame()->RouteUpdateCommand(ID_SHOW_MAP_REGIONS).checked);
+    EXPECT_EQ(Widget()->Client()->grab().toImage(), outlined);
+}
+
 }  // namespace

@@ -158,6 +158,27 @@ TEST_F(LinksGui, AClickOnALinkOpensItsPage) {
     EXPECT_EQ(app->Ui().busy, 0);
 }
 
+// The page view works on the program's UI state, not on one of its own: a
+// busy program disables the view's commands and refuses its clicks, Stop
+// from the view is seen by the program.
+TEST_F(LinksGui, ThePageViewSharesTheProgramsUiState) {
+    Page("homepage.htm", "Home", "<a href=\"b.htm\">to b</a>");
+    Page("b.htm", "Bee", "text");
+    ASSERT_TRUE(StartProgram());
+    app->Ui().busy = 1;
+    EXPECT_FALSE(Frame()->RouteUpdateCommand(ID_RELOAD).enabled);
+    EXPECT_TRUE(Frame()->RouteUpdateCommand(ID_STOP).enabled);
+    View()->OnCommand(ID_STOP);
+    EXPECT_EQ(app->Ui().stopRequest, 1);
+    ClickAnchor(0);
+    EXPECT_EQ(Title(), "Home");
+    app->Ui().busy = 0;
+    app->Ui().stopRequest = 0;
+    EXPECT_TRUE(Frame()->RouteUpdateCommand(ID_RELOAD).enabled);
+    ClickAnchor(0);
+    EXPECT_EQ(Title(), "Bee");
+}
+
 TEST_F(LinksGui, AWrappedLinkIsFollowedFromItsSecondLine) {
     std::string words;
     for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
