@@ -13,9 +13,9 @@
 #include "view/live_reload.h"
 #include "view/quillet_view.h"
 #include "app/help_pages.h"
+#include "app/hot_list_commands.h"
 #include "platform/app_dialogs.h"
 #include "platform/sound_player.h"
-#include "view/font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
 #include "app/main_frame.h"
@@ -213,11 +213,15 @@ bool CViewerApp::OnCommand(uint16_t id) {
         case ID_FILE_PRINT_SETUP:
             if (m_dialogs) m_dialogs->RunPrintSetupDialog();
             return true;
-        // The first tool bar, before any page is open, has these two buttons
-        // too; with a page open its view handles them.
+        // Hot List and Setup Hot List File, with a page shown or not.
         case ID_HOT_LIST:
             if (m_dialogs && m_links) RunHotListCommand(*m_dialogs, *m_links);
             return true;
+        case ID_SETUP_HOT_LIST:
+            if (m_dialogs && m_links) SetupHotListFile(m_settings, *m_dialogs);
+            return true;
+        // The first tool bar, before any page is open, has the Stop button
+        // too; with a page open its view handles it.
         case ID_STOP:
             RequestStop(m_ui);
             return true;
@@ -276,9 +280,11 @@ bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_NAV_NEXT:
             return HistoryCommandState(id, navHistory, state);
         case ID_FILE_OPEN:
-        case ID_HOT_LIST:
         case ID_STOP:
             return BusyCommandState(id, m_ui.busy, state);
+        case ID_HOT_LIST:
+        case ID_SETUP_HOT_LIST:
+            return HotListCommandState(id, m_ui.busy, state);
         case ID_FIND_IN_PAGES:
             state->enabled = m_findDialog != nullptr && m_ui.busy != 1;
             return true;

@@ -13,7 +13,7 @@
 #include "render/layout_pass.h"
 #include "platform/clipboard.h"
 #include "view/find_in_page.h"
-#include "view/font_commands.h"
+#include "view/style_font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
 #include "view/live_reload.h"
@@ -473,12 +473,6 @@ bool CQuilletView::OnCommand(uint16_t id) {
         case ID_SETUP_HOMEPAGE:
             if (services.dialogs) SetupHomepage(history, settings, links->host, *services.dialogs, links->messages);
             return true;
-        case ID_SETUP_HOT_LIST:
-            if (services.dialogs) SetupHotListFile(settings, *services.dialogs);
-            return true;
-        case ID_HOT_LIST:
-            if (services.dialogs) RunHotListCommand(*services.dialogs, *links);
-            return true;
         case ID_STOP:
             RequestStop(ui);
             return true;
@@ -490,7 +484,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
 // Documented in quillet_view.h
 bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
     if (BusyCommandState(id, ui.busy, state)) return true;
-    if (OptionCommandState(id, ui.busy, state)) return true;
+    if (FontCommandState(id, state)) return true;
     if (ZoomCommandState(id, &state->enabled)) return true;
     switch (id) {
         case ID_FILE_PRINT:

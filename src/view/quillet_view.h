@@ -168,10 +168,10 @@ public:
     // picture pass (view/picture_pass.h once the link services are set, the
     // member LoadPagePictures before), Print (57607) and Print Preview
     // (57608) go to the print job when the platform gives one; Reload,
-    // Setup Homepage, Stop (view/history_commands.h), the eight Font
-    // commands, Hot List and Setup Hot List File (view/font_commands.h). The
-    // update rules are those of busy (BusyCommandState) and of the option
-    // commands.
+    // Setup Homepage, Stop (view/history_commands.h) and the eight Font
+    // commands (view/style_font_commands.h). The update rules are those of
+    // busy (BusyCommandState) and of the Font commands. Hot List and Setup
+    // Hot List File are left to the application.
     bool OnCommand(uint16_t id) override;
     bool OnUpdateCommand(uint16_t id, CommandState* state) override;
     // Edit > Copy (enabled only with a selection), Select All (also the

@@ -421,6 +421,30 @@ TEST_F(LinksGui, TheHotListDialogAddsDeletesAndGoes) {
     EXPECT_EQ(Title(), "Bee");
 }
 
+// The menu's hot-list commands, with a page shown, reach the program: Hot
+// List waits while the program is busy, Setup Hot List File and the
+// remote-site button never do, and Setup Hot List File names the new file.
+TEST_F(LinksGui, TheHotListCommandsOfThePageMenuReachTheProgram) {
+    Page("homepage.htm", "Home page", "text");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(View(), nullptr);
+    struct Row {
+        uint16_t id;
+        int16_t busy;
+        bool enabled;
+    };
+    for (const Row& row : {Row{ID_HOT_LIST, 1, false}, Row{ID_HOT_LIST, 0, true}, Row{ID_SETUP_HOT_LIST, 1, true},
+                           Row{ID_SETUP_HOT_LIST, 0, true}, Row{ID_REMOTE_SITE, 1, true}}) {
+        app->Ui().busy = row.busy;
+        EXPECT_EQ(Frame()->RouteUpdateCommand(row.id).enabled, row.enabled) << row.id << " busy " << row.busy;
+    }
+    app->Ui().busy = 0;
+    dialogs.answer = PathOf("lists/Fav.lst");
+    Command(ID_SETUP_HOT_LIST);
+    EXPECT_EQ(dialogs.asked, std::vector<std::string>{"Open"});
+    EXPECT_EQ(settings.hotListFile, PathOf("lists/Fav.lst"));
+}
+
 // The demo site's hot list, copied anywhere, leads to the copy's pages: an
 // entry without a scheme names a file beside the hot list file.
 TEST_F(LinksGui, AHotListEntryWithoutASchemeOpensTheFileBesideTheList) {
