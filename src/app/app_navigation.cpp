@@ -6,7 +6,7 @@
 #include "doc/quillet_doc.h"
 #include "platform/frame_host.h"
 #include "doc/url.h"
-#include "view/view_link.h"
+#include "view/quillet_view_adapter.h"
 
 // Documented in app_navigation.h
 AppNavigation::AppNavigation(CViewerApp& app) : m_app(app) {}
@@ -27,11 +27,11 @@ void AppNavigation::CloseDocument(CQuilletDoc* document) {
         documents->CloseDocument(document);
 }
 
-LinkView* AppNavigation::ViewOf(CQuilletDoc* document) {
+PageViewInterface* AppNavigation::ViewOf(CQuilletDoc* document) {
     CQuilletView* view = document ? document->View() : nullptr;
     if (!view) return nullptr;
-    m_viewLink = std::make_unique<ViewLink>(*view);
-    return m_viewLink.get();
+    m_viewAdapter = std::make_unique<QuilletViewAdapter>(*view);
+    return m_viewAdapter.get();
 }
 
 std::string AppNavigation::TitleOf(CQuilletDoc* document) { return document ? document->content.title : std::string(); }

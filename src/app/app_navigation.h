@@ -11,7 +11,7 @@
 #include "view/navigation_host.h"
 
 class CViewerApp;
-class ViewLink;
+class QuilletViewAdapter;
 
 class AppNavigation final : public NavigationHost {
 public:
@@ -25,7 +25,7 @@ public:
     CQuilletDoc* OpenDocument(const std::string& path) override;
     void CloseDocument(CQuilletDoc* document) override;
     // The view of document, valid until the next call.
-    LinkView* ViewOf(CQuilletDoc* document) override;
+    PageViewInterface* ViewOf(CQuilletDoc* document) override;
     std::string TitleOf(CQuilletDoc* document) override;
     void SetStatusText(const std::string& text) override;
     void BeginWaitCursor() override;
@@ -36,5 +36,5 @@ public:
 private:
     CViewerApp& m_app;
     std::function<void(bool)> m_waitCursor;
-    std::unique_ptr<ViewLink> m_viewLink;
+    std::unique_ptr<QuilletViewAdapter> m_viewAdapter;
 };

@@ -77,7 +77,8 @@ CQuilletDoc* QuilletDocumentTemplate::OpenPage(const std::string& url, const std
     document->SetFrame(page->frame.get());
     document->SetTitle(FileNameOf(path));
 
-    page->view = std::make_unique<CQuilletView>(m_settings, m_app.navHistory, m_app.Ui(), m_app.PageViewServices());
+    page->view =
+        std::make_unique<CQuilletView>(m_settings, m_app.navHistory, m_app.Ui(), m_app.PageViewServices());
     CQuilletView* const view = page->view.get();
     view->document = &document->content;
     view->pageDocument = document;

@@ -45,7 +45,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // The new page reopens where it was left: the remembered range, then the
 // thumb position and the code that applies it without a repaint now.
 void RestoreScrollPlace(NavigationHost& host, CQuilletDoc* opened, int32_t range, int16_t percent) {
-    LinkView* view = host.ViewOf(opened);
+    PageViewInterface* view = host.ViewOf(opened);
     if (!view) return;
     view->SetMaxScrollY(range != 0 ? range : 1);
     view->VScroll(kScrollThumbPosition, percent);
@@ -139,7 +139,7 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
 }
 
 // Documented in history_commands.h
-void ReloadPage(LinkView& view, const LinkServices& services) {
+void ReloadPage(PageViewInterface& view, const LinkServices& services) {
     UiState& ui = view.Ui();
     view.SetRelayoutPending();
     ui.reloading = 1;

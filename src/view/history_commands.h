@@ -17,7 +17,7 @@
 #include "platform/command_ids.h"
 
 class AppDialogs;
-class LinkView;
+class PageViewInterface;
 class MessageBox;
 class NavigationHost;
 struct AppSettings;
@@ -50,7 +50,7 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
 
 // Reload: the view lays out again, reloading is 1 while OpenUrlByType
 // (replace current) reopens CurrentUrl, so the open records nothing.
-void ReloadPage(LinkView& view, const LinkServices& services);
+void ReloadPage(PageViewInterface& view, const LinkServices& services);
 
 // Setup Homepage: asks for an existing file; one that is already the home
 // page (also as programDir + "/home/" + homePage; letters compared without

@@ -75,7 +75,7 @@ bool FragmentScrollY(const DocumentContent& content, std::string_view name, cons
 }
 
 // Documented in link_following.h
-void ScrollToFragment(LinkView& view, std::string_view name) {
+void ScrollToFragment(PageViewInterface& view, std::string_view name) {
     DocumentContent* content = view.Content();
     if (!content) return;
     const HtmlAnchor* target = FindFragmentTarget(*content, name);
@@ -101,7 +101,7 @@ void ScrollToFragment(LinkView& view, std::string_view name) {
 }
 
 // Documented in navigation_host.h
-void LinkView::ScrollToOpenedFragment(std::string_view name) { ScrollToFragment(*this, name); }
+void PageViewInterface::ScrollToOpenedFragment(std::string_view name) { ScrollToFragment(*this, name); }
 
 // Documented in link_following.h
 SplitLink SplitFragment(std::string_view link) {
@@ -115,7 +115,7 @@ namespace {
 // A page just opened for a link to its place "#fragment" goes there.
 void ScrollOpenedPage(NavigationHost& host, CQuilletDoc* opened, const std::optional<std::string>& fragment) {
     if (!fragment) return;
-    if (LinkView* view = host.ViewOf(opened)) view->ScrollToOpenedFragment(*fragment);
+    if (PageViewInterface* view = host.ViewOf(opened)) view->ScrollToOpenedFragment(*fragment);
 }
 
 // A folder opens as its listing page, whatever its name looks like; every
@@ -184,7 +184,8 @@ LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vect
 }
 
 // Documented in link_following.h
-void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y) {
+void OnLinkPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor linkCursor, int16_t x,
+                       int16_t y) {
     if (view.Ui().busy == 1) return;
     DocumentContent* content = view.Content();
     // The link as written, a fragment of another page included.
@@ -201,7 +202,7 @@ void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCurs
 }
 
 // Documented in link_following.h
-void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t y) {
+void OnLinkRightButton(PageViewInterface& view, NavigationHost& host, int16_t x, int16_t y) {
     DocumentContent* content = view.Content();
     const HtmlText link = content ? HitTestLink(*content, view.LayoutRect(), x, y) : HtmlText();
     if (link.IsNull() || IsMailLink(link.view())) {
@@ -213,7 +214,7 @@ void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t 
 }
 
 // Documented in link_following.h
-void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t y) {
+void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x, int16_t y) {
     UiState& ui = view.Ui();
     NavigationHost& host = services.host;
     if (ui.busy == 1) return;

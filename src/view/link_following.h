@@ -21,7 +21,7 @@
 #include "doc/app_settings.h"
 #include "platform/view_window.h"
 
-class LinkView;
+class PageViewInterface;
 class NavigationHost;
 class Launcher;
 class MessageBox;
@@ -80,7 +80,7 @@ bool FragmentScrollY(const DocumentContent& content, std::string_view name, cons
 // (scrollY moves by the difference, not clamped; the scroll bar shows the
 // new percent; every anchor box moves; the whole window is repainted).
 // Nothing when the page has no such target.
-void ScrollToFragment(LinkView& view, std::string_view name);
+void ScrollToFragment(PageViewInterface& view, std::string_view name);
 
 // A link target split at its first "#": what names the page, and the
 // fragment after the "#" (nothing when there is no "#").
@@ -123,12 +123,13 @@ LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vect
 // "#", its mail URL for a mail link, else resolved against CurrentUrl, not
 // normalised); elsewhere the
 // pointer is the arrow and the status line " ".
-void OnLinkPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y);
+void OnLinkPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor linkCursor, int16_t x,
+                       int16_t y);
 
 // The right button at (x, y), busy or not: the status line shows the
 // absolute, normalised target of the link there when it lies off the local
 // disk; it becomes empty for a local target, a mail link or no link.
-void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t y);
+void OnLinkRightButton(PageViewInterface& view, NavigationHost& host, int16_t x, int16_t y);
 
 // The left button at (x, y): follows the link there. Ignored while busy;
 // busy is raised (and stopRequest cleared) while it runs and dropped on
@@ -151,7 +152,7 @@ void OnLinkRightButton(LinkView& view, NavigationHost& host, int16_t x, int16_t 
 // with, are AbsoluteFileUrl's, so that a name holding "!", '"' or "$"
 // reaches its own file.
 // The clicked view may be gone when this returns (its page was replaced).
-void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t y);
+void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x, int16_t y);
 
 // Opens url (normalised) by its type, for Reload (replaceCurrent true) and
 // the hot list (false). Not a file URL: nothing. Then ClassifyLocalPath

@@ -16,7 +16,7 @@
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #include "doc/url.h"
-#include "view/view_link.h"
+#include "view/quillet_view_adapter.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ void LiveReload::Reload() {
     m_reloadedPath = m_pagePath;
     m_someGone = false;
     {
-        ViewLink link(view);
+        QuilletViewAdapter link(view);
         // Reload's own open: no history entry, CurrentUrl untouched. The
         // view may be gone when it returns.
         ReloadPage(link, *services);

@@ -167,7 +167,8 @@ MapHoverResult LookUpMapHover(const std::string& mapPath, double x, double y) {
 }
 
 // Documented in map_hover.h
-bool OnMapPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y) {
+bool OnMapPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor linkCursor, int16_t x,
+                      int16_t y) {
     if (view.Ui().busy == 1) return true;
     DocumentContent* content = view.Content();
     if (!content) return false;

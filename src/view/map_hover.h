@@ -25,7 +25,7 @@
 #include "view/image_map.h"
 
 class DeviceContext;
-class LinkView;
+class PageViewInterface;
 class NavigationHost;
 struct DocumentContent;
 struct HtmlImage;
@@ -57,7 +57,8 @@ MapHoverResult LookUpMapHover(const std::string& mapPath, double x, double y);
 // local link, the status line and the pointer follow the map file (see
 // above) and the result is true. Otherwise nothing is done and the result is
 // false (the ordinary link handling applies). While busy: true, nothing done.
-bool OnMapPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCursor, int16_t x, int16_t y);
+bool OnMapPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor linkCursor, int16_t x,
+                      int16_t y);
 
 // The regions of a map file, as the lookup reads them.
 enum class MapRegionKind { Rect, Circle, Poly, Point };

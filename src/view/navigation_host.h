@@ -1,8 +1,9 @@
 // The two small interfaces that link following, the history commands, the
 // picture pass and the option commands work through, so that they run the
 // same on the real program and in the tests:
-//  - LinkView: what they need of one page view (its page, its layout
-//    rectangle and scroll position, its window, its fonts and controls);
+//  - PageViewInterface: what they need of one page view (its page, its
+//    layout rectangle and scroll position, its window, its fonts and
+//    controls, the UI state it was given);
 //  - NavigationHost: what they need of the program around it (opening and
 //    closing pages, the status line, the wait cursor, the refresh of the
 //    tool bar, the main frame with its history box).
@@ -22,9 +23,9 @@ class FormControlSet;
 struct DocumentContent;
 struct UiState;
 
-class LinkView {
+class PageViewInterface {
 public:
-    virtual ~LinkView() = default;
+    virtual ~PageViewInterface() = default;
 
     // The parsed page shown (anchors and pictures); null when there is none.
     virtual DocumentContent* Content() = 0;
@@ -72,7 +73,7 @@ public:
     // Closes the document, its window and its view.
     virtual void CloseDocument(CQuilletDoc* document) = 0;
     // The view showing document; null when there is none.
-    virtual LinkView* ViewOf(CQuilletDoc* document) = 0;
+    virtual PageViewInterface* ViewOf(CQuilletDoc* document) = 0;
     // The title of document's page ("" for null).
     virtual std::string TitleOf(CQuilletDoc* document) = 0;
 

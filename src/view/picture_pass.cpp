@@ -19,7 +19,7 @@ std::string PicturePassStatusText(const DocumentContent* content) {
 }
 
 // Documented in picture_pass.h
-void LoadPagePictures(LinkView& view, NavigationHost& host) {
+void LoadPagePictures(PageViewInterface& view, NavigationHost& host) {
     UiState& ui = view.Ui();
     if (ui.busy == 1) return;
     ui.busy = 1;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class LinkView;
+class PageViewInterface;
 class NavigationHost;
 struct DocumentContent;
 
@@ -22,7 +22,7 @@ inline constexpr std::string_view kDocumentDone = "Document Done.";
 // stopRequest 0, the page laid out again and repainted whole. At the end:
 // "Document Done." in the status line (PicturePassStatusText), the page
 // laid out again, and repainted whole when a picture was loaded.
-void LoadPagePictures(LinkView& view, NavigationHost& host);
+void LoadPagePictures(PageViewInterface& view, NavigationHost& host);
 
 // The status text the pass ends with: "Document Done.", followed, when the
 // page refused pictures because their memory would pass the page's budget,

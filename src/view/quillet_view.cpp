@@ -20,7 +20,7 @@
 #include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/picture_pass.h"
-#include "view/view_link.h"
+#include "view/quillet_view_adapter.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
 #include "view/zoom.h"
@@ -387,7 +387,7 @@ int16_t PointerCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32
 void CQuilletView::OnLButtonDown(int x, int y) {
     LinkServices* links = services.links;
     if (!links) return;
-    ViewLink link(*this);
+    QuilletViewAdapter link(*this);
     // This view may be gone from the page when this returns (its page was
     // replaced); the template keeps the object until the next open.
     FollowLink(link, *links, PointerCoordinate(x), PointerCoordinate(y));
@@ -399,7 +399,7 @@ void CQuilletView::OnLButtonUp(int /*x*/, int /*y*/) {}
 // Documented in quillet_view.h
 void CQuilletView::OnMouseMove(int x, int y) {
     if (!services.links) return;
-    ViewLink link(*this);
+    QuilletViewAdapter link(*this);
     NavigationHost& host = services.links->host;
     // An ismap picture answers through its map file; anything else as a link.
     if (OnMapPointerMove(link, host, services.linkCursor, PointerCoordinate(x), PointerCoordinate(y))) return;
@@ -422,7 +422,7 @@ void CQuilletView::OnLButtonRelease(int x, int y) {
 // Documented in quillet_view.h
 void CQuilletView::OnRButtonDown(int x, int y) {
     if (!services.links) return;
-    ViewLink link(*this);
+    QuilletViewAdapter link(*this);
     OnLinkRightButton(link, services.links->host, PointerCoordinate(x), PointerCoordinate(y));
 }
 
@@ -434,7 +434,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
             return true;
         case ID_LOAD_PAGE_PICTURES:
             if (LinkServices* links = services.links) {
-                ViewLink link(*this);
+                QuilletViewAdapter link(*this);
                 ::LoadPagePictures(link, links->host);
             } else {
                 LoadPagePictures();
@@ -459,7 +459,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
     if (RunContextMenuCommand(*this, id)) return true;
     LinkServices* links = services.links;
     if (!links) return false;
-    ViewLink link(*this);
+    QuilletViewAdapter link(*this);
     const int style = FontCommandStyle(id);
     if (style >= 0) {
         if (services.fonts) RunFontCommand(link, settings, *services.fonts, style);
@@ -471,7 +471,8 @@ bool CQuilletView::OnCommand(uint16_t id) {
             ReloadPage(link, *links);
             return true;
         case ID_SETUP_HOMEPAGE:
-            if (services.dialogs) SetupHomepage(history, settings, links->host, *services.dialogs, links->messages);
+            if (services.dialogs)
+                SetupHomepage(history, settings, links->host, *services.dialogs, links->messages);
             return true;
         case ID_STOP:
             RequestStop(ui);
@@ -588,7 +589,7 @@ void CQuilletView::OnDraw(DeviceContext& dc) {
     if (fullPass && !printing && openFragment && document) {
         const std::string name = std::move(*openFragment);
         openFragment.reset();
-        ViewLink link(*this);
+        QuilletViewAdapter link(*this);
         if (!FollowTextFragment(*this, name)) ScrollToFragment(link, name);
     }
 }

@@ -16,8 +16,9 @@
 // uncovered band; a jump of 32000 pixels or more repaints the whole window.
 //
 // The view does not own the page, the settings, the history, the UI state or
-// the services of the program; it is given them and they must outlive it. The platform window (ViewWindow) and the
-// main frame are given too and may be null (nothing is then shown or told).
+// the services of the program; it is given them and they must outlive it.
+// The platform window (ViewWindow) and the main frame are given too and may
+// be null (nothing is then shown or told).
 #pragma once
 
 #include <cstdint>

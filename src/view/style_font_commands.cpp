@@ -25,7 +25,7 @@ int FontCommandStyle(uint16_t id) {
 }
 
 // Documented in style_font_commands.h
-int ChooseStyleFont(LinkView& view, AppSettings& settings, FontChooser& chooser, int style) {
+int ChooseStyleFont(PageViewInterface& view, AppSettings& settings, FontChooser& chooser, int style) {
     if (style < 0 || style >= kTextStyleCount) return 0;
     const std::optional<ChosenFont> chosen = chooser.ChooseFont(
         settings.styleFonts[style], settings.stylePointSize[style], TheLayoutGlobals().screenLogPixelsY);
@@ -59,7 +59,7 @@ void RefontFormControls(FormControlSet& controls, int style, const StyleFontSpec
 }
 
 // Documented in style_font_commands.h
-void RunFontCommand(LinkView& view, AppSettings& settings, FontChooser& chooser, int style) {
+void RunFontCommand(PageViewInterface& view, AppSettings& settings, FontChooser& chooser, int style) {
     if (ChooseStyleFont(view, settings, chooser, style) == 0) return;
     if (FormControlSet* controls = view.FormControls())
         RefontFormControls(*controls, style, settings.styleFonts[style]);

@@ -9,7 +9,7 @@
 
 class FontChooser;
 class FormControlSet;
-class LinkView;
+class PageViewInterface;
 struct AppSettings;
 struct StyleFontSpec;
 
@@ -23,7 +23,7 @@ int FontCommandStyle(uint16_t id);
 // page out again at the next paint and hides the form controls (that paint
 // shows them again at their new places). Returns 1 when the font changed; 0
 // when the user cancelled or the font could not be made (nothing changed).
-int ChooseStyleFont(LinkView& view, AppSettings& settings, FontChooser& chooser, int style);
+int ChooseStyleFont(PageViewInterface& view, AppSettings& settings, FontChooser& chooser, int style);
 
 // Gives the controls their new font: for STYLE_NORMAL the single-line
 // edits, every button and every drop-down list; for STYLE_FIXEDWIDTH the
@@ -32,7 +32,7 @@ void RefontFormControls(FormControlSet& controls, int style, const StyleFontSpec
 
 // A Font command for style: ChooseStyleFont; when the font changed, the
 // controls get it and the whole view is repainted. A cancel repaints nothing.
-void RunFontCommand(LinkView& view, AppSettings& settings, FontChooser& chooser, int style);
+void RunFontCommand(PageViewInterface& view, AppSettings& settings, FontChooser& chooser, int style);
 
 // Update rule of the Font commands: always enabled. false (state untouched)
 // for any other command.

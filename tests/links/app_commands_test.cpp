@@ -49,7 +49,7 @@ TEST_F(AppCommands, FileOpenOfThePageAlreadyShownKeepsIt) {
             return same;
         }
         void CloseDocument(CQuilletDoc* d) override { inner.CloseDocument(d); }
-        LinkView* ViewOf(CQuilletDoc* d) override { return inner.ViewOf(d); }
+        PageViewInterface* ViewOf(CQuilletDoc* d) override { return inner.ViewOf(d); }
         std::string TitleOf(CQuilletDoc* d) override { return inner.TitleOf(d); }
         void SetStatusText(const std::string& t) override { inner.SetStatusText(t); }
         void BeginWaitCursor() override {}

@@ -13,7 +13,7 @@
 #include "platform/headless/headless_device_context.h"
 #include "view/link_hit_test.h"
 #include "view/quillet_view.h"
-#include "view/view_link.h"
+#include "view/quillet_view_adapter.h"
 
 namespace links_test {
 namespace {
@@ -149,7 +149,7 @@ TEST(OpenedFragment, TheFirstFullPassScrollsToTheTarget) {
     view.OnCreate(dc);
     view.layoutRect = ViewRect{0, 0, 800, 600};
 
-    ViewLink link(view);
+    QuilletViewAdapter link(view);
     link.ScrollToOpenedFragment("part");
     ASSERT_TRUE(view.openFragment);
     EXPECT_EQ(view.scrollY, 0);

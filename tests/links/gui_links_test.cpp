@@ -433,8 +433,11 @@ TEST_F(LinksGui, TheHotListCommandsOfThePageMenuReachTheProgram) {
         int16_t busy;
         bool enabled;
     };
-    for (const Row& row : {Row{ID_HOT_LIST, 1, false}, Row{ID_HOT_LIST, 0, true}, Row{ID_SETUP_HOT_LIST, 1, true},
-                           Row{ID_SETUP_HOT_LIST, 0, true}, Row{ID_REMOTE_SITE, 1, true}}) {
+    const Row rows[] = {
+        {ID_HOT_LIST, 1, false},      {ID_HOT_LIST, 0, true},    {ID_SETUP_HOT_LIST, 1, true},
+        {ID_SETUP_HOT_LIST, 0, true}, {ID_REMOTE_SITE, 1, true},
+    };
+    for (const Row& row : rows) {
         app->Ui().busy = row.busy;
         EXPECT_EQ(Frame()->RouteUpdateCommand(row.id).enabled, row.enabled) << row.id << " busy " << row.busy;
     }

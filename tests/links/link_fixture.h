@@ -139,7 +139,7 @@ public:
 
 // One page view: the page's content, a headless window 800 x 600, and a
 // record of the scroll calls and style fonts made.
-class FakeView final : public LinkView {
+class FakeView final : public PageViewInterface {
 public:
     // The stage's UI state (FakeHost gives it to every page).
     UiState* ui = nullptr;
@@ -223,7 +223,7 @@ public:
             }
         }
     }
-    LinkView* ViewOf(CQuilletDoc* document) override {
+    PageViewInterface* ViewOf(CQuilletDoc* document) override {
         Page* page = PageOf(document);
         return page ? &page->view : nullptr;
     }

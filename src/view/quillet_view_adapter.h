@@ -1,15 +1,16 @@
-// ViewLink: CQuilletView seen as the LinkView that link following, the
-// history commands, the picture pass and the Font commands work on. It only
-// forwards to the view's fields and handlers; the view must outlive it.
+// QuilletViewAdapter: CQuilletView seen as the PageViewInterface that link
+// following, the history commands, the picture pass and the Font commands
+// work on. It only forwards to the view's fields and handlers; the view must
+// outlive it.
 #pragma once
 
 #include "view/navigation_host.h"
 
 class CQuilletView;
 
-class ViewLink final : public LinkView {
+class QuilletViewAdapter final : public PageViewInterface {
 public:
-    explicit ViewLink(CQuilletView& view) : m_view(view) {}
+    explicit QuilletViewAdapter(CQuilletView& view) : m_view(view) {}
 
     DocumentContent* Content() override;
     CQuilletDoc* Document() override;
