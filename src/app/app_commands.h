@@ -1,6 +1,7 @@
-// The application's commands that belong to no page: File Open (57601),
-// Edit HTML Source (33810), Edit Hot List File (33832) and About (57664, dialog 100). Next
-// Window (Alt+T) is the main window's next-child request.
+// The application's commands that belong to no page: File Open
+// (ID_FILE_OPEN), Edit HTML Source (ID_EDIT_HTML_SOURCE), Edit Hot List File
+// (ID_EDIT_HOT_LIST) and About (ID_APP_ABOUT, dialog 100). Next Window
+// (Alt+T) is the main window's next-child request.
 #pragma once
 
 #include <string>

@@ -94,7 +94,8 @@ WriteResult WriteSettings(const AppSettings& settings);
 // per run.
 void FinishSettingsOnExit(AppSettings& settings, MessageBox* messages = nullptr);
 
-// Command Save Settings On Exit (33808): flips saveSettingsOnExit.
+// Command Save Settings On Exit (ID_SAVE_SETTINGS_ON_EXIT): flips
+// saveSettingsOnExit.
 void ToggleSaveSettingsOnExit(AppSettings& settings);
 // Whether that command's menu item carries its check mark.
 bool SaveSettingsOnExitChecked(const AppSettings& settings);
@@ -104,7 +105,8 @@ inline constexpr const char* kEditConfigurationMessage =
     "You will need to restart this program after editing the configuration file in order to implement your new "
     "changes.";
 
-// Command Edit Configuration File (33812): with saving on, WriteSettings (a
-// read-only file named once per run); then the message box; then starts the desktop's text editor on the
-// settings file (ignoring whether it starts); then sets configEdited.
+// Command Edit Configuration File (ID_EDIT_CONFIGURATION): with saving on,
+// WriteSettings (a read-only file named once per run); then the message box;
+// then starts the desktop's text editor on the settings file (ignoring
+// whether it starts); then sets configEdited.
 void EditConfigurationFile(AppSettings& settings, MessageBox& messages, Launcher& launcher);

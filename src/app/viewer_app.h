@@ -108,9 +108,9 @@ public:
     // main frame. Safe to call more than once.
     void ExitInstance();
 
-    // Command 57600, used at start-up: opens the home page, creating an empty
-    // "homepage.htm" in the current directory when the home page cannot be
-    // opened; when even its full path cannot be formed, shows
+    // ID_OPEN_HOME_PAGE, used at start-up: opens the home page, creating an
+    // empty "homepage.htm" in the current directory when the home page
+    // cannot be opened; when even its full path cannot be formed, shows
     // "Couldn't find homepage.  Program exits." and closes the main window.
     void OpenHomePage();
 

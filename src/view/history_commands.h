@@ -1,7 +1,8 @@
 // The commands that move through the history and reopen pages: Home Page
-// (32791), Previous (32792) and Next (32793) with their enabling rules, the
-// history box's selection, Reload (32806), Setup Homepage (33823) and Stop
-// (32818). They work on NavHistory (view/nav_history.h), whose recording of
+// (ID_NAV_HOME), Previous (ID_NAV_PREVIOUS) and Next (ID_NAV_NEXT) with their
+// enabling rules, the history box's selection, Reload (ID_RELOAD), Setup
+// Homepage (ID_SETUP_HOMEPAGE) and Stop (ID_STOP). They work on NavHistory
+// (view/nav_history.h), whose recording of
 // every open is done by the document's open; these commands then put
 // current and top back where the navigation should be.
 //

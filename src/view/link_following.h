@@ -164,8 +164,9 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
 // activeDocument are put back. Other types do nothing.
 void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServices& services);
 
-// The view's update rule for the commands that busy governs: Stop (32818)
-// is enabled only while busy is 1; 32804, 32806, 33813, 32795, 32771, 33803,
-// 32774, 32772, 32773, 32794, 57601 and 33823 only while it is not. Returns
+// The view's update rule for the commands that busy governs: Stop (ID_STOP)
+// is enabled only while busy is 1; ID_HOT_LIST, ID_RELOAD, ID_NEXT_WINDOW,
+// ID_FILE_OPEN, ID_SETUP_HOMEPAGE and the ids without an ID_ constant 32795,
+// 32771, 33803, 32774, 32772, 32773 and 32794 only while it is not. Returns
 // false (state untouched) for any other command.
 bool BusyCommandState(uint16_t id, int16_t busy, CommandState* state);

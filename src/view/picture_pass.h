@@ -1,7 +1,8 @@
-// The picture pass (command 32801, LoadPagePictures), posted to a page view
-// once its page has been painted for the first time: every local GIF or BMP
-// picture that the document's open left without a bitmap is tried again,
-// then the status line says "Document Done." and the page is laid out again.
+// The picture pass (ID_LOAD_PAGE_PICTURES, LoadPagePictures), posted to a
+// page view once its page has been painted for the first time: every local
+// GIF or BMP picture that the document's open left without a bitmap is tried
+// again, then the status line says "Document Done." and the page is laid out
+// again.
 // A raised stopRequest ends the pass early, without the message.
 #pragma once
 

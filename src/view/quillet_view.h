@@ -165,10 +165,11 @@ public:
     // ((pt x screenLogPixelsY) x 5) / 288, at least 1.
     int16_t LineStep() const;
 
-    // Commands of the view: 32802 makes the form controls, 32801 is the
-    // picture pass (view/picture_pass.h once the link services are set, the
-    // member LoadPagePictures before), Print (57607) and Print Preview
-    // (57608) go to the print job when the platform gives one; Reload,
+    // Commands of the view: ID_CREATE_CONTROLS makes the form controls,
+    // ID_LOAD_PAGE_PICTURES is the picture pass (view/picture_pass.h once the
+    // link services are set, the member LoadPagePictures before), Print
+    // (ID_FILE_PRINT) and Print Preview (ID_FILE_PRINT_PREVIEW) go to the
+    // print job when the platform gives one; Reload,
     // Setup Homepage, Stop (view/history_commands.h) and the eight Font
     // commands (view/style_font_commands.h). The update rules are those of
     // busy (BusyCommandState) and of the Font commands. Hot List and Setup
@@ -181,9 +182,9 @@ public:
     // with none yet they open the bar).
     void OnSelectionCommand(uint16_t id);
 
-    // Command 32801: tries every local GIF or BMP picture still without a
-    // bitmap again, then shows "Document Done." and, when one was loaded,
-    // lays the page out again. A raised stopRequest ends it early.
+    // ID_LOAD_PAGE_PICTURES: tries every local GIF or BMP picture still
+    // without a bitmap again, then shows "Document Done." and, when one was
+    // loaded, lays the page out again. A raised stopRequest ends it early.
     void LoadPagePictures();
 
     // The draw override: selects the normal style font (keeping the replaced
@@ -261,7 +262,7 @@ public:
 
     // The controls are made on host, which is also the view's ChildControls.
     void AttachControls(FormControlHost* host);
-    // Command 32802: CreateFormControls with the view's normal and
+    // ID_CREATE_CONTROLS: CreateFormControls with the view's normal and
     // fixed-width style fonts. The retry at paint (retryControls, set by the
     // constructor) runs it again while controlsIncomplete is set.
     void OnCreateFormControls();

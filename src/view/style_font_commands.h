@@ -13,8 +13,8 @@ class PageViewInterface;
 struct AppSettings;
 struct StyleFontSpec;
 
-// The text style of a Font command (STYLE_NORMAL for 32781 and so on), or
-// -1 for any other command.
+// The text style of a Font command (STYLE_NORMAL for ID_FONT_NORMAL and so
+// on), or -1 for any other command.
 int FontCommandStyle(uint16_t id);
 
 // ChooseStyleFont: shows the font dialog with the style's font description
