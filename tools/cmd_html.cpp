@@ -39,8 +39,7 @@ int RunHtml(int argc, char** argv) {
     DocumentContent content;
     SavePage page{content, documentPath, documentPath, CurrentUrl, settings.programDir, nullptr};
     HeadlessSaveDialog dialog;
-    SaveMode = kSaveModeHtml;
-    if (!DoSave(page, out, true, dialog))
+    if (!DoSave(page, kSaveModeHtml, out, true, dialog))
         return ToolUsageError("cannot write " + out + " (" + kSaveHtmlFailedMessage + ")");
     return 0;
 }
