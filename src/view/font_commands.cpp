@@ -12,7 +12,7 @@
 #include "platform/font_chooser.h"
 #include "render/layout_globals.h"
 #include "view/link_following.h"
-#include "doc/document_template.h"
+#include "doc/shown_page.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
@@ -91,8 +91,8 @@ void RunFontCommand(LinkView& view, AppSettings& settings, FontChooser& chooser,
 
 // Documented in font_commands.h
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {
-    const std::string title = services.host.TitleOf(activeDocument);
-    HotListDialog dialog(HotListPath(services.settings), CurrentUrl, title);
+    const std::string title = services.host.TitleOf(services.host.Shown().document);
+    HotListDialog dialog(HotListPath(services.settings), services.host.Shown().Url(), title);
     dialog.ReportWritesTo(services.messages, services.settings.hotListReadOnlyTold);
     dialogs.RunHotListDialog(dialog);
     if (const std::optional<std::string>& url = dialog.GotoUrl()) {

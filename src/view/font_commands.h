@@ -38,7 +38,7 @@ void RefontFormControls(FormControlSet& controls, int style, const StyleFontSpec
 // controls get it and the whole view is repainted. A cancel repaints nothing.
 void RunFontCommand(LinkView& view, AppSettings& settings, FontChooser& chooser, int style);
 
-// Hot List: runs the Hot List dialog on the hot list file with CurrentUrl and
+// Hot List: runs the Hot List dialog on the hot list file with the shown URL and
 // the active page's title for Add; a Goto opens its URL with OpenUrlByType
 // (not replacing) once the dialog has closed.
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services);

@@ -1,8 +1,7 @@
 // The program-wide busy flag of the pointer handling: raised while a
 // left-button link action or the picture pass runs (clicks and most commands
-// are refused meanwhile). Its companion activeDocument, the document of the
-// page view made last, is kept with the document template
-// (doc/document_template.h).
+// are refused meanwhile). The page shown is the document template's
+// (doc/shown_page.h).
 //
 // Everything runs on the user-interface thread, so one record is enough.
 #pragma once

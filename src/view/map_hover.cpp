@@ -13,6 +13,7 @@
 #include "view/link_hit_test.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
+#include "doc/shown_page.h"
 #include "doc/url.h"
 
 namespace {
@@ -175,7 +176,7 @@ bool OnMapPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCurso
     if (link.IsNull()) return false;
     const std::optional<MapPictureHit> hit = HitTestMapPicture(*content, x, y);
     if (!hit) return false;
-    const std::string mapPath = MapFilePath(CurrentUrl, link.view());
+    const std::string mapPath = MapFilePath(host.Shown().Url(), link.view());
     if (mapPath.empty()) return false;
     const MapHoverResult result = LookUpMapHover(mapPath, hit->dx, hit->dy);
     if (ViewWindow* window = view.Window()) window->SetCursor(result.leads ? linkCursor : ViewCursor::Arrow);

@@ -7,6 +7,7 @@
 #include "render/layout_globals.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
+#include "doc/shown_page.h"
 #include "doc/url.h"
 
 // Documented in picture_pass.h
@@ -41,7 +42,7 @@ void LoadPagePictures(LinkView& view, NavigationHost& host) {
         if (image->src.empty() || image->bitmap) continue;
         // LoadLocalPicture skips what names no GIF or BMP file and what does
         // not resolve to a file URL; it keeps localFile as the file tried.
-        if (LoadLocalPicture(*image, CurrentUrl, content->pictures) == PictureLoadResult::Loaded) loaded = true;
+        if (LoadLocalPicture(*image, host.Shown().Url(), content->pictures) == PictureLoadResult::Loaded) loaded = true;
     }
 
     host.SetStatusText(PicturePassStatusText(content));
