@@ -255,6 +255,38 @@ TEST_F(PageViewTest, APageOpensWithItsTitleStatusTextAndPictures) {
     EXPECT_EQ(loaded, (std::vector<bool>{true, true, false}));
 }
 
+// A file opened again takes the URL the history remembers for it before it
+// is read, so its pictures resolve against that URL (here a folder where the
+// picture is, not the file's own folder), and the caption shows it.
+TEST_F(PageViewTest, AFileOpenedAgainResolvesItsPicturesAgainstItsRememberedUrl) {
+    WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
+    fs::create_directories(m_dir / "site");
+    fs::create_directories(m_dir / "elsewhere");
+    WriteFile(m_dir / "site/a.htm", "<title>A</title>\n<img src=\"sunset.bmp\">\n");
+    fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures/sunset.bmp", m_dir / "elsewhere/sunset.bmp");
+    ASSERT_TRUE(StartProgram());
+    const std::string path = (m_dir / "site/a.htm").string();
+    const std::string remembered = "file://" + (m_dir / "elsewhere/a.htm").string();
+    auto pictureLoaded = [](const CQuilletDoc* doc) {
+        return doc && doc->content.imageHead && doc->content.imageHead->bitmap != nullptr;
+    };
+
+    ASSERT_NE(pages->OpenPage(remembered, path), nullptr);
+    EXPECT_TRUE(pictureLoaded(Doc()));
+    Settle();
+    const std::string home = (m_dir / "homepage.htm").string();
+    ASSERT_NE(pages->OpenPage("file://" + home, home), nullptr);
+    Settle();
+
+    CQuilletDoc* again = pages->OpenPage("file://" + path, path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(pages->Shown().Url(), remembered);
+    // Loaded by the open itself, before the posted picture pass runs.
+    EXPECT_TRUE(pictureLoaded(again));
+    Settle();
+    EXPECT_EQ(again->Title(), remembered);
+}
+
 TEST_F(PageViewTest, AFileThatCannotBeReadKeepsThePageShown) {
     WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
     ASSERT_TRUE(StartProgram());
