@@ -94,7 +94,7 @@ TEST_F(History, AnEmptyScrollRangeIsRestoredAsOne) {
     EXPECT_EQ(host.ShownFakePage()->view.maxScrollY, 1);
 }
 
-TEST_F(History, AFailedOpenLeavesTheIndicesAndActiveDocument) {
+TEST_F(History, AFailedOpenLeavesTheIndicesAndTheShownPage) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");

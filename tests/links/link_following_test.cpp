@@ -146,7 +146,7 @@ TEST_F(LinkStage, APageLinkReplacesTheClickedPage) {
     EXPECT_EQ(host.busyAtIdle.back(), 0);
 }
 
-TEST_F(LinkStage, AFailedOpenKeepsThePageItsUrlAndActiveDocument) {
+TEST_F(LinkStage, AFailedOpenKeepsTheShownPageAndItsUrl) {
     WritePage("a.htm", "A", "<a href=\"missing.htm\">m</a>");
     FakeHost::Page* page = OpenFirst("a.htm");
     CQuilletDoc* clicked = page->view.document;
