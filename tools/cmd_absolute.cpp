@@ -10,8 +10,8 @@ namespace {
 
 int RunAbsolute(int argc, char** argv) {
     if (argc != 3) return ToolUsageError("usage: absolute BASE REF");
-    SetCurrentUrl(argv[1]);
-    std::string url = AbsoluteUrl(CurrentUrl, argv[2]);
+    const std::string base = KeptUrl(argv[1]);
+    std::string url = AbsoluteUrl(base, argv[2]);
     std::fwrite(url.data(), 1, url.size(), stdout);
     std::fputc('\n', stdout);
     return 0;

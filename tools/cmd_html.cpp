@@ -31,16 +31,15 @@ int RunHtml(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     std::string documentPath = ec ? path : absolute.lexically_normal().string();
-    SetCurrentUrl(FileUrlForPath(path));
+    const std::string base = KeptUrl(FileUrlForPath(path));
 
     if (IsPageOwnFile(out, documentPath))
         return ToolUsageError("cannot write " + out + ": it is the page's own file (" + kSaveHtmlFailedMessage + ")");
 
     DocumentContent content;
-    SavePage page{content, documentPath, documentPath, CurrentUrl, settings.programDir, nullptr};
+    SavePage page{content, documentPath, documentPath, base, settings.programDir, nullptr};
     HeadlessSaveDialog dialog;
-    SaveMode = kSaveModeHtml;
-    if (!DoSave(page, out, true, dialog))
+    if (!DoSave(page, kSaveModeHtml, out, true, dialog))
         return ToolUsageError("cannot write " + out + " (" + kSaveHtmlFailedMessage + ")");
     return 0;
 }

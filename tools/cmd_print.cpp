@@ -17,6 +17,7 @@
 #include "tool_support.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
+#include "doc/shown_page.h"
 #include "doc/url.h"
 #ifdef PELLIX_WITH_QT
 #include "platform/qt/qt_print_job.h"
@@ -40,10 +41,11 @@ int RunPrint(int argc, char** argv) {
     AppSettings settings;
     LoadToolSettings(settings);
 
-    SetCurrentUrl(FileUrlForPath(path));
+    ShownPage shown;
+    shown.SetUrl(FileUrlForPath(path));
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
-    LoadLocalPictures(document, CurrentUrl);
+    LoadLocalPictures(document, shown.Url());
 
     // The screen the page was laid out on before it is printed.
     HeadlessOptions options;
@@ -56,11 +58,12 @@ int RunPrint(int argc, char** argv) {
     ViewServices services;
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
-    SetHistoryEntry(history, 0, absolute, document.title, CurrentUrl);
+    SetHistoryEntry(history, 0, absolute, document.title, shown.Url());
     history.count = 1;
 
     CQuilletView view(settings, history, ui, services);
     view.document = &document;
+    view.shownPage = &shown;
     view.textEncoding = encoding;
     document.view = &view;
     view.OnCreate(screen);

@@ -1,5 +1,5 @@
-// pellix-tool resolve BASE REF: ResolveReference of REF with CurrentUrl =
-// BASE, one line.
+// pellix-tool resolve BASE REF: ResolveReference of REF against BASE (kept
+// as the program keeps a page's URL), one line.
 #include <cstdio>
 #include <string>
 
@@ -10,8 +10,8 @@ namespace {
 
 int RunResolve(int argc, char** argv) {
     if (argc != 3) return ToolUsageError("usage: resolve BASE REF");
-    SetCurrentUrl(argv[1]);
-    std::string url = ResolveReference(CurrentUrl, argv[2]);
+    const std::string base = KeptUrl(argv[1]);
+    std::string url = ResolveReference(base, argv[2]);
     std::fwrite(url.data(), 1, url.size(), stdout);
     std::fputc('\n', stdout);
     return 0;

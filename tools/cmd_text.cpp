@@ -1,5 +1,5 @@
 // pellix-tool text FILE [--url URL]: Save as ASCII of FILE on standard
-// output, with CurrentUrl = URL (default: the file URL of FILE) and the form
+// output, with URL as the page's URL (default: the file URL of FILE) and the form
 // controls as they stand right after the page opened (made by the headless
 // control host, untouched by any user).
 #include <cerrno>
@@ -43,7 +43,7 @@ int RunText(int argc, char** argv) {
     AppSettings settings;
     LoadToolSettings(settings);
 
-    SetCurrentUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
+    const std::string base = KeptUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
 
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
@@ -61,7 +61,7 @@ int RunText(int argc, char** argv) {
     // The text is mostly shorter than the page; reserving its size saves
     // the copies of a growing buffer.
     out.reserve(pageSize);
-    WriteAsciiText(document, CurrentUrl, &controls, out);
+    WriteAsciiText(document, base, &controls, out);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         return ToolUsageError(std::string("cannot write standard output: ") + std::strerror(errno));
     return 0;

@@ -12,7 +12,6 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
-#include "doc/document_template.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
@@ -32,17 +31,8 @@ void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, 
 // Documented in app_commands.h
 void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& messages, const std::string& chosen) {
     if (chosen.empty()) return;
-    const std::string savedUrl = CurrentUrl;
-    SetCurrentUrl(FileUrlForPath(chosen));
-    CQuilletDoc* remembered = activeDocument;
-    CQuilletDoc* opened = host.OpenDocument(chosen);
-    if (opened && remembered && opened != remembered) {
-        host.CloseDocument(remembered);
-    } else if (!opened || opened == remembered) {
-        // The page shown stays, and so does the base of its links.
-        activeDocument = remembered;
-        SetCurrentUrl(savedUrl);
-    }
+    // On failure the page shown stays, and so does the base of its links.
+    host.ReplacePage(FileUrlForPath(chosen), chosen, kSwapOpenUrl);
     if (::chdir(settings.programDir.c_str()) != 0) messages.ShowOk(std::string(kProgramDirectoryMissing));
 }
 

@@ -30,10 +30,11 @@ inline constexpr std::string_view kProgramDirectoryMissing = "Can't find program
 inline constexpr std::string_view kHotListEditor = "notepad.exe";
 
 // File Open: the open-file dialog ("Open"; "HTML Document (*.htm)" and all
-// files; the file must exist). Cancel: nothing. Otherwise CurrentUrl
-// becomes the file's URL and the file is opened as the page; a new page
-// closes the old one, while a failed open or the page already shown keeps
-// the old page, its activeDocument and its CurrentUrl. Then the program
+// files; the file must exist). Cancel: nothing. Otherwise the file is
+// opened as the page with the file's URL through the page swap
+// (kSwapOpenUrl): a new page closes the old one, while a failed open or the
+// page already shown keeps the old page as the shown page, with its URL.
+// Then the program
 // directory becomes the current directory again (kProgramDirectoryMissing
 // when it cannot).
 void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, MessageBox& messages);

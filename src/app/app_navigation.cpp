@@ -1,8 +1,8 @@
 #include "app/app_navigation.h"
 
+#include "app/document_template.h"
 #include "app/main_frame.h"
 #include "app/viewer_app.h"
-#include "doc/document_template.h"
 #include "doc/quillet_doc.h"
 #include "platform/frame_host.h"
 #include "doc/url.h"
@@ -12,12 +12,16 @@
 AppNavigation::AppNavigation(CViewerApp& app) : m_app(app) {}
 AppNavigation::~AppNavigation() = default;
 
+ShownPage& AppNavigation::Shown() {
+    DocumentTemplate* documents = m_app.Documents();
+    return documents ? documents->Shown() : m_noTemplate;
+}
+
 CQuilletDoc* AppNavigation::OpenDocument(const std::string& path) {
     DocumentTemplate* documents = m_app.Documents();
     if (!documents) return nullptr;
-    // The caller has set CurrentUrl to the page's URL already.
-    const std::string url = CurrentUrl;
-    return documents->OpenPage(url, path);
+    // The page swap has set the shown URL to the page's URL already.
+    return documents->OpenDocument(path);
 }
 
 void AppNavigation::CloseDocument(CQuilletDoc* document) {
@@ -52,4 +56,4 @@ void AppNavigation::IdleUpdate() {
     if (FrameHost* window = m_app.MainWindow()) window->RefreshCommandStates();
 }
 
-CMainFrame* AppNavigation::Frame() { return m_app.MainFrame(); }
+HistoryBox* AppNavigation::HistoryTitles() { return m_app.MainFrame(); }

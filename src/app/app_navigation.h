@@ -1,13 +1,14 @@
 // AppNavigation: the program around the pages as link following and the
-// commands see it (NavigationHost): pages open through the application's
-// document template (which also closes the page shown before), the status
-// line and the history box are the main frame's, the idle update asks the
+// commands see it (NavigationHost): the shown page is the document
+// template's, pages open through it (which also closes the page shown
+// before), the status line and the history box are the main frame's, the idle update asks the
 // main window to refresh every command's state.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "doc/shown_page.h"
 #include "view/navigation_host.h"
 
 class CViewerApp;
@@ -22,6 +23,8 @@ public:
     // The platform's wait cursor: called with true to begin, false to end.
     void SetWaitCursor(std::function<void(bool)> waitCursor) { m_waitCursor = std::move(waitCursor); }
 
+    // The template's shown page; without a template one of this object's own.
+    ShownPage& Shown() override;
     CQuilletDoc* OpenDocument(const std::string& path) override;
     void CloseDocument(CQuilletDoc* document) override;
     // The view of document, valid until the next call.
@@ -31,10 +34,11 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void IdleUpdate() override;
-    CMainFrame* Frame() override;
+    HistoryBox* HistoryTitles() override;
 
 private:
     CViewerApp& m_app;
     std::function<void(bool)> m_waitCursor;
     std::unique_ptr<QuilletViewAdapter> m_viewAdapter;
+    ShownPage m_noTemplate;
 };

@@ -6,7 +6,7 @@
 #include "app/hot_list_dialog.h"
 #include "app/hot_list_file.h"
 #include "doc/app_settings.h"
-#include "doc/document_template.h"
+#include "doc/shown_page.h"
 #include "doc/url.h"
 #include "platform/app_dialogs.h"
 #include "view/link_following.h"
@@ -29,8 +29,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 // Documented in hot_list_commands.h
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {
-    const std::string title = services.host.TitleOf(activeDocument);
-    HotListDialog dialog(HotListPath(services.settings), CurrentUrl, title);
+    const std::string title = services.host.TitleOf(services.host.Shown().document);
+    HotListDialog dialog(HotListPath(services.settings), services.host.Shown().Url(), title);
     dialog.ReportWritesTo(services.messages, services.settings.hotListReadOnlyTold);
     dialogs.RunHotListDialog(dialog);
     if (const std::optional<std::string>& url = dialog.GotoUrl()) {

@@ -13,7 +13,7 @@ class AppDialogs;
 struct AppSettings;
 struct LinkServices;
 
-// Hot List: runs the Hot List dialog on the hot list file with CurrentUrl and
+// Hot List: runs the Hot List dialog on the hot list file with the shown URL and
 // the active page's title for Add; a Goto opens its URL with OpenUrlByType
 // (not replacing) once the dialog has closed.
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services);

@@ -75,6 +75,13 @@ void CMainFrame::ClearHistoryTitles() {
     for (int i = m_host->HistoryBoxCount() - 1; i >= 0; --i) m_host->HistoryBoxDelete(i);
 }
 
+std::optional<int> CMainFrame::HistoryBoxSelection() const {
+    if (!m_host) return std::nullopt;
+    return m_host->HistoryBoxSelection();
+}
+
+std::string CMainFrame::HistoryBoxText(int index) const { return m_host ? m_host->HistoryBoxText(index) : std::string(); }
+
 bool CMainFrame::RouteCommand(uint16_t id) {
     bool handled = false;
     // A page target may unregister itself while it runs (a page that closes),

@@ -10,17 +10,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/command_ids.h"
 #include "image/shared_palette.h"
+#include "view/frame_parts.h"
 
 class FrameHost;
 class MessageBox;
 struct AppSettings;
 
-class CMainFrame : public CommandTarget {
+class CMainFrame : public CommandTarget, public PageFrame, public HistoryBox {
 public:
     // Loads the settings file into settings (LoadSettings); settings must
     // outlive the frame. messages, when given (it must outlive the frame
@@ -39,21 +41,21 @@ public:
     // The platform window is about to go: the frame forgets it.
     void OnDestroy() { m_host = nullptr; }
     // The platform window; null before OnCreate and after OnDestroy.
-    FrameHost* Host() const { return m_host; }
+    FrameHost* Host() const override { return m_host; }
 
     AppSettings& Settings() { return m_settings; }
 
     // Sets the message pane's text and repaints the status bar at once.
-    void SetStatusText(const std::string& text);
+    void SetStatusText(const std::string& text) override;
 
-    // History box. AddHistoryTitle selects the item whose whole text equals
-    // text (letters A to Z compared without case), appending text as the last
-    // item when there is none; RemoveHistoryTitle deletes that item when there
-    // is one. Both then record the selected index (-1 when none) in
-    // lastHistorySelection. ClearHistoryTitles deletes every item, last first.
-    void AddHistoryTitle(const std::string& text);
-    void RemoveHistoryTitle(const std::string& text);
-    void ClearHistoryTitles();
+    // History box (view/frame_parts.h); the last selection is
+    // lastHistorySelection.
+    void AddHistoryTitle(const std::string& text) override;
+    void RemoveHistoryTitle(const std::string& text) override;
+    void ClearHistoryTitles() override;
+    std::optional<int> HistoryBoxSelection() const override;
+    std::string HistoryBoxText(int index) const override;
+    int16_t LastHistorySelection() const override { return lastHistorySelection; }
     // The history box selection as last recorded; 0 after creation.
     int16_t lastHistorySelection = 0;
 
@@ -64,8 +66,8 @@ public:
     // Command routing, called by the platform for menu items, tool-bar
     // buttons and accelerators. RouteCommand returns false when nobody
     // handles id; a command nobody handles is enabled and does nothing.
-    bool RouteCommand(uint16_t id);
-    CommandState RouteUpdateCommand(uint16_t id);
+    bool RouteCommand(uint16_t id) override;
+    CommandState RouteUpdateCommand(uint16_t id) override;
     // The page's handlers (document, view) come before the frame's own; the
     // application's after them. The targets must outlive their registration.
     void AddPageTarget(CommandTarget* target);

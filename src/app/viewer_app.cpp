@@ -8,7 +8,7 @@
 #include "app/app_commands.h"
 #include "app/find_in_pages.h"
 #include "app/page_search.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "platform/file_watcher.h"
 #include "view/live_reload.h"
 #include "view/quillet_view.h"
@@ -243,7 +243,8 @@ bool CViewerApp::OnCommand(uint16_t id) {
 void CViewerApp::FindInPages() {
     if (!m_findDialog || !m_links || m_ui.busy == 1) return;
     if (!m_pageTexts) m_pageTexts = std::make_unique<PageTextCache>();
-    const std::string shown = activeDocument ? activeDocument->PathName() : std::string();
+    CQuilletDoc* const document = m_navigation.Shown().document;
+    const std::string shown = document ? document->PathName() : std::string();
     FindInPagesRequest offered{m_lastFindWords, OfferedFolder(shown, m_lastFindFolder)};
     const std::optional<FindInPagesRequest> searched =
         RunFindInPages(*m_findDialog, offered, *m_pageTexts, *m_links, m_messages);
@@ -255,7 +256,8 @@ void CViewerApp::FindInPages() {
 
 void CViewerApp::ToggleMapRegions() {
     m_viewServices.options.showMapRegions = !m_viewServices.options.showMapRegions;
-    CQuilletView* view = activeDocument ? activeDocument->content.view : nullptr;
+    CQuilletDoc* const document = m_navigation.Shown().document;
+    CQuilletView* view = document ? document->content.view : nullptr;
     if (view && view->window) view->window->InvalidateAll(true);
 }
 

@@ -18,13 +18,14 @@
 
 #include "app/app_navigation.h"
 #include "platform/command_ids.h"
-#include "doc/ui_state.h"
+#include "view/ui_state.h"
 #include "platform/view_window.h"
 #include "view/nav_history.h"
 #include "view/view_services.h"
 
 class CMainFrame;
 class CQuilletDoc;
+class DocumentTemplate;
 class FrameHost;
 class AppDialogs;
 class FileWatcher;
@@ -50,22 +51,6 @@ inline constexpr std::string_view kDocDefaultExtension = ".htm";
 // page cannot be opened.
 inline constexpr std::string_view kDefaultHomePageFile = "homepage.htm";
 inline constexpr std::string_view kHomePageMissingMessage = "Couldn't find homepage.  Program exits.";
-
-// The document template: document CQuilletDoc, frame CHtmlChildWnd, view
-// CQuilletView.
-class DocumentTemplate {
-public:
-    virtual ~DocumentTemplate() = default;
-
-    // Opens the file at path as the page shown, url becoming CurrentUrl first
-    // (the base of the page's relative references): makes the document, its
-    // page window and its view, reads the file, and then closes the page that
-    // was shown before. Returns the new document, or null when the file cannot
-    // be opened (the page shown before then stays).
-    virtual CQuilletDoc* OpenPage(const std::string& url, const std::string& path) = 0;
-    // Closes every page without asking (the program is ending).
-    virtual void CloseAllDocuments() = 0;
-};
 
 class CViewerApp : public CommandTarget {
 public:

@@ -76,6 +76,11 @@ struct DocumentContent {
     HtmlSelect* currentSelect = nullptr;
     HtmlTextArea* currentTextArea = nullptr;
 
+    // Set when a form control of the page could not be made; cleared at the
+    // start of every creation pass. While it is set, every paint of the view
+    // makes the missing controls first (RetryFormControls).
+    std::int16_t controlsIncomplete = 0;
+
     // Optional diagnostics sink: ReportParseError passes the parser's failure
     // messages here. Empty by default: the messages go nowhere.
     std::function<void(std::string_view message)> parseErrorSink;

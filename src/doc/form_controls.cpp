@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-int16_t controlsIncomplete = 0;
 
 namespace {
 
@@ -31,7 +30,7 @@ void MakeComboBox(FormControlSet& set, HtmlSelect& select, const FormControlFont
     settings.font = fonts.normal;
     if (!host.CreateComboBox(id, settings)) {
         select.controlId = -1;
-        controlsIncomplete = 1;
+        set.document->controlsIncomplete = 1;
         return;
     }
     for (HtmlOption* option = select.firstOption; option != nullptr; option = option->next) {
@@ -52,7 +51,7 @@ void MakeEdit(FormControlSet& set, int16_t& controlId, const EditSettings& setti
     controlId = int16_t(id);
     if (!set.Host()->CreateEdit(id, settings)) {
         controlId = -1;
-        controlsIncomplete = 1;
+        set.document->controlsIncomplete = 1;
         return;
     }
     set.editControls[n].id = int16_t(id);
@@ -109,7 +108,7 @@ void MakeButton(FormControlSet& set, HtmlInput& input, const FormControlFonts& f
     }
     if (!host.CreateButton(id, settings)) {
         input.controlId = -1;
-        controlsIncomplete = 1;
+        set.document->controlsIncomplete = 1;
         return;
     }
     if (settings.kind != ButtonKind::PushButton) host.SetCheck(id, input.checked ? 1 : 0);
@@ -202,7 +201,7 @@ void FormControlSet::OnButtonClicked(int id) { OnCommand(id, 0); }
 
 // Documented in form_controls.h
 void CreateFormControls(FormControlSet& set, DocumentContent& document, const FormControlFonts& fonts) {
-    controlsIncomplete = 0;
+    document.controlsIncomplete = 0;
     set.radioGroupName.clear();
     set.document = &document;
     if (set.Host() == nullptr) return;
@@ -221,7 +220,7 @@ void CreateFormControls(FormControlSet& set, DocumentContent& document, const Fo
 
 // Documented in form_controls.h
 void RetryFormControls(FormControlSet& set, DocumentContent& document, const FormControlFonts& fonts) {
-    if (controlsIncomplete) CreateFormControls(set, document, fonts);
+    if (document.controlsIncomplete) CreateFormControls(set, document, fonts);
 }
 
 // Documented in form_controls.h

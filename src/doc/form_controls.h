@@ -37,12 +37,6 @@ inline constexpr int kCreateY = -100;
 inline constexpr int kCreateHeight = 35;
 inline constexpr int kComboCreateWidth = 200;
 
-// Set when a control could not be made; cleared at the start of every
-// creation pass. While it is set, every paint of the view runs
-// CreateFormControls again first (RetryFormControls). One flag for the
-// program, as only one page is shown at a time.
-extern int16_t controlsIncomplete;
-
 // A push button, check box or radio button.
 struct ButtonControl {
     int16_t id = 0;  // 0 until made
@@ -120,7 +114,8 @@ private:
     FormControlHost* m_host = nullptr;
 };
 
-// CreateFormControls (command 32802): clears controlsIncomplete and the
+// CreateFormControls (command 32802): clears the document's
+// controlsIncomplete and the
 // remembered radio group name; then for each form in order makes the controls
 // of its selection lists, then its text areas, then its inputs, each list in
 // order, for the records whose controlId is still unset, while their group
@@ -142,11 +137,13 @@ private:
 //  - the other input types get no control.
 // A record gets controlId = first id of its group + the group's count, and
 // the count grows. A control the host refuses to make puts controlId back
-// to -1, sets controlsIncomplete and does not advance the count.
+// to -1, sets the document's controlsIncomplete and does not advance the
+// count.
 void CreateFormControls(FormControlSet& set, DocumentContent& document, const FormControlFonts& fonts);
 
-// The retry at the start of every paint: CreateFormControls when
-// controlsIncomplete is set (it then makes only the missing controls).
+// The retry at the start of every paint: CreateFormControls when the
+// document's controlsIncomplete is set (it then makes only the missing
+// controls).
 void RetryFormControls(FormControlSet& set, DocumentContent& document, const FormControlFonts& fonts);
 
 // ButtonCommand(id): finds the input whose controlId is id. Submit reads the

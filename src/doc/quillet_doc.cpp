@@ -5,21 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "app/child_frame.h"
-#include "app/main_frame.h"
 #include "doc/app_settings.h"
 #include "doc/folder_listing.h"
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
 #include "doc/save_command.h"
-#include "doc/ui_state.h"
-#include "platform/form_control_host.h"
-#include "platform/frame_host.h"
+#include "doc/shown_page.h"
+#include "image/shared_palette.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
-#include "view/nav_history.h"
-#include "view/quillet_view.h"
-#include "doc/url.h"
 
 // Documented in quillet_doc.h
 std::string OpenFailedMessage(const std::string& path, const std::string& reason) {
@@ -32,13 +26,13 @@ CQuilletDoc::CQuilletDoc(DocumentEnvironment environment) : m_environment(std::m
 // Documented in quillet_doc.h
 CQuilletDoc::~CQuilletDoc() {
     FreeContent(content);
-    if (CMainFrame* frame = MainFrame()) {
-        if (frame->sharedPalette.exists) frame->sharedPalette.Delete();
+    if (SharedPalette* palette = m_environment.sharedPalette ? m_environment.sharedPalette() : nullptr) {
+        if (palette->exists) palette->Delete();
     }
 }
 
 // Documented in quillet_doc.h
-bool CQuilletDoc::OnOpenDocument(const std::string& path) {
+bool CQuilletDoc::OnOpenDocument(const std::string& path, const std::string& baseUrl) {
     FreeContent(content);
 
     // A folder opens as its listing page, and is its own directory.
@@ -47,12 +41,6 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     content.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     if (folder) content.directory = FolderListingPath(path);
-
-    // A page seen before keeps the URL and title it was first opened with.
-    if (m_environment.history) LookUpOpenedPath(*m_environment.history, path, content.title);
-
-    CMainFrame* frame = MainFrame();
-    if (frame) frame->SetStatusText(kReadingFilePrefix + path + " ... ");
 
     // Only a regular file of at most kPageFileLimit bytes is read: a FIFO,
     // a device, a socket or a directory fails as a missing file does.
@@ -70,31 +58,12 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
     ParseDocument(content, bytes.data(), bytes.size());
     bytes = std::string();
 
-    LoadLocalPictures(content, CurrentUrl);
-
-    if (CQuilletView* view = content.view) {
-        view->textEncoding = textEncoding;
-        if (FormControlHost* controls = view->formControls.Host()) controls->SetTextEncoding(textEncoding);
-        view->OnCommand(ID_CREATE_CONTROLS);
-        view->relayoutPending = 1;
-        if (view->window) {
-            view->window->InvalidateAll(true);
-            view->window->Update();
-        }
-        if (view->postCommand)
-            view->postCommand(ID_LOAD_PAGE_PICTURES);
-        else
-            view->OnCommand(ID_LOAD_PAGE_PICTURES);
-    }
-
-    if (content.title.empty()) content.title = CurrentUrl;
-    if (m_environment.ui && m_environment.ui->reloading == 1) return true;
-    if (m_environment.history) RecordOpen(*m_environment.history, path, content.title, frame);
+    LoadLocalPictures(content, baseUrl);
     return true;
 }
 
 // Documented in quillet_doc.h
-bool CQuilletDoc::CanCloseFrame(CHtmlChildWnd& /*frame*/) {
+bool CQuilletDoc::CanCloseFrame() {
     if (m_environment.messages) m_environment.messages->ShowOk(kCannotCloseMessage);
     return false;
 }
@@ -102,7 +71,7 @@ bool CQuilletDoc::CanCloseFrame(CHtmlChildWnd& /*frame*/) {
 // Documented in quillet_doc.h
 void CQuilletDoc::SetTitle(const std::string& title) {
     m_title = title;
-    if (m_frame && m_frame->Host()) m_frame->Host()->SetTitle(title);
+    if (m_caption) m_caption(title);
 }
 
 // Documented in quillet_doc.h
@@ -113,9 +82,8 @@ bool CQuilletDoc::OnCommand(uint16_t id) {
         if (messages) messages->ShowOk(id == ID_SAVE_AS_HTML ? kSaveHtmlFailedMessage : kSaveAsciiFailedMessage);
         return true;
     }
-    SavePage page{content, m_pathName, m_title, CurrentUrl,
-                  m_environment.settings ? m_environment.settings->programDir : std::string(),
-                  content.view ? &content.view->formControls : nullptr};
+    SavePage page{content, m_pathName, m_title, m_environment.shown ? m_environment.shown->Url() : std::string(),
+                  m_environment.settings ? m_environment.settings->programDir : std::string(), m_controls};
     if (id == ID_SAVE_AS_HTML)
         OnSaveAsHtml(page, *m_environment.saveDialog, *messages);
     else

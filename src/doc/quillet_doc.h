@@ -1,9 +1,9 @@
 // CQuilletDoc: the document of one open page. It owns the parsed page
 // (DocumentContent), reads a file into it (OnOpenDocument: the directory,
-// the history look-up, the "Reading file: " status text, the parse, the
-// local pictures, the form controls, the first full layout and paint, the
-// posted picture pass and the history record), runs the two Save commands,
-// and refuses to let the user close its page window (CanCloseFrame).
+// the read, the parse and the local pictures), runs the two Save commands,
+// and refuses to let the user close its page window (CanCloseFrame). It
+// does not drive its view: the document template, which opens the page,
+// does the history and the view's part of the open around the read.
 //
 // The document template makes one per opened page, with its page window and
 // its view; a reload gets a new document too. Only the template destroys it.
@@ -17,14 +17,13 @@
 #include "doc/document_content.h"
 #include "platform/text_encoding.h"
 
-class CHtmlChildWnd;
-class CMainFrame;
 class CQuilletView;
+class FormControlSet;
 class MessageBox;
 class SaveDialog;
+class ShownPage;
 struct AppSettings;
-struct NavHistory;
-struct UiState;
+struct SharedPalette;
 
 // The message of a refused close, in a plain OK box.
 inline constexpr const char* kCannotCloseMessage = "Html Document window is not supposed to be closed!";
@@ -39,61 +38,68 @@ std::string OpenFailedMessage(const std::string& path, const std::string& reason
 
 // What a document uses of the program; every part must outlive the document.
 struct DocumentEnvironment {
-    NavHistory* history = nullptr;
     AppSettings* settings = nullptr;
     MessageBox* messages = nullptr;
     SaveDialog* saveDialog = nullptr;  // null: the Save commands fail
-    // The program's UI state: an open while reloading records nothing in
-    // the history. Null: never reloading.
-    const UiState* ui = nullptr;
-    // The main frame, or null (before it is made and after it is gone).
-    std::function<CMainFrame*()> mainFrame;
+    // The shown page, whose URL the Save commands write and resolve the
+    // pictures against; null: an empty URL.
+    const ShownPage* shown = nullptr;
+    // The palette shared by the pictures of the page shown (the main
+    // frame's), or null (before the frame is made and after it is gone).
+    std::function<SharedPalette*()> sharedPalette;
 };
 
 class CQuilletDoc : public CommandTarget {
 public:
     explicit CQuilletDoc(DocumentEnvironment environment);
-    // Frees the content and deletes the main frame's shared palette.
+    // Frees the content and deletes the shared palette.
     ~CQuilletDoc() override;
     CQuilletDoc(const CQuilletDoc&) = delete;
     CQuilletDoc& operator=(const CQuilletDoc&) = delete;
 
-    // Reads the page at path. Returns false, after the message
-    // kOpenFailedMessage, when the file cannot be opened or read, is no
-    // regular file or is larger than kPageFileLimit; nothing is
-    // recorded in the history then. An empty or malformed page opens as
-    // whatever the parse made of it.
-    bool OnOpenDocument(const std::string& path);
+    // Reads the page at path: frees the content (the title stays), takes
+    // the directory, reads the file (a folder: its listing), chooses the
+    // text encoding, parses it and loads its local pictures against
+    // baseUrl. Returns false, after the message kOpenFailedMessage, when the
+    // file cannot be opened or read, is no regular file or is larger than
+    // kPageFileLimit. An empty or malformed page opens as whatever the parse
+    // made of it.
+    bool OnOpenDocument(const std::string& path, const std::string& baseUrl);
 
-    // The user asked to close frame: shows kCannotCloseMessage and refuses.
-    bool CanCloseFrame(CHtmlChildWnd& frame);
+    // The user asked to close the page window: shows kCannotCloseMessage and
+    // refuses.
+    bool CanCloseFrame();
 
     // Commands 33830 (Save as HTML) and 57604 (Save as ASCII).
     bool OnCommand(uint16_t id) override;
     bool OnUpdateCommand(uint16_t id, CommandState* state) override;
 
-    // The document title (the page window's caption); it becomes CurrentUrl
-    // before every full layout. The page window follows it when one is set.
+    // The document title (the page window's caption); it becomes the shown
+    // page's URL before every full layout. The caption follows it.
     void SetTitle(const std::string& title);
     const std::string& Title() const { return m_title; }
     // The document path: the file the page was read from.
     void SetPathName(const std::string& path) { m_pathName = path; }
     const std::string& PathName() const { return m_pathName; }
 
-    // The page window and the view; set by the template.
-    void SetFrame(CHtmlChildWnd* frame) { m_frame = frame; }
+    // Where the title goes as the page window's caption (set by the template
+    // with the page window; empty: nowhere).
+    void SetCaption(std::function<void(const std::string&)> caption) { m_caption = std::move(caption); }
+    // The view; set by the template.
     void SetView(CQuilletView* view) { content.view = view; }
     CQuilletView* View() const { return content.view; }
+    // The page's run-time form controls, which Save as HTML writes the values
+    // of; set by the template (null: none).
+    void SetFormControls(FormControlSet* controls) { m_controls = controls; }
 
     DocumentContent content;
     // How the page's bytes are shown, chosen when it was read.
     TextEncoding textEncoding = TextEncoding::Windows1252;
 
 private:
-    CMainFrame* MainFrame() const { return m_environment.mainFrame ? m_environment.mainFrame() : nullptr; }
-
     DocumentEnvironment m_environment;
-    CHtmlChildWnd* m_frame = nullptr;
+    std::function<void(const std::string&)> m_caption;
+    FormControlSet* m_controls = nullptr;
     std::string m_title;
     std::string m_pathName;
 };

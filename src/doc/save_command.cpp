@@ -14,8 +14,6 @@
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
 
-int16_t SaveMode = 0;
-std::string SaveTarget;
 
 namespace {
 
@@ -94,11 +92,11 @@ bool IsPageOwnFile(const std::string& name, const std::string& documentPath) {
 }
 
 // Documented in save_command.h
-void SerializeStore(SavePage& page, std::string& archive) {
-    if (SaveMode == kSaveModeAscii) {
+void SerializeStore(SavePage& page, int16_t mode, std::string& saveTarget, std::string& archive) {
+    if (mode == kSaveModeAscii) {
         WriteAsciiText(page.content, page.currentUrl, page.controls, archive);
-    } else if (SaveMode == kSaveModeHtml) {
-        WriteHtmlCopy(page.documentPath, page.currentUrl, HtmlCopyTarget{SaveTarget, page.programDir}, archive);
+    } else if (mode == kSaveModeHtml) {
+        WriteHtmlCopy(page.documentPath, page.currentUrl, HtmlCopyTarget{saveTarget, page.programDir}, archive);
     }
 }
 
@@ -113,7 +111,8 @@ std::string SaveFailedMessage(const char* failedText, const SaveFailure& failure
 }
 
 // Documented in save_command.h
-bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog, SaveFailure* failure) {
+bool DoSave(SavePage& page, int16_t mode, const std::string& path, bool replace, SaveDialog& dialog,
+            SaveFailure* failure) {
     SaveFailure local;
     SaveFailure& why = failure != nullptr ? *failure : local;
     why = SaveFailure{};
@@ -147,11 +146,11 @@ bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& d
     }
 
     WaitCursor wait(dialog);
-    // SaveTarget is rewritten by the picture copies; the file written is the
-    // chosen one.
-    SaveTarget = target;
+    // The save target is rewritten by the picture copies; the file written
+    // is the chosen one.
+    std::string saveTarget = target;
     std::string archive;
-    SerializeStore(page, archive);
+    SerializeStore(page, mode, saveTarget, archive);
     // The whole text goes to a temporary file that replaces the chosen name
     // only once it is complete: a failure leaves no half-written file.
     errno = 0;
@@ -162,9 +161,10 @@ bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& d
 
 namespace {
 
-bool RunSave(SavePage& page, SaveDialog& dialog, MessageBox& messages, bool replace, const char* failedText) {
+bool RunSave(SavePage& page, int16_t mode, SaveDialog& dialog, MessageBox& messages, bool replace,
+             const char* failedText) {
     SaveFailure failure;
-    const bool saved = DoSave(page, std::string(), replace, dialog, &failure);
+    const bool saved = DoSave(page, mode, std::string(), replace, dialog, &failure);
     // Cancelling the dialog is the user's choice, not a failure.
     if (!saved && !failure.cancelled) messages.ShowOk(SaveFailedMessage(failedText, failure));
     return saved;
@@ -174,12 +174,10 @@ bool RunSave(SavePage& page, SaveDialog& dialog, MessageBox& messages, bool repl
 
 // Documented in save_command.h
 bool OnSaveAsHtml(SavePage& page, SaveDialog& dialog, MessageBox& messages) {
-    SaveMode = kSaveModeHtml;
-    return RunSave(page, dialog, messages, true, kSaveHtmlFailedMessage);
+    return RunSave(page, kSaveModeHtml, dialog, messages, true, kSaveHtmlFailedMessage);
 }
 
 // Documented in save_command.h
 bool OnSaveAsAscii(SavePage& page, SaveDialog& dialog, MessageBox& messages) {
-    SaveMode = kSaveModeAscii;
-    return RunSave(page, dialog, messages, false, kSaveAsciiFailedMessage);
+    return RunSave(page, kSaveModeAscii, dialog, messages, false, kSaveAsciiFailedMessage);
 }

@@ -19,15 +19,9 @@ class FormControlSet;
 class MessageBox;
 class SaveDialog;
 
-// SaveMode values: which writer the save runs.
+// The save modes: which writer the save runs.
 inline constexpr int16_t kSaveModeHtml = 1;
 inline constexpr int16_t kSaveModeAscii = 2;
-
-// The program's save state: the mode of the save in progress and the file
-// name chosen in the last save dialog, made absolute (not cut: a POSIX path
-// is used whole). Save as HTML rewrites SaveTarget while it copies pictures.
-extern int16_t SaveMode;
-extern std::string SaveTarget;
 
 // The failure messages (plain OK boxes) and the dialog's title.
 inline constexpr const char* kSaveHtmlFailedMessage = "Save as HTML failed.";
@@ -56,7 +50,7 @@ struct SavePage {
     DocumentContent& content;
     std::string documentPath;   // the page's own file (the document path); empty for an untitled page
     std::string documentTitle;  // the document title (the window caption)
-    std::string currentUrl;     // CurrentUrl: the first line of the text, the base of picture sources
+    std::string currentUrl;     // the shown page's URL: the first line of the text, the base of picture sources
     std::string programDir;     // where "cache" lies
     FormControlSet* controls = nullptr;  // the page's run-time controls, or null
 };
@@ -77,12 +71,14 @@ std::string ProposedSaveName(std::string_view path, bool replace, std::string_vi
 bool IsPageOwnFile(const std::string& name, const std::string& documentPath);
 
 // Serialize, storing: appends to archive what the page's save writes for
-// SaveMode: the ASCII text for kSaveModeAscii, the HTML copy (its pictures
-// copied beside SaveTarget) for kSaveModeHtml, nothing for any other value.
-void SerializeStore(SavePage& page, std::string& archive);
+// mode: the ASCII text for kSaveModeAscii, the HTML copy (its pictures
+// copied beside saveTarget, the saved file's absolute name, which the
+// copies rewrite) for kSaveModeHtml, nothing for any other value.
+void SerializeStore(SavePage& page, int16_t mode, std::string& saveTarget, std::string& archive);
 
-// DoSave(path, replace): writes the page under a chosen name with the writer
-// of SaveMode. With path empty the name is asked for in the save dialog,
+// DoSave(mode, path, replace): writes the page under a chosen name with the
+// writer of mode (the chosen name made absolute, not cut: a POSIX path is
+// used whole, is the save target of SerializeStore). With path empty the name is asked for in the save dialog,
 // offering ProposedSaveName; with a path the proposed name is used as it
 // stands. Returns false without writing when the dialog is cancelled, the
 // name is empty or denotes the page's own file or something other than a
@@ -93,13 +89,14 @@ void SerializeStore(SavePage& page, std::string& archive);
 // do not change. failure, when given, tells why nothing was written. The
 // dialog offers kSaveDialogFilter when replace is true, else
 // kSaveAsciiDialogFilter.
-bool DoSave(SavePage& page, const std::string& path, bool replace, SaveDialog& dialog,
+bool DoSave(SavePage& page, int16_t mode, const std::string& path, bool replace, SaveDialog& dialog,
             SaveFailure* failure = nullptr);
 
-// Command 33830, Save as HTML: SaveMode = 1, DoSave(no path, replace).
+// Command 33830, Save as HTML: DoSave(kSaveModeHtml, no path, replace).
 // A cancelled dialog does nothing more; any other failure shows
 // SaveFailedMessage("Save as HTML failed.", ...). Returns DoSave's result.
 bool OnSaveAsHtml(SavePage& page, SaveDialog& dialog, MessageBox& messages);
-// Command 57604, Save as ASCII: SaveMode = 2, DoSave(no path, no replace);
+// Command 57604, Save as ASCII: DoSave(kSaveModeAscii, no path, no
+// replace);
 // the same with "Save as ASCII failed.".
 bool OnSaveAsAscii(SavePage& page, SaveDialog& dialog, MessageBox& messages);

@@ -21,7 +21,7 @@ inline constexpr int kPictureNameTries = 1000;
 // rewriting (see CopyPictureBeside), and the program directory, whose
 // "cache" directory holds pictures named without a directory.
 struct HtmlCopyTarget {
-    std::string& saveTarget;  // SaveTarget: absolute name of the saved file
+    std::string& saveTarget;  // the save target: absolute name of the saved file
     std::string_view programDir;
     // The saved file, which no copy may take; empty: saveTarget as it is
     // when the HTML copy starts.

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-std::string CurrentUrl;
-
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
@@ -29,7 +27,8 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 
-void SetCurrentUrl(std::string_view url) { CurrentUrl = std::string(Cut(url)); }
+// Documented in url.h
+std::string KeptUrl(std::string_view url) { return std::string(Cut(url)); }
 
 bool UrlStartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;

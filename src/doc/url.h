@@ -16,14 +16,13 @@
 // Longest URL the program keeps.
 inline constexpr size_t kUrlMax = 255;
 
-// The URL of the page being shown or being opened, the base of every
-// relative reference: the program's one CurrentUrl. Set it through
-// SetCurrentUrl, which keeps it to kUrlMax characters; the functions below
-// take their base as a parameter, so callers pass CurrentUrl explicitly.
-extern std::string CurrentUrl;
-void SetCurrentUrl(std::string_view url);
+// url as the program keeps a page's URL (the base of its relative
+// references; doc/shown_page.h): cut to kUrlMax characters. The functions
+// below take their base as a parameter.
+std::string KeptUrl(std::string_view url);
 
-// Turns ref into an absolute URL against base (CurrentUrl in the program).
+// Turns ref into an absolute URL against base (the shown page's URL in the
+// program).
 // ref is cut to 255 characters first, the result as well. The result is not
 // normalised.
 //  - ref beginning with "/": against a "gopher://" base, "gopher:" + ref;

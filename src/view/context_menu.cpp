@@ -7,6 +7,7 @@
 #include "platform/command_ids.h"
 #include "view/link_hit_test.h"
 #include "view/quillet_view.h"
+#include "doc/shown_page.h"
 #include "doc/url.h"
 
 namespace {
@@ -43,8 +44,9 @@ std::string ContextLinkLocation(const CQuilletView& view) {
     const HtmlText link = LinkAtMenuPoint(view);
     if (link.IsNull()) return std::string();
     const std::string_view text = link.view();
-    if (text.starts_with('#')) return CurrentUrl.substr(0, CurrentUrl.find('#')) + std::string(text);
-    return AbsoluteUrl(CurrentUrl, text);
+    const std::string base = view.shownPage ? view.shownPage->Url() : std::string();
+    if (text.starts_with('#')) return base.substr(0, base.find('#')) + std::string(text);
+    return AbsoluteUrl(base, text);
 }
 
 // Documented in context_menu.h

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/main_frame.h"
+#include "view/frame_parts.h"
 #include "doc/document_content.h"
 #include "render/layout_memo.h"
 #include "view/quillet_view.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/main_frame.h"
+#include "view/frame_parts.h"
 #include "doc/html_form.h"
 #include "render/layout_globals.h"
 #include "view/link_hit_test.h"

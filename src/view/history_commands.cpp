@@ -4,17 +4,16 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/main_frame.h"
 #include "doc/app_settings.h"
+#include "doc/shown_page.h"
+#include "doc/url.h"
 #include "platform/app_dialogs.h"
-#include "platform/frame_host.h"
 #include "platform/message_box.h"
+#include "view/ui_state.h"
+#include "view/frame_parts.h"
 #include "view/link_following.h"
-#include "doc/document_template.h"
-#include "doc/ui_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -80,21 +79,15 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, Ui
 
     const bool full = history.count == kHistoryCapacity;
     const int16_t rememberedTop = history.top;
-    CQuilletDoc* remembered = activeDocument;
     const int32_t range = history.scrollRange[target];
     const int16_t percent = history.scrollPercent[target];
     const std::string path = SlotText(history.paths[target], kHistoryPathSize);
 
     ui.stopRequest = 0;
-    CQuilletDoc* opened = host.OpenDocument(path);
-    if (!opened) {
-        activeDocument = remembered;
-        return;
-    }
-    if (opened != remembered) {
-        if (remembered) host.CloseDocument(remembered);
-        RestoreScrollPlace(host, opened, range, percent);
-    }
+    // The open takes the URL the history remembers for the file.
+    const PageSwapResult swap = host.ReplacePage(std::string(), path, kSwapFromHistory);
+    if (!swap.opened) return;
+    if (swap.replaced) RestoreScrollPlace(host, swap.opened, range, percent);
     history.current = static_cast<int16_t>(target);
     history.top = rememberedTop;
     if (full) {
@@ -106,11 +99,11 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, Ui
 
 // Documented in history_commands.h
 void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& ui) {
-    CMainFrame* frame = host.Frame();
-    FrameHost* box = frame ? frame->Host() : nullptr;
-    if (!box) return;
-    const int selection = box->HistoryBoxSelection();
-    if (selection == frame->lastHistorySelection) return;
+    HistoryBox* box = host.HistoryTitles();
+    const std::optional<int> picked = box ? box->HistoryBoxSelection() : std::nullopt;
+    if (!picked) return;
+    const int selection = *picked;
+    if (selection == box->LastHistorySelection()) return;
     if (selection < 0) return;
     const std::string title = box->HistoryBoxText(selection);
     if (title.empty()) return;
@@ -124,18 +117,12 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
     }
     if (entry < 0) return;
 
-    CQuilletDoc* remembered = activeDocument;
     const int32_t range = history.scrollRange[entry];
     const int16_t percent = history.scrollPercent[entry];
     const std::string path = SlotText(history.paths[entry], kHistoryPathSize);
     ui.stopRequest = 0;
-    CQuilletDoc* opened = host.OpenDocument(path);
-    if (opened && opened != remembered) {
-        if (remembered) host.CloseDocument(remembered);
-        RestoreScrollPlace(host, opened, range, percent);
-    } else {
-        activeDocument = remembered;
-    }
+    const PageSwapResult swap = host.ReplacePage(std::string(), path, kSwapFromHistory);
+    if (swap.replaced) RestoreScrollPlace(host, swap.opened, range, percent);
 }
 
 // Documented in history_commands.h
@@ -144,7 +131,8 @@ void ReloadPage(PageViewInterface& view, const LinkServices& services) {
     view.SetRelayoutPending();
     ui.reloading = 1;
     // The view may be gone after this (its page was replaced).
-    OpenUrlByType(CurrentUrl, true, services);
+    const std::string url = services.host.Shown().Url();
+    OpenUrlByType(url, true, services);
     ui.reloading = 0;
 }
 
@@ -159,21 +147,16 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
     if (EqualsNoCase(*chosen, settings.homePage)) return;
     if (EqualsNoCase(*chosen, settings.programDir + "/home/" + settings.homePage)) return;
 
-    SetCurrentUrl(FileUrlForPath(*chosen));
+    const std::string url = FileUrlForPath(*chosen);
     settings.homePage = chosen->substr(0, kSettingsTextMax);
 
     const int previousCount = CountInUse(history);
     history.count = 0;
-    CMainFrame* frame = host.Frame();
-    if (frame) frame->ClearHistoryTitles();
-    CQuilletDoc* remembered = activeDocument;
-    CQuilletDoc* opened = host.OpenDocument(*chosen);
-    if (opened && opened != remembered) {
-        if (remembered) host.CloseDocument(remembered);
-    } else {
+    HistoryBox* box = host.HistoryTitles();
+    if (box) box->ClearHistoryTitles();
+    if (!host.ReplacePage(url, *chosen, kSwapKeepUrl).replaced) {
         // The old page stays: it is the history's one entry, and the base of
         // its links is its own URL again.
-        activeDocument = remembered;
         if (previousCount >= 1) {
             const int last = previousCount - 1;
             if (last != 0) {
@@ -186,9 +169,9 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
             history.count = 1;
             history.current = 0;
             history.top = 0;
-            SetCurrentUrl(SlotText(history.urls[0], kHistoryUrlSize));
+            host.Shown().SetUrl(SlotText(history.urls[0], kHistoryUrlSize));
             const std::string title = SlotText(history.titles[0], kHistoryTitleSize);
-            if (frame && !title.empty()) frame->AddHistoryTitle(title);
+            if (box && !title.empty()) box->AddHistoryTitle(title);
         } else {
             history.count = 0;
             history.current = 0;

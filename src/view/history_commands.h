@@ -35,8 +35,8 @@ bool CanGoNext(const NavHistory& history);
 enum class HistoryMove { Home, Previous, Next };
 
 // Home Page (target entry 0), Previous (current - 1) or Next (current + 1),
-// when its rule allows: opens the target's path; a failed open puts
-// activeDocument back and leaves current and top; a new page closes the old
+// when its rule allows: opens the target's path through the page swap
+// (kSwapFromHistory); a failed open leaves current and top; a new page closes the old
 // one and reopens at the remembered place (maxScrollY = the entry's
 // scrollRange, 1 for 0; then the thumb position with its scrollPercent and
 // the code 10). current becomes the target and top its old value, both
@@ -46,21 +46,23 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, Ui
 // The user picked an item of the history box: unless its position equals
 // lastHistorySelection, the first entry with exactly that title is opened
 // (it becomes the newest entry) and, for a new page, the old one closed and
-// the entry's scroll place restored. A failed open puts activeDocument back.
+// the entry's scroll place restored (the page swap, kSwapFromHistory).
 void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& ui);
 
 // Reload: the view lays out again, reloading is 1 while OpenUrlByType
-// (replace current) reopens CurrentUrl, so the open records nothing.
+// (replace current) reopens the shown page's URL, so the open records
+// nothing.
 void ReloadPage(PageViewInterface& view, const LinkServices& services);
 
 // Setup Homepage: asks for an existing file; one that is already the home
 // page (also as programDir + "/home/" + homePage; letters compared without
 // case, the values keeping their own case) changes nothing. Otherwise
-// CurrentUrl becomes the file's URL and homePage the path (cut to 127
-// bytes), the history restarts with the chosen page as entry 0 and its
-// title alone in the history box, and the old page is closed. When the open
-// fails or gives the old page back, that page stays as the history's only
-// entry (the newest entry recorded before), with its URL as CurrentUrl.
+// homePage becomes the path (cut to 127 bytes), the history restarts with
+// the chosen page, opened with the file's URL (kSwapKeepUrl), as entry 0 and
+// its title alone in the history box, and the old page is closed. When the
+// open fails or gives the old page back, that page stays as the history's
+// only entry (the newest entry recorded before), with its URL as the shown
+// URL (with no entry before, the URL stays the file's).
 // The current directory is left as it is (there is no cache directory to
 // change into), and messages is not used.
 void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& host, AppDialogs& dialogs,

@@ -15,8 +15,8 @@
 #include "platform/sound_player.h"
 #include "view/image_map.h"
 #include "view/link_hit_test.h"
-#include "doc/document_template.h"
-#include "doc/ui_state.h"
+#include "doc/shown_page.h"
+#include "view/ui_state.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
 
@@ -38,11 +38,11 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 // A link string made absolute the way the pointer-move handler shows it: as
 // written when it holds "://" or begins with "#", else resolved (not
 // normalised).
-std::string ShownTarget(std::string_view link) {
+std::string ShownTarget(const std::string& base, std::string_view link) {
     if (Contains(link, "://") || link.starts_with('#')) return std::string(link.substr(0, kUrlMax));
     // A mail link is shown as its own URL, not as a file beside the page.
     if (std::optional<std::string> mail = MailUrlOfLink(link)) return *mail;
-    return ResolveReference(CurrentUrl, link);
+    return ResolveReference(base, link);
 }
 
 // The end of every left-button action after busy was raised. The idle update
@@ -198,7 +198,7 @@ void OnLinkPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor
         return;
     }
     if (window) window->SetCursor(linkCursor);
-    host.SetStatusText(std::string(kLinkStatusPrefix) + ShownTarget(*link));
+    host.SetStatusText(std::string(kLinkStatusPrefix) + ShownTarget(host.Shown().Url(), *link));
 }
 
 // Documented in link_following.h
@@ -209,7 +209,7 @@ void OnLinkRightButton(PageViewInterface& view, NavigationHost& host, int16_t x,
         host.SetStatusText("");
         return;
     }
-    const std::string target = AbsoluteUrl(CurrentUrl, link.view());
+    const std::string target = AbsoluteUrl(host.Shown().Url(), link.view());
     host.SetStatusText(IsLocalUrl(target) ? std::string() : target);
 }
 
@@ -253,7 +253,8 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
     const SplitLink split = SplitFragment(whole);
     const std::string& link = split.page;
     std::optional<std::string> fragment = split.fragment;
-    std::string target = AbsoluteUrl(CurrentUrl, link);
+    const std::string base = host.Shown().Url();
+    std::string target = AbsoluteUrl(base, link);
     if (!IsLocalUrl(target)) {
         // A web or FTP address goes to the desktop's web browser; Pellix
         // itself makes no connection. Anything else does nothing.
@@ -267,7 +268,7 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
     // The target URL is what is shown and compared; the file opened, played
     // or launched is the one the link names, "!", '"' and "$" as written
     // (the normaliser's marks on them name no file).
-    std::string fileUrl = AbsoluteFileUrl(CurrentUrl, link);
+    std::string fileUrl = AbsoluteFileUrl(base, link);
     std::string localPath = LocalPathOfUrl(fileUrl);
 
     if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y)) {
@@ -298,21 +299,14 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
             Launch(services, std::string(kVideoProgram), localPath);
             break;
         case LinkTargetKind::Page: {
-            CQuilletDoc* clicked = view.Document();
-            const std::string savedUrl = CurrentUrl;
             // The page's URL names its file, so that its own relative links
-            // and Reload find it again.
-            SetCurrentUrl(fileUrl);
-            CQuilletDoc* opened = host.OpenDocument(localPath);
-            if (opened && opened != clicked) {
-                // The new page takes the clicked one's place; the clicked
-                // view goes with its document and is not touched again.
-                if (clicked) host.CloseDocument(clicked);
-                ScrollOpenedPage(host, opened, fragment);
-            } else {
-                SetCurrentUrl(savedUrl);
-                activeDocument = clicked;
-            }
+            // and Reload find it again. The new page takes the clicked one's
+            // place; the clicked view goes with its document and is not
+            // touched again.
+            PageSwap swap = kSwapOpenUrl;
+            swap.replacing = view.Document();
+            const PageSwapResult result = host.ReplacePage(fileUrl, localPath, swap);
+            if (result.replaced) ScrollOpenedPage(host, result.opened, fragment);
             break;
         }
         case LinkTargetKind::Other:
@@ -349,20 +343,11 @@ void OpenUrlByType(const std::string& whole, bool replaceCurrent, const LinkServ
             services.sound.PlayAsync(localPath);
             return;
         case LinkTargetKind::Page: {
-            CQuilletDoc* remembered = activeDocument;
-            const std::string savedUrl = CurrentUrl;
             // Reload opens the page again before the old one is closed (not
             // after), so that a file that can no longer be read leaves the
-            // page shown instead of no page and a dangling activeDocument.
-            if (!replaceCurrent) SetCurrentUrl(url);
-            CQuilletDoc* opened = host.OpenDocument(localPath);
-            if (opened && opened != remembered) {
-                if (remembered) host.CloseDocument(remembered);
-                ScrollOpenedPage(host, opened, split.fragment);
-            } else {
-                SetCurrentUrl(savedUrl);
-                activeDocument = remembered;
-            }
+            // page shown instead of no page and a dangling shown document.
+            const PageSwapResult result = host.ReplacePage(url, localPath, replaceCurrent ? kSwapReopen : kSwapOpenUrl);
+            if (result.replaced) ScrollOpenedPage(host, result.opened, split.fragment);
             return;
         }
         case LinkTargetKind::Video:

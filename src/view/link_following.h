@@ -120,8 +120,8 @@ LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vect
 // The pointer moved to (x, y). While busy nothing happens. Over a link the
 // pointer becomes linkCursor and the status line shows "Click here to go to:
 // " and the link's target (as written when it holds "://" or begins with
-// "#", its mail URL for a mail link, else resolved against CurrentUrl, not
-// normalised); elsewhere the
+// "#", its mail URL for a mail link, else resolved against the shown page's
+// URL, not normalised); elsewhere the
 // pointer is the arrow and the status line " ".
 void OnLinkPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor linkCursor, int16_t x,
                        int16_t y);
@@ -142,8 +142,9 @@ void OnLinkRightButton(PageViewInterface& view, NavigationHost& host, int16_t x,
 // before a "#", so a target naming a place in its page opens that page); then
 // ClassifyLocalPath (FollowLink order): a media program or a video is
 // launched with the path, a sound played, a page opened in place of the
-// clicked one (when the open fails or gives the same page, CurrentUrl and
-// activeDocument are put back); anything else (a file of another type, a
+// clicked one (the page swap, kSwapOpenUrl replacing the clicked page: when
+// the open fails or gives the same page, the shown URL and page are put
+// back); anything else (a file of another type, a
 // folder) is handed to kDesktopOpener with the status text
 // DesktopOpenedMessage(path), or, when it is not there, nothing is started
 // and the status text is kCannotOpenPrefix, the path and the reason.
@@ -157,11 +158,12 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
 // Opens url (normalised) by its type, for Reload (replaceCurrent true) and
 // the hot list (false). Not a file URL: nothing. Then ClassifyLocalPath
 // (OpenUrlByType order): a media program or a video is launched, a sound
-// played, a page opened: with replaceCurrent the same path is opened again
-// (CurrentUrl untouched) and the old activeDocument closed once the new page
-// is there; without it CurrentUrl becomes url for the open and the old page
-// is closed, or, when the open fails or gives the same page, CurrentUrl and
-// activeDocument are put back. Other types do nothing.
+// played, a page opened through the page swap: with replaceCurrent
+// (kSwapReopen) the same path is opened again (the shown URL untouched) and
+// the old page closed once the new page is there; without it (kSwapOpenUrl)
+// url becomes the shown URL for the open and the old page is closed; when
+// the open fails or gives the same page, the shown URL and page are put
+// back. Other types do nothing.
 void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServices& services);
 
 // The view's update rule for the commands that busy governs: Stop (ID_STOP)

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-#include "app/main_frame.h"
+#include "view/frame_parts.h"
 #include "doc/document_content.h"
-#include "doc/document_template.h"
+#include "doc/quillet_doc.h"
+#include "doc/shown_page.h"
 #include "doc/picture_loader.h"
 #include "platform/file_watcher.h"
 #include "view/history_commands.h"
@@ -126,7 +127,7 @@ void LiveReload::WatchShownPage() {
         m_watcher.Watch({});
         return;
     }
-    m_files = PageFiles(*m_view->document, m_pagePath, CurrentUrl);
+    m_files = PageFiles(*m_view->document, m_pagePath, m_view->shownPage ? m_view->shownPage->Url() : std::string());
     m_stamps = StampsOf(m_files);
     m_watcher.Watch(m_files);
 }
@@ -167,11 +168,11 @@ void LiveReload::Reload() {
     m_someGone = false;
     {
         QuilletViewAdapter link(view);
-        // Reload's own open: no history entry, CurrentUrl untouched. The
+        // Reload's own open: no history entry, the shown URL untouched. The
         // view may be gone when it returns.
         ReloadPage(link, *services);
     }
-    CQuilletDoc* after = activeDocument;
+    CQuilletDoc* after = services->host.Shown().document;
     if (!after || after == before) {
         // The file could not be read again: the page stays as it was.
         m_reloadedPath.clear();

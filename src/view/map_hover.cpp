@@ -11,8 +11,9 @@
 #include "platform/regular_file.h"
 #include "view/link_following.h"
 #include "view/link_hit_test.h"
-#include "doc/ui_state.h"
+#include "view/ui_state.h"
 #include "view/navigation_host.h"
+#include "doc/shown_page.h"
 #include "doc/url.h"
 
 namespace {
@@ -176,7 +177,7 @@ bool OnMapPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor 
     if (link.IsNull()) return false;
     const std::optional<MapPictureHit> hit = HitTestMapPicture(*content, x, y);
     if (!hit) return false;
-    const std::string mapPath = MapFilePath(CurrentUrl, link.view());
+    const std::string mapPath = MapFilePath(host.Shown().Url(), link.view());
     if (mapPath.empty()) return false;
     const MapHoverResult result = LookUpMapHover(mapPath, hit->dx, hit->dy);
     if (ViewWindow* window = view.Window()) window->SetCursor(result.leads ? linkCursor : ViewCursor::Arrow);

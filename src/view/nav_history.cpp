@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/main_frame.h"
-#include "doc/url.h"
+#include "doc/shown_page.h"
+#include "view/frame_parts.h"
 
 // Documented in nav_history.h
 void CopyHistoryText(char* slot, std::size_t size, std::string_view text) {
@@ -67,26 +67,27 @@ bool SlotEquals(const char* slot, std::size_t size, std::string_view text) {
 }  // namespace
 
 // Documented in nav_history.h
-void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title) {
+void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title, ShownPage& shown) {
     int count = history.count;
     if (count > kHistoryCapacity) count = kHistoryCapacity;
     for (int i = 0; i < count; ++i) {
         if (SlotEquals(history.paths[i], kHistoryPathSize, path)) {
             title = std::string(SlotText(history.titles[i], kHistoryTitleSize));
-            SetCurrentUrl(SlotText(history.urls[i], kHistoryUrlSize));
+            shown.SetUrl(SlotText(history.urls[i], kHistoryUrlSize));
             break;
         }
     }
-    if (CurrentUrl.empty()) SetCurrentUrl(path);
-    if (title.empty()) title = CurrentUrl;
+    if (shown.Url().empty()) shown.SetUrl(path);
+    if (title.empty()) title = shown.Url();
 }
 
 // Documented in nav_history.h
-void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, CMainFrame* frame) {
+void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, std::string_view url,
+                HistoryBox* box) {
     if (history.count < 0) history.count = 0;
     if (history.count < kHistoryCapacity) {
         int index = history.count;
-        SetHistoryEntry(history, index, path, title, CurrentUrl);
+        SetHistoryEntry(history, index, path, title, url);
         history.current = int16_t(index);
         history.top = int16_t(index);
         history.count = int16_t(index + 1);
@@ -94,12 +95,12 @@ void RecordOpen(NavHistory& history, std::string_view path, std::string_view tit
         history.count = kHistoryCapacity;
         // Entry 1 goes. Its title leaves the box only when no other entry
         // still shows it there.
-        if (frame && history.titles[1][0] != '\0') {
+        if (box && history.titles[1][0] != '\0') {
             bool shared = false;
             for (int i = 0; i < kHistoryCapacity && !shared; ++i) {
                 if (i != 1 && std::strncmp(history.titles[i], history.titles[1], kHistoryTitleSize) == 0) shared = true;
             }
-            if (!shared) frame->RemoveHistoryTitle(std::string(SlotText(history.titles[1], kHistoryTitleSize)));
+            if (!shared) box->RemoveHistoryTitle(std::string(SlotText(history.titles[1], kHistoryTitleSize)));
         }
         for (int i = 1; i < kHistoryCapacity - 1; ++i) {
             std::memcpy(history.paths[i], history.paths[i + 1], kHistoryPathSize);
@@ -108,12 +109,12 @@ void RecordOpen(NavHistory& history, std::string_view path, std::string_view tit
             history.scrollPercent[i] = history.scrollPercent[i + 1];
             history.scrollRange[i] = history.scrollRange[i + 1];
         }
-        SetHistoryEntry(history, kHistoryCapacity - 1, path, title, CurrentUrl);
+        SetHistoryEntry(history, kHistoryCapacity - 1, path, title, url);
         history.current = kHistoryCapacity - 1;
         history.top = kHistoryCapacity - 1;
     }
     // The box shows the title as the entry keeps it (cut to 127 bytes), so
     // that a title picked in the box finds its entry again.
-    if (frame && !title.empty())
-        frame->AddHistoryTitle(std::string(SlotText(history.titles[history.current], kHistoryTitleSize)));
+    if (box && !title.empty())
+        box->AddHistoryTitle(std::string(SlotText(history.titles[history.current], kHistoryTitleSize)));
 }

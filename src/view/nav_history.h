@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-class CMainFrame;
+class HistoryBox;
+class ShownPage;
 
 // Capacity of the history. Entry 0 is never dropped; when all 32 are used the
 // recording of a new page drops entry 1 and shifts the rest down.
@@ -57,15 +58,16 @@ void StoreScrollPercent(NavHistory& history, int16_t percent);
 
 // Recording an open, before the file is read: the first entry below count
 // whose path equals path exactly (letter case counts) gives its title to
-// title and its URL to CurrentUrl. Then an empty CurrentUrl becomes path and
-// an empty title becomes CurrentUrl.
-void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title);
+// title and its URL to the shown page. Then an empty shown URL becomes path
+// and an empty title becomes the shown URL.
+void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title, ShownPage& shown);
 
 // Recording an open, after the file was read (not while reloading): the page
-// becomes a new entry (path, title, CurrentUrl, scrollPercent 0, scrollRange
-// 1) and current and top point at it. With 32 entries the history is full:
+// becomes a new entry (path, title, url, scrollPercent 0, scrollRange 1) and current and top point at it. With 32 entries the history is full:
 // entry 1 is dropped first (its title leaves the history box when no other
 // entry has it) and entries 2 to 31 move down one place, so entry 0, the
 // first page, stays. Finally a title that is not empty is added to the
-// history box and selected, as the entry keeps it (cut to 127 bytes). frame may be null (no history box then).
-void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, CMainFrame* frame);
+// history box and selected, as the entry keeps it (cut to 127 bytes). box
+// may be null (no history box then).
+void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, std::string_view url,
+                HistoryBox* box);

@@ -4,22 +4,24 @@
 //  - PageViewInterface: what they need of one page view (its page, its
 //    layout rectangle and scroll position, its window, its fonts and
 //    controls, the UI state it was given);
-//  - NavigationHost: what they need of the program around it (opening and
-//    closing pages, the status line, the wait cursor, the refresh of the
-//    tool bar, the main frame with its history box).
+//  - NavigationHost: what they need of the program around it (the shown
+//    page, opening and closing pages, the page swap, the status line, the
+//    wait cursor, the refresh of the tool bar, the history box).
 // CQuilletView and the application implement them through adapters.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/font_spec.h"
 #include "platform/view_window.h"
 
-class CMainFrame;
 class CQuilletDoc;
 class FormControlSet;
+class HistoryBox;
+class ShownPage;
 struct DocumentContent;
 struct UiState;
 
@@ -61,14 +63,54 @@ public:
     virtual void ScrollToOpenedFragment(std::string_view name);
 };
 
+// How a page swap (NavigationHost::ReplacePage) treats the shown page's URL
+// and which page it replaces. Each caller's rules:
+//  - File Open, the hot list, a followed link: the URL is the new page's
+//    for the open and comes back when the open fails (kSwapOpenUrl; a link
+//    replaces the page that was clicked, which it names);
+//  - Reload: the URL stays the page's own, and is put back after a failed
+//    open (which may have taken the history's URL for the file)
+//    (kSwapReopen);
+//  - the history moves and the history box: the open takes the URL the
+//    history remembers for the file; nothing is put back but the page
+//    (kSwapFromHistory);
+//  - Setup Homepage and the pages the program opens by itself (start page,
+//    home page, help): the URL is the new page's and stays so after a failed
+//    open (kSwapKeepUrl; Setup Homepage then sets it from the history).
+struct PageSwap {
+    // The URL given becomes the shown page's URL for the open.
+    bool setsUrl = true;
+    // When the open fails or gives the replaced page back, the URL the shown
+    // page had before comes back.
+    bool restoresUrl = true;
+    // The page replaced; the shown page when not given.
+    std::optional<CQuilletDoc*> replacing;
+};
+
+inline constexpr PageSwap kSwapOpenUrl{true, true, std::nullopt};
+inline constexpr PageSwap kSwapReopen{false, true, std::nullopt};
+inline constexpr PageSwap kSwapFromHistory{false, false, std::nullopt};
+inline constexpr PageSwap kSwapKeepUrl{true, false, std::nullopt};
+
+// What a page swap did: the document opened (null when the open failed),
+// and whether it took the replaced page's place (opened, and not the
+// replaced page itself).
+struct PageSwapResult {
+    CQuilletDoc* opened = nullptr;
+    bool replaced = false;
+};
+
 class NavigationHost {
 public:
     virtual ~NavigationHost() = default;
 
+    // The page shown: its document and the base URL of its references.
+    virtual ShownPage& Shown() = 0;
+
     // The application's open-document operation: opens the local file path as
-    // the new page (CurrentUrl is its URL; the open records it in the history)
-    // and returns its document, or null when it cannot be opened. The page
-    // shown before stays open: the caller closes it.
+    // the new page (the shown page's URL is its URL; the open records it in
+    // the history) and returns its document, or null when it cannot be
+    // opened. The page shown before stays open: the caller closes it.
     virtual CQuilletDoc* OpenDocument(const std::string& path) = 0;
     // Closes the document, its window and its view.
     virtual void CloseDocument(CQuilletDoc* document) = 0;
@@ -86,6 +128,14 @@ public:
     // is asked again now.
     virtual void IdleUpdate() = 0;
 
-    // The main frame (status line, history box); null when there is none.
-    virtual CMainFrame* Frame() = 0;
+    // The history box of the main frame; null when there is none.
+    virtual HistoryBox* HistoryTitles() = 0;
+
+    // The page swap, the one way a page takes the place of the page shown:
+    // remembers the page replaced (mode.replacing, else the shown page) and
+    // the shown URL, sets the URL to url when mode.setsUrl, opens path
+    // (OpenDocument), and then either closes the replaced page (when the open
+    // gave another page) or makes it the shown page again, with its URL back
+    // when mode.restoresUrl.
+    PageSwapResult ReplacePage(const std::string& url, const std::string& path, const PageSwap& mode);
 };

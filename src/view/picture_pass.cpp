@@ -4,8 +4,9 @@
 
 #include "doc/document_content.h"
 #include "doc/picture_loader.h"
-#include "doc/ui_state.h"
+#include "view/ui_state.h"
 #include "view/navigation_host.h"
+#include "doc/shown_page.h"
 #include "doc/url.h"
 
 // Documented in picture_pass.h
@@ -39,7 +40,7 @@ void LoadPagePictures(PageViewInterface& view, NavigationHost& host) {
         if (image->src.empty() || image->bitmap) continue;
         // LoadLocalPicture skips what names no GIF or BMP file and what does
         // not resolve to a file URL; it keeps localFile as the file tried.
-        if (LoadLocalPicture(*image, CurrentUrl, content->pictures) == PictureLoadResult::Loaded) loaded = true;
+        if (LoadLocalPicture(*image, host.Shown().Url(), content->pictures) == PictureLoadResult::Loaded) loaded = true;
     }
 
     host.SetStatusText(PicturePassStatusText(content));

@@ -18,8 +18,8 @@ inline constexpr std::string_view kDocumentDone = "Document Done.";
 // Runs the pass on view's page. Dropped while busy; busy is raised while it
 // runs (the idle update shows that at once) and dropped at its end. Each
 // picture without a bitmap whose src names a GIF or BMP file and resolves
-// (against CurrentUrl) to a file URL is loaded as the document's open loads
-// it. Before each picture a raised stopRequest ends the pass: busy and
+// (against the shown page's URL) to a file URL is loaded as the document's
+// open loads it. Before each picture a raised stopRequest ends the pass: busy and
 // stopRequest 0, the page laid out again and repainted whole. At the end:
 // "Document Done." in the status line (PicturePassStatusText), the page
 // laid out again, and repainted whole when a picture was loaded.

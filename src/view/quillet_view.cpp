@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/main_frame.h"
 #include "doc/app_settings.h"
 #include "platform/frame_host.h"
-#include "doc/document_template.h"
+#include "view/frame_parts.h"
+#include "doc/shown_page.h"
 #include "doc/picture_loader.h"
 #include "render/layout_globals.h"
 #include "render/layout_pass.h"
@@ -27,6 +27,9 @@
 #include "doc/url.h"
 
 namespace {
+
+// The URL the view's references resolve against: the shown page's.
+std::string ShownUrl(const ShownPage* shown) { return shown ? shown->Url() : std::string(); }
 
 // The normal style's point size.
 int32_t NormalPoints(const AppSettings& settings) { return settings.stylePointSize[STYLE_NORMAL]; }
@@ -83,7 +86,6 @@ void CQuilletView::OnCreate(DeviceContext& screen) {
     runLogFont = StyleFontSpec{};
     systemFont = screen.CreateFont(runLogFont);
     CreateStyleFonts(*this, settings, screen);
-    if (pageDocument) activeDocument = pageDocument;
     if (document) document->view = this;
     relayoutPending = 1;
 }
@@ -548,7 +550,7 @@ void CQuilletView::LoadPagePictures() {
             }
             if (image->src.empty() || image->bitmap) continue;
             if (!IsLoadablePictureSource(image->src)) continue;
-            if (LoadLocalPicture(*image, CurrentUrl, document->pictures) == PictureLoadResult::Loaded) loaded = true;
+            if (LoadLocalPicture(*image, ShownUrl(shownPage), document->pictures) == PictureLoadResult::Loaded) loaded = true;
         }
     }
     if (mainFrame) mainFrame->SetStatusText(PicturePassStatusText(document));
@@ -643,7 +645,7 @@ void CQuilletView::OnPaint(DeviceContext& dc, const ViewRect* paintRect) {
 // Documented in quillet_view.h
 void CQuilletView::DrawAfterPass(DeviceContext& dc) {
     if (!services.options.showMapRegions || !document || printing) return;
-    DrawMapRegions(dc, *document, CurrentUrl);
+    DrawMapRegions(dc, *document, ShownUrl(shownPage));
 }
 
 // Documented in quillet_view.h

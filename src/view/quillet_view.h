@@ -30,7 +30,7 @@
 
 #include "doc/document_content.h"
 #include "doc/form_controls.h"
-#include "doc/ui_state.h"
+#include "view/ui_state.h"
 #include "image/shared_palette.h"
 #include "platform/command_ids.h"
 #include "platform/device_context.h"
@@ -47,8 +47,9 @@ struct AppSettings;
 class Clipboard;
 struct NavHistory;
 class ChildControls;
-class CMainFrame;
 class CQuilletDoc;
+class PageFrame;
+class ShownPage;
 
 inline constexpr int kStyleFontCount = 9;
 
@@ -115,8 +116,7 @@ public:
 
     // Window creation: savedFont null, runLogFont the system font and
     // systemFont made from it, the style fonts made on the screen context
-    // (CreateStyleFonts), the view's document (pageDocument) becomes the
-    // activeDocument and its content's view this view, relayoutPending set.
+    // (CreateStyleFonts), the content's view this view, relayoutPending set.
     void OnCreate(DeviceContext& screen);
     // Window destruction: the fonts and every run-time form control go.
     void OnDestroy();
@@ -232,7 +232,10 @@ public:
     DocumentContent* document = nullptr;
     CQuilletDoc* pageDocument = nullptr;  // the document document belongs to
     ViewWindow* window = nullptr;         // the view's platform window
-    CMainFrame* mainFrame = nullptr;      // status line, tool bar, history box
+    PageFrame* mainFrame = nullptr;       // status line, tool bar, history box
+    // The page shown, whose URL the picture pass and the map regions
+    // resolve against; null: an empty URL.
+    const ShownPage* shownPage = nullptr;
     // The page's text encoding, chosen when it was opened; every paint's
     // device context and the controls use it.
     TextEncoding textEncoding = TextEncoding::Windows1252;

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/command_ids.h"
-#include "app/main_frame.h"
+#include "view/frame_parts.h"
 #include "doc/app_settings.h"
 #include "render/layout_globals.h"
 #include "render/layout_pass.h"

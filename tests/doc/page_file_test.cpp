@@ -88,7 +88,7 @@ TEST_P(PageThatIsNoReadableRegularFile, OpenFailsAsForAMissingFile) {
     DocumentEnvironment environment;
     environment.messages = &messages;
     CQuilletDoc doc(environment);
-    EXPECT_FALSE(doc.OnOpenDocument(page.Path()));
+    EXPECT_FALSE(doc.OnOpenDocument(page.Path(), "file://" + page.Path()));
     // The message says which file and why.
     ASSERT_EQ(messages.Texts().size(), 1u);
     const std::string text = messages.Texts()[0];

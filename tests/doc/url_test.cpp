@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "doc/shown_page.h"
 #include "doc/url.h"
 
 namespace {
@@ -204,9 +205,11 @@ TEST(LowerCase, FoldsOnlyAsciiLetters) {
     EXPECT_STREQ(LowerCaseAscii(buffer), "file:///x");
 }
 
-TEST(CurrentUrlText, IsKeptTo255Characters) {
-    SetCurrentUrl(std::string(400, 'a'));
-    EXPECT_EQ(CurrentUrl.size(), kUrlMax);
+TEST(ShownPageUrl, IsKeptTo255Characters) {
+    ShownPage shown;
+    shown.SetUrl(std::string(400, 'a'));
+    EXPECT_EQ(shown.Url(), std::string(kUrlMax, 'a'));
+    EXPECT_EQ(KeptUrl(std::string(400, 'b')), std::string(kUrlMax, 'b'));
 }
 
 // The 255-character limit: results are cut, never longer.

@@ -303,7 +303,7 @@ TEST_P(ControlLimitTest, RecordsBeyondTheLimitGetNoControlAndAreNotRetried) {
     EXPECT_EQ(int(page.host.Ids().size()), c.limit);
     EXPECT_EQ(page.host.Ids().front(), c.firstId);
     EXPECT_EQ(page.host.Ids().back(), c.firstId + c.limit - 1);
-    EXPECT_EQ(controlsIncomplete, 0);
+    EXPECT_EQ(page.document.controlsIncomplete, 0);
     RetryFormControls(page.set, page.document, TestFonts());
     EXPECT_EQ(int(page.host.Ids().size()), c.limit);
 }
@@ -321,11 +321,11 @@ TEST(CreateFormControls, ARefusedControlIsRetriedAtTheNextPaint) {
     EXPECT_EQ(page.Input(2).controlId, -1);
     EXPECT_EQ(page.Input(1).controlId, kFirstButtonId);
     EXPECT_EQ(page.set.editCount, 0);
-    EXPECT_EQ(controlsIncomplete, 1);
+    EXPECT_EQ(page.document.controlsIncomplete, 1);
 
     page.host.AllowCreation(kFirstEditId);
     RetryFormControls(page.set, page.document, TestFonts());
-    EXPECT_EQ(controlsIncomplete, 0);
+    EXPECT_EQ(page.document.controlsIncomplete, 0);
     EXPECT_EQ(page.Input(0).controlId, kFirstEditId);
     EXPECT_EQ(page.Input(2).controlId, kFirstEditId + 1);
     EXPECT_EQ(page.Input(1).controlId, kFirstButtonId) << "made controls are not made again";

@@ -300,10 +300,10 @@ TEST(ViewControls, RetriedAtPaintAndPlacedByThatPass) {
     page.Input(0).controlId = -1;
     page.Host().RefuseCreation(kFirstEditId);
     page.View().OnCreateFormControls();
-    EXPECT_EQ(controlsIncomplete, 1);
+    EXPECT_EQ(page.Document().controlsIncomplete, 1);
     page.Host().AllowCreation(kFirstEditId);
     page.Full();
-    EXPECT_EQ(controlsIncomplete, 0);
+    EXPECT_EQ(page.Document().controlsIncomplete, 0);
     const HtmlInput& input = page.Input(0);
     ASSERT_EQ(input.controlId, kFirstEditId);
     EXPECT_EQ(page.Window(kFirstEditId)->x, input.x1);

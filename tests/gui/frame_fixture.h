@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document_template.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
@@ -61,8 +62,9 @@ public:
     std::vector<std::string> launches;
 };
 
-// Opens only the paths in openable; records every request. The document it
-// returns is a token that is compared, never used.
+// Opens only the paths in openable; records every request (an open of the
+// page swap asks with the shown URL). The document it returns is a token
+// that is compared, never used.
 class RecordingTemplate final : public DocumentTemplate {
 public:
     struct Request {
@@ -74,8 +76,11 @@ public:
         if (!openable.count(path)) return nullptr;
         return reinterpret_cast<CQuilletDoc*>(&token);
     }
+    CQuilletDoc* OpenDocument(const std::string& path) override { return OpenPage(shown.Url(), path); }
+    ShownPage& Shown() override { return shown; }
     void CloseAllDocuments() override { ++closeAllCount; }
 
+    ShownPage shown;
     std::set<std::string> openable;
     std::vector<Request> requests;
     int closeAllCount = 0;

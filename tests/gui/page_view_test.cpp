@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "frame_fixture.h"
 #include "platform/headless/headless_save_dialog.h"
 #include "platform/qt/frame/qt_child_window.h"
@@ -133,7 +133,7 @@ protected:
     // Starts the program with the real template and Qt page views.
     bool StartProgram(const std::optional<std::string>& startPage = std::nullopt) {
         app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
         const bool started = app->InitInstance(startPage);
         if (Window()) Window()->resize(800, 600);
@@ -147,8 +147,8 @@ protected:
             fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures" / name, m_dir / name);
     }
 
-    CQuilletDoc* Doc() const { return activeDocument; }
-    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
+    CQuilletDoc* Doc() const { return pages->Shown().document; }
+    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         if (!Window()) return nullptr;
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
@@ -210,7 +210,7 @@ TEST_P(HomePageLookUp, OpensTheNamedPage) {
     ASSERT_TRUE(StartProgram());
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->PathName(), (m_dir / row.file).string());
-    EXPECT_EQ(CurrentUrl, "file://" + (m_dir / row.file).string());
+    EXPECT_EQ(pages->Shown().Url(), "file://" + (m_dir / row.file).string());
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_FALSE(fs::exists(m_dir / "homepage.htm"));
 }
@@ -253,6 +253,38 @@ TEST_F(PageViewTest, APageOpensWithItsTitleStatusTextAndPictures) {
     for (const HtmlImage* image = pics->content.imageHead; image; image = image->next)
         loaded.push_back(image->bitmap != nullptr);
     EXPECT_EQ(loaded, (std::vector<bool>{true, true, false}));
+}
+
+// A file opened again takes the URL the history remembers for it before it
+// is read, so its pictures resolve against that URL (here a folder where the
+// picture is, not the file's own folder), and the caption shows it.
+TEST_F(PageViewTest, AFileOpenedAgainResolvesItsPicturesAgainstItsRememberedUrl) {
+    WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
+    fs::create_directories(m_dir / "site");
+    fs::create_directories(m_dir / "elsewhere");
+    WriteFile(m_dir / "site/a.htm", "<title>A</title>\n<img src=\"sunset.bmp\">\n");
+    fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures/sunset.bmp", m_dir / "elsewhere/sunset.bmp");
+    ASSERT_TRUE(StartProgram());
+    const std::string path = (m_dir / "site/a.htm").string();
+    const std::string remembered = "file://" + (m_dir / "elsewhere/a.htm").string();
+    auto pictureLoaded = [](const CQuilletDoc* doc) {
+        return doc && doc->content.imageHead && doc->content.imageHead->bitmap != nullptr;
+    };
+
+    ASSERT_NE(pages->OpenPage(remembered, path), nullptr);
+    EXPECT_TRUE(pictureLoaded(Doc()));
+    Settle();
+    const std::string home = (m_dir / "homepage.htm").string();
+    ASSERT_NE(pages->OpenPage("file://" + home, home), nullptr);
+    Settle();
+
+    CQuilletDoc* again = pages->OpenPage("file://" + path, path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(pages->Shown().Url(), remembered);
+    // Loaded by the open itself, before the posted picture pass runs.
+    EXPECT_TRUE(pictureLoaded(again));
+    Settle();
+    EXPECT_EQ(again->Title(), remembered);
 }
 
 TEST_F(PageViewTest, AFileThatCannotBeReadKeepsThePageShown) {
@@ -557,7 +589,7 @@ TEST_F(PageViewTest, TheHorizontalBarShowsOnlyForAPageWiderThanTheWindow) {
     EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
     ASSERT_NE(View(), nullptr);
     EXPECT_LE(View()->pageWidth, View()->layoutRect.right);
-    CQuilletDoc* before = activeDocument;
+    CQuilletDoc* before = pages->Shown().document;
     ASSERT_NE(app->Navigation().OpenDocument((m_dir / "wide.htm").string()), nullptr);
     app->Navigation().CloseDocument(before);
     Settle();

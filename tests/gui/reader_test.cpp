@@ -23,7 +23,7 @@
 
 #include "app/app_commands.h"
 #include "app/main_frame.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "doc/quillet_doc.h"
 #include "frame_fixture.h"
 #include "platform/headless/headless_save_dialog.h"
@@ -59,7 +59,7 @@ protected:
 
     bool StartProgram(const std::string& startPage) {
         app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         const bool started = app->InitInstance(startPage);
         if (Window()) {
             Window()->resize(800, 600);
@@ -70,14 +70,17 @@ protected:
         Settle();
         return started;
     }
-    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
+    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageClient* Client() const {
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
         if (!child && !Window()->MdiArea()->subWindowList().isEmpty()) child = Window()->MdiArea()->subWindowList().first();
         auto* page = child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
         return page ? page->Client() : nullptr;
     }
-    std::string Shown() const { return activeDocument ? activeDocument->content.title : std::string(); }
+    std::string Shown() const {
+        const CQuilletDoc* shown = pages->Shown().document;
+        return shown ? shown->content.title : std::string();
+    }
     std::string Status() const { return Window()->MessagePane()->text().toStdString(); }
 
     HeadlessSaveDialog saveDialog;

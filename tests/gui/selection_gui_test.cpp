@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/main_frame.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "frame_fixture.h"
 #include "platform/headless/headless_save_dialog.h"
 #include "platform/qt/view/qt_page_view.h"
@@ -41,7 +41,7 @@ protected:
     bool StartWith(const std::string& html) {
         WriteFile(m_dir / "page.htm", html);
         app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
         const bool started = app->InitInstance((m_dir / "page.htm").string());
         if (Window()) Window()->resize(800, 600);
@@ -49,7 +49,7 @@ protected:
         return started && View() && Widget();
     }
 
-    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
+    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         if (!Window() || Window()->MdiArea()->subWindowList().isEmpty()) return nullptr;
         return qobject_cast<QtPageView*>(Window()->MdiArea()->subWindowList().first()->widget());
@@ -178,8 +178,8 @@ TEST_F(SelectionGuiTest, APressOnALinkThatDragsSelectsInsteadOfFollowingIt) {
     // A click that does not move follows the link.
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, on);
     Settle();
-    ASSERT_NE(activeDocument, nullptr);
-    EXPECT_NE(activeDocument->PathName().find("other.htm"), std::string::npos);
+    ASSERT_NE(pages->Shown().document, nullptr);
+    EXPECT_NE(pages->Shown().document->PathName().find("other.htm"), std::string::npos);
 }
 
 TEST_F(SelectionGuiTest, FindBarSearchesAsYouTypeAcrossLinesWrapsAndSaysNotFound) {

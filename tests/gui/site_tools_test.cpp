@@ -27,7 +27,7 @@
 #include "app/find_in_pages.h"
 #include "app/main_frame.h"
 #include "app/page_search.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "frame_fixture.h"
 #include "platform/headless/headless_save_dialog.h"
 #include "platform/qt/dialogs/qt_find_in_pages_dialog.h"
@@ -95,7 +95,7 @@ protected:
 
     bool StartProgram(const std::string& page) {
         app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
         app->SetFindInPagesDialog(findDialog);
         // Made once the Qt application is there: the watcher's notifier
@@ -113,8 +113,8 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
 
-    CQuilletDoc* Doc() const { return activeDocument; }
-    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
+    CQuilletDoc* Doc() const { return pages->Shown().document; }
+    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         if (!Window()) return nullptr;
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
@@ -178,7 +178,7 @@ TEST_P(LiveReloadSave, ReloadsTheSamePageAtTheSamePlaceWithoutAHistoryStep) {
         EXPECT_EQ(View()->scrollY, scrollY);
         EXPECT_EQ(app->navHistory.count, historyCount);
         EXPECT_EQ(pages->Documents().size(), 1u);
-        EXPECT_EQ(CurrentUrl, "file://" + page.string());
+        EXPECT_EQ(pages->Shown().Url(), "file://" + page.string());
     }
     EXPECT_TRUE(messages.texts.empty());
 }

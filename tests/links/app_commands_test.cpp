@@ -28,9 +28,9 @@ TEST_F(AppCommands, FileOpenReplacesThePage) {
     EXPECT_EQ(dialogs.requests[0].filter, "HTML Documents (*.htm *.html)");
     EXPECT_TRUE(dialogs.requests[0].allFilesToo);
     EXPECT_TRUE(dialogs.requests[0].fileMustExist);
-    EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
+    EXPECT_EQ(host.shown.Url(), UrlOf("b.htm"));
     EXPECT_EQ(host.closes, std::vector<std::string>{PathOf("a.htm")});
-    EXPECT_EQ(host.Shown()->title, "B");
+    EXPECT_EQ(host.ShownFakePage()->title, "B");
     EXPECT_EQ(fs::current_path(), fs::path(m_dir));
     EXPECT_TRUE(messages.Texts().empty());
 }
@@ -55,14 +55,15 @@ TEST_F(AppCommands, FileOpenOfThePageAlreadyShownKeepsIt) {
         void BeginWaitCursor() override {}
         void EndWaitCursor() override {}
         void IdleUpdate() override {}
-        CMainFrame* Frame() override { return inner.Frame(); }
+        HistoryBox* HistoryTitles() override { return inner.HistoryTitles(); }
+        ShownPage& Shown() override { return inner.Shown(); }
     } sameHost(host, shown);
     dialogs.answer = PathOf("a.htm");
     FileOpen(settings, sameHost, dialogs, messages);
     EXPECT_TRUE(host.closes.empty());
     EXPECT_EQ(host.PageCount(), 1u);
-    EXPECT_EQ(activeDocument, shown);
-    EXPECT_EQ(CurrentUrl, UrlOf("a.htm"));
+    EXPECT_EQ(host.shown.document, shown);
+    EXPECT_EQ(host.shown.Url(), UrlOf("a.htm"));
 }
 
 TEST_F(AppCommands, FileOpenThatFailsOrIsCancelledKeepsThePageAndItsUrl) {
@@ -71,8 +72,8 @@ TEST_F(AppCommands, FileOpenThatFailsOrIsCancelledKeepsThePageAndItsUrl) {
     CQuilletDoc* shown = page->view.document;
     dialogs.answer = PathOf("gone.htm");
     FileOpen(settings, host, dialogs, messages);
-    EXPECT_EQ(CurrentUrl, UrlOf("a.htm"));
-    EXPECT_EQ(activeDocument, shown);
+    EXPECT_EQ(host.shown.Url(), UrlOf("a.htm"));
+    EXPECT_EQ(host.shown.document, shown);
     dialogs.answer.reset();
     FileOpen(settings, host, dialogs, messages);
     EXPECT_EQ(host.opens.size(), 2u);

@@ -67,10 +67,10 @@ protected:
     }
     void ExpectBOpenedAtPart() {
         ASSERT_EQ(host.opens.back(), PathOf("b.htm"));
-        FakeHost::Page* shown = host.Shown();
+        FakeHost::Page* shown = host.ShownFakePage();
         ASSERT_NE(shown, nullptr);
         // The page's URL and history entry are the page, not the place.
-        EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
+        EXPECT_EQ(host.shown.Url(), UrlOf("b.htm"));
         EXPECT_EQ(std::string(history.paths[history.current]), PathOf("b.htm"));
         EXPECT_EQ(std::string(history.urls[history.current]), UrlOf("b.htm"));
         // "part" first in page order is the <a name> at 500: 500 - 12.
@@ -122,8 +122,8 @@ TEST_F(FragmentOpens, AMissingTargetOpensThePageAtItsTop) {
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
     FollowLink(page->view, Services(), 50, 10);
     ASSERT_EQ(host.opens.back(), PathOf("b.htm"));
-    EXPECT_EQ(host.Shown()->view.scrollY, 0);
-    EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
+    EXPECT_EQ(host.ShownFakePage()->view.scrollY, 0);
+    EXPECT_EQ(host.shown.Url(), UrlOf("b.htm"));
 }
 
 // The real view: the page before its first full layout keeps the name; the

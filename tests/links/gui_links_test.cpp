@@ -26,7 +26,7 @@
 
 #include "app/hot_list_dialog.h"
 #include "app/main_frame.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "gui/frame_fixture.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
@@ -87,7 +87,7 @@ protected:
 
     bool StartProgram() {
         app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetPlatformServices(sound, dialogs, fonts, {});
         const bool started = app->InitInstance(std::nullopt);
         if (Window()) Window()->resize(800, 600);
@@ -100,8 +100,8 @@ protected:
     }
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
-    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
-    std::string Title() const { return activeDocument ? activeDocument->content.title : "(none)"; }
+    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    std::string Title() const { return pages->Shown().document ? pages->Shown().document->content.title : "(none)"; }
     QtPageView* Widget() const {
         QMdiArea* mdi = Window()->MdiArea();
         QMdiSubWindow* child = mdi->activeSubWindow();
@@ -152,7 +152,7 @@ TEST_F(LinksGui, AClickOnALinkOpensItsPage) {
     ASSERT_TRUE(StartProgram());
     ClickAnchor(0);
     EXPECT_EQ(Title(), "Bee");
-    EXPECT_EQ(CurrentUrl, "file://" + PathOf("b.htm"));
+    EXPECT_EQ(pages->Shown().Url(), "file://" + PathOf("b.htm"));
     EXPECT_EQ(pages->Documents().size(), 1u);
     EXPECT_EQ(Window()->MessageText(), "Document Done.");
     EXPECT_EQ(app->Ui().busy, 0);
@@ -231,7 +231,7 @@ TEST_F(LinksGui, ALinkToAPlaceInAnotherPageOpensItThere) {
     ASSERT_TRUE(StartProgram());
     ClickAnchor(0);
     ASSERT_EQ(Title(), "Bee");
-    EXPECT_EQ(CurrentUrl, "file://" + PathOf("b.htm"));
+    EXPECT_EQ(pages->Shown().Url(), "file://" + PathOf("b.htm"));
     const HtmlAnchor* target = View() ? FindFragmentTarget(*View()->document, "end") : nullptr;
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->y1, View()->layoutRect.top + 12);
@@ -474,7 +474,7 @@ TEST_F(LinksGui, AHotListEntryWithoutASchemeOpensTheFileBesideTheList) {
         Command(ID_HOT_LIST);
         EXPECT_EQ(Title(), std::string(entry) == "Bee" ? "Bee" : "Pellix demo");
     }
-    EXPECT_EQ(CurrentUrl, "file://" + PathOf("homepage.htm"));
+    EXPECT_EQ(pages->Shown().Url(), "file://" + PathOf("homepage.htm"));
 }
 
 TEST_F(LinksGui, FileOpenOfThePageShownKeepsShowingIt) {
@@ -485,7 +485,7 @@ TEST_F(LinksGui, FileOpenOfThePageShownKeepsShowingIt) {
     EXPECT_EQ(dialogs.asked, std::vector<std::string>{"Open"});
     EXPECT_EQ(Title(), "Home");
     EXPECT_EQ(pages->Documents().size(), 1u);
-    EXPECT_EQ(CurrentUrl, "file://" + PathOf("homepage.htm"));
+    EXPECT_EQ(pages->Shown().Url(), "file://" + PathOf("homepage.htm"));
     EXPECT_EQ(fs::current_path(), m_dir);
 }
 

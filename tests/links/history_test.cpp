@@ -14,7 +14,7 @@ class History : public LinkStage {
 protected:
     // Opens name by following a link from the page shown, as a user would.
     void Follow(const std::string& name) {
-        FakeHost::Page* page = host.Shown();
+        FakeHost::Page* page = host.ShownFakePage();
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(page->view.content.anchorHead) << "no link on " << page->path;
         HtmlAnchor* link = page->view.content.anchorHead;
@@ -23,7 +23,7 @@ protected:
         SetBox(link, 0, 0, 100, 20);
         FollowLink(page->view, Services(), 50, 10);
     }
-    std::string ShownTitle() { return host.Shown() ? host.Shown()->title : "(none)"; }
+    std::string ShownTitle() { return host.ShownFakePage() ? host.ShownFakePage()->title : "(none)"; }
     std::string Enabled() {
         return std::string(CanGoHome(history) ? "H" : "-") + (CanGoPrevious(history) ? "P" : "-") +
                (CanGoNext(history) ? "N" : "-");
@@ -81,7 +81,7 @@ TEST_F(History, APageReopensWhereItWasLeft) {
     history.scrollRange[0] = 2400;
     history.scrollPercent[0] = 40;
     GoInHistory(HistoryMove::Previous, history, host, ui);
-    const FakeView& view = host.Shown()->view;
+    const FakeView& view = host.ShownFakePage()->view;
     EXPECT_EQ(view.scrollCalls, (std::vector<FakeView::ScrollCall>{{4, 40, 2400}, {10, 0, 2400}}));
 }
 
@@ -91,19 +91,19 @@ TEST_F(History, AnEmptyScrollRangeIsRestoredAsOne) {
     Follow("b.htm");
     history.scrollRange[0] = 0;
     GoInHistory(HistoryMove::Home, history, host, ui);
-    EXPECT_EQ(host.Shown()->view.maxScrollY, 1);
+    EXPECT_EQ(host.ShownFakePage()->view.maxScrollY, 1);
 }
 
-TEST_F(History, AFailedOpenLeavesTheIndicesAndActiveDocument) {
+TEST_F(History, AFailedOpenLeavesTheIndicesAndTheShownPage) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");
-    CQuilletDoc* shown = activeDocument;
+    CQuilletDoc* shown = host.shown.document;
     fs::remove(PathOf("a.htm"));
     GoInHistory(HistoryMove::Previous, history, host, ui);
     EXPECT_EQ(history.current, 1);
     EXPECT_EQ(history.top, 1);
-    EXPECT_EQ(activeDocument, shown);
+    EXPECT_EQ(host.shown.document, shown);
     EXPECT_EQ(ShownTitle(), "B");
 }
 
@@ -163,7 +163,7 @@ TEST_F(History, ReloadAddsNoEntryAndLeavesTheBox) {
     Follow("b.htm");
     const auto box = frameHost.box;
     const int selection = frameHost.selection;
-    FakeView& view = host.Shown()->view;
+    FakeView& view = host.ShownFakePage()->view;
     ReloadPage(view, Services());
     EXPECT_EQ(history.count, 2);
     EXPECT_EQ(frameHost.box, box);
@@ -177,12 +177,12 @@ TEST_F(History, ReloadAddsNoEntryAndLeavesTheBox) {
 TEST_F(History, ReloadOfAPageThatIsGoneKeepsThePage) {
     WriteChain();
     OpenFirst("a.htm");
-    CQuilletDoc* shown = activeDocument;
+    CQuilletDoc* shown = host.shown.document;
     fs::remove(PathOf("a.htm"));
-    ReloadPage(host.Shown()->view, Services());
+    ReloadPage(host.ShownFakePage()->view, Services());
     EXPECT_EQ(host.PageCount(), 1u);
     EXPECT_TRUE(host.closes.empty());
-    EXPECT_EQ(activeDocument, shown);
+    EXPECT_EQ(host.shown.document, shown);
 }
 
 TEST_F(History, SelectingInTheHistoryBox) {
@@ -202,7 +202,7 @@ TEST_F(History, SelectingInTheHistoryBox) {
     EXPECT_EQ(ShownTitle(), "A");
     EXPECT_EQ(history.count, 4);
     EXPECT_EQ(history.current, 3);
-    EXPECT_EQ(host.Shown()->view.scrollCalls, (std::vector<FakeView::ScrollCall>{{4, 25, 800}, {10, 0, 800}}));
+    EXPECT_EQ(host.ShownFakePage()->view.scrollCalls, (std::vector<FakeView::ScrollCall>{{4, 25, 800}, {10, 0, 800}}));
     EXPECT_EQ(m_frame->lastHistorySelection, 0);
 }
 
@@ -215,7 +215,7 @@ TEST_F(History, SetupHomepageRestartsTheHistoryWithTheChosenPage) {
     fs::create_directories(PathOf("cache"));
     SetupHomepage(history, settings, host, dialogs, messages);
     EXPECT_EQ(settings.homePage, PathOf("home2.htm"));
-    EXPECT_EQ(CurrentUrl, UrlOf("home2.htm"));
+    EXPECT_EQ(host.shown.Url(), UrlOf("home2.htm"));
     EXPECT_EQ(history.count, 1);
     EXPECT_EQ(history.current, 0);
     EXPECT_STREQ(history.paths[0], PathOf("home2.htm").c_str());
@@ -246,13 +246,13 @@ TEST_F(History, SetupHomepageWhoseOpenFailsKeepsTheOldPageAsTheOnlyEntry) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");
-    CQuilletDoc* shown = activeDocument;
+    CQuilletDoc* shown = host.shown.document;
     dialogs.answer = PathOf("vanished.htm");
     SetupHomepage(history, settings, host, dialogs, messages);
     EXPECT_EQ(history.count, 1);
     EXPECT_STREQ(history.titles[0], "B");
-    EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
-    EXPECT_EQ(activeDocument, shown);
+    EXPECT_EQ(host.shown.Url(), UrlOf("b.htm"));
+    EXPECT_EQ(host.shown.document, shown);
     EXPECT_EQ(frameHost.box, std::vector<std::string>{"B"});
     // The missing page is reported by its open; there is no cache directory
     // to change into, and no message says there is none.

@@ -84,7 +84,7 @@ TEST_F(HotListCommand, GotoClosesTheDialogAndOpensTheEntry) {
     RunHotListCommand(dialogs, Services());
     EXPECT_TRUE(closed);
     EXPECT_EQ(host.opens.back(), PathOf("b.htm"));
-    EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
+    EXPECT_EQ(host.shown.Url(), UrlOf("b.htm"));
     EXPECT_EQ(host.PageCount(), 1u);
 }
 

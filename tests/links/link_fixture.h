@@ -4,7 +4,7 @@
 // in-memory frame window (history box, status line); a launcher, a sound
 // player, message boxes and dialogs that only record. Opening a page works
 // as the document's open does: the history look-up, the parse, the new entry
-// (not while reloading), and the new view becoming activeDocument.
+// (not while reloading), and the new view becoming the shown document.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "doc/document_content.h"
-#include "doc/document_template.h"
+#include "doc/shown_page.h"
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "platform/app_dialogs.h"
@@ -35,7 +35,7 @@
 #include "platform/headless/recording_sound_player.h"
 #include "platform/launcher.h"
 #include "view/link_following.h"
-#include "doc/ui_state.h"
+#include "view/ui_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "view/recording_message_box.h"
@@ -190,6 +190,7 @@ public:
         FakeView view;
     };
 
+    ShownPage& Shown() override { return shown; }
     CQuilletDoc* OpenDocument(const std::string& path) override {
         opens.push_back(path);
         auto page = std::make_unique<Page>();
@@ -197,18 +198,18 @@ public:
         page->path = path;
         page->view.document = token;
         page->view.ui = &m_ui;
-        // The view is made before the file is read, and becomes active then.
-        activeDocument = token;
+        // The view is made before the file is read, and becomes shown then.
+        shown.document = token;
         std::string title;
-        LookUpOpenedPath(m_history, path, title);
+        LookUpOpenedPath(m_history, path, title, shown);
         std::ifstream in(path, std::ios::binary);
         if (!in || !fs::is_regular_file(path)) return nullptr;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ParseDocument(page->view.content, text.data(), text.size());
         if (!page->view.content.title.empty()) title = page->view.content.title;
-        if (title.empty()) title = CurrentUrl;
+        if (title.empty()) title = shown.Url();
         page->title = title;
-        if (!m_ui.reloading) RecordOpen(m_history, path, title, frame);
+        if (!m_ui.reloading) RecordOpen(m_history, path, title, shown.Url(), frame);
         Page* raw = page.get();
         m_pages.push_back(std::move(page));
         if (onOpened) onOpened(*raw);
@@ -238,7 +239,7 @@ public:
     void BeginWaitCursor() override { ++waitDepth; ++waitBegins; }
     void EndWaitCursor() override { --waitDepth; }
     void IdleUpdate() override { busyAtIdle.push_back(m_ui.busy); }
-    CMainFrame* Frame() override { return frame; }
+    HistoryBox* HistoryTitles() override { return frame; }
 
     Page* PageOf(CQuilletDoc* document) {
         for (auto& page : m_pages) {
@@ -247,10 +248,12 @@ public:
         return nullptr;
     }
     // The one page open (the tests keep one at a time).
-    Page* Shown() { return m_pages.empty() ? nullptr : m_pages.back().get(); }
+    Page* ShownFakePage() { return m_pages.empty() ? nullptr : m_pages.back().get(); }
     size_t PageCount() const { return m_pages.size(); }
 
     CMainFrame* frame = nullptr;
+    // The page shown, as the document template keeps it.
+    ShownPage shown;
     std::vector<std::string> opens;
     std::vector<std::string> closes;
     std::vector<std::string> status;
@@ -274,8 +277,6 @@ protected:
         m_dir = fs::canonical(pattern).string();
         m_oldDir = fs::current_path().string();
         fs::current_path(m_dir);
-        activeDocument = nullptr;
-        SetCurrentUrl("");
         SetDefaultSettings(settings, m_dir);
         m_frame = std::make_unique<CMainFrame>(m_frameSettings);
         ASSERT_EQ(m_frame->OnCreate(frameHost), 0);
@@ -285,7 +286,6 @@ protected:
         host.frame = nullptr;
         if (m_frame) m_frame->OnDestroy();
         m_frame.reset();
-        activeDocument = nullptr;
         std::error_code ignored;
         fs::current_path(m_oldDir, ignored);
         fs::permissions(m_dir, fs::perms::owner_all, ignored);
@@ -308,7 +308,7 @@ protected:
     }
     // Opens name as the first page, as start-up does.
     FakeHost::Page* OpenFirst(const std::string& name) {
-        SetCurrentUrl(UrlOf(name));
+        host.shown.SetUrl(UrlOf(name));
         CQuilletDoc* doc = host.OpenDocument(PathOf(name));
         return host.PageOf(doc);
     }

@@ -136,24 +136,24 @@ TEST_F(LinkStage, APageLinkReplacesTheClickedPage) {
     CQuilletDoc* clicked = page->view.document;
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
     FollowLink(page->view, Services(), 50, 10);
-    EXPECT_EQ(CurrentUrl, UrlOf("b.htm"));
+    EXPECT_EQ(host.shown.Url(), UrlOf("b.htm"));
     EXPECT_EQ(host.closes, std::vector<std::string>{PathOf("a.htm")});
     EXPECT_EQ(host.PageCount(), 1u);
-    EXPECT_NE(activeDocument, clicked);
+    EXPECT_NE(host.shown.document, clicked);
     // busy was raised for the action and dropped at its end.
     ASSERT_GE(host.busyAtIdle.size(), 2u);
     EXPECT_EQ(host.busyAtIdle.front(), 1);
     EXPECT_EQ(host.busyAtIdle.back(), 0);
 }
 
-TEST_F(LinkStage, AFailedOpenKeepsThePageItsUrlAndActiveDocument) {
+TEST_F(LinkStage, AFailedOpenKeepsTheShownPageAndItsUrl) {
     WritePage("a.htm", "A", "<a href=\"missing.htm\">m</a>");
     FakeHost::Page* page = OpenFirst("a.htm");
     CQuilletDoc* clicked = page->view.document;
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
     FollowLink(page->view, Services(), 50, 10);
-    EXPECT_EQ(CurrentUrl, UrlOf("a.htm"));
-    EXPECT_EQ(activeDocument, clicked);
+    EXPECT_EQ(host.shown.Url(), UrlOf("a.htm"));
+    EXPECT_EQ(host.shown.document, clicked);
     EXPECT_TRUE(host.closes.empty());
 }
 
@@ -270,7 +270,7 @@ TEST_F(ImageMapClicks, AClickInsideARegionOpensItsTarget) {
     FakeHost::Page* page = OpenMapPage();
     FollowLink(page->view, Services(), 30, 40);  // offset 20, 30
     EXPECT_EQ(host.opens.back(), PathOf("maps/left.htm"));
-    EXPECT_EQ(CurrentUrl, UrlOf("maps/left.htm"));
+    EXPECT_EQ(host.shown.Url(), UrlOf("maps/left.htm"));
 }
 
 TEST_F(ImageMapClicks, AClickElsewhereOpensTheDefault) {
@@ -372,7 +372,7 @@ TEST_F(LinkStage, ARealProgramGetsAnOddFileNameAsOneArgument) {
     settings.mediaTable = {{".dat", script}};
     PosixLauncher real;
     LinkServices services{settings, host, real, sound, messages};
-    // CurrentUrl as File Open sets it is not normalised, so Reload hands the
+    // The shown URL as File Open sets it is not normalised, so Reload hands the
     // name on unchanged.
     OpenUrlByType(UrlOf(odd), true, services);
     for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -441,8 +441,8 @@ TEST_P(LinkedNamesWithDollarQuoteBang, TheClickReachesTheFileTheLinkNames) {
     for (const auto& path : sound.played) EXPECT_TRUE(fs::exists(path)) << path;
     if (host.opens.size() > before) {
         // The page's URL names its file, so Reload opens that file again.
-        EXPECT_EQ(CurrentUrl, UrlOf(c.file));
-        OpenUrlByType(CurrentUrl, true, Services());
+        EXPECT_EQ(host.shown.Url(), UrlOf(c.file));
+        OpenUrlByType(host.shown.Url(), true, Services());
         EXPECT_EQ(host.opens.back(), PathOf(c.file));
         EXPECT_EQ(host.PageCount(), 1u);
     }

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "gui/frame_fixture.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
@@ -141,7 +141,7 @@ protected:
     // it, in an 800 x 600 main window.
     bool StartProgram() {
         app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, &views);
+        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetPlatformServices(sounds, dialogs, fonts, {});
         const bool started = app->InitInstance(std::nullopt);
         if (Window()) {
@@ -152,7 +152,7 @@ protected:
         return started;
     }
 
-    CQuilletView* View() const { return pages ? pages->ViewOf(activeDocument) : nullptr; }
+    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         QMdiArea* mdi = Window()->MdiArea();
         QMdiSubWindow* child = mdi->activeSubWindow();
@@ -249,7 +249,7 @@ protected:
         EXPECT_EQ(Window()->MessageText(), kDocumentDone) << page;
         ASSERT_NE(View(), nullptr) << page;
         ASSERT_NE(Widget(), nullptr) << page;
-        ASSERT_EQ(CurrentUrl, FileUrlForPath(page)) << page << ": not opened";
+        ASSERT_EQ(pages->Shown().Url(), FileUrlForPath(page)) << page << ": not opened";
         ASSERT_EQ(View()->relayoutPending, 0) << page << ": not laid out";
     }
 

@@ -183,8 +183,7 @@ TEST_F(SaveCommandTest, UnwritableDirectoryReports) {
 
 TEST_F(SaveCommandTest, GivenPathIsWrittenWithoutTheDialog) {
     HeadlessSaveDialog dialog;
-    SaveMode = kSaveModeHtml;
-    EXPECT_TRUE(DoSave(*m_page, PathOf("out/given.htm"), true, dialog));
+    EXPECT_TRUE(DoSave(*m_page, kSaveModeHtml, PathOf("out/given.htm"), true, dialog));
     EXPECT_TRUE(dialog.requests.empty());
     EXPECT_TRUE(fs::exists(PathOf("out/given.htm")));
 }

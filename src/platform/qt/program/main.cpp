@@ -23,7 +23,7 @@
 #include "app/settings.h"
 #include "app/version.h"
 #include "app/viewer_app.h"
-#include "doc/document_template.h"
+#include "app/document_template.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/qt/frame/qt_main_window.h"
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     // is shown over whichever window is active.
     QtSaveDialog saveDialog(nullptr);
     QtPageViewFactory views(&viewer.printPageCount);
-    QuilletDocumentTemplate documents(viewer, settings, messages, &saveDialog, &views);
+    QuilletDocumentTemplate documents(viewer, settings, messages, &saveDialog, views);
     viewer.SetHelpDirectories(
         HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(), SourceTreeDir()));
     // Sounds, the application's dialogs and the font dialog of link following

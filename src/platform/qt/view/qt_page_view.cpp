@@ -32,8 +32,9 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
-#include "app/main_frame.h"
+#include "view/frame_parts.h"
 #include "platform/frame_host.h"
+#include "platform/headless/headless_device_context.h"
 #include "render/printing.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
@@ -352,7 +353,7 @@ std::function<void(QMenu&)>& QtPageClient::ContextMenuShownHook() {
 void QtPageClient::ShowContextMenu(const QPoint& p) {
     if (!m_view) return;
     const bool onLink = OpenContextMenuAt(*m_view, p.x(), p.y());
-    CMainFrame* frame = m_view->mainFrame;
+    PageFrame* frame = m_view->mainFrame;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pageContextMenu"));
     for (uint16_t id : ContextMenuCommands(onLink)) {
@@ -546,6 +547,11 @@ void QtPageView::BarReleased(QScrollBar* bar) {
 
 // Factory --------------------------------------------------------------------------
 
+DeviceContext& QtPageViewFactory::WindowlessScreen() {
+    static HeadlessDeviceContext context;
+    return context;
+}
+
 std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& frame, CQuilletView& view) {
     auto* window = dynamic_cast<QtChildWindow*>(&frame);
     if (!window) return nullptr;
@@ -573,7 +579,7 @@ std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& 
     // A momentary status text goes back to the idle text after a while,
     // unless something else was shown meanwhile.
     view.showMomentaryStatus = [page = QPointer<QtPageView>(widget), &view](const std::string& text) {
-        CMainFrame* mainFrame = view.mainFrame;
+        PageFrame* mainFrame = view.mainFrame;
         if (!mainFrame) return;
         mainFrame->SetStatusText(text);
         if (!page) return;

@@ -31,7 +31,7 @@
 #include <functional>
 #include <memory>
 
-#include "doc/document_template.h"
+#include "app/page_view_factory.h"
 #include "platform/qt/qt_device_context.h"
 #include "platform/qt/qt_view_window.h"
 #include "view/find_in_page.h"
@@ -161,6 +161,8 @@ public:
     explicit QtPageViewFactory(int16_t* printPageCount = nullptr)
         : m_printPageCount(printPageCount ? printPageCount : &m_ownCount) {}
     std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, CQuilletView& view) override;
+    // A headless context with its default metrics.
+    DeviceContext& WindowlessScreen() override;
 
 private:
     int16_t m_ownCount = 0;

@@ -1,8 +1,9 @@
 // The state of the user interface that the pointer handling, the picture
-// pass, Stop, Reload and the document's open share: one record, owned by the
-// application and given by reference to every page view it makes (and to
-// each document, which reads reloading). Everything runs on the
-// user-interface thread, so nothing here is touched from another thread.
+// pass, Stop, Reload and the page's open share: one record, owned by the
+// application and given by reference to every page view it makes (the
+// document template reads reloading when it records an open). Everything
+// runs on the user-interface thread, so nothing here is touched from another
+// thread.
 #pragma once
 
 #include <cstdint>

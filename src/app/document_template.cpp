@@ -1,16 +1,16 @@
 // Documented in document_template.h
-#include "doc/document_template.h"
+#include "app/document_template.h"
 
 #include <algorithm>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/viewer_app.h"
+#include "platform/form_control_host.h"
 #include "platform/frame_host.h"
-#include "platform/headless/headless_device_context.h"
+#include "render/layout_globals.h"
+#include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "doc/url.h"
-
-CQuilletDoc* activeDocument = nullptr;
 
 // One open page. The members go in reverse order: the platform view first,
 // then the view (its controls), the page window, the document last.
@@ -29,17 +29,11 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The context a page without a platform window makes its fonts on.
-HeadlessDeviceContext& WindowlessScreen() {
-    static HeadlessDeviceContext context;
-    return context;
-}
-
 }  // namespace
 
 // Documented in document_template.h
 QuilletDocumentTemplate::QuilletDocumentTemplate(CViewerApp& app, AppSettings& settings, MessageBox& messages,
-                                                 SaveDialog* saveDialog, PageViewFactory* views)
+                                                 SaveDialog* saveDialog, PageViewFactory& views)
     : m_app(app), m_settings(settings), m_messages(messages), m_saveDialog(saveDialog), m_views(views) {
     m_app.SetDocumentTemplate(this);
 }
@@ -51,55 +45,73 @@ QuilletDocumentTemplate::~QuilletDocumentTemplate() {
     if (m_app.Documents() == this) m_app.SetDocumentTemplate(nullptr);
 }
 
-// Documented in app/viewer_app.h
+// Documented in document_template.h
 CQuilletDoc* QuilletDocumentTemplate::OpenPage(const std::string& url, const std::string& path) {
+    return m_app.Navigation().ReplacePage(url, path, kSwapKeepUrl).opened;
+}
+
+// Documented in document_template.h
+CQuilletDoc* QuilletDocumentTemplate::OpenDocument(const std::string& path) {
     // Pages closed before are no longer on any call stack now.
     m_retired.clear();
-    SetCurrentUrl(url);
-    CQuilletDoc* const previousActive = activeDocument;
     CMainFrame* const mainFrame = m_app.MainFrame();
     FrameHost* const window = m_app.MainWindow();
+    NavHistory& history = m_app.navHistory;
 
     auto page = std::make_unique<Page>();
     DocumentEnvironment environment;
-    environment.history = &m_app.navHistory;
     environment.settings = &m_settings;
     environment.messages = &m_messages;
     environment.saveDialog = m_saveDialog;
-    environment.ui = &m_app.Ui();
-    environment.mainFrame = [app = &m_app] { return app->MainFrame(); };
+    environment.shown = &m_shown;
+    environment.sharedPalette = [app = &m_app]() -> SharedPalette* {
+        CMainFrame* frame = app->MainFrame();
+        return frame ? &frame->sharedPalette : nullptr;
+    };
     page->document = std::make_unique<CQuilletDoc>(std::move(environment));
     CQuilletDoc* const document = page->document.get();
 
     page->frame = std::make_unique<CHtmlChildWnd>();
     if (window) page->frame->Create(*window, FileNameOf(path));
-    page->frame->SetCloseQuery([document](CHtmlChildWnd& frame) { return document->CanCloseFrame(frame); });
-    document->SetFrame(page->frame.get());
+    page->frame->SetCloseQuery([document](CHtmlChildWnd&) { return document->CanCloseFrame(); });
+    document->SetCaption([frame = page->frame.get()](const std::string& title) {
+        if (frame->Host()) frame->Host()->SetTitle(title);
+    });
     document->SetTitle(FileNameOf(path));
 
-    page->view =
-        std::make_unique<CQuilletView>(m_settings, m_app.navHistory, m_app.Ui(), m_app.PageViewServices());
+    page->view = std::make_unique<CQuilletView>(m_settings, history, m_app.Ui(), m_app.PageViewServices());
     CQuilletView* const view = page->view.get();
     view->document = &document->content;
     view->pageDocument = document;
     view->mainFrame = mainFrame;
+    view->shownPage = &m_shown;
     if (mainFrame) view->sharedPalette = &mainFrame->sharedPalette;
     document->SetView(view);
+    document->SetFormControls(&view->formControls);
     // Before every full layout the caption becomes the page's URL.
-    view->beforeFullPass = [document] { document->SetTitle(CurrentUrl); };
-    if (m_views && page->frame->Host()) page->host = m_views->CreatePageView(*page->frame->Host(), *view);
+    view->beforeFullPass = [document, shown = &m_shown] { document->SetTitle(shown->Url()); };
+    if (page->frame->Host()) page->host = m_views.CreatePageView(*page->frame->Host(), *view);
     if (page->host) {
         view->window = &page->host->Window();
         view->AttachControls(page->host->Controls());
     }
-    view->OnCreate(page->host ? page->host->ScreenContext() : WindowlessScreen());
+    view->OnCreate(page->host ? page->host->ScreenContext() : m_views.WindowlessScreen());
+    // The view made last is the page the user works with.
+    m_shown.document = document;
 
-    if (!document->OnOpenDocument(path)) {
-        // The page shown before stays the page the user works with.
+    // A page seen before keeps the URL and title it was first opened with.
+    LookUpOpenedPath(history, path, document->content.title, m_shown);
+    if (mainFrame) mainFrame->SetStatusText(kReadingFilePrefix + path + " ... ");
+    if (!document->OnOpenDocument(path, m_shown.Url())) {
+        // Nothing is recorded; the page swap makes the page shown before the
+        // shown page again.
         Retire(std::move(page));
-        activeDocument = previousActive;
         return nullptr;
     }
+    ShowOpenedPage(*view, *document);
+    if (document->content.title.empty()) document->content.title = m_shown.Url();
+    if (m_app.Ui().reloading != 1) RecordOpen(history, path, document->content.title, m_shown.Url(), mainFrame);
+
     document->SetPathName(path);
     if (mainFrame) {
         mainFrame->AddPageTarget(view);
@@ -112,14 +124,30 @@ CQuilletDoc* QuilletDocumentTemplate::OpenPage(const std::string& url, const std
     m_pages.push_back(std::move(page));
     page.reset();
     for (std::unique_ptr<Page>& old : before) Retire(std::move(old));
-    activeDocument = document;
+    m_shown.document = document;
 
     m_pages.back()->frame->ShowMaximized();
     if (mainFrame) mainFrame->OnChildActivate();
     return document;
 }
 
-// Documented in app/viewer_app.h
+// Documented in document_template.h
+void QuilletDocumentTemplate::ShowOpenedPage(CQuilletView& view, const CQuilletDoc& document) {
+    view.textEncoding = document.textEncoding;
+    if (FormControlHost* controls = view.formControls.Host()) controls->SetTextEncoding(document.textEncoding);
+    view.OnCommand(ID_CREATE_CONTROLS);
+    view.relayoutPending = 1;
+    if (view.window) {
+        view.window->InvalidateAll(true);
+        view.window->Update();
+    }
+    if (view.postCommand)
+        view.postCommand(ID_LOAD_PAGE_PICTURES);
+    else
+        view.OnCommand(ID_LOAD_PAGE_PICTURES);
+}
+
+// Documented in document_template.h
 void QuilletDocumentTemplate::CloseAllDocuments() {
     std::vector<std::unique_ptr<Page>> pages = std::move(m_pages);
     m_pages.clear();
@@ -169,7 +197,7 @@ void QuilletDocumentTemplate::Retire(std::unique_ptr<Page> page) {
     }
     page->host.reset();
     if (page->frame) page->frame->Destroy();
-    if (page->document) page->document->SetFrame(nullptr);
-    if (activeDocument == page->document.get()) activeDocument = nullptr;
+    if (page->document) page->document->SetCaption(nullptr);
+    if (m_shown.document == page->document.get()) m_shown.document = nullptr;
     m_retired.push_back(std::move(page));
 }

@@ -1,0 +1,103 @@
+// The document template of the program: it assembles a page, a document
+// (CQuilletDoc) with its page window (CHtmlChildWnd) and its view
+// (CQuilletView), and keeps only one page open: every successful open
+// closes the page shown before. It holds the shown page (doc/shown_page.h),
+// the document and URL of the page the user works with.
+//
+// Opening a page runs, in this order: the history look-up (a file seen
+// before keeps its URL and title), the "Reading file: " status text, the
+// document's read and parse (with the local pictures), the view's part (the
+// text encoding, the form controls, the first full layout and paint, the
+// posted picture pass), and the history record.
+//
+// The view's platform window comes from a PageViewFactory
+// (app/page_view_factory.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/page_view_factory.h"
+#include "doc/quillet_doc.h"
+#include "doc/shown_page.h"
+
+class CViewerApp;
+class CQuilletView;
+class MessageBox;
+class SaveDialog;
+struct AppSettings;
+
+// The document template: document CQuilletDoc, frame CHtmlChildWnd, view
+// CQuilletView. It owns the shown page.
+class DocumentTemplate {
+public:
+    virtual ~DocumentTemplate() = default;
+
+    // The page shown: its document and URL.
+    virtual ShownPage& Shown() = 0;
+    // Opens the file at path as the page shown, url becoming the shown URL
+    // first (the base of the page's relative references), through the page
+    // swap (NavigationHost::ReplacePage, kSwapKeepUrl). Returns the new
+    // document, or null when the file cannot be opened (the page shown
+    // before then stays, the URL stays url).
+    virtual CQuilletDoc* OpenPage(const std::string& url, const std::string& path) = 0;
+    // The open itself, for the page swap: makes the document, its page window
+    // and its view, reads the file with the shown URL as its base, and then
+    // closes the page that was shown before, the new page becoming the shown
+    // one. Returns the new document, or null when the file cannot be opened
+    // (the new page is gone again; the page before is still open, and the
+    // swap makes it the shown page again).
+    virtual CQuilletDoc* OpenDocument(const std::string& path) = 0;
+    // Closes every page without asking (the program is ending).
+    virtual void CloseAllDocuments() = 0;
+};
+
+class QuilletDocumentTemplate final : public DocumentTemplate {
+public:
+    // app, messages, the dialog and the factory must outlive the template;
+    // saveDialog may be null. The template registers itself with
+    // app and unregisters when it goes.
+    QuilletDocumentTemplate(CViewerApp& app, AppSettings& settings, MessageBox& messages, SaveDialog* saveDialog,
+                            PageViewFactory& views);
+    ~QuilletDocumentTemplate() override;
+    QuilletDocumentTemplate(const QuilletDocumentTemplate&) = delete;
+    QuilletDocumentTemplate& operator=(const QuilletDocumentTemplate&) = delete;
+
+    // Documented above. A new page window is shown maximized once its
+    // document has been read.
+    ShownPage& Shown() override { return m_shown; }
+    CQuilletDoc* OpenPage(const std::string& url, const std::string& path) override;
+    CQuilletDoc* OpenDocument(const std::string& path) override;
+    void CloseAllDocuments() override;
+    // Closes the page of document (its window, view, controls, then the
+    // document). Does nothing for a document that is not open.
+    void CloseDocument(CQuilletDoc* document);
+
+    // The open pages' documents, oldest first (one, or none, between opens).
+    std::vector<CQuilletDoc*> Documents() const;
+    // The view of an open document, or null.
+    CQuilletView* ViewOf(const CQuilletDoc* document) const;
+
+private:
+    struct Page;
+    // The view's part of an open, once the document has read its page: the
+    // page's text encoding, the form controls, a full layout with the window
+    // painted at once, and the picture pass, posted (run now without a
+    // platform window).
+    static void ShowOpenedPage(CQuilletView& view, const CQuilletDoc& document);
+    // Unhooks and destroys everything of page except its objects, which are
+    // kept until the next open (a page may close from inside its own
+    // handler, whose object must live until that handler returns).
+    void Retire(std::unique_ptr<Page> page);
+
+    CViewerApp& m_app;
+    AppSettings& m_settings;
+    MessageBox& m_messages;
+    SaveDialog* m_saveDialog;
+    PageViewFactory& m_views;
+    ShownPage m_shown;
+    std::vector<std::unique_ptr<Page>> m_pages;
+    std::vector<std::unique_ptr<Page>> m_retired;
+};

@@ -1,0 +1,38 @@
+// The platform part of a page's view, made by the platform layer for the
+// document template: PageViewHost is one page's window with its controls
+// host and a context to make the view's fonts on; PageViewFactory makes
+// one for a page window frame and a view (the Qt layer gives the program's),
+// and the context a page without a platform window makes its fonts on.
+#pragma once
+
+#include <memory>
+
+class ChildFrameHost;
+class CQuilletView;
+class DeviceContext;
+class FormControlHost;
+class ViewWindow;
+
+// Destroying it detaches the platform window from the view (no event reaches
+// the view afterwards).
+class PageViewHost {
+public:
+    virtual ~PageViewHost() = default;
+    virtual ViewWindow& Window() = 0;
+    // Where the form controls are made; may be null.
+    virtual FormControlHost* Controls() = 0;
+    // A context with the screen's fonts and resolution, for window creation.
+    virtual DeviceContext& ScreenContext() = 0;
+};
+
+class PageViewFactory {
+public:
+    virtual ~PageViewFactory() = default;
+    // Puts a view window for view into the page window frame and connects
+    // its events (paint, resize, keys, pointer, wheel, scroll bars,
+    // activation, posted commands) to view. Null when it cannot be made.
+    virtual std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, CQuilletView& view) = 0;
+    // The context of a page that got no view window (its page window or the
+    // view window could not be made): the page is laid out on nothing.
+    virtual DeviceContext& WindowlessScreen() = 0;
+};
