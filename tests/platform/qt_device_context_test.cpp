@@ -322,6 +322,82 @@ TEST_F(QtLayer, APictureRecordsTextAsTextAndReplaysItAsDrawn) {
     EXPECT_EQ(inkedColumns(replayed), inkedColumns(direct));
 }
 
+// Runs of every kind recorded into a picture and replayed draw the pixels
+// the same runs draw straight onto an image: runs the picture keeps as one
+// string (plain words, underlined links) and runs it must keep character by
+// character (ligature pairs, soft hyphens and control bytes inside the run). The plain runs take a few
+// records, not one a character.
+struct PictureRunCase {
+    const char* name;
+    const char* text;
+    TextEncoding encoding;
+    bool underline;
+    size_t mostBytes;  // the picture's size at most; 0: no bound
+};
+
+void PrintTo(const PictureRunCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+const PictureRunCase kPictureRuns[] = {
+    {"PlainSentence", "The quick brown fox jumps over the lazy dog, 0123456789 times. ",
+     TextEncoding::Windows1252, false, 1100},
+    {"UnderlinedLink", "Back to the top of the page", TextEncoding::Windows1252, true, 1100},
+    {"LigaturePairs", "office affluent fjord waffle", TextEncoding::Windows1252, false, 0},
+    {"SoftHyphenAndControls", "hy\xADphen\x01ated\x7F words", TextEncoding::Windows1252, false, 0},
+    {"Utf8Accents", "caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9", TextEncoding::Utf8, false, 1100},
+};
+
+class PictureRunTest : public QtLayer, public testing::WithParamInterface<PictureRunCase> {};
+
+// Returns the font's ascent.
+int DrawPictureRun(QPainter& painter, const PictureRunCase& c) {
+    QtDeviceContext dc(painter);
+    dc.SetTextEncoding(c.encoding);
+    StyleFontSpec spec = Spec("Times New Roman", -40);
+    spec.underline = c.underline ? 1 : 0;
+    auto font = dc.CreateFont(spec);
+    dc.SelectFont(font.get());
+    dc.SetBkColor(kWhite);
+    dc.TextOut(10, 10, c.text, int(std::strlen(c.text)));
+    const int ascent = dc.GetTextMetrics().ascent;
+    dc.SelectFont(nullptr);
+    return ascent;
+}
+
+TEST_P(PictureRunTest, ReplayedPictureDrawsWhatTheImageGets) {
+    const PictureRunCase& c = GetParam();
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        DrawPictureRun(painter, c);
+    }
+    if (c.mostBytes) {
+        EXPECT_LE(picture.size(), c.mostBytes);
+    }
+    int ascent = 0;
+    QImage direct(1400, 70, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        ascent = DrawPictureRun(painter, c);
+    }
+    QImage replayed(direct.size(), QImage::Format_RGB32);
+    replayed.fill(Qt::white);
+    {
+        QPainter painter(&replayed);
+        painter.drawPicture(0, 0, picture);
+    }
+    // Above the baseline: the glyphs' bodies, where a glyph out of place
+    // shows (the underline below is drawn each its own way).
+    int differing = 0;
+    for (int y = 0; y < 10 + ascent; ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            differing += (qGray(direct.pixel(x, y)) < 128) != (qGray(replayed.pixel(x, y)) < 128);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PictureRunTest, testing::ValuesIn(kPictureRuns),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(QtLayer, TextColourHoldsAcrossPainterRestarts) {
     QImage image(200, 40, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,19 +96,12 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
     const QtDeviceFont& font = SelectedFont();
     const QRawFont& raw = font.RawFont();
     if (m_recordsText || !raw.isValid()) {
-        TextOutByCharacter(x, y, text, count);
+        if (!m_recordsText || !raw.isValid() || !TextOutAsString(x, y, text, count))
+            TextOutByCharacter(x, y, text, count);
         return;
     }
-    m_characters.clear();
-    m_offsets.clear();
-    // The sum of the advances is the measured width (GetTextExtent).
-    const int width = font.ForEachCharacter(text, count, m_encoding, [&](char32_t character, int offset, int) {
-        if (IsInvisibleControl(character)) return;
-        // A soft hyphen is shown, as the page bytes are drawn as they stand.
-        if (character == U'\u00AD') character = U'-';
-        m_characters.push_back(character);
-        m_offsets.push_back(offset);
-    });
+    int width = 0;
+    CollectCharacters(font, text, count, &width);
     if (!LookUpGlyphs(font)) {
         TextOutByCharacter(x, y, text, count);
         return;
@@ -153,6 +147,63 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
             m_painter.fillRect(QRect(x, baseline - decoration.strikeOutPos, width, decoration.thickness),
                                m_textColour);
     }
+}
+
+void QtDeviceContext::CollectCharacters(const QtDeviceFont& font, const char* text, int count, int* width) {
+    m_characters.clear();
+    m_offsets.clear();
+    // The sum of the advances is the measured width (GetTextExtent).
+    *width = font.ForEachCharacter(text, count, m_encoding, [&](char32_t character, int offset, int) {
+        if (IsInvisibleControl(character)) return;
+        // A soft hyphen is shown, as the page bytes are drawn as they stand.
+        if (character == U'\u00AD') character = U'-';
+        m_characters.push_back(character);
+        m_offsets.push_back(offset);
+    });
+}
+
+bool QtDeviceContext::TextOutAsString(int x, int y, const char* text, int count) {
+    const QtDeviceFont& font = SelectedFont();
+    int width = 0;
+    CollectCharacters(font, text, count, &width);
+    if (m_characters.empty() || !LookUpGlyphs(font)) return false;
+    for (size_t i = 0; i < m_indexes.size(); ++i) {
+        // A character the font lacks is drawn from the fallback, alone.
+        if (m_indexes[i] == 0 && m_characters[i] != U' ') return false;
+    }
+    // The string is laid out as the picture's player will lay it out again:
+    // only when that puts this font's own glyph of every character at its
+    // table position (no ligature, no fallback, no shaping that moves a
+    // glyph) does the one string stand for the characters drawn one by one.
+    const QString string = QString::fromUcs4(m_characters.data(), qsizetype(m_characters.size()));
+    QTextLayout layout(string, font.Font(), m_painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return false;
+    }
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1) return false;
+    const QList<quint32> glyphs = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    if (glyphs.size() != qsizetype(m_indexes.size()) || positions.size() != glyphs.size()) return false;
+    if (runs.front().rawFont().familyName() != font.RawFont().familyName()) return false;
+    const qreal start = positions.front().x();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] != m_indexes[size_t(i)]) return false;
+        if (std::abs(positions[i].x() - start - m_offsets[size_t(i)]) > 0.001) return false;
+    }
+    const TextMetrics metrics = font.Metrics();
+    m_painter.fillRect(QRect(x, y, width, metrics.height), m_background);
+    m_painter.setFont(font.Font());
+    UseTextPen();
+    m_painter.drawText(QPoint(x, y + metrics.ascent), string);
+    return true;
 }
 
 void QtDeviceContext::TextOutByCharacter(int x, int y, const char* text, int count) {

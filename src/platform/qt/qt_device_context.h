@@ -6,7 +6,9 @@
 // background colour, so what is drawn is exactly as wide as GetTextExtent
 // says; no shaping, ligatures or kerning move a glyph. Characters missing
 // from the font are drawn one by one from fontconfig's fallback, at the same
-// positions. Lines are one pixel wide and not anti-aliased.
+// positions. Lines are one pixel wide and not anti-aliased. A picture (the
+// print preview's pages) gets text, not glyph runs: a run as one string when
+// Qt lays it out at the same positions, else character by character.
 #pragma once
 
 #include <QColor>
@@ -59,6 +61,14 @@ private:
     // Draws the run one character at a time through QPainter::drawText: for
     // runs the glyph run cannot carry (no raw font, surrogate pairs).
     void TextOutByCharacter(int x, int y, const char* text, int count);
+    // A picture's run: the whole run as one string, when Qt lays that string
+    // out glyph for glyph as the characters drawn one by one (a picture keeps
+    // one record instead of one a character, and its player shapes one
+    // string). False, with nothing drawn, when it would not.
+    bool TextOutAsString(int x, int y, const char* text, int count);
+    // Fills m_characters and m_offsets with the drawn characters of the run
+    // and their table positions; width gets the measured width.
+    void CollectCharacters(const QtDeviceFont& font, const char* text, int count, int* width);
     // Fills m_indexes with the glyphs of m_characters. False when the run
     // must be drawn character by character instead.
     bool LookUpGlyphs(const QtDeviceFont& font);
