@@ -398,6 +398,69 @@ TEST_P(PictureRunTest, ReplayedPictureDrawsWhatTheImageGets) {
 INSTANTIATE_TEST_SUITE_P(Runs, PictureRunTest, testing::ValuesIn(kPictureRuns),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A run drawn again with the same font, colours and bytes is copied from the
+// picture kept of it: the copies must be the pixels the first drawing made,
+// wherever the run lands, for runs that can be kept (plain, underlined, UTF-8,
+// controls and a soft hyphen) and those whose ink leaves their cell (a large
+// italic, a taller character of the fallback font), under a whole-pixel
+// translation and a fractional one (which draws every run anew).
+struct RepeatedRunCase {
+    const char* name;
+    const char* text;  // unlike any other test's, so that this test sees its first drawing
+    TextEncoding encoding;
+    bool italic;
+    bool underline;
+    int height;
+    QPointF shift;
+};
+
+void PrintTo(const RepeatedRunCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+const RepeatedRunCase kRepeatedRuns[] = {
+    {"Plain", "Repeated plain words of a line", TextEncoding::Windows1252, false, false, -16, {0, 0}},
+    {"Underlined", "A repeated link here", TextEncoding::Windows1252, false, true, -16, {0, 0}},
+    {"Utf8Accents", "r\xC3\xA9p\xC3\xA9t\xC3\xA9 na\xC3\xAFve", TextEncoding::Utf8, false, false, -20, {0, 0}},
+    {"FallbackCharacter", "snow \xE2\x98\x83 man", TextEncoding::Utf8, false, false, -20, {0, 0}},
+    {"ControlsAndSoftHyphen", "re\xADpeat\x01" "ed\x7F", TextEncoding::Windows1252, false, false, -16, {0, 0}},
+    {"OverhangingItalic", "ffff repeated italic fff", TextEncoding::Windows1252, true, false, -48, {0, 0}},
+    {"WholePixelShift", "Repeated under a move", TextEncoding::Windows1252, false, false, -16, {3, 5}},
+    {"FractionalShift", "Repeated under half a pixel", TextEncoding::Windows1252, false, false, -16, {0.5, 0}},
+};
+
+class RepeatedRunTest : public QtLayer, public testing::WithParamInterface<RepeatedRunCase> {};
+
+TEST_P(RepeatedRunTest, RunsDrawnAgainGiveThePixelsOfTheFirstDrawing) {
+    const RepeatedRunCase& c = GetParam();
+    StyleFontSpec spec = Spec("Times New Roman", c.height);
+    spec.italic = c.italic ? 1 : 0;
+    spec.underline = c.underline ? 1 : 0;
+    const int count = int(std::strlen(c.text));
+    constexpr int kBand = 100;
+    auto draw = [&](QImage& image, std::initializer_list<int> tops) {
+        QPainter painter(&image);
+        painter.translate(c.shift);
+        QtDeviceContext dc(painter);
+        dc.SetTextEncoding(c.encoding);
+        auto font = dc.CreateFont(spec);
+        dc.SelectFont(font.get());
+        dc.SetBkColor(kWhite);
+        dc.SetTextColor(MakeRgb(0, 0, 160));
+        for (const int top : tops) dc.TextOut(30, top + 20, c.text, count);
+        dc.SelectFont(nullptr);
+    };
+    QImage first(900, kBand, QImage::Format_RGB32);
+    first.fill(QColor(192, 192, 192));
+    draw(first, {0});
+    QImage again(900, 3 * kBand, QImage::Format_RGB32);
+    again.fill(QColor(192, 192, 192));
+    draw(again, {0, kBand, 2 * kBand});
+    for (int band = 0; band < 3; ++band)
+        EXPECT_EQ(again.copy(0, band * kBand, first.width(), kBand), first) << "drawing " << band + 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RepeatedRunTest, testing::ValuesIn(kRepeatedRuns),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(QtLayer, TextColourHoldsAcrossPainterRestarts) {
     QImage image(200, 40, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -10,8 +10,11 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -19,6 +22,38 @@ QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // -1, 0 or 1.
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// The pictures of drawn runs, for the runs that are drawn again: a window
+// repaints the same lines of text (a repaint of a band, an uncovered part of
+// the page), and copying a run's cell costs a small part of drawing its
+// glyphs one by one through Qt. A run is kept the second time it is drawn,
+// so that a page drawn once keeps nothing; the pictures are dropped all
+// together once they pass kBudgetBytes. One set per thread, as painting may
+// run on several.
+struct RunPictures {
+    static constexpr size_t kBudgetBytes = size_t(4) << 20;
+    static constexpr size_t kMostSeen = 50000;
+    // A run's key: its font's render key, colours, encoding and bytes. A null
+    // picture: the run cannot be kept (ink outside its cell).
+    std::unordered_map<std::string, QImage> pictures;
+    std::unordered_set<std::string> seenOnce;
+    size_t bytes = 0;
+
+    void Clear() {
+        pictures.clear();
+        seenOnce.clear();
+        bytes = 0;
+    }
+};
+
+RunPictures& ThreadRunPictures() {
+    thread_local RunPictures pictures;
+    return pictures;
+}
+
+// The largest cell kept as a picture.
+constexpr int kMostPictureWidth = 2048;
+constexpr int kMostPictureHeight = 256;
 
 }  // namespace
 
@@ -55,7 +90,7 @@ void QtDeviceContext::SetTextColor(ColorRef colour) {
     const QColor c = ToQColor(colour);
     if (c == m_textColour) return;
     m_textColour = c;
-    m_textPen = QPen(c);
+    m_textPenStale = true;
 }
 
 // Documented in device_context.h
@@ -65,6 +100,10 @@ void QtDeviceContext::UseTextPen() {
     // The painter may have begun again (a window's painter does for each
     // paint event) or drawn a line with another pen since the last run; a
     // pen equal to the text pen is left as it is.
+    if (m_textPenStale) {
+        m_textPen = QPen(m_textColour);
+        m_textPenStale = false;
+    }
     if (m_painter.pen() != m_textPen) m_painter.setPen(m_textPen);
 }
 
@@ -100,6 +139,7 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
             TextOutByCharacter(x, y, text, count);
         return;
     }
+    if (m_keepsRuns && m_selected && TextOutFromPicture(x, y, text, count)) return;
     int width = 0;
     CollectCharacters(font, text, count, &width);
     if (!LookUpGlyphs(font)) {
@@ -160,6 +200,88 @@ void QtDeviceContext::CollectCharacters(const QtDeviceFont& font, const char* te
         m_characters.push_back(character);
         m_offsets.push_back(offset);
     });
+}
+
+bool QtDeviceContext::DrawsRunPictures() {
+    const QPaintDevice* device = m_painter.device();
+    if (device == nullptr) return false;
+    if (device != m_checkedDevice) {
+        const int type = device->devType();
+        m_rasterDevice = device->devicePixelRatio() == 1.0 &&
+                         (type == QInternal::Image || type == QInternal::Widget || type == QInternal::Pixmap);
+        m_checkedDevice = device;
+    }
+    if (!m_rasterDevice) return false;
+    if (m_painter.compositionMode() != QPainter::CompositionMode_SourceOver || m_painter.opacity() != 1.0)
+        return false;
+    const QTransform transform = m_painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate) return false;
+    return transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
+}
+
+QImage QtDeviceContext::DrawRunPicture(const char* text, int count, int width) const {
+    const int height = SelectedFont().Metrics().height;
+    if (width <= 0 || height <= 0 || width > kMostPictureWidth || height > kMostPictureHeight) return {};
+    // The run is drawn with a margin of a cell's height all round; any ink
+    // there is ink the cell alone would not hold.
+    const int margin = height;
+    QImage work(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    if (work.isNull()) return {};
+    work.fill(Qt::transparent);
+    {
+        QPainter painter(&work);
+        painter.setRenderHints(m_painter.renderHints());
+        QtDeviceContext drawer(painter);
+        drawer.m_keepsRuns = false;
+        drawer.m_encoding = m_encoding;
+        drawer.m_selected = m_selected;
+        drawer.m_textColour = m_textColour;
+        drawer.m_textPenStale = true;
+        drawer.m_background = m_background;
+        drawer.TextOut(margin, margin, text, count);
+    }
+    const QRect cell(margin, margin, width, height);
+    for (int y = 0; y < work.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(work.constScanLine(y));
+        const bool inCellRows = y >= cell.top() && y <= cell.bottom();
+        for (int x = 0; x < work.width(); ++x) {
+            if (inCellRows && x == cell.left()) x = cell.right() + 1;
+            if (x < work.width() && qAlpha(row[x]) != 0) return {};
+        }
+    }
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (m_painter.device()->devType() == QInternal::Image) {
+        const QImage::Format target = static_cast<const QImage*>(m_painter.device())->format();
+        if (target == QImage::Format_RGB32) format = target;
+    }
+    return work.copy(cell).convertToFormat(format);
+}
+
+bool QtDeviceContext::TextOutFromPicture(int x, int y, const char* text, int count) {
+    if (!DrawsRunPictures()) return false;
+    const QtDeviceFont& font = SelectedFont();
+    const uint32_t head[3] = {font.RenderId(), m_textColour.rgb(), m_background.rgb()};
+    m_runKey.assign(reinterpret_cast<const char*>(head), sizeof head);
+    m_runKey += m_encoding == TextEncoding::Utf8 ? 'u' : 'w';
+    m_runKey.append(text, size_t(count));
+    RunPictures& kept = ThreadRunPictures();
+    if (auto it = kept.pictures.find(m_runKey); it != kept.pictures.end()) {
+        if (it->second.isNull()) return false;
+        m_painter.drawImage(QPoint(x, y), it->second);
+        return true;
+    }
+    // The first time, the run is only noted.
+    if (kept.seenOnce.size() >= RunPictures::kMostSeen) kept.seenOnce.clear();
+    if (kept.seenOnce.insert(m_runKey).second) return false;
+    kept.seenOnce.erase(m_runKey);
+    QImage picture = DrawRunPicture(text, count, font.Measure(text, count, m_encoding));
+    const size_t cost = size_t(picture.sizeInBytes()) + m_runKey.size() + 64;
+    if (kept.bytes + cost > RunPictures::kBudgetBytes) kept.Clear();
+    kept.bytes += cost;
+    const QImage& stored = kept.pictures.emplace(m_runKey, std::move(picture)).first->second;
+    if (stored.isNull()) return false;
+    m_painter.drawImage(QPoint(x, y), stored);
+    return true;
 }
 
 bool QtDeviceContext::TextOutAsString(int x, int y, const char* text, int count) {

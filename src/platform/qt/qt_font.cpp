@@ -129,6 +129,28 @@ const QRawFont& QtDeviceFont::RawFont() const { return DrawingData().raw; }
 const QtDeviceFont::Decoration& QtDeviceFont::DecorationMetrics() const { return DrawingData().decoration; }
 
 // Documented in qt_font.h
+const std::string& QtDeviceFont::RenderKey() const {
+    if (m_renderKey.empty()) {
+        const TextMetrics metrics = Metrics();
+        m_renderKey = Font().key().toStdString();
+        for (const int value : {metrics.ascent, metrics.descent, metrics.height}) {
+            m_renderKey += ';';
+            m_renderKey += std::to_string(value);
+        }
+    }
+    return m_renderKey;
+}
+
+// Documented in qt_font.h
+uint32_t QtDeviceFont::RenderId() const {
+    if (m_renderId == 0) {
+        thread_local std::unordered_map<std::string, uint32_t> ids;
+        m_renderId = ids.emplace(RenderKey(), uint32_t(ids.size() + 1)).first->second;
+    }
+    return m_renderId;
+}
+
+// Documented in qt_font.h
 uint32_t QtDeviceFont::GlyphIndex(char32_t character) const {
     Drawing& drawing = DrawingData();
     uint32_t* slot;

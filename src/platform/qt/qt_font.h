@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/device_context.h"
@@ -90,6 +91,12 @@ public:
         int thickness = 1;
     };
     const Decoration& DecorationMetrics() const;
+    // What tells this font's drawing from another's (the resolved QFont and
+    // the cell metrics), for keys of drawn runs; made once.
+    const std::string& RenderKey() const;
+    // A number for RenderKey, the same for every font of the thread with the
+    // same key (keys of drawn runs carry it instead of the key).
+    uint32_t RenderId() const;
 
 private:
     // The drawing data of a font, made on first use.
@@ -122,6 +129,8 @@ private:
     mutable std::array<int, 256> m_byteAdvance;  // -1: not measured yet
     mutable std::unordered_map<char32_t, int> m_advanceCache;
     mutable std::unique_ptr<Drawing> m_drawing;
+    mutable std::string m_renderKey;
+    mutable uint32_t m_renderId = 0;  // 0: not given yet
 };
 
 // Whether a character converts to a QString of its own, and is looked up in
