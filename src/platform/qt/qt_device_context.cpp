@@ -27,22 +27,46 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 // repaints the same lines of text (a repaint of a band, an uncovered part of
 // the page), and copying a run's cell costs a small part of drawing its
 // glyphs one by one through Qt. A run is kept the second time it is drawn,
-// so that a page drawn once keeps nothing; the pictures are dropped all
-// together once they pass kBudgetBytes. One set per thread, as painting may
-// run on several.
+// so that a page drawn once keeps little. The pictures live in two
+// generations of at most kGenerationBytes each: a picture used is moved into
+// the current one, and when that is full the older is dropped, so the
+// pictures of what the window shows stay while those of pages and places
+// left behind go. One set per thread, as painting may run on several.
 struct RunPictures {
-    static constexpr size_t kBudgetBytes = size_t(4) << 20;
-    static constexpr size_t kMostSeen = 50000;
-    // A run's key: its font's render key, colours, encoding and bytes. A null
+    static constexpr size_t kGenerationBytes = size_t(2) << 20;
+    static constexpr size_t kMostSeen = 20000;
+    // A run's key: its font's render id, colours, encoding and bytes. A null
     // picture: the run cannot be kept (ink outside its cell).
-    std::unordered_map<std::string, QImage> pictures;
+    struct Generation {
+        std::unordered_map<std::string, QImage> pictures;
+        size_t bytes = 0;
+    };
+    Generation current;
+    Generation older;
     std::unordered_set<std::string> seenOnce;
-    size_t bytes = 0;
 
-    void Clear() {
-        pictures.clear();
-        seenOnce.clear();
-        bytes = 0;
+    static size_t CostOf(const std::string& key, const QImage& picture) {
+        return size_t(picture.sizeInBytes()) + key.size() + 64;
+    }
+    // The picture of key, moved into the current generation; null when there
+    // is none.
+    const QImage* Find(const std::string& key) {
+        if (auto it = current.pictures.find(key); it != current.pictures.end()) return &it->second;
+        auto it = older.pictures.find(key);
+        if (it == older.pictures.end()) return nullptr;
+        QImage picture = std::move(it->second);
+        older.bytes -= CostOf(key, picture);
+        older.pictures.erase(it);
+        return &Keep(key, std::move(picture));
+    }
+    const QImage& Keep(const std::string& key, QImage picture) {
+        const size_t cost = CostOf(key, picture);
+        if (current.bytes + cost > kGenerationBytes) {
+            older = std::move(current);
+            current = Generation();
+        }
+        current.bytes += cost;
+        return current.pictures.insert_or_assign(key, std::move(picture)).first->second;
     }
 };
 
@@ -53,14 +77,13 @@ RunPictures& ThreadRunPictures() {
 
 // The largest cell kept as a picture.
 constexpr int kMostPictureWidth = 2048;
-constexpr int kMostPictureHeight = 256;
+constexpr int kMostPictureHeight = 64;
 
 }  // namespace
 
 // Documented in qt_device_context.h
 QtDeviceContext::QtDeviceContext(QPainter& painter)
     : m_painter(painter),
-      m_defaultFont(StyleFontSpec{}, painter.device()),
       // A picture (the print preview records its pages as pictures) keeps
       // a glyph run as the outline of every glyph, some megabytes a page,
       // but text as text.
@@ -70,7 +93,13 @@ QtDeviceContext::QtDeviceContext(QPainter& painter)
 QtDeviceContext::~QtDeviceContext() = default;
 
 // Documented in qt_device_context.h
-const QtDeviceFont& QtDeviceContext::SelectedFont() const { return m_selected ? *m_selected : m_defaultFont; }
+const QtDeviceFont& QtDeviceContext::SelectedFont() const {
+    if (m_selected) return *m_selected;
+    // Made when first needed: most contexts draw with selected fonts only.
+    // The painter, and so its device, outlives the context.
+    if (!m_defaultFont) m_defaultFont = std::make_unique<QtDeviceFont>(StyleFontSpec{}, m_painter.device());
+    return *m_defaultFont;
+}
 
 // Documented in device_context.h
 std::unique_ptr<DeviceFont> QtDeviceContext::CreateFont(const StyleFontSpec& spec) {
@@ -225,11 +254,23 @@ QImage QtDeviceContext::DrawRunPicture(const char* text, int count, int width) c
     // The run is drawn with a margin of a cell's height all round; any ink
     // there is ink the cell alone would not hold.
     const int margin = height;
-    QImage work(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-    if (work.isNull()) return {};
-    work.fill(Qt::transparent);
+    const QSize size(width + 2 * margin, height + 2 * margin);
+    // One work image per thread, grown to the largest run so far: painting
+    // starts faster on an image that has painted before.
+    thread_local QImage scratch;
+    if (scratch.width() < size.width() || scratch.height() < size.height()) {
+        scratch = QImage(std::max(scratch.width(), size.width()), std::max(scratch.height(), size.height()),
+                         QImage::Format_ARGB32_Premultiplied);
+        if (scratch.isNull()) return {};
+    }
+    const QRect area(QPoint(0, 0), size);
+    QImage& work = scratch;
     {
         QPainter painter(&work);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRect(area);
         painter.setRenderHints(m_painter.renderHints());
         QtDeviceContext drawer(painter);
         drawer.m_keepsRuns = false;
@@ -241,13 +282,20 @@ QImage QtDeviceContext::DrawRunPicture(const char* text, int count, int width) c
         drawer.TextOut(margin, margin, text, count);
     }
     const QRect cell(margin, margin, width, height);
-    for (int y = 0; y < work.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(work.constScanLine(y));
+    // Any alpha in the margin: the rows above and below the cell whole, the
+    // cell's rows left and right of it.
+    const auto alphaIn = [](const uchar* line, int from, int to) {
+        const auto* pixels = reinterpret_cast<const uint32_t*>(line);
+        uint32_t any = 0;
+        for (int x = from; x < to; ++x) any |= pixels[x];
+        return (any & 0xFF000000u) != 0;
+    };
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar* line = work.constScanLine(y);
         const bool inCellRows = y >= cell.top() && y <= cell.bottom();
-        for (int x = 0; x < work.width(); ++x) {
-            if (inCellRows && x == cell.left()) x = cell.right() + 1;
-            if (x < work.width() && qAlpha(row[x]) != 0) return {};
-        }
+        if (inCellRows ? alphaIn(line, 0, cell.left()) || alphaIn(line, cell.right() + 1, area.width())
+                       : alphaIn(line, 0, area.width()))
+            return {};
     }
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     if (m_painter.device()->devType() == QInternal::Image) {
@@ -265,20 +313,16 @@ bool QtDeviceContext::TextOutFromPicture(int x, int y, const char* text, int cou
     m_runKey += m_encoding == TextEncoding::Utf8 ? 'u' : 'w';
     m_runKey.append(text, size_t(count));
     RunPictures& kept = ThreadRunPictures();
-    if (auto it = kept.pictures.find(m_runKey); it != kept.pictures.end()) {
-        if (it->second.isNull()) return false;
-        m_painter.drawImage(QPoint(x, y), it->second);
+    if (const QImage* picture = kept.Find(m_runKey)) {
+        if (picture->isNull()) return false;
+        m_painter.drawImage(QPoint(x, y), *picture);
         return true;
     }
     // The first time, the run is only noted.
     if (kept.seenOnce.size() >= RunPictures::kMostSeen) kept.seenOnce.clear();
     if (kept.seenOnce.insert(m_runKey).second) return false;
     kept.seenOnce.erase(m_runKey);
-    QImage picture = DrawRunPicture(text, count, font.Measure(text, count, m_encoding));
-    const size_t cost = size_t(picture.sizeInBytes()) + m_runKey.size() + 64;
-    if (kept.bytes + cost > RunPictures::kBudgetBytes) kept.Clear();
-    kept.bytes += cost;
-    const QImage& stored = kept.pictures.emplace(m_runKey, std::move(picture)).first->second;
+    const QImage& stored = kept.Keep(m_runKey, DrawRunPicture(text, count, font.Measure(text, count, m_encoding)));
     if (stored.isNull()) return false;
     m_painter.drawImage(QPoint(x, y), stored);
     return true;

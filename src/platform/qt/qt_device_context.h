@@ -92,7 +92,7 @@ private:
     void UseTextPen();
 
     QPainter& m_painter;
-    QtDeviceFont m_defaultFont;
+    mutable std::unique_ptr<QtDeviceFont> m_defaultFont;  // made on first use
     // Text is drawn character by character as text, never as a glyph run.
     bool m_recordsText;
     QtDeviceFont* m_selected = nullptr;
