@@ -322,6 +322,145 @@ TEST_F(QtLayer, APictureRecordsTextAsTextAndReplaysItAsDrawn) {
     EXPECT_EQ(inkedColumns(replayed), inkedColumns(direct));
 }
 
+// Runs of every kind recorded into a picture and replayed draw the pixels
+// the same runs draw straight onto an image: runs the picture keeps as one
+// string (plain words, underlined links) and runs it must keep character by
+// character (ligature pairs, soft hyphens and control bytes inside the run). The plain runs take a few
+// records, not one a character.
+struct PictureRunCase {
+    const char* name;
+    const char* text;
+    TextEncoding encoding;
+    bool underline;
+    size_t mostBytes;  // the picture's size at most; 0: no bound
+};
+
+void PrintTo(const PictureRunCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+const PictureRunCase kPictureRuns[] = {
+    {"PlainSentence", "The quick brown fox jumps over the lazy dog, 0123456789 times. ",
+     TextEncoding::Windows1252, false, 1100},
+    {"UnderlinedLink", "Back to the top of the page", TextEncoding::Windows1252, true, 1100},
+    {"LigaturePairs", "office affluent fjord waffle", TextEncoding::Windows1252, false, 0},
+    {"SoftHyphenAndControls", "hy\xADphen\x01ated\x7F words", TextEncoding::Windows1252, false, 0},
+    {"Utf8Accents", "caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9", TextEncoding::Utf8, false, 1100},
+};
+
+class PictureRunTest : public QtLayer, public testing::WithParamInterface<PictureRunCase> {};
+
+// Returns the font's ascent.
+int DrawPictureRun(QPainter& painter, const PictureRunCase& c) {
+    QtDeviceContext dc(painter);
+    dc.SetTextEncoding(c.encoding);
+    StyleFontSpec spec = Spec("Times New Roman", -40);
+    spec.underline = c.underline ? 1 : 0;
+    auto font = dc.CreateFont(spec);
+    dc.SelectFont(font.get());
+    dc.SetBkColor(kWhite);
+    dc.TextOut(10, 10, c.text, int(std::strlen(c.text)));
+    const int ascent = dc.GetTextMetrics().ascent;
+    dc.SelectFont(nullptr);
+    return ascent;
+}
+
+TEST_P(PictureRunTest, ReplayedPictureDrawsWhatTheImageGets) {
+    const PictureRunCase& c = GetParam();
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        DrawPictureRun(painter, c);
+    }
+    if (c.mostBytes) {
+        EXPECT_LE(picture.size(), c.mostBytes);
+    }
+    int ascent = 0;
+    QImage direct(1400, 70, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        ascent = DrawPictureRun(painter, c);
+    }
+    QImage replayed(direct.size(), QImage::Format_RGB32);
+    replayed.fill(Qt::white);
+    {
+        QPainter painter(&replayed);
+        painter.drawPicture(0, 0, picture);
+    }
+    // Above the baseline: the glyphs' bodies, where a glyph out of place
+    // shows (the underline below is drawn each its own way).
+    int differing = 0;
+    for (int y = 0; y < 10 + ascent; ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            differing += (qGray(direct.pixel(x, y)) < 128) != (qGray(replayed.pixel(x, y)) < 128);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PictureRunTest, testing::ValuesIn(kPictureRuns),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A run drawn again with the same font, colours and bytes is copied from the
+// picture kept of it: the copies must be the pixels the first drawing made,
+// wherever the run lands, for runs that can be kept (plain, underlined, UTF-8,
+// controls and a soft hyphen) and those whose ink leaves their cell (a large
+// italic, a taller character of the fallback font), under a whole-pixel
+// translation and a fractional one (which draws every run anew).
+struct RepeatedRunCase {
+    const char* name;
+    const char* text;  // unlike any other test's, so that this test sees its first drawing
+    TextEncoding encoding;
+    bool italic;
+    bool underline;
+    int height;
+    QPointF shift;
+};
+
+void PrintTo(const RepeatedRunCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+const RepeatedRunCase kRepeatedRuns[] = {
+    {"Plain", "Repeated plain words of a line", TextEncoding::Windows1252, false, false, -16, {0, 0}},
+    {"Underlined", "A repeated link here", TextEncoding::Windows1252, false, true, -16, {0, 0}},
+    {"Utf8Accents", "r\xC3\xA9p\xC3\xA9t\xC3\xA9 na\xC3\xAFve", TextEncoding::Utf8, false, false, -20, {0, 0}},
+    {"FallbackCharacter", "snow \xE2\x98\x83 man", TextEncoding::Utf8, false, false, -20, {0, 0}},
+    {"ControlsAndSoftHyphen", "re\xADpeat\x01" "ed\x7F", TextEncoding::Windows1252, false, false, -16, {0, 0}},
+    {"OverhangingItalic", "ffff repeated italic fff", TextEncoding::Windows1252, true, false, -48, {0, 0}},
+    {"WholePixelShift", "Repeated under a move", TextEncoding::Windows1252, false, false, -16, {3, 5}},
+    {"FractionalShift", "Repeated under half a pixel", TextEncoding::Windows1252, false, false, -16, {0.5, 0}},
+};
+
+class RepeatedRunTest : public QtLayer, public testing::WithParamInterface<RepeatedRunCase> {};
+
+TEST_P(RepeatedRunTest, RunsDrawnAgainGiveThePixelsOfTheFirstDrawing) {
+    const RepeatedRunCase& c = GetParam();
+    StyleFontSpec spec = Spec("Times New Roman", c.height);
+    spec.italic = c.italic ? 1 : 0;
+    spec.underline = c.underline ? 1 : 0;
+    const int count = int(std::strlen(c.text));
+    constexpr int kBand = 100;
+    auto draw = [&](QImage& image, std::initializer_list<int> tops) {
+        QPainter painter(&image);
+        painter.translate(c.shift);
+        QtDeviceContext dc(painter);
+        dc.SetTextEncoding(c.encoding);
+        auto font = dc.CreateFont(spec);
+        dc.SelectFont(font.get());
+        dc.SetBkColor(kWhite);
+        dc.SetTextColor(MakeRgb(0, 0, 160));
+        for (const int top : tops) dc.TextOut(30, top + 20, c.text, count);
+        dc.SelectFont(nullptr);
+    };
+    QImage first(900, kBand, QImage::Format_RGB32);
+    first.fill(QColor(192, 192, 192));
+    draw(first, {0});
+    QImage again(900, 3 * kBand, QImage::Format_RGB32);
+    again.fill(QColor(192, 192, 192));
+    draw(again, {0, kBand, 2 * kBand});
+    for (int band = 0; band < 3; ++band)
+        EXPECT_EQ(again.copy(0, band * kBand, first.width(), kBand), first) << "drawing " << band + 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RepeatedRunTest, testing::ValuesIn(kRepeatedRuns),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(QtLayer, TextColourHoldsAcrossPainterRestarts) {
     QImage image(200, 40, QImage::Format_RGB32);
     image.fill(Qt::white);

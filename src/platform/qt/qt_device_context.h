@@ -6,7 +6,11 @@
 // background colour, so what is drawn is exactly as wide as GetTextExtent
 // says; no shaping, ligatures or kerning move a glyph. Characters missing
 // from the font are drawn one by one from fontconfig's fallback, at the same
-// positions. Lines are one pixel wide and not anti-aliased.
+// positions. Lines are one pixel wide and not anti-aliased. A picture (the
+// print preview's pages) gets text, not glyph runs: a run as one string when
+// Qt lays it out at the same positions, else character by character. A run
+// drawn a second time on a raster device is kept as a picture of its cell and
+// copied from then on (see RunPictures in the .cpp).
 #pragma once
 
 #include <QColor>
@@ -18,6 +22,7 @@
 #include <QRawFont>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/device_context.h"
@@ -59,6 +64,27 @@ private:
     // Draws the run one character at a time through QPainter::drawText: for
     // runs the glyph run cannot carry (no raw font, surrogate pairs).
     void TextOutByCharacter(int x, int y, const char* text, int count);
+    // A run drawn before with the same font, colours and bytes is copied
+    // from the picture kept of it (RunPictures in the .cpp); false when the
+    // run is to be drawn: the first time, or when its picture cannot stand
+    // for it.
+    bool TextOutFromPicture(int x, int y, const char* text, int count);
+    // Whether this painter draws a kept picture exactly as the run would be
+    // drawn (a raster device, whole-pixel translation only, plain blending).
+    bool DrawsRunPictures();
+    // The run drawn alone onto a picture of its cell; null when some of its
+    // ink falls outside the cell (an overhanging italic letter), so that a
+    // copy of the cell would lose it.
+    QImage DrawRunPicture(const char* text, int count, int width) const;
+
+    // A picture's run: the whole run as one string, when Qt lays that string
+    // out glyph for glyph as the characters drawn one by one (a picture keeps
+    // one record instead of one a character, and its player shapes one
+    // string). False, with nothing drawn, when it would not.
+    bool TextOutAsString(int x, int y, const char* text, int count);
+    // Fills m_characters and m_offsets with the drawn characters of the run
+    // and their table positions; width gets the measured width.
+    void CollectCharacters(const QtDeviceFont& font, const char* text, int count, int* width);
     // Fills m_indexes with the glyphs of m_characters. False when the run
     // must be drawn character by character instead.
     bool LookUpGlyphs(const QtDeviceFont& font);
@@ -66,16 +92,24 @@ private:
     void UseTextPen();
 
     QPainter& m_painter;
-    QtDeviceFont m_defaultFont;
+    mutable std::unique_ptr<QtDeviceFont> m_defaultFont;  // made on first use
     // Text is drawn character by character as text, never as a glyph run.
     bool m_recordsText;
     QtDeviceFont* m_selected = nullptr;
     QColor m_textColour{0, 0, 0};
-    QPen m_textPen{QColor(0, 0, 0)};  // m_textColour as a pen, made when the colour changes
+    QPen m_textPen{QColor(0, 0, 0)};  // m_textColour as a pen, made when text is next drawn with it
+    bool m_textPenStale = false;
     QColor m_background{255, 255, 255};
     PenMode m_pen = PenMode::Black;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     bool m_drawing = true;
+    // Runs may be copied from kept pictures (off for the context that draws
+    // the pictures).
+    bool m_keepsRuns = true;
+    std::string m_runKey;  // work buffer of TextOutFromPicture
+    // Whether m_checkedDevice is a raster device of whole pixels.
+    const QPaintDevice* m_checkedDevice = nullptr;
+    bool m_rasterDevice = false;
     int m_currentX = 0;
     int m_currentY = 0;
     // Work buffers of TextOut, kept so that a run allocates nothing.

@@ -78,13 +78,19 @@ QFont MakeQFont(const StyleFontSpec& spec) {
 }
 
 // Documented in qt_font.h
-QtDeviceFont::QtDeviceFont(const StyleFontSpec& spec, QPaintDevice* device)
-    : m_spec(spec), m_font(MakeQFont(spec)), m_metrics(device ? QFontMetrics(m_font, device) : QFontMetrics(m_font)) {
-    m_textMetrics.ascent = m_metrics.ascent();
-    m_textMetrics.descent = m_metrics.descent();
-    m_textMetrics.height = m_textMetrics.ascent + m_textMetrics.descent;
-    m_textMetrics.aveCharWidth = m_metrics.averageCharWidth();
-    m_textMetrics.maxCharWidth = m_metrics.maxWidth();
+QtDeviceFont::Resolution::Resolution(const StyleFontSpec& spec, QPaintDevice* device)
+    : font(MakeQFont(spec)), metrics(device ? QFontMetrics(font, device) : QFontMetrics(font)) {
+    textMetrics.ascent = metrics.ascent();
+    textMetrics.descent = metrics.descent();
+    textMetrics.height = textMetrics.ascent + textMetrics.descent;
+    textMetrics.aveCharWidth = metrics.averageCharWidth();
+    textMetrics.maxCharWidth = metrics.maxWidth();
+}
+
+// Documented in qt_font.h
+QtDeviceFont::QtDeviceFont(const StyleFontSpec& spec, QPaintDevice* device) : m_spec(spec) {
+    // The device is not kept: its metrics are taken now.
+    if (device) m_resolved = std::make_unique<Resolution>(spec, device);
     m_byteAdvance.fill(-1);
 }
 
@@ -93,8 +99,9 @@ int QtDeviceFont::CharacterAdvance(char32_t character) const {
     if (IsInvisibleControl(character)) return 0;
     auto it = m_advanceCache.find(character);
     if (it != m_advanceCache.end()) return it->second;
-    const int advance = std::max(0, character <= 0xFFFF ? m_metrics.horizontalAdvance(QChar(char16_t(character)))
-                                                        : m_metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
+    const QFontMetrics& metrics = Resolved().metrics;
+    const int advance = std::max(0, character <= 0xFFFF ? metrics.horizontalAdvance(QChar(char16_t(character)))
+                                                        : metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
     m_advanceCache.emplace(character, advance);
     return advance;
 }
@@ -103,10 +110,10 @@ int QtDeviceFont::CharacterAdvance(char32_t character) const {
 QtDeviceFont::Drawing& QtDeviceFont::DrawingData() const {
     if (!m_drawing) {
         m_drawing = std::make_unique<Drawing>();
-        m_drawing->raw = QRawFont::fromFont(m_font);
+        m_drawing->raw = QRawFont::fromFont(Font());
         // The font's own metrics, not the device's: the decoration belongs to
         // the glyphs the raw font draws.
-        const QFontMetrics decoration(m_font);
+        const QFontMetrics decoration(Font());
         m_drawing->decoration.underlinePos = decoration.underlinePos();
         m_drawing->decoration.strikeOutPos = decoration.strikeOutPos();
         m_drawing->decoration.thickness = std::max(1, decoration.lineWidth());
@@ -120,6 +127,28 @@ const QRawFont& QtDeviceFont::RawFont() const { return DrawingData().raw; }
 
 // Documented in qt_font.h
 const QtDeviceFont::Decoration& QtDeviceFont::DecorationMetrics() const { return DrawingData().decoration; }
+
+// Documented in qt_font.h
+const std::string& QtDeviceFont::RenderKey() const {
+    if (m_renderKey.empty()) {
+        const TextMetrics metrics = Metrics();
+        m_renderKey = Font().key().toStdString();
+        for (const int value : {metrics.ascent, metrics.descent, metrics.height}) {
+            m_renderKey += ';';
+            m_renderKey += std::to_string(value);
+        }
+    }
+    return m_renderKey;
+}
+
+// Documented in qt_font.h
+uint32_t QtDeviceFont::RenderId() const {
+    if (m_renderId == 0) {
+        thread_local std::unordered_map<std::string, uint32_t> ids;
+        m_renderId = ids.emplace(RenderKey(), uint32_t(ids.size() + 1)).first->second;
+    }
+    return m_renderId;
+}
 
 // Documented in qt_font.h
 uint32_t QtDeviceFont::GlyphIndex(char32_t character) const {

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/device_context.h"
@@ -44,11 +45,11 @@ public:
     QtDeviceFont(const StyleFontSpec& spec, QPaintDevice* device);
 
     const StyleFontSpec& Spec() const override { return m_spec; }
-    const QFont& Font() const { return m_font; }
-    const QFontMetrics& FontMetrics() const { return m_metrics; }
+    const QFont& Font() const { return Resolved().font; }
+    const QFontMetrics& FontMetrics() const { return Resolved().metrics; }
 
     // Cell height (ascent + descent), ascent, descent, average and maximum widths.
-    TextMetrics Metrics() const { return m_textMetrics; }
+    TextMetrics Metrics() const { return Resolved().textMetrics; }
 
     // The advance of the character the byte b stands for in Windows-1252
     // (bytes below 0x80 are ASCII, so this serves UTF-8 pages for them too).
@@ -90,6 +91,12 @@ public:
         int thickness = 1;
     };
     const Decoration& DecorationMetrics() const;
+    // What tells this font's drawing from another's (the resolved QFont and
+    // the cell metrics), for keys of drawn runs; made once.
+    const std::string& RenderKey() const;
+    // A number for RenderKey, the same for every font of the thread with the
+    // same key (keys of drawn runs carry it instead of the key).
+    uint32_t RenderId() const;
 
 private:
     // The drawing data of a font, made on first use.
@@ -102,13 +109,28 @@ private:
     static constexpr uint32_t kNoGlyphYet = UINT32_MAX;
     Drawing& DrawingData() const;
 
+    // The QFont, its metrics and the cell metrics. A font for a device is
+    // resolved when it is made; a screen font (no device) on first use,
+    // since the view makes a font for every text style and a page uses few:
+    // a style never measured never has its face looked up and loaded.
+    struct Resolution {
+        QFont font;
+        QFontMetrics metrics;
+        TextMetrics textMetrics;
+        Resolution(const StyleFontSpec& spec, QPaintDevice* device);
+    };
+    const Resolution& Resolved() const {
+        if (!m_resolved) m_resolved = std::make_unique<Resolution>(m_spec, nullptr);
+        return *m_resolved;
+    }
+
     StyleFontSpec m_spec;
-    QFont m_font;
-    QFontMetrics m_metrics;
-    TextMetrics m_textMetrics;
+    mutable std::unique_ptr<Resolution> m_resolved;
     mutable std::array<int, 256> m_byteAdvance;  // -1: not measured yet
     mutable std::unordered_map<char32_t, int> m_advanceCache;
     mutable std::unique_ptr<Drawing> m_drawing;
+    mutable std::string m_renderKey;
+    mutable uint32_t m_renderId = 0;  // 0: not given yet
 };
 
 // Whether a character converts to a QString of its own, and is looked up in

@@ -111,16 +111,18 @@ void DrawPrint(QPainter& p) {
     p.drawPoint(QPointF(25, 15.5));
 }
 
-void DrawLetterBadge(QPainter& p, const QString& letter, const QColor& colour) {
+// The letters are drawn as shapes, not text: a font would be looked up and
+// loaded for two letters before the window could first be shown.
+void DrawInformationBadge(QPainter& p) {
     p.setPen(QPen(kOutline, 1.5));
-    p.setBrush(colour);
+    p.setBrush(kBlue);
     p.drawEllipse(QRectF(4, 3.5, 24, 24));
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(18);
-    p.setFont(font);
-    p.setPen(kWhite);
-    p.drawText(QRectF(4, 3.5, 24, 24), Qt::AlignCenter, letter);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWhite);
+    p.drawEllipse(QRectF(14, 7, 4, 4));
+    p.drawRect(QRectF(14.25, 12.5, 3.5, 11));
+    p.drawRect(QRectF(12.5, 12.5, 3.5, 2));
+    p.drawRect(QRectF(12.5, 21.5, 7, 2));
 }
 
 void DrawReload(QPainter& p) {
@@ -139,23 +141,46 @@ void DrawHelpIndex(QPainter& p) {
     p.drawRect(QRectF(7, 3, 18, 25));
     p.setBrush(kWhite);
     p.drawRect(QRectF(7, 25, 18, 3));
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    p.setFont(font);
-    p.setPen(kYellow);
-    p.drawText(QRectF(7, 3, 18, 21), Qt::AlignCenter, QStringLiteral("?"));
+    // The question mark: a hook, its stem and the dot.
+    QPainterPath hook;
+    hook.moveTo(12.5, 10.5);
+    hook.arcTo(QRectF(12.5, 6.5, 7, 7), 180, -270);
+    hook.lineTo(16, 17.5);
+    p.setPen(QPen(kYellow, 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kYellow);
+    p.drawEllipse(QRectF(14.5, 19.5, 3, 3));
+}
+
+// Whether command id has a picture.
+bool HasPicture(uint16_t id) {
+    switch (id) {
+        case ID_NAV_HOME:
+        case ID_NAV_PREVIOUS:
+        case ID_NAV_NEXT:
+        case ID_FILE_OPEN:
+        case ID_REMOTE_SITE:
+        case ID_HOT_LIST:
+        case ID_STOP:
+        case ID_FILE_PRINT:
+        case ID_APP_ABOUT:
+        case ID_RELOAD:
+        case ID_HELP_INDEX: return true;
+        default: return false;
+    }
 }
 
 }  // namespace
 
 // Documented in toolbar_icons.h
 QIcon ToolBarIcon(uint16_t id) {
+    if (!HasPicture(id)) return {};
     QPixmap pixmap(kWidth, kHeight);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     switch (id) {
         case ID_NAV_HOME: DrawHome(painter); break;
         case ID_NAV_PREVIOUS: DrawArrow(painter, true); break;
@@ -165,7 +190,7 @@ QIcon ToolBarIcon(uint16_t id) {
         case ID_HOT_LIST: DrawHotList(painter); break;
         case ID_STOP: DrawStop(painter); break;
         case ID_FILE_PRINT: DrawPrint(painter); break;
-        case ID_APP_ABOUT: DrawLetterBadge(painter, QStringLiteral("i"), kBlue); break;
+        case ID_APP_ABOUT: DrawInformationBadge(painter); break;
         case ID_RELOAD: DrawReload(painter); break;
         case ID_HELP_INDEX: DrawHelpIndex(painter); break;
         default:
@@ -176,8 +201,9 @@ QIcon ToolBarIcon(uint16_t id) {
     return QIcon(pixmap);
 }
 
-// Documented in toolbar_icons.h
-QIcon ProgramIcon() {
+namespace {
+
+QIcon DrawProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 64}) {
         QPixmap pixmap(size, size);
@@ -205,4 +231,15 @@ QIcon ProgramIcon() {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+}  // namespace
+
+// Documented in toolbar_icons.h
+QIcon ProgramIcon() {
+    // Drawn once for the main window and every page window, and kept for the
+    // whole run (never deleted: a pixmap must not outlive the application
+    // object).
+    static const QIcon* const icon = new QIcon(DrawProgramIcon());
+    return *icon;
 }
