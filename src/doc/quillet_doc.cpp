@@ -12,14 +12,14 @@
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
 #include "doc/save_command.h"
+#include "doc/url.h"
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
-#include "render/layout_globals.h"
+#include "render/ui_flags.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "doc/url.h"
 
 // Documented in quillet_doc.h
 std::string OpenFailedMessage(const std::string& path, const std::string& reason) {
@@ -76,7 +76,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& path) {
         view->textEncoding = textEncoding;
         if (FormControlHost* controls = view->formControls.Host()) controls->SetTextEncoding(textEncoding);
         view->OnCommand(ID_CREATE_CONTROLS);
-        view->relayoutPending = 1;
+        view->layout.relayoutPending = 1;
         if (view->window) {
             view->window->InvalidateAll(true);
             view->window->Update();

@@ -7,15 +7,14 @@
 #include "app/hot_list_dialog.h"
 #include "app/hot_list_file.h"
 #include "doc/app_settings.h"
+#include "doc/document_template.h"
 #include "doc/form_controls.h"
+#include "doc/url.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
-#include "render/layout_globals.h"
 #include "view/link_following.h"
-#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ int FontCommandStyle(uint16_t id) {
 int ChooseStyleFont(LinkView& view, AppSettings& settings, FontChooser& chooser, int style) {
     if (style < 0 || style >= kTextStyleCount) return 0;
     const std::optional<ChosenFont> chosen = chooser.ChooseFont(
-        settings.styleFonts[style], settings.stylePointSize[style], TheLayoutGlobals().screenLogPixelsY);
+        settings.styleFonts[style], settings.stylePointSize[style], view.ScreenLogPixelsY());
     if (!chosen) return 0;
     if (!view.RemakeStyleFont(style, chosen->spec)) return 0;
     settings.styleFonts[style] = chosen->spec;

@@ -49,6 +49,8 @@ public:
     // Makes the style font of style again from spec on the screen. false when
     // the font cannot be made.
     virtual bool RemakeStyleFont(int style, const StyleFontSpec& spec) = 0;
+    // The screen's vertical pixels per inch that the style fonts are made for.
+    virtual int16_t ScreenLogPixelsY() const { return 96; }
 
     // The page was just opened by a link (or hot-list entry) to its place
     // "#name": it is scrolled to that target as a fragment link of its own

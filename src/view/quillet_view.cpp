@@ -6,13 +6,16 @@
 
 #include "app/main_frame.h"
 #include "doc/app_settings.h"
-#include "platform/frame_host.h"
 #include "doc/document_template.h"
 #include "doc/picture_loader.h"
-#include "render/layout_globals.h"
-#include "render/layout_pass.h"
+#include "doc/url.h"
 #include "platform/clipboard.h"
+#include "platform/frame_host.h"
+#include "render/layout_pass.h"
+#include "render/ui_flags.h"
+#include "view/context_menu.h"
 #include "view/find_in_page.h"
+#include "view/focus_ring.h"
 #include "view/font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
@@ -22,10 +25,7 @@
 #include "view/nav_history.h"
 #include "view/picture_pass.h"
 #include "view/view_link.h"
-#include "view/context_menu.h"
-#include "view/focus_ring.h"
 #include "view/zoom.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ void CQuilletView::OnCreateFormControls() {
 // Documented in quillet_view.h
 FormControlFonts CQuilletView::ControlFonts() const {
     FormControlFonts fonts;
-    fonts.normal = styleFont[STYLE_NORMAL].spec;
-    fonts.fixedWidth = styleFont[STYLE_FIXEDWIDTH].spec;
+    fonts.normal = layout.styleFont[STYLE_NORMAL].spec;
+    fonts.fixedWidth = layout.styleFont[STYLE_FIXEDWIDTH].spec;
     return fonts;
 }
 
@@ -78,14 +78,14 @@ CQuilletView::~CQuilletView() {
 
 // Documented in quillet_view.h
 void CQuilletView::OnCreate(DeviceContext& screen) {
-    savedFont = nullptr;
+    layout.savedFont = nullptr;
     // The system font: the context's own, as a default font description.
-    runLogFont = StyleFontSpec{};
-    systemFont = screen.CreateFont(runLogFont);
-    CreateStyleFonts(*this, settings, screen);
+    layout.runLogFont = StyleFontSpec{};
+    systemFont = screen.CreateFont(layout.runLogFont);
+    CreateStyleFonts(layout, settings, screen);
     if (pageDocument) activeDocument = pageDocument;
     if (document) document->view = this;
-    relayoutPending = 1;
+    layout.relayoutPending = 1;
 }
 
 // Documented in quillet_view.h
@@ -93,11 +93,11 @@ void CQuilletView::OnDestroy() {
     if (LiveReload* reload = CurrentLiveReload()) reload->PageGone(*this);
     // The controls first: they were made with the fonts below.
     DestroyFormControls(formControls);
-    savedFont = nullptr;
-    currentFont = nullptr;
-    runFonts.clear();
-    runFontsMadeBy = nullptr;
-    for (StyleFontObject& font : styleFont) {
+    layout.savedFont = nullptr;
+    layout.currentFont = nullptr;
+    layout.runFonts.clear();
+    layout.runFontsMadeBy = nullptr;
+    for (StyleFontObject& font : layout.styleFont) {
         font.font.reset();
         font.madeBy = nullptr;
     }
@@ -106,23 +106,24 @@ void CQuilletView::OnDestroy() {
 
 // Documented in quillet_view.h
 void CQuilletView::OnSize() {
-    if (printing == 1 || !window) return;
-    layoutRect = window->ClientRect();
+    if (layout.printing == 1 || !window) return;
+    layout.layoutRect = window->ClientRect();
     ViewScrollState& state = TheViewScrollState();
     const int32_t pt = NormalPoints(settings);
-    const int32_t dpi = TheLayoutGlobals().screenLogPixelsY;
+    const int32_t dpi = layout.screenLogPixelsY;
     // Client height less two normal-style lines, and half the width. A step
     // is at least one pixel, so that a window smaller than two lines still
     // pages forward, never backward.
-    const int64_t vStep = int64_t(layoutRect.bottom - layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
+    const int64_t vStep =
+        int64_t(layout.layoutRect.bottom - layout.layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
     state.vPageStep = int16_t(std::clamp<int64_t>(vStep, 1, std::numeric_limits<int16_t>::max()));
-    const int64_t hStep = int64_t(layoutRect.right - layoutRect.left) / 2;
+    const int64_t hStep = int64_t(layout.layoutRect.right - layout.layoutRect.left) / 2;
     state.hPageStep = int16_t(std::clamp<int64_t>(hStep, 1, std::numeric_limits<int16_t>::max()));
     // Sideways the page moves by three normal-style lines, no more.
     const int64_t range = int64_t(pt) * 3 * dpi / 72;
-    maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
-    if (scrollX > maxScrollX) scrollX = maxScrollX;
-    relayoutPending = 1;
+    layout.maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
+    if (layout.scrollX > layout.maxScrollX) layout.scrollX = layout.maxScrollX;
+    layout.relayoutPending = 1;
 }
 
 // Documented in quillet_view.h
@@ -140,67 +141,72 @@ int16_t CQuilletView::LineStep() const {
     // Kept in 32 bits: in 16 bits a large normal font (72 points at 96 dots
     // per inch) wraps the product and gives a negative step, which would
     // scroll the wrong way.
-    const int64_t step = int64_t(NormalPoints(settings)) * TheLayoutGlobals().screenLogPixelsY * 5 / 288;
+    const int64_t step = int64_t(NormalPoints(settings)) * layout.screenLogPixelsY * 5 / 288;
     return int16_t(std::clamp<int64_t>(step, 1, std::numeric_limits<int16_t>::max()));
 }
 
 // Documented in quillet_view.h
 void CQuilletView::UpdateScrollProportions() {
     if (!window) return;
-    const int64_t height = int64_t(layoutRect.bottom) - layoutRect.top;
-    const int64_t width = int64_t(layoutRect.right) - layoutRect.left;
-    window->SetScrollProportion(ScrollBar::Vertical, height, height + std::max<int32_t>(maxScrollY, 0));
-    window->SetScrollProportion(ScrollBar::Horizontal, width, int64_t(pageWidth) - layoutRect.left);
+    const int64_t height = int64_t(layout.layoutRect.bottom) - layout.layoutRect.top;
+    const int64_t width = int64_t(layout.layoutRect.right) - layout.layoutRect.left;
+    window->SetScrollProportion(ScrollBar::Vertical, height,
+                                height + std::max<int32_t>(layout.maxScrollY, 0));
+    window->SetScrollProportion(ScrollBar::Horizontal, width,
+                                int64_t(layout.pageWidth) - layout.layoutRect.left);
 }
 
 // Documented in quillet_view.h
 void CQuilletView::OnVScroll(int code, int position) {
     ViewScrollState& state = TheViewScrollState();
-    const int32_t old = scrollY;
-    const int32_t range = std::max<int32_t>(maxScrollY, 1);
+    const int32_t old = layout.scrollY;
+    const int32_t range = std::max<int32_t>(layout.maxScrollY, 1);
     switch (code) {
         case SB_LINEUP:
-            if (scrollY == 0) return;
-            scrollY = Clamp32(std::max<int64_t>(0, int64_t(scrollY) - LineStep()));
+            if (layout.scrollY == 0) return;
+            layout.scrollY = Clamp32(std::max<int64_t>(0, int64_t(layout.scrollY) - LineStep()));
             break;
         case SB_LINEDOWN:
-            if (scrollY == maxScrollY) return;
-            scrollY = Clamp32(std::min<int64_t>(maxScrollY, int64_t(scrollY) + LineStep()));
+            if (layout.scrollY == layout.maxScrollY) return;
+            layout.scrollY =
+                Clamp32(std::min<int64_t>(layout.maxScrollY, int64_t(layout.scrollY) + LineStep()));
             break;
         case SB_PAGEUP:
-            if (scrollY == 0) return;
-            scrollY = Clamp32(std::max<int64_t>(0, int64_t(scrollY) - state.vPageStep));
+            if (layout.scrollY == 0) return;
+            layout.scrollY = Clamp32(std::max<int64_t>(0, int64_t(layout.scrollY) - state.vPageStep));
             break;
         case SB_PAGEDOWN:
-            if (scrollY == maxScrollY) return;
-            scrollY = Clamp32(std::min<int64_t>(maxScrollY, int64_t(scrollY) + state.vPageStep));
+            if (layout.scrollY == layout.maxScrollY) return;
+            layout.scrollY =
+                Clamp32(std::min<int64_t>(layout.maxScrollY, int64_t(layout.scrollY) + state.vPageStep));
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK: {
             // The position is taken as unsigned, as the bar reports it.
             const int64_t p = int64_t(uint32_t(position) & 0xFFFFu);
-            state.pendingScrollY = Clamp32(std::clamp<int64_t>(p * maxScrollY / 100, 0, std::max<int32_t>(maxScrollY, 0)));
+            state.pendingScrollY = Clamp32(
+                std::clamp<int64_t>(p * layout.maxScrollY / 100, 0, std::max<int32_t>(layout.maxScrollY, 0)));
             state.pendingScrollYValid = 1;
             // A dragged thumb moves the page while it moves; a thumb
             // position (a release, the history's restore) waits for the end.
             if (code != SB_THUMBTRACK) return;
-            if (state.pendingScrollY == scrollY) return;
-            scrollY = state.pendingScrollY;
+            if (state.pendingScrollY == layout.scrollY) return;
+            layout.scrollY = state.pendingScrollY;
             state.pendingScrollYValid = 0;
             break;
         }
         case SB_TOP:
-            if (scrollY == 0) return;
-            scrollY = 0;
+            if (layout.scrollY == 0) return;
+            layout.scrollY = 0;
             break;
         case SB_BOTTOM:
-            if (scrollY == maxScrollY) return;
-            scrollY = maxScrollY;
+            if (layout.scrollY == layout.maxScrollY) return;
+            layout.scrollY = layout.maxScrollY;
             break;
         case SB_ENDSCROLL:
         case SB_APPLYPENDING:
             if (state.pendingScrollYValid) {
-                scrollY = state.pendingScrollY;
+                layout.scrollY = state.pendingScrollY;
                 state.pendingScrollYValid = 0;
             }
             break;
@@ -210,22 +216,22 @@ void CQuilletView::OnVScroll(int code, int position) {
 
     // The position in percent of the range, shown on the bar and kept in the
     // history so that the page reopens where it was left.
-    const int32_t percent = Clamp32(int64_t(scrollY) * 100 / range);
+    const int32_t percent = Clamp32(int64_t(layout.scrollY) * 100 / range);
     StoreScrollPercent(history, int16_t(std::clamp<int32_t>(percent, 0, 100)));
     // While the thumb is dragged the bar stays where the pointer holds it.
     if (window && code != SB_THUMBTRACK) window->SetScrollPos(ScrollBar::Vertical, percent, true);
 
-    const int64_t delta = int64_t(old) - scrollY;
+    const int64_t delta = int64_t(old) - layout.scrollY;
     const bool moveContents = delta > -kScrollWindowLimit && delta < kScrollWindowLimit;
-    ViewRect band{layoutRect.left, 0, layoutRect.right, 0};
+    ViewRect band{layout.layoutRect.left, 0, layout.layoutRect.right, 0};
     if (moveContents) {
         if (window) window->ScrollWindow(0, int(delta));
-        if (old > scrollY) {
-            band.top = layoutRect.top;
-            band.bottom = layoutRect.top + int(std::min<int64_t>(delta + 2, layoutRect.bottom));
+        if (old > layout.scrollY) {
+            band.top = layout.layoutRect.top;
+            band.bottom = layout.layoutRect.top + int(std::min<int64_t>(delta + 2, layout.layoutRect.bottom));
         } else {
-            band.top = layoutRect.bottom + int(std::min<int64_t>(delta - 2, layoutRect.top));
-            band.bottom = layoutRect.bottom;
+            band.top = layout.layoutRect.bottom + int(std::min<int64_t>(delta - 2, layout.layoutRect.top));
+            band.bottom = layout.layoutRect.bottom;
         }
     }
     if (document) {
@@ -236,8 +242,9 @@ void CQuilletView::OnVScroll(int code, int position) {
         // long jump's time. The list is used only while the page is the one
         // the last full pass laid out.
         const std::vector<HtmlAnchor*>* listed =
-            relayoutPending ? nullptr
-                            : layoutMemo.ListedAnchors(document->elementHead, document->anchorHead, document->anchorCursor);
+            layout.relayoutPending ? nullptr
+                                   : layout.layoutMemo.ListedAnchors(
+                                         document->elementHead, document->anchorHead, document->anchorCursor);
         if (listed) {
             const size_t count = listed->size();
             HtmlAnchor* const* anchors = listed->data();
@@ -267,51 +274,54 @@ void CQuilletView::OnVScroll(int code, int position) {
 // Documented in quillet_view.h
 void CQuilletView::OnHScroll(int code, int position) {
     ViewScrollState& state = TheViewScrollState();
-    const int16_t oldX = scrollX;
+    const int16_t oldX = layout.scrollX;
     int minimum = 0, maximum = 100;
     if (window) window->GetScrollRange(ScrollBar::Horizontal, &minimum, &maximum);
     switch (code) {
         case SB_LINEUP:
-            if (scrollX == 0) return;
-            scrollX = int16_t(std::max<int32_t>(0, int32_t(scrollX) - LineStep()));
+            if (layout.scrollX == 0) return;
+            layout.scrollX = int16_t(std::max<int32_t>(0, int32_t(layout.scrollX) - LineStep()));
             break;
         case SB_LINEDOWN:
-            if (scrollX == maxScrollX) return;
-            scrollX = int16_t(std::min<int32_t>(maxScrollX, int32_t(scrollX) + LineStep()));
+            if (layout.scrollX == layout.maxScrollX) return;
+            layout.scrollX =
+                int16_t(std::min<int32_t>(layout.maxScrollX, int32_t(layout.scrollX) + LineStep()));
             break;
         case SB_PAGEUP:
-            if (scrollX == 0) return;
-            scrollX = int16_t(std::max<int32_t>(0, int32_t(scrollX) - state.hPageStep));
+            if (layout.scrollX == 0) return;
+            layout.scrollX = int16_t(std::max<int32_t>(0, int32_t(layout.scrollX) - state.hPageStep));
             break;
         case SB_PAGEDOWN:
-            if (scrollX == maxScrollX) return;
-            scrollX = int16_t(std::min<int32_t>(maxScrollX, int32_t(scrollX) + state.hPageStep));
+            if (layout.scrollX == layout.maxScrollX) return;
+            layout.scrollX =
+                int16_t(std::min<int32_t>(layout.maxScrollX, int32_t(layout.scrollX) + state.hPageStep));
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK: {
             // A bar without extent (minimum = maximum) has no thumb to speak
             // of: the position is then the left end.
             const int64_t span = int64_t(maximum) - minimum;
-            const int64_t chosen = span == 0 ? 0 : (int64_t(position) - minimum) * maxScrollX / span;
-            state.pendingScrollX = int16_t(std::clamp<int64_t>(chosen, 0, std::max<int16_t>(maxScrollX, 0)));
+            const int64_t chosen = span == 0 ? 0 : (int64_t(position) - minimum) * layout.maxScrollX / span;
+            state.pendingScrollX =
+                int16_t(std::clamp<int64_t>(chosen, 0, std::max<int16_t>(layout.maxScrollX, 0)));
             state.pendingScrollXValid = 1;
             if (code != SB_THUMBTRACK) return;
-            if (state.pendingScrollX == scrollX) return;
-            scrollX = state.pendingScrollX;
+            if (state.pendingScrollX == layout.scrollX) return;
+            layout.scrollX = state.pendingScrollX;
             state.pendingScrollXValid = 0;
             break;
         }
         case SB_TOP:
-            if (scrollX == 0) return;
-            scrollX = 0;
+            if (layout.scrollX == 0) return;
+            layout.scrollX = 0;
             break;
         case SB_BOTTOM:
-            if (scrollX == maxScrollX) return;
-            scrollX = maxScrollX;
+            if (layout.scrollX == layout.maxScrollX) return;
+            layout.scrollX = layout.maxScrollX;
             break;
         case SB_ENDSCROLL:
             if (state.pendingScrollXValid) {
-                scrollX = state.pendingScrollX;
+                layout.scrollX = state.pendingScrollX;
                 state.pendingScrollXValid = 0;
             }
             break;
@@ -319,20 +329,20 @@ void CQuilletView::OnHScroll(int code, int position) {
             break;
     }
 
-    const int32_t rangeX = std::max<int16_t>(maxScrollX, 1);
+    const int32_t rangeX = std::max<int16_t>(layout.maxScrollX, 1);
     if (window && code != SB_THUMBTRACK) {
-        const int64_t shown = int64_t(scrollX) * (int64_t(maximum) - minimum) / rangeX + minimum;
+        const int64_t shown = int64_t(layout.scrollX) * (int64_t(maximum) - minimum) / rangeX + minimum;
         window->SetScrollPos(ScrollBar::Horizontal, Clamp32(shown), true);
     }
-    const int dx = int(oldX) - int(scrollX);
+    const int dx = int(oldX) - int(layout.scrollX);
     if (window) window->ScrollWindow(dx, 0);
-    ViewRect band{0, layoutRect.top, 0, layoutRect.bottom};
-    if (oldX > scrollX) {
-        band.left = layoutRect.left;
-        band.right = layoutRect.left + dx + 2;
+    ViewRect band{0, layout.layoutRect.top, 0, layout.layoutRect.bottom};
+    if (oldX > layout.scrollX) {
+        band.left = layout.layoutRect.left;
+        band.right = layout.layoutRect.left + dx + 2;
     } else {
-        band.left = layoutRect.right + dx - 2;
-        band.right = layoutRect.right;
+        band.left = layout.layoutRect.right + dx - 2;
+        band.right = layout.layoutRect.right;
     }
     // Picture boxes are left alone: the band spans the full height, so the
     // repaint reaches every picture in the window and rewrites its x.
@@ -551,7 +561,7 @@ void CQuilletView::LoadPagePictures() {
         for (HtmlImage* image = document->imageHead; image; image = image->next) {
             if (flags.stopRequest == 1) {
                 flags.stopRequest = 0;
-                relayoutPending = 1;
+                layout.relayoutPending = 1;
                 if (window) window->InvalidateAll(true);
                 return;
             }
@@ -561,52 +571,77 @@ void CQuilletView::LoadPagePictures() {
         }
     }
     if (mainFrame) mainFrame->SetStatusText(PicturePassStatusText(document));
-    relayoutPending = 1;
+    layout.relayoutPending = 1;
     if (loaded && window) window->InvalidateAll(true);
 }
 
 // Documented in quillet_view.h
-void CQuilletView::OnDraw(DeviceContext& dc) {
-    LayoutGlobals& globals = TheLayoutGlobals();
+PassInputs CQuilletView::PassInputsFor(DeviceContext& dc, const ViewRect* band) {
+    PassInputs inputs;
+    inputs.band = band;
+    inputs.printing = layout.IsPrinter(dc);
+    inputs.printerLogPixelsY =
+        inputs.printing ? Clamp16(dc.GetDeviceCaps(DeviceCap::LogPixelsY)) : int16_t(0);
+    inputs.settings = &settings;
+    inputs.textEncoding = textEncoding;
+    inputs.selection = selectionPaint;
+    inputs.textProbe = textProbe;
+    inputs.controls = controls;
+    inputs.formControls = &formControls;
+    inputs.palette = &Palette();
+    return inputs;
+}
+
+// Documented in quillet_view.h
+PassResult CQuilletView::RunPass(DeviceContext& dc, const ViewRect* band) {
+    const PassResult result = RunLayoutPass(dc, *document, layout, PassInputsFor(dc, band));
+    if (result.rangeFound) StoreScrollRange(history, result.maxScrollY);
+    return result;
+}
+
+// Documented in quillet_view.h
+PassResult CQuilletView::OnDraw(DeviceContext& dc, const ViewRect* band) {
     if (retryControls) retryControls();
-    bool swapped = printing && dc.AttributeHandle() != globals.printerDC && printSwap;
+    bool swapped = layout.printing && !layout.IsPrinter(dc) && printSwap;
     if (swapped) printSwap(true);
-    const bool fullPass = relayoutPending != 0;
-    if (relayoutPending && beforeFullPass) beforeFullPass();
+    const bool fullPass = layout.relayoutPending != 0;
+    if (layout.relayoutPending && beforeFullPass) beforeFullPass();
 
     DeviceFont* replaced = nullptr;
-    DeviceFont* normal = styleFont[STYLE_NORMAL].FontFor(dc);
+    DeviceFont* normal = layout.styleFont[STYLE_NORMAL].FontFor(dc, ZoomFor(layout, dc));
     if (normal) replaced = dc.SelectFont(normal);
-    currentFont = &styleFont[STYLE_NORMAL];
-    if (savedFont == nullptr) savedFont = replaced;
-    lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + 3);
-    globals.extraLeading = 3;
+    layout.currentFont = &layout.styleFont[STYLE_NORMAL];
+    if (layout.savedFont == nullptr) layout.savedFont = replaced;
+    layout.lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + kNormalLeading);
+    layout.extraLeading = kNormalLeading;
 
-    if (document && relayoutPending) KeepReadingPosition(*this, dc);
-    const bool screenPass = printing == 0 && dc.AttributeHandle() != globals.printerDC;
+    if (document && layout.relayoutPending) KeepReadingPosition(*this, dc, band);
+    const bool screenPass = layout.printing == 0 && !layout.IsPrinter(dc);
     if (screenPass) MoveControlsWithScroll();
-    if (document) RunLayoutPass(dc, *document, *this);
-    if (screenPass) controlsScrollY = scrollY;
+    PassResult result;
+    if (document) result = RunPass(dc, band);
+    if (screenPass) controlsScrollY = layout.scrollY;
     if (screenPass && fullPass && document) UpdateScrollProportions();
     if (document) DrawFocusRing(*this, dc);
     DrawAfterPass(dc);
 
     if (swapped) printSwap(false);
-    relayoutPending = 0;
+    layout.relayoutPending = 0;
 
     // A page opened at a fragment goes there once its targets are placed.
-    if (fullPass && !printing && openFragment && document) {
+    if (fullPass && !layout.printing && openFragment && document) {
         const std::string name = std::move(*openFragment);
         openFragment.reset();
         ViewLink link(*this);
         if (!FollowTextFragment(*this, name)) ScrollToFragment(link, name);
     }
+    return result;
 }
 
 // Documented in quillet_view.h
 void CQuilletView::MoveControlsWithScroll() {
-    const int64_t delta = int64_t(controlsScrollY) - scrollY;
-    controlsScrollY = scrollY;
+    const int64_t delta = int64_t(controlsScrollY) - layout.scrollY;
+    controlsScrollY = layout.scrollY;
     if (delta == 0 || !document || !controls) return;
     // One record's box: a box the layout never gave (x2 <= x1) is left
     // alone, and so is its control, still hidden off-screen.
@@ -614,7 +649,7 @@ void CQuilletView::MoveControlsWithScroll() {
         if (x2 <= x1 || y2 < y1) return;
         y1 = Clamp32(int64_t(y1) + delta);
         y2 = Clamp32(int64_t(y2) + delta);
-        if (y2 <= layoutRect.top || y1 >= layoutRect.bottom) {
+        if (y2 <= layout.layoutRect.top || y1 >= layout.layoutRect.bottom) {
             controls->Hide(id);
             return;
         }
@@ -638,20 +673,18 @@ void CQuilletView::MoveControlsWithScroll() {
 
 // Documented in quillet_view.h
 void CQuilletView::OnPaint(DeviceContext& dc, const ViewRect* paintRect) {
-    LayoutGlobals& globals = TheLayoutGlobals();
-    ViewRect band = layoutRect;
-    if (!relayoutPending && paintRect && paintRect->right >= paintRect->left && paintRect->bottom >= paintRect->top) {
+    ViewRect band = layout.layoutRect;
+    if (!layout.relayoutPending && paintRect && paintRect->right >= paintRect->left &&
+        paintRect->bottom >= paintRect->top) {
         band = *paintRect;
     }
-    globals.clipRect = &band;
-    if (!printing && !textProbe) paintContext = &dc;
-    OnDraw(dc);
-    globals.clipRect = nullptr;
+    if (!layout.printing && !textProbe) paintContext = &dc;
+    OnDraw(dc, &band);
 }
 
 // Documented in quillet_view.h
 void CQuilletView::DrawAfterPass(DeviceContext& dc) {
-    if (!ShowMapRegions() || !document || printing) return;
+    if (!ShowMapRegions() || !document || layout.printing) return;
     DrawMapRegions(dc, *document, CurrentUrl);
 }
 

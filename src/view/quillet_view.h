@@ -1,6 +1,7 @@
 // CQuilletView: the window that shows one page. This file holds the view's
-// layout fields (the pen as the last pass left it, the layout rectangle, the
-// scroll position and range, the style fonts and the style state), its two
+// layout record (render/page_layout.h: the pen as the last pass left it, the
+// layout rectangle, the scroll position and range, the style fonts and the
+// style state), its two
 // painting entry points (the draw override OnDraw, which runs one layout pass
 // on a device context, and the paint handler OnPaint, which sets the band of
 // the pass first), and its window's life: creation, destruction, resizing,
@@ -35,6 +36,7 @@
 #include "platform/text_encoding.h"
 #include "platform/view_window.h"
 #include "render/layout_memo.h"
+#include "render/page_layout.h"
 #include "render/style_fonts.h"
 #include "render/text_positions.h"
 #include "view/find_in_page.h"
@@ -46,8 +48,6 @@ struct NavHistory;
 class ChildControls;
 class CMainFrame;
 class CQuilletDoc;
-
-inline constexpr int kStyleFontCount = 9;
 
 // Scroll codes of OnVScroll and OnHScroll (the system's scroll-bar codes),
 // and the view's own code 10: apply a thumb position without repainting now.
@@ -182,44 +182,30 @@ public:
 
     // The draw override: selects the normal style font (keeping the replaced
     // font as savedFont the first time), sets lineHeight from it and
-    // extraLeading to 3, runs RunLayoutPass, and clears relayoutPending.
-    // Before a full pass it calls beforeFullPass (the document's title
-    // becomes the current URL there). While printing, the screen view is
-    // repainted through the swap of rectangle, font and scroll position that
-    // the print hook provides (printSwap).
-    void OnDraw(DeviceContext& dc);
+    // extraLeading to 3, runs RunLayoutPass on band (the whole layoutRect
+    // when null), and clears relayoutPending. Before a full pass it calls
+    // beforeFullPass (the document's title becomes the current URL there).
+    // While printing, the screen view is repainted through the swap of
+    // rectangle, font and scroll position that the print job provides
+    // (printSwap). Returns what the pass found (nothing without a document).
+    PassResult OnDraw(DeviceContext& dc, const ViewRect* band = nullptr);
 
-    // The paint handler: clipRect = layoutRect when relayoutPending is set,
+    // The paint handler: the band is layoutRect when relayoutPending is set,
     // else paintRect when it is given and not inverted, else layoutRect; then
-    // OnDraw(dc); then clipRect = null.
+    // OnDraw(dc, band).
     void OnPaint(DeviceContext& dc, const ViewRect* paintRect);
 
-    // ---- Layout fields (the pass reads and writes them) ----
-    ViewRect layoutRect;       // client rectangle, or the print margins while printing
-    int16_t lineHeight = 0;    // cell height of the current font + extraLeading
-    int32_t penX = 0;          // pen as the last pass left it
-    int32_t penY = 0;
-    int32_t scrollY = 0;       // vertical scroll position, pixels
-    int16_t scrollX = 0;       // horizontal scroll position, pixels
-    int32_t maxScrollY = 1;    // vertical scroll range, at least 1
-    int16_t maxScrollX = 1;
-    int16_t relayoutPending = 1;
-    int16_t printing = 0;
+    // What a pass on dc over band is given: the band, whether dc is the
+    // printer's of a running job, and the view's selection, probe, controls
+    // and palette.
+    PassInputs PassInputsFor(DeviceContext& dc, const ViewRect* band);
+    // One layout pass over band on dc (RunLayoutPass with PassInputsFor); a
+    // full pass's scroll range is kept in the history as the page's
+    // scrollRange.
+    PassResult RunPass(DeviceContext& dc, const ViewRect* band);
 
-    // ---- Fonts and style state ----
-    StyleFontObject styleFont[kStyleFontCount];
-    StyleFontObject* currentFont = nullptr;  // the base font in force
-    int16_t fontSizeDelta = 0;
-    int16_t boldOn = 0;
-    int16_t italicOn = 0;
-    int16_t underlineOn = 0;
-    int16_t runFontActive = 0;
-    StyleFontSpec runLogFont;  // scratch copy the run font is made from
-    DeviceFont* savedFont = nullptr;  // the font painting first replaced, null after creation
-    // The run fonts made so far, for the context that made them (see
-    // MakeRunFont); emptied when a pass runs on another context.
-    std::vector<RunFontEntry> runFonts;
-    DeviceContext* runFontsMadeBy = nullptr;
+    // ---- What the layout pass reads and writes (render/page_layout.h) ----
+    PageLayout layout;
 
     // ---- What the view shows and writes to ----
     DocumentContent* document = nullptr;
@@ -262,9 +248,9 @@ public:
 
     // Seams of the draw override: the control retry of the form controls
     // (step 1), the title update before a full pass (step 3) and the print
-    // job's swap of the screen state (steps 2 and 7; called with true before
-    // the pass and false after it, only while printing is set and dc is not
-    // the printer's). Each may be empty.
+    // job's swap of the screen state (steps 2 and 7, view/view_print_job.h;
+    // called with true before the pass and false after it, only while
+    // printing is set and dc is not the printer's). Each may be empty.
     std::function<void()> retryControls;
     std::function<void()> beforeFullPass;
     std::function<void(bool before)> printSwap;
@@ -276,15 +262,9 @@ public:
     // its files from now on (view/live_reload.h).
     void NotifyPageShown();
 
-    // The page's width in pixels (from the left edge of the page), as the
-    // last full screen pass found it: the rightmost pen position it left.
-    int32_t pageWidth = 0;
     // Tells the window how much of the page it shows, for the bars' thumbs
     // (after each full screen pass and each resize).
     void UpdateScrollProportions();
-
-    // What full passes keep for the repaints (see render/layout_memo.h).
-    LayoutMemo layoutMemo;
 
     // ---- Zoom, keyboard links and the context menu ----
     // The text a zoom keeps at the top of the window (view/zoom.h): the

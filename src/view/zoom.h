@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/device_context.h"
+#include "platform/view_window.h"
 
 class CQuilletView;
 
@@ -46,8 +47,9 @@ bool ZoomCommandState(uint16_t id, bool* enabled);
 
 // Called by the draw override just before a full pass: when a zoom asked to
 // keep the reading position, lays the page out once on a context that only
-// measures (dc's fonts and metrics, nothing drawn), moves scrollY so that
+// measures (dc's fonts and metrics, nothing drawn) over band (the draw
+// override's; null: the whole layoutRect), moves scrollY so that
 // the remembered text is at the top of the window again, and then lets the
 // real full pass draw there. Leaves the draw override's font and line
 // height as they were. Nothing happens otherwise.
-void KeepReadingPosition(CQuilletView& view, DeviceContext& dc);
+void KeepReadingPosition(CQuilletView& view, DeviceContext& dc, const ViewRect* band);

@@ -89,8 +89,8 @@ TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
     ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
     CQuilletView* view = View();
     ASSERT_NE(view, nullptr);
-    const int16_t height = view->styleFont[STYLE_NORMAL].spec.height;
-    const int32_t range = view->maxScrollY;
+    const int16_t height = view->layout.styleFont[STYLE_NORMAL].spec.height;
+    const int32_t range = view->layout.maxScrollY;
     const int32_t linkRight = view->document->anchorHead->x2;
 
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
@@ -99,8 +99,8 @@ TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
     Settle();
     EXPECT_EQ(TheZoomPercent(), 150);
     EXPECT_EQ(Status(), "Zoom: 150 %");
-    ASSERT_NE(view->styleFont[STYLE_NORMAL].font, nullptr);
-    EXPECT_EQ(view->styleFont[STYLE_NORMAL].font->Spec().height, height * 150 / 100);
+    ASSERT_NE(view->layout.styleFont[STYLE_NORMAL].font, nullptr);
+    EXPECT_EQ(view->layout.styleFont[STYLE_NORMAL].font->Spec().height, height * 150 / 100);
     EXPECT_GT(view->document->anchorHead->x2, linkRight);
 
     // Ctrl+wheel: two notches toward the user are two steps out.
@@ -113,8 +113,8 @@ TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
     Frame()->RouteCommand(ID_VIEW_ZOOM_RESET);
     Settle();
     EXPECT_EQ(TheZoomPercent(), 100);
-    EXPECT_EQ(view->styleFont[STYLE_NORMAL].font->Spec().height, height);
-    EXPECT_EQ(view->maxScrollY, range);
+    EXPECT_EQ(view->layout.styleFont[STYLE_NORMAL].font->Spec().height, height);
+    EXPECT_EQ(view->layout.maxScrollY, range);
     EXPECT_EQ(view->document->anchorHead->x2, linkRight);
     // The status text goes back to the idle text after a moment.
     QTest::qWait(2300);

@@ -28,19 +28,19 @@
 #include "doc/document_template.h"
 #include "doc/form_controls.h"
 #include "doc/parser.h"
+#include "doc/url.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
 #include "platform/frame_host.h"
 #include "platform/headless/headless_view_window.h"
 #include "platform/headless/recording_sound_player.h"
 #include "platform/launcher.h"
-#include "render/layout_globals.h"
+#include "render/ui_flags.h"
 #include "view/link_following.h"
 #include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "view/recording_message_box.h"
-#include "doc/url.h"
 
 namespace links_test {
 

@@ -11,7 +11,6 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "platform/headless/headless_device_context.h"
-#include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
@@ -25,14 +24,14 @@ public:
         m_view = std::make_unique<CQuilletView>(m_settings, m_history);
         m_view->document = &m_document;
         m_view->OnCreate(m_dc);
-        m_view->layoutRect = ViewRect{0, 0, width, height};
+        m_view->layout.layoutRect = ViewRect{0, 0, width, height};
     }
 
     // A full pass at the scroll position, as the paint after a change draws it.
     const std::vector<DrawRecord>& Full(int scrollY = 0, int scrollX = 0) {
-        m_view->scrollY = scrollY;
-        m_view->scrollX = static_cast<int16_t>(scrollX);
-        m_view->relayoutPending = 1;
+        m_view->layout.scrollY = scrollY;
+        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
+        m_view->layout.relayoutPending = 1;
         m_dc.ClearRecords();
         m_view->OnPaint(m_dc, nullptr);
         return m_dc.Records();
@@ -40,9 +39,9 @@ public:
 
     // A repaint of band at the scroll position, without a new full pass.
     const std::vector<DrawRecord>& Repaint(const ViewRect& band, int scrollY, int scrollX = 0) {
-        m_view->scrollY = scrollY;
-        m_view->scrollX = static_cast<int16_t>(scrollX);
-        m_view->relayoutPending = 0;
+        m_view->layout.scrollY = scrollY;
+        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
+        m_view->layout.relayoutPending = 0;
         m_dc.ClearRecords();
         m_view->OnPaint(m_dc, &band);
         return m_dc.Records();

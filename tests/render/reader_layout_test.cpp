@@ -69,7 +69,7 @@ TEST(Zoom, BackAtActualSizeTheLayoutIsExactlyAFreshOne) {
     ZoomGuard guard(100);
     LayoutHarness fresh(kStyledPage);
     const std::vector<std::string> today = BriefAll(fresh.Full());
-    const int32_t todayRange = fresh.View().maxScrollY;
+    const int32_t todayRange = fresh.View().layout.maxScrollY;
 
     LayoutHarness zoomed(kStyledPage);
     zoomed.Full();
@@ -77,7 +77,7 @@ TEST(Zoom, BackAtActualSizeTheLayoutIsExactlyAFreshOne) {
     EXPECT_NE(BriefAll(zoomed.Full()), today);
     ASSERT_TRUE(SetViewZoom(zoomed.View(), 100));
     EXPECT_EQ(BriefAll(zoomed.Full()), today);
-    EXPECT_EQ(zoomed.View().maxScrollY, todayRange);
+    EXPECT_EQ(zoomed.View().layout.maxScrollY, todayRange);
 }
 
 // The font height of every text call, in order.
@@ -107,13 +107,13 @@ TEST(Zoom, ThePageGrowsAndShrinksWithTheZoom) {
     ZoomGuard guard(100);
     LayoutHarness page(LongPage(200));
     page.Full();
-    const int32_t actual = page.View().maxScrollY;
+    const int32_t actual = page.View().layout.maxScrollY;
     SetViewZoom(page.View(), 200);
     page.Full();
-    EXPECT_GT(page.View().maxScrollY, actual * 3 / 2);
+    EXPECT_GT(page.View().layout.maxScrollY, actual * 3 / 2);
     SetViewZoom(page.View(), 50);
     page.Full();
-    EXPECT_LT(page.View().maxScrollY, actual * 2 / 3);
+    EXPECT_LT(page.View().layout.maxScrollY, actual * 2 / 3);
     SetViewZoom(page.View(), 100);
 }
 
@@ -131,13 +131,13 @@ TEST(Zoom, TheTextAtTheTopOfTheWindowStaysThere) {
     page.Full();
     CQuilletView& view = page.View();
     // Paragraph 120's first line at the top of the window.
-    view.scrollY = TextTop(page.Document(), 120) - view.layoutRect.top;
+    view.layout.scrollY = TextTop(page.Document(), 120) - view.layout.layoutRect.top;
     for (int16_t percent : {int16_t(200), int16_t(67), int16_t(300), int16_t(100)}) {
         SCOPED_TRACE(percent);
         SetViewZoom(view, percent);
         view.OnPaint(page.Context(), nullptr);  // the paint after the zoom
-        EXPECT_EQ(view.relayoutPending, 0);
-        EXPECT_EQ(view.scrollY, TextTop(page.Document(), 120) - view.layoutRect.top);
+        EXPECT_EQ(view.layout.relayoutPending, 0);
+        EXPECT_EQ(view.layout.scrollY, TextTop(page.Document(), 120) - view.layout.layoutRect.top);
     }
 }
 
@@ -147,7 +147,7 @@ TEST(Zoom, AtTheTopOfThePageTheViewStaysAtTheTop) {
     page.Full();
     SetViewZoom(page.View(), 175);
     page.View().OnPaint(page.Context(), nullptr);
-    EXPECT_EQ(page.View().scrollY, 0);
+    EXPECT_EQ(page.View().layout.scrollY, 0);
     SetViewZoom(page.View(), 100);
 }
 
@@ -235,13 +235,15 @@ TEST(FocusRing, TabScrollsTheTargetIntoViewAndEnterClicksInsideIt) {
     page.Full();
     CQuilletView& view = page.View();
     view.OnReaderKey(VK_TAB, false);
-    EXPECT_GT(view.scrollY, 0);
+    EXPECT_GT(view.layout.scrollY, 0);
     const HtmlAnchor& anchor = *page.Document().anchorHead;
-    EXPECT_GE(anchor.y1, view.layoutRect.top);
-    EXPECT_LE(anchor.y2, view.layoutRect.bottom);
+    EXPECT_GE(anchor.y1, view.layout.layoutRect.top);
+    EXPECT_LE(anchor.y2, view.layout.layoutRect.bottom);
     const std::optional<FocusPoint> point = FocusClickPoint(view);
     ASSERT_TRUE(point);
-    EXPECT_EQ(HitTestLink(page.Document(), view.layoutRect, int16_t(point->x), int16_t(point->y)).str(), "far.htm");
+    EXPECT_EQ(
+        HitTestLink(page.Document(), view.layout.layoutRect, int16_t(point->x), int16_t(point->y)).str(),
+        "far.htm");
 }
 
 TEST(FocusRing, SpaceAndShiftSpacePageDownAndUp) {
@@ -249,9 +251,9 @@ TEST(FocusRing, SpaceAndShiftSpacePageDownAndUp) {
     page.Full();
     CQuilletView& view = page.View();
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, false));
-    EXPECT_EQ(view.scrollY, TheViewScrollState().vPageStep);
+    EXPECT_EQ(view.layout.scrollY, TheViewScrollState().vPageStep);
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, true));
-    EXPECT_EQ(view.scrollY, 0);
+    EXPECT_EQ(view.layout.scrollY, 0);
 }
 
 TEST(FocusRing, ANewPageHasNoFocus) {

@@ -143,7 +143,7 @@ void CheckRepaints(const PageSeed& p, bool withSelection) {
             TextRange{TextPosition{first, std::uniform_int_distribution<uint32_t>(0, 6)(pick)},
                       TextPosition{first + length, std::uniform_int_distribution<uint32_t>(0, 6)(pick)}};
     }
-    const int32_t range = page.View().maxScrollY;
+    const int32_t range = page.View().layout.maxScrollY;
     std::mt19937 random(p.seed * 7919u + 1);
     std::vector<int> scrolls = {0, range / 2, range, range / 3 + 17};
     for (int i = 0; i < 6; ++i) scrolls.push_back(std::uniform_int_distribution<int>(0, range)(random));

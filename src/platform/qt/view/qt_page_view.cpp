@@ -27,17 +27,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/qt/frame/qt_child_window.h"
-#include "platform/qt/qt_form_controls.h"
-#include "platform/qt/qt_clipboard.h"
-#include "platform/qt/qt_print_job.h"
-#include "platform/qt/screen_measuring_context.h"
 #include "app/main_frame.h"
 #include "platform/frame_host.h"
-#include "render/printing.h"
+#include "platform/qt/frame/qt_child_window.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_form_controls.h"
+#include "platform/qt/qt_print_job.h"
+#include "platform/qt/screen_measuring_context.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
 #include "view/quillet_view.h"
+#include "view/view_print_job.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ QPoint ContextMenuKeyPoint(const CQuilletView& view) {
     if (const std::optional<FocusPoint> point = FocusClickPoint(view)) return QPoint(point->x, point->y);
     if (const std::optional<ViewRect> ring = FocusRingRect(view))
         return QPoint((ring->left + ring->right) / 2, (ring->top + ring->bottom) / 2);
-    return QPoint(view.layoutRect.left + 12, view.layoutRect.top + 12);
+    return QPoint(view.layout.layoutRect.left + 12, view.layout.layoutRect.top + 12);
 }
 
 // The text of a context menu item.
@@ -212,7 +212,7 @@ QtPageClient::~QtPageClient() {
 
 void QtPageClient::paintEvent(QPaintEvent* event) {
     if (!m_view) return;
-    const bool full = m_view->relayoutPending != 0;
+    const bool full = m_view->layout.relayoutPending != 0;
     const QRect r = event->rect();
     const ViewRect band{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     if (!m_painter.begin(this)) return;
