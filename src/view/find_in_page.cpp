@@ -216,9 +216,9 @@ void ScrollToMatch(CQuilletView& view, const TextRange& match) {
     const int64_t target =
         std::clamp<int64_t>(lineTop - context - 12, 0, std::max<int32_t>(0, view.layout.maxScrollY));
     if (target == view.layout.scrollY) return;
-    ViewScrollState& scroll = TheViewScrollState();
-    scroll.pendingScrollY = int32_t(target);
-    scroll.pendingScrollYValid = 1;
+    ScrollAxisState& scroll = view.ScrollState(ScrollAxis::Vertical);
+    scroll.pending = int32_t(target);
+    scroll.pendingValid = 1;
     view.OnVScroll(SB_ENDSCROLL, 0);
 }
 

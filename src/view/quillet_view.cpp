@@ -39,12 +39,6 @@ constexpr int32_t kScrollWindowLimit = 32000;
 }  // namespace
 
 // Documented in quillet_view.h
-ViewScrollState& TheViewScrollState() {
-    static ViewScrollState state;
-    return state;
-}
-
-// Documented in quillet_view.h
 CQuilletView::CQuilletView(AppSettings& appSettings, NavHistory& navHistory)
     : settings(appSettings), history(navHistory) {
     retryControls = [this] {
@@ -108,7 +102,6 @@ void CQuilletView::OnDestroy() {
 void CQuilletView::OnSize() {
     if (layout.printing == 1 || !window) return;
     layout.layoutRect = window->ClientRect();
-    ViewScrollState& state = TheViewScrollState();
     const int32_t pt = NormalPoints(settings);
     const int32_t dpi = layout.screenLogPixelsY;
     // Client height less two normal-style lines, and half the width. A step
@@ -116,9 +109,11 @@ void CQuilletView::OnSize() {
     // pages forward, never backward.
     const int64_t vStep =
         int64_t(layout.layoutRect.bottom - layout.layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
-    state.vPageStep = int16_t(std::clamp<int64_t>(vStep, 1, std::numeric_limits<int16_t>::max()));
+    ScrollState(ScrollAxis::Vertical).pageStep =
+        int16_t(std::clamp<int64_t>(vStep, 1, std::numeric_limits<int16_t>::max()));
     const int64_t hStep = int64_t(layout.layoutRect.right - layout.layoutRect.left) / 2;
-    state.hPageStep = int16_t(std::clamp<int64_t>(hStep, 1, std::numeric_limits<int16_t>::max()));
+    ScrollState(ScrollAxis::Horizontal).pageStep =
+        int16_t(std::clamp<int64_t>(hStep, 1, std::numeric_limits<int16_t>::max()));
     // Sideways the page moves by three normal-style lines, no more.
     const int64_t range = int64_t(pt) * 3 * dpi / 72;
     layout.maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
@@ -158,203 +153,111 @@ void CQuilletView::UpdateScrollProportions() {
 
 // Documented in quillet_view.h
 void CQuilletView::OnVScroll(int code, int position) {
-    ViewScrollState& state = TheViewScrollState();
-    const int32_t old = layout.scrollY;
-    const int32_t range = std::max<int32_t>(layout.maxScrollY, 1);
-    switch (code) {
-        case SB_LINEUP:
-            if (layout.scrollY == 0) return;
-            layout.scrollY = Clamp32(std::max<int64_t>(0, int64_t(layout.scrollY) - LineStep()));
-            break;
-        case SB_LINEDOWN:
-            if (layout.scrollY == layout.maxScrollY) return;
-            layout.scrollY =
-                Clamp32(std::min<int64_t>(layout.maxScrollY, int64_t(layout.scrollY) + LineStep()));
-            break;
-        case SB_PAGEUP:
-            if (layout.scrollY == 0) return;
-            layout.scrollY = Clamp32(std::max<int64_t>(0, int64_t(layout.scrollY) - state.vPageStep));
-            break;
-        case SB_PAGEDOWN:
-            if (layout.scrollY == layout.maxScrollY) return;
-            layout.scrollY =
-                Clamp32(std::min<int64_t>(layout.maxScrollY, int64_t(layout.scrollY) + state.vPageStep));
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: {
-            // The position is taken as unsigned, as the bar reports it.
-            const int64_t p = int64_t(uint32_t(position) & 0xFFFFu);
-            state.pendingScrollY = Clamp32(
-                std::clamp<int64_t>(p * layout.maxScrollY / 100, 0, std::max<int32_t>(layout.maxScrollY, 0)));
-            state.pendingScrollYValid = 1;
-            // A dragged thumb moves the page while it moves; a thumb
-            // position (a release, the history's restore) waits for the end.
-            if (code != SB_THUMBTRACK) return;
-            if (state.pendingScrollY == layout.scrollY) return;
-            layout.scrollY = state.pendingScrollY;
-            state.pendingScrollYValid = 0;
-            break;
-        }
-        case SB_TOP:
-            if (layout.scrollY == 0) return;
-            layout.scrollY = 0;
-            break;
-        case SB_BOTTOM:
-            if (layout.scrollY == layout.maxScrollY) return;
-            layout.scrollY = layout.maxScrollY;
-            break;
-        case SB_ENDSCROLL:
-        case SB_APPLYPENDING:
-            if (state.pendingScrollYValid) {
-                layout.scrollY = state.pendingScrollY;
-                state.pendingScrollYValid = 0;
-            }
-            break;
-        default:
-            break;
-    }
+    OnScroll(ScrollAxis::Vertical, code, position);
+}
 
-    // The position in percent of the range, shown on the bar and kept in the
-    // history so that the page reopens where it was left.
-    const int32_t percent = Clamp32(int64_t(layout.scrollY) * 100 / range);
-    StoreScrollPercent(history, int16_t(std::clamp<int32_t>(percent, 0, 100)));
+// Documented in quillet_view.h
+void CQuilletView::OnHScroll(int code, int position) {
+    OnScroll(ScrollAxis::Horizontal, code, position);
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnScroll(ScrollAxis axis, int code, int position) {
+    const ScrollAxisRules& rules = RulesOf(axis);
+    const bool vertical = axis == ScrollAxis::Vertical;
+    const int64_t old = vertical ? int64_t(layout.scrollY) : int64_t(layout.scrollX);
+    const int64_t range = vertical ? int64_t(layout.maxScrollY) : int64_t(layout.maxScrollX);
+    int minimum = 0, maximum = 100;
+    if (!rules.barInPercent && window) window->GetScrollRange(rules.bar, &minimum, &maximum);
+    const ScrollMove move =
+        ApplyScrollCode(rules, ScrollState(axis), old, range, LineStep(), code, position, minimum, maximum);
+    if (!move.moves) return;
+    const int64_t now = move.offset;
+    if (vertical)
+        layout.scrollY = int32_t(now);
+    else
+        layout.scrollX = int16_t(now);
+
+    // The bar shows the offset on its range (the vertical one in percent of
+    // the page's range); the history keeps the percent so that the page
+    // reopens where it was left.
+    const int64_t shown = Clamp32(now * (int64_t(maximum) - minimum) / std::max<int64_t>(range, 1) + minimum);
+    if (rules.keepsPercentInHistory) StoreScrollPercent(history, int16_t(std::clamp<int64_t>(shown, 0, 100)));
     // While the thumb is dragged the bar stays where the pointer holds it.
-    if (window && code != SB_THUMBTRACK) window->SetScrollPos(ScrollBar::Vertical, percent, true);
+    if (window && code != SB_THUMBTRACK) window->SetScrollPos(rules.bar, int(shown), true);
 
-    const int64_t delta = int64_t(old) - layout.scrollY;
-    const bool moveContents = delta > -kScrollWindowLimit && delta < kScrollWindowLimit;
-    ViewRect band{layout.layoutRect.left, 0, layout.layoutRect.right, 0};
+    // The window contents move by delta along the axis, and the band they
+    // uncover is repainted: at the near edge when the page moved back, at the
+    // far edge when it moved on.
+    const int64_t delta = old - now;
+    const bool moveContents =
+        rules.repaintAllFrom == 0 || (delta > -rules.repaintAllFrom && delta < rules.repaintAllFrom);
+    const ViewRect& rect = layout.layoutRect;
+    const int nearEdge = vertical ? rect.top : rect.left;
+    const int farEdge = vertical ? rect.bottom : rect.right;
+    int bandNear = 0, bandFar = 0;
     if (moveContents) {
-        if (window) window->ScrollWindow(0, int(delta));
-        if (old > layout.scrollY) {
-            band.top = layout.layoutRect.top;
-            band.bottom = layout.layoutRect.top + int(std::min<int64_t>(delta + 2, layout.layoutRect.bottom));
+        if (window) window->ScrollWindow(vertical ? 0 : int(delta), vertical ? int(delta) : 0);
+        if (old > now) {
+            bandNear = nearEdge;
+            bandFar =
+                nearEdge + int(rules.bandHeldToRect ? std::min<int64_t>(delta + 2, farEdge) : delta + 2);
         } else {
-            band.top = layout.layoutRect.bottom + int(std::min<int64_t>(delta - 2, layout.layoutRect.top));
-            band.bottom = layout.layoutRect.bottom;
+            bandNear =
+                farEdge + int(rules.bandHeldToRect ? std::min<int64_t>(delta - 2, nearEdge) : delta - 2);
+            bandFar = farEdge;
         }
     }
-    if (document) {
-        for (HtmlImage* image = document->imageHead; image; image = image->next) image->y = Clamp32(image->y + delta);
-        // A laid-out page has its links listed in the memo: moving them from
-        // the list lets the loads overlap instead of waiting on each next
-        // pointer in turn, which on a page of a million links is most of a
-        // long jump's time. The list is used only while the page is the one
-        // the last full pass laid out.
-        const std::vector<HtmlAnchor*>* listed =
-            layout.relayoutPending ? nullptr
-                                   : layout.layoutMemo.ListedAnchors(
-                                         document->elementHead, document->anchorHead, document->anchorCursor);
-        if (listed) {
-            const size_t count = listed->size();
-            HtmlAnchor* const* anchors = listed->data();
-            constexpr size_t kAhead = 16;
-            for (size_t i = 0; i < count; ++i) {
-                if (i + kAhead < count) __builtin_prefetch(anchors[i + kAhead], 1);
-                HtmlAnchor* anchor = anchors[i];
-                anchor->y1 = Clamp32(anchor->y1 + delta);
-                anchor->y2 = Clamp32(anchor->y2 + delta);
-            }
-        } else {
-            for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
-                anchor->y1 = Clamp32(anchor->y1 + delta);
-                anchor->y2 = Clamp32(anchor->y2 + delta);
-            }
-        }
-    }
+    const ViewRect band = vertical ? ViewRect{rect.left, bandNear, rect.right, bandFar}
+                                   : ViewRect{bandNear, rect.top, bandFar, rect.bottom};
+    if (document) ShiftPageBoxes(axis, delta);
     if (window) {
         if (moveContents)
             window->Invalidate(band, true);
         else
             window->InvalidateAll(true);
-        if (code != SB_APPLYPENDING) window->Update();
+        if (code != rules.applyPendingCode) window->Update();
     }
 }
 
 // Documented in quillet_view.h
-void CQuilletView::OnHScroll(int code, int position) {
-    ViewScrollState& state = TheViewScrollState();
-    const int16_t oldX = layout.scrollX;
-    int minimum = 0, maximum = 100;
-    if (window) window->GetScrollRange(ScrollBar::Horizontal, &minimum, &maximum);
-    switch (code) {
-        case SB_LINEUP:
-            if (layout.scrollX == 0) return;
-            layout.scrollX = int16_t(std::max<int32_t>(0, int32_t(layout.scrollX) - LineStep()));
-            break;
-        case SB_LINEDOWN:
-            if (layout.scrollX == layout.maxScrollX) return;
-            layout.scrollX =
-                int16_t(std::min<int32_t>(layout.maxScrollX, int32_t(layout.scrollX) + LineStep()));
-            break;
-        case SB_PAGEUP:
-            if (layout.scrollX == 0) return;
-            layout.scrollX = int16_t(std::max<int32_t>(0, int32_t(layout.scrollX) - state.hPageStep));
-            break;
-        case SB_PAGEDOWN:
-            if (layout.scrollX == layout.maxScrollX) return;
-            layout.scrollX =
-                int16_t(std::min<int32_t>(layout.maxScrollX, int32_t(layout.scrollX) + state.hPageStep));
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: {
-            // A bar without extent (minimum = maximum) has no thumb to speak
-            // of: the position is then the left end.
-            const int64_t span = int64_t(maximum) - minimum;
-            const int64_t chosen = span == 0 ? 0 : (int64_t(position) - minimum) * layout.maxScrollX / span;
-            state.pendingScrollX =
-                int16_t(std::clamp<int64_t>(chosen, 0, std::max<int16_t>(layout.maxScrollX, 0)));
-            state.pendingScrollXValid = 1;
-            if (code != SB_THUMBTRACK) return;
-            if (state.pendingScrollX == layout.scrollX) return;
-            layout.scrollX = state.pendingScrollX;
-            state.pendingScrollXValid = 0;
-            break;
+void CQuilletView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
+    const bool vertical = axis == ScrollAxis::Vertical;
+    // Picture boxes move only down the page: sideways the band spans the
+    // full height, so the repaint reaches every picture in the window and
+    // rewrites its x.
+    if (vertical) {
+        for (HtmlImage* image = document->imageHead; image; image = image->next)
+            image->y = Clamp32(image->y + delta);
+    }
+    auto shift = [&](HtmlAnchor* anchor) {
+        if (vertical) {
+            anchor->y1 = Clamp32(anchor->y1 + delta);
+            anchor->y2 = Clamp32(anchor->y2 + delta);
+        } else {
+            anchor->x1 = Clamp32(anchor->x1 + delta);
+            anchor->x2 = Clamp32(anchor->x2 + delta);
         }
-        case SB_TOP:
-            if (layout.scrollX == 0) return;
-            layout.scrollX = 0;
-            break;
-        case SB_BOTTOM:
-            if (layout.scrollX == layout.maxScrollX) return;
-            layout.scrollX = layout.maxScrollX;
-            break;
-        case SB_ENDSCROLL:
-            if (state.pendingScrollXValid) {
-                layout.scrollX = state.pendingScrollX;
-                state.pendingScrollXValid = 0;
-            }
-            break;
-        default:
-            break;
-    }
-
-    const int32_t rangeX = std::max<int16_t>(layout.maxScrollX, 1);
-    if (window && code != SB_THUMBTRACK) {
-        const int64_t shown = int64_t(layout.scrollX) * (int64_t(maximum) - minimum) / rangeX + minimum;
-        window->SetScrollPos(ScrollBar::Horizontal, Clamp32(shown), true);
-    }
-    const int dx = int(oldX) - int(layout.scrollX);
-    if (window) window->ScrollWindow(dx, 0);
-    ViewRect band{0, layout.layoutRect.top, 0, layout.layoutRect.bottom};
-    if (oldX > layout.scrollX) {
-        band.left = layout.layoutRect.left;
-        band.right = layout.layoutRect.left + dx + 2;
+    };
+    // A laid-out page has its links listed in the memo: moving them from
+    // the list lets the loads overlap instead of waiting on each next
+    // pointer in turn, which on a page of a million links is most of a
+    // long jump's time. The list is used only while the page is the one
+    // the last full pass laid out.
+    const std::vector<HtmlAnchor*>* listed =
+        layout.relayoutPending ? nullptr
+                               : layout.layoutMemo.ListedAnchors(document->elementHead, document->anchorHead,
+                                                                 document->anchorCursor);
+    if (listed) {
+        const size_t count = listed->size();
+        HtmlAnchor* const* anchors = listed->data();
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(anchors[i + kAhead], 1);
+            shift(anchors[i]);
+        }
     } else {
-        band.left = layout.layoutRect.right + dx - 2;
-        band.right = layout.layoutRect.right;
-    }
-    // Picture boxes are left alone: the band spans the full height, so the
-    // repaint reaches every picture in the window and rewrites its x.
-    if (document) {
-        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
-            anchor->x1 = Clamp32(int64_t(anchor->x1) + dx);
-            anchor->x2 = Clamp32(int64_t(anchor->x2) + dx);
-        }
-    }
-    if (window) {
-        window->Invalidate(band, true);
-        window->Update();
+        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) shift(anchor);
     }
 }
 

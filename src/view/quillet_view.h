@@ -9,9 +9,10 @@
 // view handles (making the form controls, the picture pass, Print and Print
 // Preview).
 //
-// Scroll model: the view keeps its offsets in pixels (scrollY 32 bits,
-// scrollX 16 bits) and shows them on standard scroll bars whose range stays
-// 0 to 100 (the vertical one shows the position in percent). Scrolling moves
+// Scroll model (view/scroll_model.h, one for both bars): the view keeps its
+// offsets in pixels (scrollY 32 bits, scrollX 16 bits) and shows them on
+// standard scroll bars whose range stays 0 to 100 (the vertical one shows the
+// position in percent). Scrolling moves
 // the window contents, moves every link and picture box by the same amount
 // (so hit testing stays right without a new layout) and repaints only the
 // uncovered band; a jump of 32000 pixels or more repaints the whole window.
@@ -40,6 +41,7 @@
 #include "render/style_fonts.h"
 #include "render/text_positions.h"
 #include "view/find_in_page.h"
+#include "view/scroll_model.h"
 #include "view/selection.h"
 
 struct AppSettings;
@@ -48,21 +50,6 @@ struct NavHistory;
 class ChildControls;
 class CMainFrame;
 class CQuilletDoc;
-
-// Scroll codes of OnVScroll and OnHScroll (the system's scroll-bar codes),
-// and the view's own code 10: apply a thumb position without repainting now.
-enum ScrollCode : int {
-    SB_LINEUP = 0,         // line left for the horizontal bar
-    SB_LINEDOWN = 1,       // line right
-    SB_PAGEUP = 2,         // page left
-    SB_PAGEDOWN = 3,       // page right
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5,
-    SB_TOP = 6,            // left end
-    SB_BOTTOM = 7,         // right end
-    SB_ENDSCROLL = 8,
-    SB_APPLYPENDING = 10,  // vertical only
-};
 
 // The virtual-key codes OnKeyDown acts on.
 enum ViewKey : int {
@@ -80,21 +67,6 @@ enum ViewKey : int {
     VK_RETURN = 0x0D,
     VK_SPACE = 0x20,
 };
-
-// The scroll values shared by every view of the program: the page steps set
-// by the latest resize (200 before the first), and the thumb positions that
-// a drag chose and the end of the drag applies.
-struct ViewScrollState {
-    int16_t vPageStep = 200;
-    int16_t hPageStep = 200;
-    int32_t pendingScrollY = 0;
-    int16_t pendingScrollYValid = 0;
-    int16_t pendingScrollX = 0;
-    int16_t pendingScrollXValid = 0;
-};
-
-// The one record of the program.
-ViewScrollState& TheViewScrollState();
 
 // A wheel notch scrolls this many vertical lines (the scroll bar's own line
 // step, like the arrow keys).
@@ -115,7 +87,7 @@ public:
     // Window destruction: the fonts and every run-time form control go.
     void OnDestroy();
     // Resize: unless printing, layoutRect becomes the client rectangle, the
-    // page steps and maxScrollX follow it (see ViewScrollState) and the next
+    // page steps and maxScrollX follow it (see ScrollAxisState) and the next
     // paint lays out again.
     void OnSize();
     // Activation: when active, the main frame shows the page tool bar with
@@ -126,6 +98,13 @@ public:
     // of codes 4 and 5 (0 to 100 on the bars' default range).
     void OnVScroll(int code, int position);
     void OnHScroll(int code, int position);
+    // Both are this, on their axis (view/scroll_model.h): the model's new
+    // offset, then the bar, the history's percent (vertical), the window
+    // contents and the link and picture boxes moved by the same amount, and
+    // the uncovered band repainted.
+    void OnScroll(ScrollAxis axis, int code, int position);
+    // The page step and the pending thumb position of an axis.
+    ScrollAxisState& ScrollState(ScrollAxis axis) { return scrollAxes[int(axis)]; }
     // A key press with the system's repeat count: Page Up and Down and the
     // arrows run their scroll action min(repeat, 5) times, at least once;
     // Home and End once. Other keys do nothing. Returns whether key is one
@@ -206,6 +185,9 @@ public:
 
     // ---- What the layout pass reads and writes (render/page_layout.h) ----
     PageLayout layout;
+    // The scroll state of each axis besides its offset and range (which are
+    // the layout's), indexed by ScrollAxis.
+    ScrollAxisState scrollAxes[2];
 
     // ---- What the view shows and writes to ----
     DocumentContent* document = nullptr;
@@ -327,4 +309,9 @@ public:
     // Run by OnDraw before each screen pass (End, Home, the thumb, a
     // fragment and the history's scroll restore all end in a paint).
     void MoveControlsWithScroll();
+
+private:
+    // Moves every link box (and down the page every picture box) by delta
+    // along axis, so that hit testing stays right without a new layout.
+    void ShiftPageBoxes(ScrollAxis axis, int64_t delta);
 };

@@ -297,7 +297,7 @@ protected:
     // Scrolls to y the way a user would not: straight through the handlers,
     // so that the boxes stay consistent; the window is repainted.
     void ScrollTo(int32_t y) {
-        TheViewScrollState().pendingScrollYValid = 0;
+        View()->ScrollState(ScrollAxis::Vertical).pendingValid = 0;
         View()->OnVScroll(SB_TOP, 0);
         while (View()->layout.scrollY < y) {
             const int32_t before = View()->layout.scrollY;
@@ -327,7 +327,7 @@ class VScrollCodes : public ScrollTest, public ::testing::WithParamInterface<VSc
 TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     const VScrollRow& row = GetParam();
     CQuilletView& view = *View();
-    const int32_t pageStep = TheViewScrollState().vPageStep;
+    const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     const int32_t line = view.LineStep();
     const int32_t starts[] = {0, pageStep, view.layout.maxScrollY};
     ScrollTo(starts[row.start]);
@@ -427,7 +427,7 @@ class ScrollKeys : public ScrollTest, public ::testing::WithParamInterface<KeyRo
 TEST_P(ScrollKeys, ScrollTheirCountCutAtFive) {
     const KeyRow& row = GetParam();
     CQuilletView& view = *View();
-    const int32_t pageStep = TheViewScrollState().vPageStep;
+    const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     ScrollTo(row.start == 0 ? 0 : 3 * pageStep);
     const int32_t start = view.layout.scrollY;
     const int32_t line = view.LineStep();
@@ -616,8 +616,8 @@ TEST_F(PageViewTest, AResizeLaysThePageOutAgain) {
     EXPECT_GT(view.layout.maxScrollY, wideRange);
     const int32_t pt = settings.stylePointSize[STYLE_NORMAL];
     const int32_t dpi = view.layout.screenLogPixelsY;
-    EXPECT_EQ(TheViewScrollState().vPageStep, client->height() - pt * dpi * 2 / 72);
-    EXPECT_EQ(TheViewScrollState().hPageStep, client->width() / 2);
+    EXPECT_EQ(view.ScrollState(ScrollAxis::Vertical).pageStep, client->height() - pt * dpi * 2 / 72);
+    EXPECT_EQ(view.ScrollState(ScrollAxis::Horizontal).pageStep, client->width() / 2);
     EXPECT_EQ(view.layout.maxScrollX, std::max(1, pt * 3 * dpi / 72));
 }
 

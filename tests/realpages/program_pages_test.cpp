@@ -270,7 +270,7 @@ protected:
     void ScrollDown(const std::string& page, const QElapsedTimer& clock) {
         CQuilletView& view = *View();
         m_counter = std::make_unique<PaintCounter>(Widget()->Client());
-        const int32_t pageStep = TheViewScrollState().vPageStep;
+        const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
         ExpectShownIsFullPass(page, "the open");
         for (int stop = 1; stop <= kThumbStops && view.layout.scrollY < view.layout.maxScrollY; ++stop) {
             if (clock.elapsed() > kPageBudgetMs) {

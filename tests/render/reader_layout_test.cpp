@@ -251,7 +251,7 @@ TEST(FocusRing, SpaceAndShiftSpacePageDownAndUp) {
     page.Full();
     CQuilletView& view = page.View();
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, false));
-    EXPECT_EQ(view.layout.scrollY, TheViewScrollState().vPageStep);
+    EXPECT_EQ(view.layout.scrollY, view.ScrollState(ScrollAxis::Vertical).pageStep);
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, true));
     EXPECT_EQ(view.layout.scrollY, 0);
 }
