@@ -78,6 +78,7 @@ CQuilletDoc* QuilletDocumentTemplate::OpenPage(const std::string& url, const std
 
     page->view = std::make_unique<CQuilletView>(m_settings, m_app.navHistory);
     CQuilletView* const view = page->view.get();
+    view->layout.zoomPercent = m_pages.empty() ? m_zoomPercent : m_pages.back()->view->layout.zoomPercent;
     view->document = &document->content;
     view->pageDocument = document;
     view->mainFrame = mainFrame;
@@ -157,6 +158,7 @@ void QuilletDocumentTemplate::Retire(std::unique_ptr<Page> page) {
         frame->RemovePageTarget(page->document.get());
     }
     if (page->view) {
+        m_zoomPercent = page->view->layout.zoomPercent;
         // The controls go while their platform host is still there.
         page->view->OnDestroy();
         page->view->AttachControls(nullptr);

@@ -85,5 +85,8 @@ private:
     SaveDialog* m_saveDialog;
     PageViewFactory* m_views;
     std::vector<std::unique_ptr<Page>> m_pages;
+    // The zoom of the last page that closed: a page opened when none is
+    // shown takes it (one opened in place of another takes that one's).
+    int16_t m_zoomPercent = 100;
     std::vector<std::unique_ptr<Page>> m_retired;
 };

@@ -68,7 +68,7 @@ PictureScale PictureScaleOf(LayoutPass& pass) {
     PictureScale scale;
     if (!pass.printingPass) {
         // On screen a picture grows and shrinks with the zoom, as the text does.
-        const int percent = TheZoomPercent();
+        const int percent = pass.layout.zoomPercent;
         if (percent > 0 && percent != 100) {
             scale.x = percent;
             scale.y = percent;

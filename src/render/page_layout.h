@@ -56,6 +56,12 @@ struct PageLayout {
     // The printer's attribute handle while a print job runs, else 0: a
     // context with this handle is the printer's, and a pass on it prints.
     uintptr_t printerDC = 0;
+    // The zoom the page is shown at, in percent of the fonts' and pictures'
+    // own size: it applies to every screen font the layout makes (style and
+    // run fonts) and to the pictures on screen; printer fonts and printed
+    // pictures keep their own size. Changing it does not remake fonts
+    // already made: the zoom commands (view/zoom.h) do that.
+    int16_t zoomPercent = 100;
 
     // ---- Fonts and style state ----
     StyleFontObject styleFont[kStyleFontCount];

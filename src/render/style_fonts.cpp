@@ -29,17 +29,11 @@ DeviceFont* RunFontFor(LayoutPass& pass, const StyleFontSpec& spec) {
         if (entry.spec == spec) return entry.font.get();
     }
     layout.runFonts.push_back(RunFontEntry{
-        spec, pass.dc.CreateFont(pass.printingPass ? spec : ZoomedFontSpec(spec, TheZoomPercent()))});
+        spec, pass.dc.CreateFont(pass.printingPass ? spec : ZoomedFontSpec(spec, layout.zoomPercent))});
     return layout.runFonts.back().font.get();
 }
 
 }  // namespace
-
-// Documented in style_fonts.h
-int16_t& TheZoomPercent() {
-    static int16_t percent = 100;
-    return percent;
-}
 
 // Documented in style_fonts.h
 StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec, int16_t percent) {
@@ -68,7 +62,7 @@ DeviceFont* StyleFontObject::FontFor(DeviceContext& dc, int16_t zoomPercent) {
 int16_t ZoomFor(const PageLayout& layout, const DeviceContext& dc) {
     // A printer's fonts are made for it by RecreateStyleFontForDevice; one
     // made again on the printer keeps its printed size.
-    return layout.IsPrinter(dc) ? int16_t(100) : TheZoomPercent();
+    return layout.IsPrinter(dc) ? int16_t(100) : layout.zoomPercent;
 }
 
 // Documented in style_fonts.h
@@ -102,7 +96,7 @@ void CreateStyleFonts(PageLayout& layout, AppSettings& settings, DeviceContext& 
     for (int style : kMadeStyles) {
         StyleFontSpec& spec = settings.styleFonts[style];
         if (spec.height > 0) spec.height = Clamp16(-(int64_t(layout.screenLogPixelsY) * spec.height) / 72);
-        RecreateStyleFont(layout.styleFont[style], spec, screen, TheZoomPercent());
+        RecreateStyleFont(layout.styleFont[style], spec, screen, layout.zoomPercent);
     }
 }
 

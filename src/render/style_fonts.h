@@ -33,13 +33,6 @@ struct StyleFontObject {
     DeviceFont* FontFor(DeviceContext& dc, int16_t zoomPercent);
 };
 
-// The program's zoom, in percent of the fonts' and pictures' own size: 100
-// unless the user zooms. It applies to every screen font a view makes
-// (style fonts and run fonts) and to the pictures on screen; printer fonts
-// and printed pictures keep their own size. Changing it does not remake
-// fonts already made: the zoom commands (view/zoom.h) do that.
-int16_t& TheZoomPercent();
-
 // spec with its character height scaled by percent, toward zero. At 100 %
 // (and at a percent that is not positive) spec itself.
 StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec, int16_t percent);
@@ -49,7 +42,7 @@ StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec, int16_t percent);
 int64_t ZoomedLength(int64_t length, int16_t percent);
 
 // The zoom a font made on dc gets for layout: 100 on the printer of its
-// print job, else the program's zoom.
+// print job, else the layout's zoomPercent.
 int16_t ZoomFor(const PageLayout& layout, const DeviceContext& dc);
 
 // P(n) = n * screenLogPixelsY * 10 / 720, in integers, toward zero (with

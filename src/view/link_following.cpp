@@ -270,7 +270,7 @@ void FollowLink(LinkView& view, const LinkServices& services, int16_t x, int16_t
     std::string fileUrl = AbsoluteFileUrl(CurrentUrl, link);
     std::string localPath = LocalPathOfUrl(fileUrl);
 
-    if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y)) {
+    if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y, view.ZoomPercent())) {
         std::optional<std::string> mapped = LookupImageMap(localPath, map->dx, map->dy, services.messages);
         if (!mapped || !IsLocalUrl(*mapped)) {
             FinishLinkAction(host);

@@ -173,7 +173,7 @@ bool OnMapPointerMove(LinkView& view, NavigationHost& host, ViewCursor linkCurso
     if (!content) return false;
     const HtmlText link = HitTestLink(*content, view.LayoutRect(), x, y);
     if (link.IsNull()) return false;
-    const std::optional<MapPictureHit> hit = HitTestMapPicture(*content, x, y);
+    const std::optional<MapPictureHit> hit = HitTestMapPicture(*content, x, y, view.ZoomPercent());
     if (!hit) return false;
     const std::string mapPath = MapFilePath(CurrentUrl, link.view());
     if (mapPath.empty()) return false;

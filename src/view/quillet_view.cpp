@@ -407,7 +407,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
 bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
     if (BusyCommandState(id, TheLinkState().busy, state)) return true;
     if (OptionCommandState(id, TheLinkState().busy, state)) return true;
-    if (ZoomCommandState(id, &state->enabled)) return true;
+    if (ZoomCommandState(*this, id, &state->enabled)) return true;
     switch (id) {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:

@@ -33,11 +33,15 @@ bool ViewLink::RemakeStyleFont(int style, const StyleFontSpec& spec) {
     if (style < 0 || style >= kStyleFontCount) return false;
     StyleFontObject& font = m_view.layout.styleFont[style];
     if (!font.madeBy) return false;
-    return RecreateStyleFont(font, spec, *font.madeBy, TheZoomPercent()) == 1;
+    return RecreateStyleFont(font, spec, *font.madeBy, m_view.layout.zoomPercent) == 1;
 }
 
 int16_t ViewLink::ScreenLogPixelsY() const {
     return m_view.layout.screenLogPixelsY;
+}
+
+int16_t ViewLink::ZoomPercent() const {
+    return m_view.layout.zoomPercent;
 }
 
 void ViewLink::ScrollToOpenedFragment(std::string_view name) {

@@ -101,7 +101,7 @@ std::string ZoomStatusText(int16_t percent) { return "Zoom: " + std::to_string(p
 // Documented in zoom.h
 bool SetViewZoom(CQuilletView& view, int16_t percent) {
     percent = std::clamp(percent, kZoomSteps.front(), kZoomSteps.back());
-    const bool changed = percent != TheZoomPercent();
+    const bool changed = percent != view.layout.zoomPercent;
     if (changed) {
         // The position is taken from the last full pass, before anything changes.
         CQuilletView::ReadingPosition& position = view.readingPosition;
@@ -112,7 +112,7 @@ bool SetViewZoom(CQuilletView& view, int16_t percent) {
             position.pending = true;
             position.listHead = view.document->elementHead;
         }
-        TheZoomPercent() = percent;
+        view.layout.zoomPercent = percent;
         ForgetScreenFonts(view);
         view.layout.relayoutPending = 1;
         if (view.window) view.window->InvalidateAll(true);
@@ -128,18 +128,26 @@ bool SetViewZoom(CQuilletView& view, int16_t percent) {
 // Documented in zoom.h
 bool RunZoomCommand(CQuilletView& view, uint16_t id) {
     switch (id) {
-        case ID_VIEW_ZOOM_IN: SetViewZoom(view, NextZoomStep(TheZoomPercent(), 1)); return true;
-        case ID_VIEW_ZOOM_OUT: SetViewZoom(view, NextZoomStep(TheZoomPercent(), -1)); return true;
+        case ID_VIEW_ZOOM_IN:
+            SetViewZoom(view, NextZoomStep(view.layout.zoomPercent, 1));
+            return true;
+        case ID_VIEW_ZOOM_OUT:
+            SetViewZoom(view, NextZoomStep(view.layout.zoomPercent, -1));
+            return true;
         case ID_VIEW_ZOOM_RESET: SetViewZoom(view, 100); return true;
         default: return false;
     }
 }
 
 // Documented in zoom.h
-bool ZoomCommandState(uint16_t id, bool* enabled) {
+bool ZoomCommandState(const CQuilletView& view, uint16_t id, bool* enabled) {
     switch (id) {
-        case ID_VIEW_ZOOM_IN: *enabled = TheZoomPercent() < kZoomSteps.back(); return true;
-        case ID_VIEW_ZOOM_OUT: *enabled = TheZoomPercent() > kZoomSteps.front(); return true;
+        case ID_VIEW_ZOOM_IN:
+            *enabled = view.layout.zoomPercent < kZoomSteps.back();
+            return true;
+        case ID_VIEW_ZOOM_OUT:
+            *enabled = view.layout.zoomPercent > kZoomSteps.front();
+            return true;
         case ID_VIEW_ZOOM_RESET: *enabled = true; return true;
         default: return false;
     }

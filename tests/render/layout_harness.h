@@ -1,7 +1,8 @@
 // A page laid out with the headless device context: parses HTML into a
 // document, gives it a view with the default settings at 96 pixels per inch
-// (normal text: font height -12, cell 15, every byte 6 wide, lines 18 high),
-// and runs full and repaint passes on it, returning what they drew.
+// (normal text: font height -12, cell 15, every byte 6 wide, lines 18 high)
+// shown at zoomPercent, and runs full and repaint passes on it, returning
+// what they drew.
 #pragma once
 
 #include <memory>
@@ -16,13 +17,15 @@
 
 class LayoutHarness {
 public:
-    explicit LayoutHarness(const std::string& html, int width = 800, int height = 600) {
+    explicit LayoutHarness(const std::string& html, int width = 800, int height = 600,
+                           int16_t zoomPercent = 100) {
         SetDefaultSettings(m_settings, "/nonexistent");
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
         m_view = std::make_unique<CQuilletView>(m_settings, m_history);
         m_view->document = &m_document;
+        m_view->layout.zoomPercent = zoomPercent;
         m_view->OnCreate(m_dc);
         m_view->layout.layoutRect = ViewRect{0, 0, width, height};
     }

@@ -16,13 +16,6 @@
 
 namespace {
 
-// Every test leaves the program's zoom at 100 %.
-class ZoomGuard {
-public:
-    explicit ZoomGuard(int16_t percent) { TheZoomPercent() = percent; }
-    ~ZoomGuard() { TheZoomPercent() = 100; }
-};
-
 const char* const kStyledPage =
     "<title>t</title><h1>Heading one</h1><p>Plain text with <b>bold</b>, <i>italic</i>, <tt>fixed</tt>, "
     "<font size=+2>larger</font> and <a href=\"x.htm\">a link</a> that runs on long enough to wrap at the "
@@ -66,7 +59,6 @@ TEST(ZoomSteps, AreTheTwelveOfTheReader) {
 }
 
 TEST(Zoom, BackAtActualSizeTheLayoutIsExactlyAFreshOne) {
-    ZoomGuard guard(100);
     LayoutHarness fresh(kStyledPage);
     const std::vector<std::string> today = BriefAll(fresh.Full());
     const int32_t todayRange = fresh.View().layout.maxScrollY;
@@ -89,7 +81,6 @@ std::vector<int> FontHeights(const std::vector<DrawRecord>& records) {
 }
 
 TEST(Zoom, EveryFontHeightScalesTowardZero) {
-    ZoomGuard guard(100);
     LayoutHarness page(kStyledPage, 8000);
     const std::vector<int> actual = FontHeights(page.Full());
     for (int16_t percent : {int16_t(50), int16_t(67), int16_t(150), int16_t(300)}) {
@@ -104,7 +95,6 @@ TEST(Zoom, EveryFontHeightScalesTowardZero) {
 }
 
 TEST(Zoom, ThePageGrowsAndShrinksWithTheZoom) {
-    ZoomGuard guard(100);
     LayoutHarness page(LongPage(200));
     page.Full();
     const int32_t actual = page.View().layout.maxScrollY;
@@ -126,7 +116,6 @@ int32_t TextTop(const DocumentContent& content, int n) {
 }
 
 TEST(Zoom, TheTextAtTheTopOfTheWindowStaysThere) {
-    ZoomGuard guard(100);
     LayoutHarness page(LongPage(300));
     page.Full();
     CQuilletView& view = page.View();
@@ -142,7 +131,6 @@ TEST(Zoom, TheTextAtTheTopOfTheWindowStaysThere) {
 }
 
 TEST(Zoom, AtTheTopOfThePageTheViewStaysAtTheTop) {
-    ZoomGuard guard(100);
     LayoutHarness page(LongPage(50));
     page.Full();
     SetViewZoom(page.View(), 175);
@@ -152,7 +140,6 @@ TEST(Zoom, AtTheTopOfThePageTheViewStaysAtTheTop) {
 }
 
 TEST(Zoom, IsmapOffsetsAreThePicturesOwnPixels) {
-    ZoomGuard guard(200);
     DocumentContent content;
     HtmlImage image;
     image.isMap = 1;
@@ -162,7 +149,7 @@ TEST(Zoom, IsmapOffsetsAreThePicturesOwnPixels) {
     image.width = 80;
     image.height = 60;
     content.imageHead = &image;
-    const std::optional<MapPictureHit> hit = HitTestMapPicture(content, 140, 70);
+    const std::optional<MapPictureHit> hit = HitTestMapPicture(content, 140, 70, 200);
     content.imageHead = nullptr;
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->dx, 20);
