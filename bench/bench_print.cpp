@@ -29,9 +29,9 @@
 #include "platform/qt/offscreen.h"
 #include "platform/qt/qt_print_job.h"
 #include "platform/text_encoding.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/view_print_job.h"
 
 namespace {
 

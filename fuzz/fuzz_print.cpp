@@ -10,9 +10,9 @@
 #include "doc/parser.h"
 #include "platform/headless/headless_device_context.h"
 #include "platform/print_job.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/view_print_job.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

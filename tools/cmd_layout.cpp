@@ -16,6 +16,7 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "view/link_following.h"
 #include "doc/picture_loader.h"
 #include "platform/headless/draw_record.h"
 #include "platform/headless/headless_device_context.h"
@@ -23,7 +24,6 @@
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
-#include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #ifdef PELLIX_WITH_QT

@@ -10,11 +10,11 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "view/link_following.h"
 #include "doc/picture_loader.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
-#include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #ifdef PELLIX_WITH_QT

@@ -12,7 +12,6 @@
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
 #include "doc/save_command.h"
-#include "doc/url.h"
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
 #include "platform/message_box.h"
@@ -20,6 +19,7 @@
 #include "render/ui_flags.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
+#include "doc/url.h"
 
 // Documented in quillet_doc.h
 std::string OpenFailedMessage(const std::string& path, const std::string& reason) {

@@ -7,14 +7,14 @@
 #include "app/hot_list_dialog.h"
 #include "app/hot_list_file.h"
 #include "doc/app_settings.h"
-#include "doc/document_template.h"
 #include "doc/form_controls.h"
-#include "doc/url.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
 #include "view/link_following.h"
+#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
+#include "doc/url.h"
 
 namespace {
 

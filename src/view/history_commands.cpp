@@ -6,16 +6,16 @@
 
 #include "app/main_frame.h"
 #include "doc/app_settings.h"
-#include "doc/document_template.h"
-#include "doc/url.h"
 #include "platform/app_dialogs.h"
 #include "platform/frame_host.h"
 #include "platform/message_box.h"
 #include "render/ui_flags.h"
 #include "view/link_following.h"
+#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "doc/document_content.h"
-#include "doc/document_template.h"
 #include "doc/folder_listing.h"
-#include "doc/url.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "render/ui_flags.h"
 #include "view/image_map.h"
 #include "view/link_hit_test.h"
+#include "doc/document_template.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "doc/document_content.h"
 #include "doc/document_template.h"
 #include "doc/picture_loader.h"
-#include "doc/url.h"
 #include "platform/file_watcher.h"
 #include "render/ui_flags.h"
 #include "view/history_commands.h"
@@ -18,6 +17,7 @@
 #include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
+#include "doc/url.h"
 #include "view/view_link.h"
 
 namespace {

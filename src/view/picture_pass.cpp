@@ -4,10 +4,10 @@
 
 #include "doc/document_content.h"
 #include "doc/picture_loader.h"
-#include "doc/url.h"
 #include "render/ui_flags.h"
 #include "view/link_state.h"
 #include "view/navigation_host.h"
+#include "doc/url.h"
 
 // Documented in picture_pass.h
 std::string PicturePassStatusText(const DocumentContent* content) {

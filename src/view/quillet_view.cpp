@@ -6,16 +6,13 @@
 
 #include "app/main_frame.h"
 #include "doc/app_settings.h"
+#include "platform/frame_host.h"
 #include "doc/document_template.h"
 #include "doc/picture_loader.h"
-#include "doc/url.h"
-#include "platform/clipboard.h"
-#include "platform/frame_host.h"
-#include "render/layout_pass.h"
 #include "render/ui_flags.h"
-#include "view/context_menu.h"
+#include "render/layout_pass.h"
+#include "platform/clipboard.h"
 #include "view/find_in_page.h"
-#include "view/focus_ring.h"
 #include "view/font_commands.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
@@ -25,16 +22,15 @@
 #include "view/nav_history.h"
 #include "view/picture_pass.h"
 #include "view/view_link.h"
+#include "view/context_menu.h"
+#include "view/focus_ring.h"
 #include "view/zoom.h"
+#include "doc/url.h"
 
 namespace {
 
 // The normal style's point size.
 int32_t NormalPoints(const AppSettings& settings) { return settings.stylePointSize[STYLE_NORMAL]; }
-
-// A scroll distance the window contents can be moved by; anything larger
-// repaints the whole window instead.
-constexpr int32_t kScrollWindowLimit = 32000;
 
 }  // namespace
 

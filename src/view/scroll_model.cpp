@@ -11,6 +11,8 @@ constexpr ScrollAxisRules kVertical{
     .barInPercent = true,
     .applyPendingCode = SB_APPLYPENDING,
     .keepsPercentInHistory = true,
+    // A distance the window contents can be moved by; anything larger
+    // repaints the whole window instead.
     .repaintAllFrom = 32000,
     .bandHeldToRect = true,
 };

@@ -5,9 +5,9 @@
 #include <array>
 #include <limits>
 
+#include "platform/command_ids.h"
 #include "app/main_frame.h"
 #include "doc/app_settings.h"
-#include "platform/command_ids.h"
 #include "render/layout_pass.h"
 #include "render/style_fonts.h"
 #include "view/nav_history.h"

@@ -21,13 +21,13 @@
 
 #include "app/main_frame.h"
 #include "doc/document_template.h"
-#include "doc/url.h"
 #include "frame_fixture.h"
 #include "platform/headless/headless_save_dialog.h"
 #include "platform/qt/frame/qt_child_window.h"
 #include "platform/qt/view/qt_page_view.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
+#include "doc/url.h"
 
 namespace {
 

@@ -28,7 +28,6 @@
 #include "doc/document_template.h"
 #include "doc/form_controls.h"
 #include "doc/parser.h"
-#include "doc/url.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
 #include "platform/frame_host.h"
@@ -41,6 +40,7 @@
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "view/recording_message_box.h"
+#include "doc/url.h"
 
 namespace links_test {
 

@@ -41,7 +41,6 @@
 
 #include "app/main_frame.h"
 #include "doc/document_template.h"
-#include "doc/url.h"
 #include "gui/frame_fixture.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
@@ -51,6 +50,7 @@
 #include "realpages/real_pages.h"
 #include "view/picture_pass.h"
 #include "view/quillet_view.h"
+#include "doc/url.h"
 
 namespace {
 

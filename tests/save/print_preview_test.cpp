@@ -23,9 +23,9 @@
 #include "platform/headless/headless_device_context.h"
 #include "platform/qt/offscreen.h"
 #include "platform/qt/qt_print_job.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/view_print_job.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "forms/inline_page.h"
 #include "platform/headless/headless_device_context.h"
 #include "platform/print_job.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
-#include "view/view_print_job.h"
 
 namespace {
 

@@ -27,17 +27,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/main_frame.h"
-#include "platform/frame_host.h"
 #include "platform/qt/frame/qt_child_window.h"
-#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_form_controls.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
+#include "app/main_frame.h"
+#include "platform/frame_host.h"
+#include "view/view_print_job.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
 #include "view/quillet_view.h"
-#include "view/view_print_job.h"
 
 namespace {
 
