@@ -179,18 +179,18 @@ void RunFullPass(benchmark::State& state, HeadlessDeviceContext& dc) {
     document.view = &view;
     view.OnCreate(dc);
     view.AttachControls(&host);
-    view.layoutRect = ViewRect{0, 0, 800, 600};
+    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
     view.OnCreateFormControls();
     const FormControlSet& set = view.formControls;
     for (auto _ : state) {
-        view.relayoutPending = 1;
+        view.layout.relayoutPending = 1;
         dc.ClearRecords();
         view.OnPaint(dc, nullptr);
-        benchmark::DoNotOptimize(view.maxScrollY);
+        benchmark::DoNotOptimize(view.layout.maxScrollY);
     }
     state.counters["pictures"] = pictures;
     state.counters["controls"] = set.editCount + set.buttonCount + set.comboCount;
-    state.counters["maxScrollY"] = view.maxScrollY;
+    state.counters["maxScrollY"] = view.layout.maxScrollY;
 }
 
 void BM_FullPass_FixedMetrics(benchmark::State& state) {

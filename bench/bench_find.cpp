@@ -40,7 +40,7 @@ struct Page {
         view = std::make_unique<CQuilletView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(dc);
-        view->layoutRect = ViewRect{0, 0, 800, 600};
+        view->layout.layoutRect = ViewRect{0, 0, 800, 600};
         view->OnPaint(dc, nullptr);
         dc.ClearRecords();
         ok = true;

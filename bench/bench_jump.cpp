@@ -100,13 +100,13 @@ int main(int argc, char** argv) {
         Drain();
         widget.Client()->repaint();
         Drain();
-    } while (view.maxScrollY <= 1 && shown.elapsed() < 5000);
-    if (view.maxScrollY <= 1) {
+    } while (view.layout.maxScrollY <= 1 && shown.elapsed() < 5000);
+    if (view.layout.maxScrollY <= 1) {
         std::fprintf(stderr, "bench_jump: the page was not laid out\n");
         return 1;
     }
-    std::printf("%s: maxScrollY %d, client %dx%d\n", file.c_str(), int(view.maxScrollY), widget.Client()->width(),
-                widget.Client()->height());
+    std::printf("%s: maxScrollY %d, client %dx%d\n", file.c_str(), int(view.layout.maxScrollY),
+                widget.Client()->width(), widget.Client()->height());
 
     QWidget* client = widget.Client();
     auto toTop = [&] {
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(client, &end);
         Drain();
         endKey.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (view.scrollY != view.maxScrollY) {
+        if (view.layout.scrollY != view.layout.maxScrollY) {
             std::fprintf(stderr, "bench_jump: End did not reach the bottom\n");
             return 1;
         }
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         bar->setSliderDown(false);
         Drain();
         thumb.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (view.scrollY != view.maxScrollY) {
+        if (view.layout.scrollY != view.layout.maxScrollY) {
             std::fprintf(stderr, "bench_jump: the thumb did not reach the bottom\n");
             return 1;
         }

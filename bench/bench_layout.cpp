@@ -18,7 +18,6 @@
 #include "doc/parser.h"
 #include "platform/headless/headless_device_context.h"
 #include "platform/text_encoding.h"
-#include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #ifdef PELLIX_WITH_QT
@@ -73,13 +72,13 @@ struct LaidOutPage {
         view = std::make_unique<CQuilletView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(*dc);
-        view->layoutRect = ViewRect{0, 0, kWidth, kHeight};
+        view->layout.layoutRect = ViewRect{0, 0, kWidth, kHeight};
         ok = true;
     }
 
     void Paint(int32_t scrollY, bool full) {
-        view->scrollY = scrollY;
-        view->relayoutPending = full ? 1 : 0;
+        view->layout.scrollY = scrollY;
+        view->layout.relayoutPending = full ? 1 : 0;
         ViewRect band{0, 0, kWidth, kHeight};
         view->OnPaint(*dc, full ? nullptr : &band);
         if (headless) headless->ClearRecords();
@@ -105,7 +104,7 @@ void FullPass(benchmark::State& state, std::string file, bool qt) {
         return;
     }
     for (auto _ : state) page.Paint(0, true);
-    state.counters["maxScrollY"] = page.view->maxScrollY;
+    state.counters["maxScrollY"] = page.view->layout.maxScrollY;
 }
 
 // where: 0 top, 1 middle, 2 bottom.
@@ -116,7 +115,7 @@ void Repaint(benchmark::State& state, std::string file, bool qt, int where) {
         return;
     }
     page.Paint(0, true);
-    int32_t range = page.view->maxScrollY;
+    int32_t range = page.view->layout.maxScrollY;
     int32_t scrollY = where == 0 ? 0 : (where == 1 ? range / 2 : range);
     for (auto _ : state) page.Paint(scrollY, false);
     state.counters["scrollY"] = scrollY;

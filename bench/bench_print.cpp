@@ -29,7 +29,7 @@
 #include "platform/qt/offscreen.h"
 #include "platform/qt/qt_print_job.h"
 #include "platform/text_encoding.h"
-#include "render/printing.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
@@ -65,8 +65,8 @@ struct ScreenPage {
         view = std::make_unique<CQuilletView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(canvas->Context());
-        view->layoutRect = ViewRect{0, 0, 800, 600};
-        view->relayoutPending = 1;
+        view->layout.layoutRect = ViewRect{0, 0, 800, 600};
+        view->layout.relayoutPending = 1;
         view->OnPaint(canvas->Context(), nullptr);
         ok = true;
     }

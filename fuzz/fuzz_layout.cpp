@@ -8,7 +8,6 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "platform/headless/headless_device_context.h"
-#include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
@@ -37,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CQuilletView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
-    view.layoutRect = ViewRect{0, 0, width, 600};
-    view.relayoutPending = 1;
+    view.layout.layoutRect = ViewRect{0, 0, width, 600};
+    view.layout.relayoutPending = 1;
     view.OnPaint(dc, nullptr);
-    const int32_t range = view.maxScrollY;
+    const int32_t range = view.layout.maxScrollY;
     const int32_t scrolls[] = {0, range / 2, range};
     for (int32_t scroll : scrolls) {
-        view.scrollY = scroll;
+        view.layout.scrollY = scroll;
         ViewRect band{0, 200, width, 400};
         dc.ClearRecords();
         view.OnPaint(dc, &band);

@@ -10,8 +10,7 @@
 #include "doc/parser.h"
 #include "platform/headless/headless_device_context.h"
 #include "platform/print_job.h"
-#include "render/layout_globals.h"
-#include "render/printing.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
@@ -35,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CQuilletView view(pageSettings, history, ui, services);
     view.document = &document;
     view.OnCreate(screen);
-    view.layoutRect = ViewRect{0, 0, 640, 480};
+    view.layout.layoutRect = ViewRect{0, 0, 640, 480};
     view.OnPaint(screen, nullptr);
-    const int32_t scrollY = view.scrollY;
+    const int32_t scrollY = view.layout.scrollY;
 
     HeadlessOptions options;
     options.logPixelsX = dpi;
@@ -59,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const DrawRecord& r : printer.Records()) {
         if (r.kind == DrawRecord::Kind::Text && r.y < 0) __builtin_trap();
     }
-    if (view.scrollY != scrollY || view.printing != 0 || TheLayoutGlobals().printerDC != 0) __builtin_trap();
+    if (view.layout.scrollY != scrollY || view.layout.printing != 0 || view.layout.printerDC != 0)
+        __builtin_trap();
     return 0;
 }

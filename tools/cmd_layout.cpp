@@ -22,7 +22,6 @@
 #include "platform/headless/headless_device_context.h"
 #include "platform/headless/headless_form_controls.h"
 #include "platform/text_encoding.h"
-#include "render/layout_globals.h"
 #include "tool_command.h"
 #include "tool_support.h"
 #include "view/nav_history.h"
@@ -119,19 +118,20 @@ int RunLayout(int argc, char** argv) {
     document.view = &view;
     view.OnCreate(*dc);
     view.AttachControls(&host);
-    view.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
+    view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.OnCreateFormControls();
-    view.scrollY = viewOptions.scroll;
+    view.layout.scrollY = viewOptions.scroll;
     if (fragment) {
         // Where following "#NAME" puts the page: a full pass at the top
         // places the targets, then the page is scrolled to the target.
-        view.scrollY = 0;
-        view.relayoutPending = 1;
+        view.layout.scrollY = 0;
+        view.layout.relayoutPending = 1;
         view.OnPaint(*dc, nullptr);
         int32_t target = 0;
-        if (FragmentScrollY(document, fragment, view.layoutRect, view.scrollY, &target)) view.scrollY = target;
+        if (FragmentScrollY(document, fragment, view.layout.layoutRect, view.layout.scrollY, &target))
+            view.layout.scrollY = target;
     }
-    view.relayoutPending = 1;
+    view.layout.relayoutPending = 1;
     dc->ClearRecords();
     view.OnPaint(*dc, nullptr);
 
@@ -145,8 +145,8 @@ int RunLayout(int argc, char** argv) {
         out += "\":";
         out += value;
     };
-    member("maxScrollY", std::to_string(view.maxScrollY));
-    if (fragment) member("scrollY", std::to_string(view.scrollY));
+    member("maxScrollY", std::to_string(view.layout.maxScrollY));
+    if (fragment) member("scrollY", std::to_string(view.layout.scrollY));
     if (want("elements")) {
         std::string list = "[";
         for (const HtmlElement* e = document.elementHead; e; e = e->next) {

@@ -22,7 +22,7 @@
 #ifdef PELLIX_WITH_QT
 #include "platform/qt/qt_print_job.h"
 #include "platform/qt/screen_measuring_context.h"
-#include "render/printing.h"
+#include "view/view_print_job.h"
 #endif
 
 namespace {
@@ -67,8 +67,8 @@ int RunPrint(int argc, char** argv) {
     view.textEncoding = encoding;
     document.view = &view;
     view.OnCreate(screen);
-    view.layoutRect = ViewRect{0, 0, options.width, options.height};
-    view.relayoutPending = 1;
+    view.layout.layoutRect = ViewRect{0, 0, options.width, options.height};
+    view.layout.relayoutPending = 1;
     view.OnPaint(screen, nullptr);
     screen.ClearRecords();
 

@@ -10,7 +10,6 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "render/layout_globals.h"
 #include "view/link_following.h"
 #include "doc/picture_loader.h"
 #include "platform/text_encoding.h"
@@ -88,23 +87,22 @@ int RunRender(int argc, char** argv) {
     document.view = &view;
     view.OnCreate(dc);
     view.AttachControls(&controls.Host());
-    view.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
+    view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.OnCreateFormControls();
-    view.scrollY = viewOptions.scroll;
+    view.layout.scrollY = viewOptions.scroll;
     if (fragment) {
         // Where following "#NAME" puts the page: a full pass at the top,
         // drawn nowhere (its band lies far above the view), places the
         // targets; then the page is scrolled to the target.
-        view.scrollY = 0;
+        view.layout.scrollY = 0;
         const ViewRect nowhere{0, INT32_MIN / 2, viewOptions.width, INT32_MIN / 2 + 1};
-        TheLayoutGlobals().clipRect = &nowhere;
-        view.relayoutPending = 1;
-        view.OnDraw(dc);
-        TheLayoutGlobals().clipRect = nullptr;
+        view.layout.relayoutPending = 1;
+        view.OnDraw(dc, &nowhere);
         int32_t target = 0;
-        if (FragmentScrollY(document, fragment, view.layoutRect, view.scrollY, &target)) view.scrollY = target;
+        if (FragmentScrollY(document, fragment, view.layout.layoutRect, view.layout.scrollY, &target))
+            view.layout.scrollY = target;
     }
-    view.relayoutPending = 1;
+    view.layout.relayoutPending = 1;
     view.OnPaint(dc, nullptr);
     if (!canvas.SavePng(outPath)) return ToolUsageError(std::string("cannot write ") + outPath);
     // The controls are child windows over the page: painted on top of it.

@@ -8,7 +8,6 @@
 #include "app/viewer_app.h"
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
-#include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
@@ -81,6 +80,7 @@ CQuilletDoc* QuilletDocumentTemplate::OpenDocument(const std::string& path) {
 
     page->view = std::make_unique<CQuilletView>(m_settings, history, m_app.Ui(), m_app.PageViewServices());
     CQuilletView* const view = page->view.get();
+    view->layout.zoomPercent = m_pages.empty() ? m_zoomPercent : m_pages.back()->view->layout.zoomPercent;
     view->document = &document->content;
     view->pageDocument = document;
     view->mainFrame = mainFrame;
@@ -136,7 +136,7 @@ void QuilletDocumentTemplate::ShowOpenedPage(CQuilletView& view, const CQuilletD
     view.textEncoding = document.textEncoding;
     if (FormControlHost* controls = view.formControls.Host()) controls->SetTextEncoding(document.textEncoding);
     view.OnCommand(ID_CREATE_CONTROLS);
-    view.relayoutPending = 1;
+    view.layout.relayoutPending = 1;
     if (view.window) {
         view.window->InvalidateAll(true);
         view.window->Update();
@@ -187,6 +187,7 @@ void QuilletDocumentTemplate::Retire(std::unique_ptr<Page> page) {
         frame->RemovePageTarget(page->document.get());
     }
     if (page->view) {
+        m_zoomPercent = page->view->layout.zoomPercent;
         // The controls go while their platform host is still there.
         page->view->OnDestroy();
         page->view->AttachControls(nullptr);

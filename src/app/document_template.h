@@ -99,5 +99,8 @@ private:
     PageViewFactory& m_views;
     ShownPage m_shown;
     std::vector<std::unique_ptr<Page>> m_pages;
+    // The zoom of the last page that closed: a page opened when none is
+    // shown takes it (one opened in place of another takes that one's).
+    int16_t m_zoomPercent = 100;
     std::vector<std::unique_ptr<Page>> m_retired;
 };

@@ -102,7 +102,7 @@ public:
     virtual void LineTo(int x, int y) = 0;
 
     virtual int GetDeviceCaps(DeviceCap cap) = 0;
-    // Identifies the attribute context: a printing pass compares it with printerDC.
+    // Identifies the attribute context: a view compares it with the printer handle of its print job.
     virtual uintptr_t AttributeHandle() const = 0;
 
     // Drawing on or off (on at the start). While it is off, TextOut, LineTo

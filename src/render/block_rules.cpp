@@ -5,19 +5,15 @@
 #include <string>
 
 #include "doc/app_settings.h"
-#include "render/layout_globals.h"
 #include "render/layout_pen.h"
+#include "render/page_layout.h"
 #include "render/style_fonts.h"
-#include "view/quillet_view.h"
 
 namespace {
 
 constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
 // Left indent of one list level, and of a definition.
 constexpr int kListIndent = 20;
-// Extra leading between a FORM start and end tag, and outside forms.
-constexpr int16_t kFormLeading = 10;
-constexpr int16_t kNormalLeading = 3;
 
 void SetBlack(LayoutPass& pass) {
     pass.textColour = kBlack;
@@ -26,13 +22,13 @@ void SetBlack(LayoutPass& pass) {
 
 // lineHeight = cell height of the selected font + extraLeading; lineExtent too.
 void LineHeightFromFont(LayoutPass& pass, bool setExtent) {
-    pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + TheLayoutGlobals().extraLeading);
+    pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + pass.layout.extraLeading);
     if (setExtent) pass.lineExtent = pass.lineHeight;
 }
 
 void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
     int64_t lh = pass.lineHeight;
-    CQuilletView& view = pass.view;
+    PageLayout& view = pass.layout;
     if (element.isStart) {
         SelectStyleFont(pass, STYLE_HEADER1 + (element.kind - ELEM_H1));
         SetBlack(pass);
@@ -44,16 +40,16 @@ void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
     }
     LineHeightFromFont(pass, true);
     if (view.fontSizeDelta > 0) {
-        pass.lineHeight = Clamp16(int64_t(PointsToPixels(view.fontSizeDelta)) + SelectedCellHeight(pass) +
-                                  TheLayoutGlobals().extraLeading);
+        pass.lineHeight = Clamp16(int64_t(PointsToPixels(view.fontSizeDelta, view.screenLogPixelsY)) +
+                                  SelectedCellHeight(pass) + pass.layout.extraLeading);
     } else if (view.fontSizeDelta < 0) {
-        pass.AddPenY(-int64_t(PointsToPixels(view.fontSizeDelta)));
+        pass.AddPenY(-int64_t(PointsToPixels(view.fontSizeDelta, view.screenLogPixelsY)));
     }
 }
 
 void ParagraphRule(LayoutPass& pass) {
     if (pass.lineHeight < 3) {
-        int16_t extra = TheLayoutGlobals().extraLeading;
+        int16_t extra = pass.layout.extraLeading;
         int64_t cell = SelectedCellHeight(pass);
         pass.lineHeight = Clamp16(extra > 3 ? cell : cell + extra);
     }
@@ -62,7 +58,7 @@ void ParagraphRule(LayoutPass& pass) {
 
 void HorizontalRule(LayoutPass& pass) {
     int64_t lh = pass.lineHeight;
-    const ViewRect& layout = pass.view.layoutRect;
+    const ViewRect& layout = pass.layout.layoutRect;
     pass.AddPenY(lh * 7 / 5);
     pass.lineTop = pass.penY;
     bool visible;
@@ -94,7 +90,7 @@ void HorizontalRule(LayoutPass& pass) {
 void FormRule(LayoutPass& pass, const HtmlElement& element) {
     SelectStyleFont(pass, STYLE_NORMAL);
     pass.NewLine(int64_t(pass.lineHeight) * 12 / 10);
-    TheLayoutGlobals().extraLeading = element.isStart ? kFormLeading : kNormalLeading;
+    pass.layout.extraLeading = element.isStart ? kFormLeading : kNormalLeading;
     LineHeightFromFont(pass, true);
 }
 
@@ -146,7 +142,7 @@ void LineIfMidLine(LayoutPass& pass) {
 // first text gets no separator blank (the gap stands for it).
 void TableCell(LayoutPass& pass, const HtmlElement& element) {
     const bool start = element.isStart != 0;
-    if (element.kind == ELEM_TH) pass.view.boldOn = start ? 1 : 0;
+    if (element.kind == ELEM_TH) pass.layout.boldOn = start ? 1 : 0;
     if (!start) return;
     if (pass.penX != pass.LineStartX()) {
         pass.SetPenX(int64_t(pass.penX) + 2 * int64_t(pass.dc.GetTextMetrics().aveCharWidth));

@@ -7,10 +7,9 @@
 #include "doc/app_settings.h"
 #include "doc/form_controls.h"
 #include "platform/child_controls.h"
-#include "render/layout_globals.h"
 #include "render/layout_pen.h"
+#include "render/page_layout.h"
 #include "render/style_fonts.h"
-#include "view/quillet_view.h"
 
 namespace {
 
@@ -24,12 +23,12 @@ constexpr int kButtonLineHeight = 26;
 
 // lineHeight = cell height of the selected font + extraLeading.
 void LineHeightFromSelectedFont(LayoutPass& pass) {
-    pass.lineHeight = Clamp16(int64_t(pass.dc.GetTextMetrics().height) + TheLayoutGlobals().extraLeading);
+    pass.lineHeight = Clamp16(int64_t(pass.dc.GetTextMetrics().height) + pass.layout.extraLeading);
 }
 
 // Moves control id to the box (x1, y1)-(x2, y2) and shows it.
 void PlaceControl(LayoutPass& pass, int id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool hideFirst) {
-    ChildControls* controls = pass.view.controls;
+    ChildControls* controls = pass.inputs.controls;
     if (controls == nullptr) return;
     if (hideFirst) controls->Hide(id);
     controls->Move(id, x1, y1, Clamp32(int64_t(x2) - x1), Clamp32(int64_t(y2) - y1));
@@ -69,7 +68,7 @@ PictureScale PictureScaleOf(LayoutPass& pass) {
     PictureScale scale;
     if (!pass.printingPass) {
         // On screen a picture grows and shrinks with the zoom, as the text does.
-        const int percent = TheZoomPercent();
+        const int percent = pass.layout.zoomPercent;
         if (percent > 0 && percent != 100) {
             scale.x = percent;
             scale.y = percent;
@@ -77,9 +76,9 @@ PictureScale PictureScaleOf(LayoutPass& pass) {
         }
         return scale;
     }
-    const int screen = TheLayoutGlobals().screenLogPixelsY;
+    const int screen = pass.layout.screenLogPixelsY;
     const int x = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsX);
-    const int y = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+    const int y = pass.inputs.printerLogPixelsY;
     if (screen <= 0 || x <= 0 || y <= 0) return scale;
     scale.x = x;
     scale.y = y;
@@ -127,7 +126,7 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
     if (PictureVisible(pass, image->height)) {
         // A full pass makes the device bitmap again, once per picture file.
         bool rebuild = false;
-        if (pass.view.relayoutPending != 0) {
+        if (pass.layout.relayoutPending != 0) {
             try {
                 rebuild = pass.rebuiltPictures.insert(&bitmap).second;
             } catch (const std::bad_alloc&) {
@@ -135,10 +134,11 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
             }
         }
         if (scale.IsOne()) {
-            bitmap.Draw(pass.dc, pass.view.Palette(), 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy, rebuild);
+            bitmap.Draw(pass.dc, *pass.inputs.palette, 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy,
+                        rebuild);
         } else {
-            bitmap.DrawScaled(pass.dc, pass.view.Palette(), image->x, pass.lineTop, image->width, image->height,
-                              rebuild);
+            bitmap.DrawScaled(pass.dc, *pass.inputs.palette, image->x, pass.lineTop, image->width,
+                              image->height, rebuild);
         }
     }
     pass.lineExtent = std::max(pass.lineExtent, image->height);
@@ -153,7 +153,7 @@ void ApplyInputRule(LayoutPass& pass, const HtmlElement& element) {
     if (input == nullptr) return;
     SelectStyleFont(pass, STYLE_NORMAL);
     const TextMetrics metrics = pass.dc.GetTextMetrics();
-    pass.lineHeight = Clamp16(int64_t(metrics.height) + TheLayoutGlobals().extraLeading);
+    pass.lineHeight = Clamp16(int64_t(metrics.height) + pass.layout.extraLeading);
 
     switch (input->type) {
         case INPUT_TEXT:
@@ -192,7 +192,7 @@ void ApplyInputRule(LayoutPass& pass, const HtmlElement& element) {
         default:
             break;  // no control, no room
     }
-    const FormControlSet& set = pass.view.formControls;
+    const FormControlSet& set = *pass.inputs.formControls;
     if (set.InEditRange(input->controlId) || set.InButtonRange(input->controlId)) {
         PlaceControl(pass, input->controlId, input->x1, input->y1, input->x2, input->y2, false);
     }
@@ -201,7 +201,7 @@ void ApplyInputRule(LayoutPass& pass, const HtmlElement& element) {
 // Documented in inline_objects.h
 void ApplySelectRule(LayoutPass& pass, const HtmlElement& element) {
     HtmlSelect* select = element.select;
-    if (select == nullptr || !pass.view.formControls.InComboRange(select->controlId)) return;
+    if (select == nullptr || !pass.inputs.formControls->InComboRange(select->controlId)) return;
     SelectStyleFont(pass, STYLE_NORMAL);
     LineHeightFromSelectedFont(pass);
     select->x1 = pass.penX + 4;
@@ -221,12 +221,14 @@ void ApplySelectRule(LayoutPass& pass, const HtmlElement& element) {
 // Documented in inline_objects.h
 void ApplyTextAreaRule(LayoutPass& pass, const HtmlElement& element) {
     HtmlTextArea* area = element.textArea;
-    if (area == nullptr || !pass.view.formControls.InEditRange(area->controlId)) return;
+    if (area == nullptr || !pass.inputs.formControls->InEditRange(area->controlId)) return;
     // The fixed-width font is selected to be measured; currentFont stays.
-    if (DeviceFont* fixed = pass.view.styleFont[STYLE_FIXEDWIDTH].FontFor(pass.dc)) pass.dc.SelectFont(fixed);
+    if (DeviceFont* fixed =
+            pass.layout.styleFont[STYLE_FIXEDWIDTH].FontFor(pass.dc, ZoomFor(pass.layout, pass.dc)))
+        pass.dc.SelectFont(fixed);
     const TextMetrics metrics = pass.dc.GetTextMetrics();
     const int64_t h = metrics.height;
-    const int16_t extraLeading = TheLayoutGlobals().extraLeading;
+    const int16_t extraLeading = pass.layout.extraLeading;
     pass.lineHeight = std::max<int16_t>(pass.lineHeight, Clamp16(h + extraLeading));
     area->x1 = pass.penX + 4;
     area->y1 = Clamp32(int64_t(pass.penY) + 1);

@@ -6,7 +6,6 @@
 #include "doc/tag_attributes.h"
 #include "render/block_rules.h"
 #include "render/inline_objects.h"
-#include "render/layout_globals.h"
 #include "render/layout_memo.h"
 #include "render/layout_pen.h"
 #include "render/link_rules.h"
@@ -14,8 +13,6 @@
 #include "render/style_fonts.h"
 #include "render/text_positions.h"
 #include "render/text_runs.h"
-#include "view/nav_history.h"
-#include "view/quillet_view.h"
 
 namespace {
 
@@ -105,13 +102,13 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
 }
 
 LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32_t ordinal) {
-    const CQuilletView& view = pass.view;
+    const PageLayout& layout = pass.layout;
     LayoutSnapshot s;
     s.element = element;
     s.ordinal = ordinal;
     s.maxReachY = pass.maxReachY;
     s.lineHeight = pass.lineHeight;
-    s.extraLeading = TheLayoutGlobals().extraLeading;
+    s.extraLeading = layout.extraLeading;
     s.inTitle = pass.inTitle;
     s.inPre = pass.inPre;
     s.inPlain = pass.inPlain;
@@ -120,17 +117,17 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     s.currentLink = pass.currentLink;
     s.currentStyle = pass.currentStyle;
     s.textColour = pass.textColour;
-    s.fontSizeDelta = view.fontSizeDelta;
-    s.boldOn = view.boldOn;
-    s.italicOn = view.italicOn;
-    s.underlineOn = view.underlineOn;
+    s.fontSizeDelta = layout.fontSizeDelta;
+    s.boldOn = layout.boldOn;
+    s.italicOn = layout.italicOn;
+    s.underlineOn = layout.underlineOn;
     return s;
 }
 
 void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
-    CQuilletView& view = pass.view;
+    PageLayout& layout = pass.layout;
     pass.lineHeight = s.lineHeight;
-    TheLayoutGlobals().extraLeading = s.extraLeading;
+    layout.extraLeading = s.extraLeading;
     pass.inTitle = s.inTitle;
     pass.inPre = s.inPre;
     pass.inPlain = s.inPlain;
@@ -140,17 +137,17 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     SelectStyleFont(pass, s.currentStyle);
     pass.textColour = s.textColour;
     pass.dc.SetTextColor(s.textColour);
-    view.fontSizeDelta = s.fontSizeDelta;
-    view.boldOn = s.boldOn;
-    view.italicOn = s.italicOn;
-    view.underlineOn = s.underlineOn;
+    layout.fontSizeDelta = s.fontSizeDelta;
+    layout.boldOn = s.boldOn;
+    layout.italicOn = s.italicOn;
+    layout.underlineOn = s.underlineOn;
 }
 
 // The last snapshot before which nothing can draw in the band: every line
 // before it lies more than the band margin above the band's top.
 const LayoutSnapshot* ChooseSnapshot(const LayoutMemo& memo, const LayoutPass& pass) {
     if (memo.snapshots.empty()) return nullptr;
-    int64_t limit = int64_t(pass.clip.top) - kBandMargin + pass.view.scrollY;  // document y
+    int64_t limit = int64_t(pass.clip.top) - kBandMargin + pass.layout.scrollY;  // document y
     // maxReachY never decreases along the list (line tops only move down on a
     // full pass), so the usable snapshots are a prefix.
     auto it = std::partition_point(memo.snapshots.begin(), memo.snapshots.end(),
@@ -160,7 +157,7 @@ const LayoutSnapshot* ChooseSnapshot(const LayoutMemo& memo, const LayoutPass& p
 }
 
 bool OutOfBand(const HtmlElement& e, const LayoutPass& pass) {
-    int64_t scrollY = pass.view.scrollY;
+    int64_t scrollY = pass.layout.scrollY;
     int64_t top = int64_t(pass.clip.top) - kBandMargin;
     int64_t bottom = int64_t(pass.clip.bottom) + kBandMargin;
     if (e.endY - scrollY < top) return true;
@@ -174,15 +171,18 @@ int16_t Clamp16(int64_t value) { return int16_t(std::clamp<int64_t>(value, INT16
 // Documented in layout_pen.h
 int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, CQuilletView& v)
-    : dc(context), document(doc), view(v) {}
+LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout& record,
+                       const PassInputs& given, PassResult& found)
+    : dc(context), document(doc), layout(record), inputs(given), result(found) {}
 
 // Documented in layout_pen.h
 int32_t LayoutPass::LineStartX() const {
-    return Clamp16(int64_t(view.layoutRect.left) + indent + 12 - view.scrollX);
+    return Clamp16(int64_t(layout.layoutRect.left) + indent + 12 - layout.scrollX);
 }
 // Documented in layout_pen.h
-int32_t LayoutPass::WrapLimit() const { return Clamp16(int64_t(view.layoutRect.right) - view.scrollX - 12); }
+int32_t LayoutPass::WrapLimit() const {
+    return Clamp16(int64_t(layout.layoutRect.right) - layout.scrollX - 12);
+}
 // Documented in layout_pen.h
 void LayoutPass::SetPenX(int64_t x) { penX = Clamp16(x); }
 // Documented in layout_pen.h
@@ -227,34 +227,35 @@ bool LayoutPass::GuardedLineBreak() {
 
 // Documented in layout_pen.h
 void LayoutPass::Reach(int64_t viewY) {
-    int32_t y = Clamp32(viewY + view.scrollY);
+    int32_t y = Clamp32(viewY + layout.scrollY);
     if (y > maxReachY) maxReachY = y;
 }
 
 // Documented in layout_pass.h
-void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& view) {
-    LayoutGlobals& globals = TheLayoutGlobals();
-    LayoutPass pass(dc, document, view);
-    pass.fullPass = view.relayoutPending != 0;
-    pass.printingPass = globals.printerDC != 0 && dc.AttributeHandle() == globals.printerDC;
-    pass.clip = globals.clipRect ? *globals.clipRect : view.layoutRect;
+PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout,
+                         const PassInputs& inputs) {
+    PassResult result;
+    LayoutPass pass(dc, document, layout, inputs, result);
+    pass.fullPass = layout.relayoutPending != 0;
+    pass.printingPass = inputs.printing;
+    pass.clip = inputs.band ? *inputs.band : layout.layoutRect;
 
-    view.fontSizeDelta = 0;
-    view.boldOn = 0;
-    view.italicOn = 0;
-    view.underlineOn = 0;
-    pass.lineHeight = view.lineHeight;
-    pass.SetPenX(int64_t(view.layoutRect.left) + 12 - view.scrollX);
-    pass.penY = Clamp32(int64_t(view.layoutRect.top) + 12 - view.scrollY);
+    layout.fontSizeDelta = 0;
+    layout.boldOn = 0;
+    layout.italicOn = 0;
+    layout.underlineOn = 0;
+    pass.lineHeight = layout.lineHeight;
+    pass.SetPenX(int64_t(layout.layoutRect.left) + 12 - layout.scrollX);
+    pass.penY = Clamp32(int64_t(layout.layoutRect.top) + 12 - layout.scrollY);
     pass.lineTop = pass.penY;
     pass.lineExtent = pass.lineHeight;
-    pass.currentStyle = view.currentFont ? int(view.currentFont - view.styleFont) : int(STYLE_NORMAL);
+    pass.currentStyle = layout.currentFont ? int(layout.currentFont - layout.styleFont) : int(STYLE_NORMAL);
 
     pass.textColour = kBlack;
     dc.SetTextColor(kBlack);
     dc.SetBkColor(pass.printingPass ? kPaperWhite : kScreenGrey);
 
-    LayoutMemo& memo = view.layoutMemo;
+    LayoutMemo& memo = layout.layoutMemo;
     HtmlElement* element = document.elementHead;
     uint32_t ordinal = 0;
     bool useMemo = false;
@@ -269,7 +270,7 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
         }
     }
 
-    const int64_t scrollY = view.scrollY;
+    const int64_t scrollY = layout.scrollY;
     bool reachedAny = false;
     // The blank rule's marks of white space that made no run, from the
     // first element walked on; and the id targets, placed by full passes
@@ -284,7 +285,7 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
         HtmlElement& e = *element;
         if (pass.fullPass) {
             if (ordinal % kSnapshotInterval == 0) memo.snapshots.push_back(TakeSnapshot(pass, element, ordinal));
-            e.startX = Clamp16(int64_t(pass.penX) + view.scrollX);
+            e.startX = Clamp16(int64_t(pass.penX) + layout.scrollX);
             e.startIndent = pass.indent;
             e.startLineTop = Clamp32(pass.lineTop + scrollY);
             e.startY = Clamp32(pass.penY + scrollY);
@@ -297,7 +298,7 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
             if ((e.kind == ELEM_TEXT || e.kind == ELEM_INPUT) && OutOfBand(e, pass)) continue;
             pass.penY = Clamp32(e.startY - scrollY);
             pass.lineTop = Clamp32(e.startLineTop - scrollY);
-            pass.SetPenX(int64_t(e.startX) - view.scrollX);
+            pass.SetPenX(int64_t(e.startX) - layout.scrollX);
             pass.indent = e.startIndent;
             if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, memo.carried[ordinal]);
         }
@@ -305,7 +306,7 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
         pass.element = &e;
         pass.ordinal = ordinal;
         pass.positionsWanted = false;
-        if (view.textProbe) view.textProbe->Element(e, ordinal);
+        if (inputs.textProbe) inputs.textProbe->Element(e, ordinal);
         ApplyRule(pass, e);
         if (pass.ended) break;
         reachedAny = true;
@@ -317,7 +318,7 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
         }
 
         if (pass.fullPass) {
-            widest = std::max<int64_t>(widest, int64_t(pass.penX) + view.scrollX);
+            widest = std::max<int64_t>(widest, int64_t(pass.penX) + layout.scrollX);
             e.endY = Clamp32(pass.penY + scrollY);
             pass.Reach(pass.penY);
             pass.Reach(int64_t(pass.lineTop) + pass.lineExtent);
@@ -331,22 +332,25 @@ void RunLayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& v
 
     if (pass.fullPass) {
         memo.complete = !pass.ended;
-        if (!pass.printingPass) view.pageWidth = Clamp32(widest);
+        if (!pass.printingPass) layout.pageWidth = Clamp32(widest);
         // The range after the last element (each element's end sets it; only
         // the last value stays): the page height plus six normal-style lines
         // less the window height, at least 1.
         if (reachedAny) {
-            int64_t points = view.settings.stylePointSize[STYLE_NORMAL];
-            int64_t f = 6 * points * globals.screenLogPixelsY / 72;
-            int64_t range = int64_t(pass.penY) + scrollY + view.layoutRect.top + f - view.layoutRect.bottom;
-            view.maxScrollY = Clamp32(std::max<int64_t>(1, range));
-            StoreScrollRange(view.history, view.maxScrollY);
+            int64_t points = inputs.settings->stylePointSize[STYLE_NORMAL];
+            int64_t f = 6 * points * layout.screenLogPixelsY / 72;
+            int64_t range =
+                int64_t(pass.penY) + scrollY + layout.layoutRect.top + f - layout.layoutRect.bottom;
+            layout.maxScrollY = Clamp32(std::max<int64_t>(1, range));
+            result.rangeFound = true;
+            result.maxScrollY = layout.maxScrollY;
         }
     }
     if (pass.printingPass) EndPrintingPass(pass);
 
     DropRunFont(pass);
-    view.penX = pass.penX;
-    view.penY = pass.penY;
-    view.lineHeight = pass.lineHeight;
+    layout.penX = pass.penX;
+    layout.penY = pass.penY;
+    layout.lineHeight = pass.lineHeight;
+    return result;
 }

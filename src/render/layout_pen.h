@@ -2,7 +2,8 @@
 // indent, the text modes, the list state, the current link) and the small
 // operations every rule shares: NewLine, isVisible, the guarded line break,
 // lineStartX and wrapLimit. A pass makes one of these, hands it to the rule
-// of each element, and writes the pen back into the view when it ends.
+// of each element, and writes the pen back into the page's layout record
+// (render/page_layout.h) when it ends.
 //
 // Coordinates: view coordinates (client pixels, y downward) everywhere except
 // the element checkpoints, which are document coordinates (view y +
@@ -19,8 +20,10 @@
 #include "platform/device_context.h"
 #include "platform/view_window.h"
 
-class CQuilletView;
 struct LayoutMemo;
+struct PageLayout;
+struct PassInputs;
+struct PassResult;
 
 // Number of list levels that have an item counter. Deeper lists share the
 // counter of the tenth level; a list item outside any list counts nothing.
@@ -48,7 +51,7 @@ struct ListState {
     }
 };
 
-// A temporary font made for runs, kept by the view so that a page with
+// A temporary font made for runs, kept by the layout record so that a page with
 // thousands of bold or linked runs does not make thousands of fonts; it is
 // made on a pass's context, the only one it may be selected into.
 struct RunFontEntry {
@@ -57,15 +60,18 @@ struct RunFontEntry {
 };
 
 struct LayoutPass {
-    LayoutPass(DeviceContext& dc, DocumentContent& document, CQuilletView& view);
+    LayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout, const PassInputs& inputs,
+               PassResult& result);
 
     DeviceContext& dc;
     DocumentContent& document;
-    CQuilletView& view;
+    PageLayout& layout;
+    const PassInputs& inputs;
+    PassResult& result;
 
     bool fullPass = false;      // relayoutPending was set: store checkpoints and results
-    bool printingPass = false;  // dc's attribute handle is printerDC
-    ViewRect clip;              // the band (clipRect, or layoutRect when there is none)
+    bool printingPass = false;  // the inputs say the pass prints
+    ViewRect clip;              // the band (the inputs' band, or layoutRect when there is none)
     bool ended = false;         // a stop or page-break check ended the pass
 
     // The pen. penX keeps to 16 bits (see SetPenX); penY and lineTop are 32 bits.
@@ -109,7 +115,7 @@ struct LayoutPass {
     int32_t maxReachY = INT32_MIN;
 
     // The element being run and its ordinal, and whether its text positions
-    // are wanted (the view's textProbe is set, or the selection reaches the
+    // are wanted (the inputs' textProbe is set, or the selection reaches the
     // element): then rawOffsets holds the raw offset of each byte of the
     // collapsed run and pieceRaw those of the piece being placed.
     const HtmlElement* element = nullptr;

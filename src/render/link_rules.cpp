@@ -2,7 +2,7 @@
 
 #include "doc/tag_attributes.h"
 #include "render/layout_pen.h"
-#include "view/quillet_view.h"
+#include "render/page_layout.h"
 
 namespace {
 constexpr ColorRef kLinkBlue = MakeRgb(0, 0, 255);
@@ -31,7 +31,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
                 anchor->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
             }
             pass.linkStartPending = 1;
-            pass.view.underlineOn = 1;
+            pass.layout.underlineOn = 1;
         }
         return;
     }
@@ -45,7 +45,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
     pass.linkStartPending = 0;
     pass.currentLink = nullptr;
     SetTextColour(pass, kBlack);
-    pass.view.underlineOn = 0;
+    pass.layout.underlineOn = 0;
 }
 
 // Documented in link_rules.h

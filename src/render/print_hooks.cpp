@@ -4,15 +4,16 @@
 #include <algorithm>
 
 #include "render/layout_pen.h"
-#include "render/printing.h"
+#include "render/page_layout.h"
 #include "render/style_fonts.h"
-#include "view/quillet_view.h"
 
 namespace {
 
 // The lowest line top that still fits the page: layoutRect.bottom -
 // lineHeight - 42.
-int64_t PageLimit(const LayoutPass& pass) { return int64_t(pass.view.layoutRect.bottom) - pass.lineHeight - 42; }
+int64_t PageLimit(const LayoutPass& pass) {
+    return int64_t(pass.layout.layoutRect.bottom) - pass.lineHeight - 42;
+}
 
 }  // namespace
 
@@ -20,12 +21,12 @@ int64_t PageLimit(const LayoutPass& pass) { return int64_t(pass.view.layoutRect.
 bool PageBreakCheck(LayoutPass& pass) {
     if (!pass.printingPass) return false;
     if (pass.lineTop < PageLimit(pass)) return false;
-    const int64_t breakOffset = int64_t(pass.lineTop) - pass.view.layoutRect.top - 15;
+    const int64_t breakOffset = int64_t(pass.lineTop) - pass.layout.layoutRect.top - 15;
     if (!pass.fullPass) {
         // The line that did not fit becomes the first line of the next page,
         // at layoutRect.top + 15. A line taller than the page body still
         // moves the offset on, so no job repeats a page without end.
-        pass.view.scrollY = Clamp32(int64_t(pass.view.scrollY) + std::max<int64_t>(1, breakOffset));
+        pass.layout.scrollY = Clamp32(int64_t(pass.layout.scrollY) + std::max<int64_t>(1, breakOffset));
         DropRunFont(pass);
         return true;
     }
@@ -37,15 +38,15 @@ bool PageBreakCheck(LayoutPass& pass) {
 
 // Documented in print_hooks.h
 void EndPrintingPass(LayoutPass& pass) {
-    PrintState& state = ThePrintState();
-    CQuilletView& view = pass.view;
+    PageLayout& layout = pass.layout;
     if (pass.fullPass) {
-        view.scrollY = pass.firstPageBreak;
-        state.documentEnded = pass.firstPageBreak == 0;
+        layout.scrollY = pass.firstPageBreak;
+        pass.result.documentEnded = pass.firstPageBreak == 0;
     } else if (!pass.ended && pass.lineTop < PageLimit(pass)) {
         // The end of the list without a break: the next page would begin a
         // whole page body further on, and would be empty.
-        view.scrollY = Clamp32(int64_t(view.scrollY) + view.layoutRect.bottom - view.layoutRect.top - 42);
-        state.documentEnded = true;
+        layout.scrollY =
+            Clamp32(int64_t(layout.scrollY) + layout.layoutRect.bottom - layout.layoutRect.top - 42);
+        pass.result.documentEnded = true;
     }
 }

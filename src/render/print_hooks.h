@@ -1,6 +1,6 @@
 // The printing seams of the layout pass: the page-break check after every
 // element and line break of a printing pass, and the end of a printing pass.
-// The job around them is in render/printing.h.
+// The job around them is the view's (view/view_print_job.h).
 #pragma once
 
 struct LayoutPass;
@@ -15,6 +15,6 @@ bool PageBreakCheck(LayoutPass& pass);
 
 // The end of a printing pass: a full pass leaves scrollY at firstPageBreak; a
 // repaint pass that reached the end of the list without a break moves
-// scrollY on by one page body (layoutRect height - 42). Either records in
-// ThePrintState whether the document ended on this page.
+// scrollY on by one page body (layoutRect height - 42). Either records in the
+// pass's result whether the document ended on this page.
 void EndPrintingPass(LayoutPass& pass);

@@ -1,77 +1,74 @@
 #include "render/style_fonts.h"
 
 #include "doc/app_settings.h"
-#include "render/layout_globals.h"
 #include "render/layout_pen.h"
-#include "view/quillet_view.h"
+#include "render/page_layout.h"
 
 namespace {
 
-// The eight styles a view makes fonts for, in the order they are made.
+// The eight styles a page makes fonts for, in the order they are made.
 constexpr int kMadeStyles[] = {STYLE_NORMAL,  STYLE_FIXEDWIDTH, STYLE_HEADER1, STYLE_HEADER2,
                                STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5, STYLE_HEADER6};
 
 constexpr int16_t kBoldWeight = 700;
 
-int16_t ScreenDpi() {
-    int16_t dpi = TheLayoutGlobals().screenLogPixelsY;
+int16_t ScreenDpi(int16_t dpi) {
     return dpi > 0 ? dpi : int16_t(96);
 }
 
-// The run font for spec. Run fonts are kept by the view for the context that
-// made them, so that repaints do not make them again; a pass on another
+// The run font for spec. Run fonts are kept by the layout for the context
+// that made them, so that repaints do not make them again; a pass on another
 // context starts a new set.
 DeviceFont* RunFontFor(LayoutPass& pass, const StyleFontSpec& spec) {
-    CQuilletView& view = pass.view;
-    if (view.runFontsMadeBy != &pass.dc) {
-        view.runFonts.clear();
-        view.runFontsMadeBy = &pass.dc;
+    PageLayout& layout = pass.layout;
+    if (layout.runFontsMadeBy != &pass.dc) {
+        layout.runFonts.clear();
+        layout.runFontsMadeBy = &pass.dc;
     }
-    for (RunFontEntry& entry : view.runFonts) {
+    for (RunFontEntry& entry : layout.runFonts) {
         if (entry.spec == spec) return entry.font.get();
     }
-    view.runFonts.push_back(RunFontEntry{spec, pass.dc.CreateFont(pass.printingPass ? spec : ZoomedFontSpec(spec))});
-    return view.runFonts.back().font.get();
+    layout.runFonts.push_back(RunFontEntry{
+        spec, pass.dc.CreateFont(pass.printingPass ? spec : ZoomedFontSpec(spec, layout.zoomPercent))});
+    return layout.runFonts.back().font.get();
 }
 
 }  // namespace
 
 // Documented in style_fonts.h
-int16_t& TheZoomPercent() {
-    static int16_t percent = 100;
-    return percent;
-}
-
-// Documented in style_fonts.h
-StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec) {
+StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec, int16_t percent) {
     StyleFontSpec zoomed = spec;
-    zoomed.height = Clamp16(ZoomedLength(spec.height));
+    zoomed.height = Clamp16(ZoomedLength(spec.height, percent));
     return zoomed;
 }
 
 // Documented in style_fonts.h
-int64_t ZoomedLength(int64_t length) {
-    const int16_t percent = TheZoomPercent();
+int64_t ZoomedLength(int64_t length, int16_t percent) {
     if (percent == 100 || percent <= 0) return length;
     return length * percent / 100;
 }
 
 // Documented in style_fonts.h
-DeviceFont* StyleFontObject::FontFor(DeviceContext& dc) {
+DeviceFont* StyleFontObject::FontFor(DeviceContext& dc, int16_t zoomPercent) {
     if (!made) return nullptr;
     if (madeBy != &dc) {
-        // A printer's fonts are made for it by RecreateStyleFontForDevice;
-        // one made again on the printer keeps its printed size.
-        const uintptr_t printer = TheLayoutGlobals().printerDC;
-        const bool onPrinter = printer != 0 && dc.AttributeHandle() == printer;
-        font = dc.CreateFont(onPrinter ? spec : ZoomedFontSpec(spec));
+        font = dc.CreateFont(ZoomedFontSpec(spec, zoomPercent));
         madeBy = &dc;
     }
     return font.get();
 }
 
 // Documented in style_fonts.h
-int32_t PointsToPixels(int32_t points) { return int32_t(int64_t(points) * ScreenDpi() * 10 / 720); }
+int16_t ZoomFor(const PageLayout& layout, const DeviceContext& dc) {
+    // A printer's fonts are made for it by RecreateStyleFontForDevice; one
+    // made again on the printer keeps its printed size.
+    return layout.IsPrinter(dc) ? int16_t(100) : layout.zoomPercent;
+}
+
+// Documented in style_fonts.h
+int32_t PointsToPixels(int32_t points, int16_t screenLogPixelsY) {
+    return int32_t(int64_t(points) * ScreenDpi(screenLogPixelsY) * 10 / 720);
+}
 
 // Documented in style_fonts.h
 int16_t ParseFontSize(const char* text) {
@@ -93,53 +90,56 @@ int16_t ParseFontSize(const char* text) {
 }
 
 // Documented in style_fonts.h
-void CreateStyleFonts(CQuilletView& view, AppSettings& settings, DeviceContext& screen) {
+void CreateStyleFonts(PageLayout& layout, AppSettings& settings, DeviceContext& screen) {
     int dpi = screen.GetDeviceCaps(DeviceCap::LogPixelsY);
-    TheLayoutGlobals().screenLogPixelsY = dpi > 0 ? Clamp16(dpi) : int16_t(96);
+    layout.screenLogPixelsY = dpi > 0 ? Clamp16(dpi) : int16_t(96);
     for (int style : kMadeStyles) {
         StyleFontSpec& spec = settings.styleFonts[style];
-        if (spec.height > 0) spec.height = Clamp16(-(int64_t(TheLayoutGlobals().screenLogPixelsY) * spec.height) / 72);
-        RecreateStyleFont(view.styleFont[style], spec, screen);
+        if (spec.height > 0) spec.height = Clamp16(-(int64_t(layout.screenLogPixelsY) * spec.height) / 72);
+        RecreateStyleFont(layout.styleFont[style], spec, screen, layout.zoomPercent);
     }
 }
 
 namespace {
 
-int MakeStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc, bool zoomed) {
+int MakeStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc, int16_t zoomPercent) {
     font.font.reset();
     font.spec = spec;
     font.made = true;
     font.madeBy = &dc;
-    font.font = dc.CreateFont(zoomed ? ZoomedFontSpec(spec) : spec);
+    font.font = dc.CreateFont(ZoomedFontSpec(spec, zoomPercent));
     return font.font ? 1 : 0;
 }
 
 }  // namespace
 
 // Documented in style_fonts.h
-int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc) {
-    return MakeStyleFont(font, spec, dc, true);
+int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc,
+                      int16_t zoomPercent) {
+    return MakeStyleFont(font, spec, dc, zoomPercent);
 }
 
 // Documented in style_fonts.h
-int RecreateStyleFontForDevice(DeviceContext& deviceContext, StyleFontObject& font, const StyleFontSpec& spec) {
+int RecreateStyleFontForDevice(DeviceContext& deviceContext, StyleFontObject& font, const StyleFontSpec& spec,
+                               int16_t screenLogPixelsY) {
     StyleFontSpec scaled = spec;
-    scaled.height = Clamp16(int64_t(deviceContext.GetDeviceCaps(DeviceCap::LogPixelsY)) * spec.height / ScreenDpi());
-    return MakeStyleFont(font, scaled, deviceContext, false);
+    scaled.height = Clamp16(int64_t(deviceContext.GetDeviceCaps(DeviceCap::LogPixelsY)) * spec.height /
+                            ScreenDpi(screenLogPixelsY));
+    return MakeStyleFont(font, scaled, deviceContext, 100);
 }
 
 // Documented in style_fonts.h
-void SelectStyleFont(CQuilletView& view, DeviceContext& dc, int style) {
+void SelectStyleFont(PageLayout& layout, DeviceContext& dc, int style) {
     if (style < 0 || style >= kStyleFontCount) style = STYLE_NORMAL;
-    StyleFontObject& object = view.styleFont[style];
-    if (DeviceFont* font = object.FontFor(dc)) dc.SelectFont(font);
-    view.currentFont = &object;
+    StyleFontObject& object = layout.styleFont[style];
+    if (DeviceFont* font = object.FontFor(dc, ZoomFor(layout, dc))) dc.SelectFont(font);
+    layout.currentFont = &object;
 }
 
 // Documented in style_fonts.h
 void SelectStyleFont(LayoutPass& pass, int style) {
-    SelectStyleFont(pass.view, pass.dc, style);
-    pass.currentStyle = int(pass.view.currentFont - pass.view.styleFont);
+    SelectStyleFont(pass.layout, pass.dc, style);
+    pass.currentStyle = int(pass.layout.currentFont - pass.layout.styleFont);
 }
 
 // Documented in style_fonts.h
@@ -147,39 +147,41 @@ int16_t SelectedCellHeight(LayoutPass& pass) { return Clamp16(pass.dc.GetTextMet
 
 // Documented in style_fonts.h
 void MakeRunFont(LayoutPass& pass) {
-    CQuilletView& view = pass.view;
-    if (!view.boldOn && !view.italicOn && !view.underlineOn && view.fontSizeDelta == 0) return;
-    view.runLogFont = view.currentFont ? view.currentFont->spec : StyleFontSpec{};
-    StyleFontSpec& spec = view.runLogFont;
-    if (view.boldOn) spec.weight = kBoldWeight;
-    if (view.italicOn) spec.italic = 1;
-    if (view.underlineOn) spec.underline = 1;
-    if (view.fontSizeDelta != 0) {
-        spec.height = Clamp16(int64_t(spec.height) + (-int64_t(view.fontSizeDelta) * ScreenDpi()) / 72);
+    PageLayout& layout = pass.layout;
+    if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0) return;
+    layout.runLogFont = layout.currentFont ? layout.currentFont->spec : StyleFontSpec{};
+    StyleFontSpec& spec = layout.runLogFont;
+    if (layout.boldOn) spec.weight = kBoldWeight;
+    if (layout.italicOn) spec.italic = 1;
+    if (layout.underlineOn) spec.underline = 1;
+    if (layout.fontSizeDelta != 0) {
+        spec.height = Clamp16(int64_t(spec.height) +
+                              (-int64_t(layout.fontSizeDelta) * ScreenDpi(layout.screenLogPixelsY)) / 72);
     }
     DeviceFont* font = RunFontFor(pass, spec);
     if (!font) return;  // the run is drawn in the base font
     pass.dc.SelectFont(font);
-    view.runFontActive = 1;
+    layout.runFontActive = 1;
 }
 
 // Documented in style_fonts.h
 void DropRunFont(LayoutPass& pass) {
-    CQuilletView& view = pass.view;
-    if (!view.runFontActive) return;
+    PageLayout& layout = pass.layout;
+    if (!layout.runFontActive) return;
     // The run font itself stays with the pass for the next run that needs it.
     // With an empty base font object the context's default font comes back:
     // the run font must not stay selected once the pass lets go of it.
-    DeviceFont* base = view.currentFont ? view.currentFont->FontFor(pass.dc) : nullptr;
+    DeviceFont* base =
+        layout.currentFont ? layout.currentFont->FontFor(pass.dc, ZoomFor(layout, pass.dc)) : nullptr;
     pass.dc.SelectFont(base);
-    view.runFontActive = 0;
+    layout.runFontActive = 0;
 }
 
 // Documented in style_fonts.h
 void ApplyStyleRule(LayoutPass& pass, const HtmlElement& element) {
-    CQuilletView& view = pass.view;
+    PageLayout& layout = pass.layout;
     bool start = element.isStart != 0;
-    int16_t extra = TheLayoutGlobals().extraLeading;
+    int16_t extra = layout.extraLeading;
     switch (element.kind) {
         case ELEM_TT:
         case ELEM_CODE:
@@ -190,33 +192,35 @@ void ApplyStyleRule(LayoutPass& pass, const HtmlElement& element) {
         case ELEM_B:
         case ELEM_EM:
         case ELEM_STRONG:
-            view.boldOn = start ? 1 : 0;
+            layout.boldOn = start ? 1 : 0;
             break;
         case ELEM_I:
         case ELEM_VAR:
-            view.italicOn = start ? 1 : 0;
+            layout.italicOn = start ? 1 : 0;
             break;
         case ELEM_FONT:
             if (start) {
-                view.fontSizeDelta = element.text.IsNull() ? int16_t(0) : ParseFontSize(element.text.c_str());
-                if (view.fontSizeDelta >= 0) {
+                layout.fontSizeDelta =
+                    element.text.IsNull() ? int16_t(0) : ParseFontSize(element.text.c_str());
+                if (layout.fontSizeDelta >= 0) {
                     // Held to the 16 bits of lineHeight, so that the pen
                     // never rises above the line for a font taller than that.
                     const int64_t h =
-                        Clamp16(int64_t(PointsToPixels(view.fontSizeDelta)) + SelectedCellHeight(pass) + extra);
+                        Clamp16(int64_t(PointsToPixels(layout.fontSizeDelta, layout.screenLogPixelsY)) +
+                                SelectedCellHeight(pass) + extra);
                     if (h > pass.lineHeight) pass.lineHeight = int16_t(h);
                     int64_t tallest = pass.lineExtent > pass.lineHeight ? pass.lineExtent : pass.lineHeight;
                     pass.penY = Clamp32(int64_t(pass.lineTop) + tallest - h);
                 } else {
-                    pass.AddPenY(-int64_t(PointsToPixels(view.fontSizeDelta)));
+                    pass.AddPenY(-int64_t(PointsToPixels(layout.fontSizeDelta, layout.screenLogPixelsY)));
                 }
             } else {
-                if (view.fontSizeDelta >= 0) {
-                    pass.AddPenY(PointsToPixels(view.fontSizeDelta));
+                if (layout.fontSizeDelta >= 0) {
+                    pass.AddPenY(PointsToPixels(layout.fontSizeDelta, layout.screenLogPixelsY));
                 } else {
                     pass.penY = pass.lineTop;
                 }
-                view.fontSizeDelta = 0;
+                layout.fontSizeDelta = 0;
             }
             pass.Reach(pass.penY);
             break;

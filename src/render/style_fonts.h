@@ -1,4 +1,4 @@
-// The view's style fonts and the inline style rules of the layout pass: the
+// The page's style fonts and the inline style rules of the layout pass: the
 // nine font objects made from the settings' StyleFontSpec records, their
 // scaling for another device, the temporary run font of bold, italic,
 // underlined or resized text, the rules for TT, CODE, SAMP, B, EM, STRONG, I,
@@ -12,11 +12,11 @@
 #include "platform/device_context.h"
 #include "platform/font_spec.h"
 
-class CQuilletView;
 struct AppSettings;
 struct LayoutPass;
+struct PageLayout;
 
-// One of the view's base fonts. It remembers the font description it was made from and
+// One of the page's base fonts. It remembers the font description it was made from and
 // the device context that made it, because a font may be selected only into
 // the context that made it: selecting it into another context makes it again
 // from the same spec on that context first (see FontFor).
@@ -27,27 +27,27 @@ struct StyleFontObject {
     bool made = false;                 // a font was asked for (the terminal style never is)
 
     // The font to select into dc: the object's font, made again on dc when
-    // another context made it. Null when the object is empty or the font
-    // cannot be made on dc.
-    DeviceFont* FontFor(DeviceContext& dc);
+    // another context made it, at zoomPercent of its spec's height (100 for
+    // a printer: its fonts keep their printed size; see PageLayout's
+    // ZoomFor). Null when the object is empty or the font cannot be made on dc.
+    DeviceFont* FontFor(DeviceContext& dc, int16_t zoomPercent);
 };
 
-// The program's zoom, in percent of the fonts' and pictures' own size: 100
-// unless the user zooms. It applies to every screen font a view makes
-// (style fonts and run fonts) and to the pictures on screen; printer fonts
-// and printed pictures keep their own size. Changing it does not remake
-// fonts already made: the zoom commands (view/zoom.h) do that.
-int16_t& TheZoomPercent();
+// spec with its character height scaled by percent, toward zero. At 100 %
+// (and at a percent that is not positive) spec itself.
+StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec, int16_t percent);
 
-// spec with its character height scaled by TheZoomPercent(), toward zero.
-// At 100 % spec itself.
-StyleFontSpec ZoomedFontSpec(const StyleFontSpec& spec);
+// A length on screen scaled by percent, toward zero (unscaled at 100 % and
+// at a percent that is not positive).
+int64_t ZoomedLength(int64_t length, int16_t percent);
 
-// A length on screen scaled by TheZoomPercent(), toward zero.
-int64_t ZoomedLength(int64_t length);
+// The zoom a font made on dc gets for layout: 100 on the printer of its
+// print job, else the layout's zoomPercent.
+int16_t ZoomFor(const PageLayout& layout, const DeviceContext& dc);
 
-// P(n) = n * screenLogPixelsY * 10 / 720, in integers, toward zero.
-int32_t PointsToPixels(int32_t points);
+// P(n) = n * screenLogPixelsY * 10 / 720, in integers, toward zero (with
+// 96 for a value that is not positive).
+int32_t PointsToPixels(int32_t points, int16_t screenLogPixelsY);
 
 // The size value of a FONT tag's text: leading blanks skipped, an optional
 // sign, then decimal digits up to the first other character; no digits give
@@ -55,28 +55,30 @@ int32_t PointsToPixels(int32_t points);
 // fontSizeDelta): longer digit strings stop growing there.
 int16_t ParseFontSize(const char* text);
 
-// CreateStyleFonts: screenLogPixelsY = the screen's LOGPIXELSY; for the
+// CreateStyleFonts: layout.screenLogPixelsY = the screen's LOGPIXELSY; for the
 // normal, fixed-width and header1 to header6 styles, a positive height in
 // settings.styleFonts (a point size as loaded) becomes -(screenLogPixelsY *
 // height) / 72 in the settings themselves; zero and negative heights stay;
 // then each style's font object is made from its record on screen. The
 // terminal style's object stays empty.
-void CreateStyleFonts(CQuilletView& view, AppSettings& settings, DeviceContext& screen);
+void CreateStyleFonts(PageLayout& layout, AppSettings& settings, DeviceContext& screen);
 
 // Makes font again from spec on dc; the object keeps spec, and the font
-// made has spec's height at the zoom (ZoomedFontSpec). Returns 1 when the
+// made has spec's height at zoomPercent (ZoomedFontSpec). Returns 1 when the
 // font was made, 0 when not (the object is then empty).
-int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc);
+int RecreateStyleFont(StyleFontObject& font, const StyleFontSpec& spec, DeviceContext& dc,
+                      int16_t zoomPercent);
 
 // Makes font again on deviceContext from a copy of spec whose height is
 // scaled to that device: LOGPIXELSY(deviceContext) * height /
 // screenLogPixelsY, toward zero, and not zoomed. Returns 1 when made.
-int RecreateStyleFontForDevice(DeviceContext& deviceContext, StyleFontObject& font, const StyleFontSpec& spec);
+int RecreateStyleFontForDevice(DeviceContext& deviceContext, StyleFontObject& font, const StyleFontSpec& spec,
+                               int16_t screenLogPixelsY);
 
-// Selects view.styleFont[style] into dc and makes it currentFont. An empty
+// Selects layout.styleFont[style] into dc and makes it currentFont. An empty
 // font object is still made current, but nothing is selected: text then uses
 // whatever font dc has.
-void SelectStyleFont(CQuilletView& view, DeviceContext& dc, int style);
+void SelectStyleFont(PageLayout& layout, DeviceContext& dc, int style);
 // The same within a pass (also records the style for the pass's snapshots).
 void SelectStyleFont(LayoutPass& pass, int style);
 

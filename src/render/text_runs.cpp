@@ -4,12 +4,11 @@
 
 #include "doc/app_settings.h"
 #include "render/block_rules.h"
-#include "render/layout_globals.h"
 #include "render/layout_pen.h"
 #include "render/link_rules.h"
+#include "render/page_layout.h"
 #include "render/style_fonts.h"
 #include "render/text_positions.h"
-#include "view/quillet_view.h"
 
 namespace {
 
@@ -50,13 +49,13 @@ void DrawAtPen(LayoutPass& pass, const char* text, size_t count) {
 }
 
 bool IsUtf8Continuation(const LayoutPass& pass, char c) {
-    return pass.view.textEncoding == TextEncoding::Utf8 && (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    return pass.inputs.textEncoding == TextEncoding::Utf8 && (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // Draws text at x in the selection's highlight colours.
 void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
     if (count == 0) return;
-    const SelectionPaint& selection = pass.view.selectionPaint;
+    const SelectionPaint& selection = pass.inputs.selection;
     pass.dc.SetTextColor(selection.text);
     pass.dc.SetBkColor(selection.background);
     pass.dc.TextOut(x, pass.penY, text, int(count));
@@ -67,7 +66,7 @@ void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
 enum class PieceKind { Flowing, Separator, Preformatted };
 
 // Places count bytes of text at the pen, as DrawAtPen does, when the
-// element's text positions are wanted: reports the piece to the view's
+// element's text positions are wanted: reports the piece to the inputs'
 // textProbe and draws the selected bytes highlighted. first is the index of
 // text[0] in the run: in the collapsed buffer for flowing text and
 // separators (a separator's index is that of the text after it), in the raw
@@ -89,7 +88,7 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
         }
     }
     const bool visible = pass.isVisible(pass.lineTop);
-    if (TextPieceSink* sink = pass.view.textProbe) {
+    if (TextPieceSink* sink = pass.inputs.textProbe) {
         TextPiece piece;
         piece.element = pass.element;
         piece.ordinal = pass.ordinal;
@@ -106,7 +105,7 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
         sink->Piece(piece, pass.dc);
     }
     if (!visible) return;
-    const TextRange& range = pass.view.selectionPaint.range;
+    const TextRange& range = pass.inputs.selection.range;
     if (pass.printingPass || range.Empty()) {
         pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
         return;
@@ -309,7 +308,7 @@ void TabStop(LayoutPass& pass) {
 void ApplyPreformatRule(LayoutPass& pass, const HtmlElement& element) {
     bool start = element.isStart != 0;
     SelectStyleFont(pass, start ? STYLE_FIXEDWIDTH : STYLE_NORMAL);
-    pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + TheLayoutGlobals().extraLeading);
+    pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + pass.layout.extraLeading);
     if (element.kind == ELEM_PRE) {
         pass.inPre = start ? 1 : 0;
         if (start) pass.NewLine(pass.lineHeight);
@@ -327,9 +326,10 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
     {
         // Positions are worked out only where they are used: for a probe, and
         // for the elements the selection reaches (its separators included).
-        const TextRange& range = pass.view.selectionPaint.range;
-        pass.positionsWanted = pass.view.textProbe != nullptr ||
-                               (!range.Empty() && range.start.ordinal <= pass.ordinal && pass.ordinal <= range.end.ordinal);
+        const TextRange& range = pass.inputs.selection.range;
+        pass.positionsWanted =
+            pass.inputs.textProbe != nullptr ||
+            (!range.Empty() && range.start.ordinal <= pass.ordinal && pass.ordinal <= range.end.ordinal);
         if (pass.positionsWanted && !pass.inPlain && !pass.inPre) CollapsedRawOffsets(text, length, pass.rawOffsets);
     }
     ReanchorLinkAtText(pass);
@@ -343,7 +343,7 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         // gets a blank only when the page has white space between them;
         // after anything else on the line (a picture, a control, a list
         // marker) it gets one as before.
-        const CQuilletView& view = pass.view;
+        const PageLayout& view = pass.layout;
         const bool joined = int64_t(pass.penX) + view.scrollX == pass.joinX &&
                             int64_t(pass.lineTop) + view.scrollY == pass.joinLineTop;
         const bool leadingWhite = length > 0 && IsBlank(text[0]);

@@ -22,7 +22,8 @@ int16_t Coordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32
 
 HtmlText LinkAtMenuPoint(const CQuilletView& view) {
     if (!view.document) return HtmlText();
-    return HitTestLink(*view.document, view.layoutRect, Coordinate(view.contextMenuX), Coordinate(view.contextMenuY));
+    return HitTestLink(*view.document, view.layout.layoutRect, Coordinate(view.contextMenuX),
+                       Coordinate(view.contextMenuY));
 }
 
 }  // namespace

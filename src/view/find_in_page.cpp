@@ -207,16 +207,18 @@ void ScrollToMatch(CQuilletView& view, const TextRange& match) {
     const HtmlElement* element = ElementAtOrdinal(view, match.start.ordinal);
     if (!element) return;
     const int64_t lineTop = element->startLineTop;
-    const int64_t height = int64_t(view.layoutRect.bottom) - view.layoutRect.top;
-    const int64_t context = 3 * int64_t(view.lineHeight > 0 ? view.lineHeight : view.LineStep());
-    const int64_t visibleTop = int64_t(view.scrollY) + context;
-    const int64_t visibleBottom = int64_t(view.scrollY) + height - 2 * context;
+    const int64_t height = int64_t(view.layout.layoutRect.bottom) - view.layout.layoutRect.top;
+    const int64_t context =
+        3 * int64_t(view.layout.lineHeight > 0 ? view.layout.lineHeight : view.LineStep());
+    const int64_t visibleTop = int64_t(view.layout.scrollY) + context;
+    const int64_t visibleBottom = int64_t(view.layout.scrollY) + height - 2 * context;
     if (lineTop >= visibleTop && lineTop <= visibleBottom) return;
-    const int64_t target = std::clamp<int64_t>(lineTop - context - 12, 0, std::max<int32_t>(0, view.maxScrollY));
-    if (target == view.scrollY) return;
-    ViewScrollState& scroll = TheViewScrollState();
-    scroll.pendingScrollY = int32_t(target);
-    scroll.pendingScrollYValid = 1;
+    const int64_t target =
+        std::clamp<int64_t>(lineTop - context - 12, 0, std::max<int32_t>(0, view.layout.maxScrollY));
+    if (target == view.layout.scrollY) return;
+    ScrollAxisState& scroll = view.ScrollState(ScrollAxis::Vertical);
+    scroll.pending = int32_t(target);
+    scroll.pendingValid = 1;
     view.OnVScroll(SB_ENDSCROLL, 0);
 }
 
@@ -229,12 +231,14 @@ FindOutcome Step(CQuilletView& view, const TextPosition& from, bool forward) {
         return FindOutcome::NotFound;
     }
     FindOutcome outcome = FindOutcome::Found;
-    std::optional<TextRange> match = forward ? SearchForward(*view.document, view.layoutMemo, q, state.matchCase, from)
-                                             : SearchBackward(*view.document, view.layoutMemo, q, state.matchCase, from);
+    std::optional<TextRange> match =
+        forward ? SearchForward(*view.document, view.layout.layoutMemo, q, state.matchCase, from)
+                : SearchBackward(*view.document, view.layout.layoutMemo, q, state.matchCase, from);
     if (!match) {
         outcome = FindOutcome::Wrapped;
-        match = forward ? SearchForward(*view.document, view.layoutMemo, q, state.matchCase, TextPosition{0, 0})
-                        : SearchBackward(*view.document, view.layoutMemo, q, state.matchCase,
+        match = forward ? SearchForward(*view.document, view.layout.layoutMemo, q, state.matchCase,
+                                        TextPosition{0, 0})
+                        : SearchBackward(*view.document, view.layout.layoutMemo, q, state.matchCase,
                                          TextPosition{UINT32_MAX, UINT32_MAX});
     }
     if (!match) return FindOutcome::NotFound;
@@ -275,8 +279,8 @@ std::optional<TextRange> FindText(const DocumentContent& document, const LayoutM
 // Documented in find_in_page.h
 TextPosition WindowTopPosition(const CQuilletView& view) {
     if (!view.document) return {};
-    const int64_t top = int64_t(view.scrollY) + view.layoutRect.top;
-    const LayoutMemo& memo = view.layoutMemo;
+    const int64_t top = int64_t(view.layout.scrollY) + view.layout.layoutRect.top;
+    const LayoutMemo& memo = view.layout.layoutMemo;
     const HtmlElement* element = view.document->elementHead;
     uint32_t ordinal = 0;
     if (memo.Valid(view.document->elementHead)) {
@@ -290,7 +294,7 @@ TextPosition WindowTopPosition(const CQuilletView& view) {
     }
     // The first element that ends at or below the window's top.
     for (; element; element = element->next, ++ordinal) {
-        if (int64_t(element->endY) + view.lineHeight > top) break;
+        if (int64_t(element->endY) + view.layout.lineHeight > top) break;
     }
     return TextPosition{ordinal, 0};
 }

@@ -6,7 +6,6 @@
 
 #include "view/frame_parts.h"
 #include "doc/html_form.h"
-#include "render/layout_globals.h"
 #include "view/link_hit_test.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
@@ -54,8 +53,8 @@ bool LinkBox(const CQuilletView& view, const HtmlAnchor& anchor, ViewRect* box) 
     if (anchor.y2 <= anchor.y1) return false;
     int left = std::min(anchor.x1, anchor.x2), right = std::max(anchor.x1, anchor.x2);
     if (anchor.spansLines) {
-        left = std::min(left, view.layoutRect.left + 12);
-        right = std::max(right, view.layoutRect.right - 12);
+        left = std::min(left, view.layout.layoutRect.left + 12);
+        right = std::max(right, view.layout.layoutRect.right - 12);
     }
     *box = ViewRect{left - kRingMargin, anchor.y1, right + kRingMargin, anchor.y2 + kRingMargin};
     return true;
@@ -74,10 +73,10 @@ std::optional<ViewRect> BoxOf(const CQuilletView& view, const HtmlElement& e) {
 // Scrolls the view to newScrollY as a fragment jump does: the link and
 // picture boxes move with the page and the whole window is painted again.
 void ScrollViewTo(CQuilletView& view, int32_t newScrollY) {
-    newScrollY = std::clamp<int32_t>(newScrollY, 0, std::max<int32_t>(view.maxScrollY, 0));
-    const int64_t delta = int64_t(view.scrollY) - newScrollY;
+    newScrollY = std::clamp<int32_t>(newScrollY, 0, std::max<int32_t>(view.layout.maxScrollY, 0));
+    const int64_t delta = int64_t(view.layout.scrollY) - newScrollY;
     if (delta == 0) return;
-    view.scrollY = newScrollY;
+    view.layout.scrollY = newScrollY;
     if (view.document) {
         for (HtmlImage* image = view.document->imageHead; image; image = image->next)
             image->y = Clamp32(image->y + delta);
@@ -86,8 +85,8 @@ void ScrollViewTo(CQuilletView& view, int32_t newScrollY) {
             anchor->y2 = Clamp32(anchor->y2 + delta);
         }
     }
-    const int32_t percent =
-        int32_t(std::clamp<int64_t>(int64_t(newScrollY) * 100 / std::max<int32_t>(view.maxScrollY, 1), 0, 100));
+    const int32_t percent = int32_t(std::clamp<int64_t>(
+        int64_t(newScrollY) * 100 / std::max<int32_t>(view.layout.maxScrollY, 1), 0, 100));
     StoreScrollPercent(view.history, int16_t(percent));
     if (view.window) view.window->SetScrollPos(ScrollBar::Vertical, percent, true);
 }
@@ -97,15 +96,16 @@ void ScrollViewTo(CQuilletView& view, int32_t newScrollY) {
 // whose boxes a repaint does not move.
 void ScrollIntoView(CQuilletView& view, const HtmlElement& e) {
     const int64_t top = e.startLineTop;
-    int64_t bottom = std::max<int64_t>(e.endY, top) + view.lineHeight;
-    if (std::optional<ViewRect> box = BoxOf(view, e)) bottom = std::max<int64_t>(bottom, int64_t(box->bottom) + view.scrollY);
-    const int64_t windowTop = int64_t(view.scrollY) + view.layoutRect.top;
-    const int64_t windowBottom = int64_t(view.scrollY) + view.layoutRect.bottom;
-    int64_t scrollY = view.scrollY;
+    int64_t bottom = std::max<int64_t>(e.endY, top) + view.layout.lineHeight;
+    if (std::optional<ViewRect> box = BoxOf(view, e))
+        bottom = std::max<int64_t>(bottom, int64_t(box->bottom) + view.layout.scrollY);
+    const int64_t windowTop = int64_t(view.layout.scrollY) + view.layout.layoutRect.top;
+    const int64_t windowBottom = int64_t(view.layout.scrollY) + view.layout.layoutRect.bottom;
+    int64_t scrollY = view.layout.scrollY;
     if (top < windowTop + kScrollContext || bottom - top > windowBottom - windowTop)
-        scrollY = top - view.layoutRect.top - kScrollContext;
+        scrollY = top - view.layout.layoutRect.top - kScrollContext;
     else if (bottom > windowBottom - kScrollContext)
-        scrollY = bottom - view.layoutRect.bottom + kScrollContext;
+        scrollY = bottom - view.layout.layoutRect.bottom + kScrollContext;
     ScrollViewTo(view, Clamp32(scrollY));
 }
 
@@ -160,7 +160,7 @@ std::optional<ViewRect> FocusRingRect(const CQuilletView& view) {
 
 // Documented in focus_ring.h
 void DrawFocusRing(CQuilletView& view, DeviceContext& dc) {
-    if (view.printing) return;
+    if (view.layout.printing) return;
     const std::optional<ViewRect> ring = FocusRingRect(view);
     if (!ring) return;
     dc.SetROP2(PenMode::Black);

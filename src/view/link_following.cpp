@@ -271,7 +271,7 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
     std::string fileUrl = AbsoluteFileUrl(base, link);
     std::string localPath = LocalPathOfUrl(fileUrl);
 
-    if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y)) {
+    if (const std::optional<MapPictureHit> map = HitTestMapPicture(*content, x, y, view.ZoomPercent())) {
         std::optional<std::string> mapped = LookupImageMap(localPath, map->dx, map->dy, services.messages);
         if (!mapped || !IsLocalUrl(*mapped)) {
             FinishLinkAction(ui, host);

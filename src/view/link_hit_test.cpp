@@ -52,14 +52,15 @@ std::optional<std::string> HitTestLinkTarget(const DocumentContent& content, con
 }
 
 // Documented in link_hit_test.h
-std::optional<MapPictureHit> HitTestMapPicture(const DocumentContent& content, int16_t x, int16_t y) {
+std::optional<MapPictureHit> HitTestMapPicture(const DocumentContent& content, int16_t x, int16_t y,
+                                               int16_t zoomPercent) {
     for (const HtmlImage* image = content.imageHead; image != nullptr; image = image->next) {
         if (!image->bitmap || image->isMap != 1) continue;
         const int64_t left = image->x, top = image->y;
         if (x >= left && x <= left + image->width && y >= top && y <= top + image->height) {
             // The map speaks of the picture's own pixels: a zoomed picture's
             // offsets are taken back to them.
-            const int64_t percent = TheZoomPercent() > 0 ? TheZoomPercent() : 100;
+            const int64_t percent = zoomPercent > 0 ? zoomPercent : 100;
             return MapPictureHit{static_cast<int32_t>((x - left) * 100 / percent),
                                  static_cast<int32_t>((y - top) * 100 / percent)};
         }

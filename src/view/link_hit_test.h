@@ -37,5 +37,8 @@ struct MapPictureHit {
 
 // The first picture in source order that has a bitmap, is an ismap picture
 // and holds the point (x, y), edges included: x <= px <= x + width and
-// y <= py <= y + height. Nothing when there is none.
-std::optional<MapPictureHit> HitTestMapPicture(const DocumentContent& content, int16_t x, int16_t y);
+// y <= py <= y + height. Nothing when there is none. The offsets are in the
+// picture's own pixels: those of a page shown at zoomPercent are taken back
+// to 100 %.
+std::optional<MapPictureHit> HitTestMapPicture(const DocumentContent& content, int16_t x, int16_t y,
+                                               int16_t zoomPercent = 100);

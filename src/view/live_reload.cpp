@@ -159,10 +159,10 @@ void LiveReload::Reload() {
     CQuilletView& view = *m_view;
     LinkServices* services = view.services.links;
     if (!services) return;
-    const int32_t scrollY = view.scrollY;
-    const int32_t maxScrollY = view.maxScrollY;
-    const int16_t scrollX = view.scrollX;
-    const int16_t maxScrollX = view.maxScrollX;
+    const int32_t scrollY = view.layout.scrollY;
+    const int32_t maxScrollY = view.layout.maxScrollY;
+    const int16_t scrollX = view.layout.scrollX;
+    const int16_t maxScrollX = view.layout.maxScrollX;
     CQuilletDoc* before = view.pageDocument;
     m_reloadedPath = m_pagePath;
     m_someGone = false;
@@ -183,15 +183,17 @@ void LiveReload::Reload() {
     if (!shown) return;
     // The new view starts where the old one was, in pixels; its next full
     // pass lays the page out from there.
-    shown->maxScrollY = std::max<int32_t>(maxScrollY, 1);
-    shown->scrollY = std::clamp<int32_t>(scrollY, 0, shown->maxScrollY);
-    shown->maxScrollX = std::max<int16_t>(maxScrollX, 1);
-    shown->scrollX = std::clamp<int16_t>(scrollX, 0, shown->maxScrollX);
-    shown->relayoutPending = 1;
-    StoreScrollPercent(shown->history, int16_t(Percent(shown->scrollY, shown->maxScrollY)));
+    shown->layout.maxScrollY = std::max<int32_t>(maxScrollY, 1);
+    shown->layout.scrollY = std::clamp<int32_t>(scrollY, 0, shown->layout.maxScrollY);
+    shown->layout.maxScrollX = std::max<int16_t>(maxScrollX, 1);
+    shown->layout.scrollX = std::clamp<int16_t>(scrollX, 0, shown->layout.maxScrollX);
+    shown->layout.relayoutPending = 1;
+    StoreScrollPercent(shown->history, int16_t(Percent(shown->layout.scrollY, shown->layout.maxScrollY)));
     if (ViewWindow* window = shown->window) {
-        window->SetScrollPos(ScrollBar::Vertical, Percent(shown->scrollY, shown->maxScrollY), true);
-        window->SetScrollPos(ScrollBar::Horizontal, Percent(shown->scrollX, shown->maxScrollX), true);
+        window->SetScrollPos(ScrollBar::Vertical, Percent(shown->layout.scrollY, shown->layout.maxScrollY),
+                             true);
+        window->SetScrollPos(ScrollBar::Horizontal, Percent(shown->layout.scrollX, shown->layout.maxScrollX),
+                             true);
         window->InvalidateAll(true);
     }
 }

@@ -175,7 +175,7 @@ bool OnMapPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor 
     if (!content) return false;
     const HtmlText link = HitTestLink(*content, view.LayoutRect(), x, y);
     if (link.IsNull()) return false;
-    const std::optional<MapPictureHit> hit = HitTestMapPicture(*content, x, y);
+    const std::optional<MapPictureHit> hit = HitTestMapPicture(*content, x, y, view.ZoomPercent());
     if (!hit) return false;
     const std::string mapPath = MapFilePath(host.Shown().Url(), link.view());
     if (mapPath.empty()) return false;

@@ -55,6 +55,10 @@ public:
     // Makes the style font of style again from spec on the screen. false when
     // the font cannot be made.
     virtual bool RemakeStyleFont(int style, const StyleFontSpec& spec) = 0;
+    // The screen's vertical pixels per inch that the style fonts are made for.
+    virtual int16_t ScreenLogPixelsY() const { return 96; }
+    // The zoom the page is shown at, in percent.
+    virtual int16_t ZoomPercent() const { return 100; }
 
     // The page was just opened by a link (or hot-list entry) to its place
     // "#name": it is scrolled to that target as a fragment link of its own

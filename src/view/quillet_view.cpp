@@ -9,7 +9,6 @@
 #include "view/frame_parts.h"
 #include "doc/shown_page.h"
 #include "doc/picture_loader.h"
-#include "render/layout_globals.h"
 #include "render/layout_pass.h"
 #include "platform/clipboard.h"
 #include "view/find_in_page.h"
@@ -34,17 +33,7 @@ std::string ShownUrl(const ShownPage* shown) { return shown ? shown->Url() : std
 // The normal style's point size.
 int32_t NormalPoints(const AppSettings& settings) { return settings.stylePointSize[STYLE_NORMAL]; }
 
-// A scroll distance the window contents can be moved by; anything larger
-// repaints the whole window instead.
-constexpr int32_t kScrollWindowLimit = 32000;
-
 }  // namespace
-
-// Documented in quillet_view.h
-ViewScrollState& TheViewScrollState() {
-    static ViewScrollState state;
-    return state;
-}
 
 // Documented in quillet_view.h
 CQuilletView::CQuilletView(AppSettings& appSettings, NavHistory& navHistory, UiState& uiState,
@@ -69,8 +58,8 @@ void CQuilletView::OnCreateFormControls() {
 // Documented in quillet_view.h
 FormControlFonts CQuilletView::ControlFonts() const {
     FormControlFonts fonts;
-    fonts.normal = styleFont[STYLE_NORMAL].spec;
-    fonts.fixedWidth = styleFont[STYLE_FIXEDWIDTH].spec;
+    fonts.normal = layout.styleFont[STYLE_NORMAL].spec;
+    fonts.fixedWidth = layout.styleFont[STYLE_FIXEDWIDTH].spec;
     return fonts;
 }
 
@@ -81,13 +70,13 @@ CQuilletView::~CQuilletView() {
 
 // Documented in quillet_view.h
 void CQuilletView::OnCreate(DeviceContext& screen) {
-    savedFont = nullptr;
+    layout.savedFont = nullptr;
     // The system font: the context's own, as a default font description.
-    runLogFont = StyleFontSpec{};
-    systemFont = screen.CreateFont(runLogFont);
-    CreateStyleFonts(*this, settings, screen);
+    layout.runLogFont = StyleFontSpec{};
+    systemFont = screen.CreateFont(layout.runLogFont);
+    CreateStyleFonts(layout, settings, screen);
     if (document) document->view = this;
-    relayoutPending = 1;
+    layout.relayoutPending = 1;
 }
 
 // Documented in quillet_view.h
@@ -95,11 +84,11 @@ void CQuilletView::OnDestroy() {
     if (LiveReload* reload = CurrentLiveReload()) reload->PageGone(*this);
     // The controls first: they were made with the fonts below.
     DestroyFormControls(formControls);
-    savedFont = nullptr;
-    currentFont = nullptr;
-    runFonts.clear();
-    runFontsMadeBy = nullptr;
-    for (StyleFontObject& font : styleFont) {
+    layout.savedFont = nullptr;
+    layout.currentFont = nullptr;
+    layout.runFonts.clear();
+    layout.runFontsMadeBy = nullptr;
+    for (StyleFontObject& font : layout.styleFont) {
         font.font.reset();
         font.madeBy = nullptr;
     }
@@ -108,23 +97,25 @@ void CQuilletView::OnDestroy() {
 
 // Documented in quillet_view.h
 void CQuilletView::OnSize() {
-    if (printing == 1 || !window) return;
-    layoutRect = window->ClientRect();
-    ViewScrollState& state = TheViewScrollState();
+    if (layout.printing == 1 || !window) return;
+    layout.layoutRect = window->ClientRect();
     const int32_t pt = NormalPoints(settings);
-    const int32_t dpi = TheLayoutGlobals().screenLogPixelsY;
+    const int32_t dpi = layout.screenLogPixelsY;
     // Client height less two normal-style lines, and half the width. A step
     // is at least one pixel, so that a window smaller than two lines still
     // pages forward, never backward.
-    const int64_t vStep = int64_t(layoutRect.bottom - layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
-    state.vPageStep = int16_t(std::clamp<int64_t>(vStep, 1, std::numeric_limits<int16_t>::max()));
-    const int64_t hStep = int64_t(layoutRect.right - layoutRect.left) / 2;
-    state.hPageStep = int16_t(std::clamp<int64_t>(hStep, 1, std::numeric_limits<int16_t>::max()));
+    const int64_t vStep =
+        int64_t(layout.layoutRect.bottom - layout.layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
+    ScrollState(ScrollAxis::Vertical).pageStep =
+        int16_t(std::clamp<int64_t>(vStep, 1, std::numeric_limits<int16_t>::max()));
+    const int64_t hStep = int64_t(layout.layoutRect.right - layout.layoutRect.left) / 2;
+    ScrollState(ScrollAxis::Horizontal).pageStep =
+        int16_t(std::clamp<int64_t>(hStep, 1, std::numeric_limits<int16_t>::max()));
     // Sideways the page moves by three normal-style lines, no more.
     const int64_t range = int64_t(pt) * 3 * dpi / 72;
-    maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
-    if (scrollX > maxScrollX) scrollX = maxScrollX;
-    relayoutPending = 1;
+    layout.maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
+    if (layout.scrollX > layout.maxScrollX) layout.scrollX = layout.maxScrollX;
+    layout.relayoutPending = 1;
 }
 
 // Documented in quillet_view.h
@@ -142,211 +133,128 @@ int16_t CQuilletView::LineStep() const {
     // Kept in 32 bits: in 16 bits a large normal font (72 points at 96 dots
     // per inch) wraps the product and gives a negative step, which would
     // scroll the wrong way.
-    const int64_t step = int64_t(NormalPoints(settings)) * TheLayoutGlobals().screenLogPixelsY * 5 / 288;
+    const int64_t step = int64_t(NormalPoints(settings)) * layout.screenLogPixelsY * 5 / 288;
     return int16_t(std::clamp<int64_t>(step, 1, std::numeric_limits<int16_t>::max()));
 }
 
 // Documented in quillet_view.h
 void CQuilletView::UpdateScrollProportions() {
     if (!window) return;
-    const int64_t height = int64_t(layoutRect.bottom) - layoutRect.top;
-    const int64_t width = int64_t(layoutRect.right) - layoutRect.left;
-    window->SetScrollProportion(ScrollBar::Vertical, height, height + std::max<int32_t>(maxScrollY, 0));
-    window->SetScrollProportion(ScrollBar::Horizontal, width, int64_t(pageWidth) - layoutRect.left);
+    const int64_t height = int64_t(layout.layoutRect.bottom) - layout.layoutRect.top;
+    const int64_t width = int64_t(layout.layoutRect.right) - layout.layoutRect.left;
+    window->SetScrollProportion(ScrollBar::Vertical, height,
+                                height + std::max<int32_t>(layout.maxScrollY, 0));
+    window->SetScrollProportion(ScrollBar::Horizontal, width,
+                                int64_t(layout.pageWidth) - layout.layoutRect.left);
 }
 
 // Documented in quillet_view.h
 void CQuilletView::OnVScroll(int code, int position) {
-    ViewScrollState& state = TheViewScrollState();
-    const int32_t old = scrollY;
-    const int32_t range = std::max<int32_t>(maxScrollY, 1);
-    switch (code) {
-        case SB_LINEUP:
-            if (scrollY == 0) return;
-            scrollY = Clamp32(std::max<int64_t>(0, int64_t(scrollY) - LineStep()));
-            break;
-        case SB_LINEDOWN:
-            if (scrollY == maxScrollY) return;
-            scrollY = Clamp32(std::min<int64_t>(maxScrollY, int64_t(scrollY) + LineStep()));
-            break;
-        case SB_PAGEUP:
-            if (scrollY == 0) return;
-            scrollY = Clamp32(std::max<int64_t>(0, int64_t(scrollY) - state.vPageStep));
-            break;
-        case SB_PAGEDOWN:
-            if (scrollY == maxScrollY) return;
-            scrollY = Clamp32(std::min<int64_t>(maxScrollY, int64_t(scrollY) + state.vPageStep));
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: {
-            // The position is taken as unsigned, as the bar reports it.
-            const int64_t p = int64_t(uint32_t(position) & 0xFFFFu);
-            state.pendingScrollY = Clamp32(std::clamp<int64_t>(p * maxScrollY / 100, 0, std::max<int32_t>(maxScrollY, 0)));
-            state.pendingScrollYValid = 1;
-            // A dragged thumb moves the page while it moves; a thumb
-            // position (a release, the history's restore) waits for the end.
-            if (code != SB_THUMBTRACK) return;
-            if (state.pendingScrollY == scrollY) return;
-            scrollY = state.pendingScrollY;
-            state.pendingScrollYValid = 0;
-            break;
-        }
-        case SB_TOP:
-            if (scrollY == 0) return;
-            scrollY = 0;
-            break;
-        case SB_BOTTOM:
-            if (scrollY == maxScrollY) return;
-            scrollY = maxScrollY;
-            break;
-        case SB_ENDSCROLL:
-        case SB_APPLYPENDING:
-            if (state.pendingScrollYValid) {
-                scrollY = state.pendingScrollY;
-                state.pendingScrollYValid = 0;
-            }
-            break;
-        default:
-            break;
-    }
+    OnScroll(ScrollAxis::Vertical, code, position);
+}
 
-    // The position in percent of the range, shown on the bar and kept in the
-    // history so that the page reopens where it was left.
-    const int32_t percent = Clamp32(int64_t(scrollY) * 100 / range);
-    StoreScrollPercent(history, int16_t(std::clamp<int32_t>(percent, 0, 100)));
+// Documented in quillet_view.h
+void CQuilletView::OnHScroll(int code, int position) {
+    OnScroll(ScrollAxis::Horizontal, code, position);
+}
+
+// Documented in quillet_view.h
+void CQuilletView::OnScroll(ScrollAxis axis, int code, int position) {
+    const ScrollAxisRules& rules = RulesOf(axis);
+    const bool vertical = axis == ScrollAxis::Vertical;
+    const int64_t old = vertical ? int64_t(layout.scrollY) : int64_t(layout.scrollX);
+    const int64_t range = vertical ? int64_t(layout.maxScrollY) : int64_t(layout.maxScrollX);
+    int minimum = 0, maximum = 100;
+    if (!rules.barInPercent && window) window->GetScrollRange(rules.bar, &minimum, &maximum);
+    const ScrollMove move =
+        ApplyScrollCode(rules, ScrollState(axis), old, range, LineStep(), code, position, minimum, maximum);
+    if (!move.moves) return;
+    const int64_t now = move.offset;
+    if (vertical)
+        layout.scrollY = int32_t(now);
+    else
+        layout.scrollX = int16_t(now);
+
+    // The bar shows the offset on its range (the vertical one in percent of
+    // the page's range); the history keeps the percent so that the page
+    // reopens where it was left.
+    const int64_t shown = Clamp32(now * (int64_t(maximum) - minimum) / std::max<int64_t>(range, 1) + minimum);
+    if (rules.keepsPercentInHistory) StoreScrollPercent(history, int16_t(std::clamp<int64_t>(shown, 0, 100)));
     // While the thumb is dragged the bar stays where the pointer holds it.
-    if (window && code != SB_THUMBTRACK) window->SetScrollPos(ScrollBar::Vertical, percent, true);
+    if (window && code != SB_THUMBTRACK) window->SetScrollPos(rules.bar, int(shown), true);
 
-    const int64_t delta = int64_t(old) - scrollY;
-    const bool moveContents = delta > -kScrollWindowLimit && delta < kScrollWindowLimit;
-    ViewRect band{layoutRect.left, 0, layoutRect.right, 0};
+    // The window contents move by delta along the axis, and the band they
+    // uncover is repainted: at the near edge when the page moved back, at the
+    // far edge when it moved on.
+    const int64_t delta = old - now;
+    const bool moveContents =
+        rules.repaintAllFrom == 0 || (delta > -rules.repaintAllFrom && delta < rules.repaintAllFrom);
+    const ViewRect& rect = layout.layoutRect;
+    const int nearEdge = vertical ? rect.top : rect.left;
+    const int farEdge = vertical ? rect.bottom : rect.right;
+    int bandNear = 0, bandFar = 0;
     if (moveContents) {
-        if (window) window->ScrollWindow(0, int(delta));
-        if (old > scrollY) {
-            band.top = layoutRect.top;
-            band.bottom = layoutRect.top + int(std::min<int64_t>(delta + 2, layoutRect.bottom));
+        if (window) window->ScrollWindow(vertical ? 0 : int(delta), vertical ? int(delta) : 0);
+        if (old > now) {
+            bandNear = nearEdge;
+            bandFar =
+                nearEdge + int(rules.bandHeldToRect ? std::min<int64_t>(delta + 2, farEdge) : delta + 2);
         } else {
-            band.top = layoutRect.bottom + int(std::min<int64_t>(delta - 2, layoutRect.top));
-            band.bottom = layoutRect.bottom;
+            bandNear =
+                farEdge + int(rules.bandHeldToRect ? std::min<int64_t>(delta - 2, nearEdge) : delta - 2);
+            bandFar = farEdge;
         }
     }
-    if (document) {
-        for (HtmlImage* image = document->imageHead; image; image = image->next) image->y = Clamp32(image->y + delta);
-        // A laid-out page has its links listed in the memo: moving them from
-        // the list lets the loads overlap instead of waiting on each next
-        // pointer in turn, which on a page of a million links is most of a
-        // long jump's time. The list is used only while the page is the one
-        // the last full pass laid out.
-        const std::vector<HtmlAnchor*>* listed =
-            relayoutPending ? nullptr
-                            : layoutMemo.ListedAnchors(document->elementHead, document->anchorHead, document->anchorCursor);
-        if (listed) {
-            const size_t count = listed->size();
-            HtmlAnchor* const* anchors = listed->data();
-            constexpr size_t kAhead = 16;
-            for (size_t i = 0; i < count; ++i) {
-                if (i + kAhead < count) __builtin_prefetch(anchors[i + kAhead], 1);
-                HtmlAnchor* anchor = anchors[i];
-                anchor->y1 = Clamp32(anchor->y1 + delta);
-                anchor->y2 = Clamp32(anchor->y2 + delta);
-            }
-        } else {
-            for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
-                anchor->y1 = Clamp32(anchor->y1 + delta);
-                anchor->y2 = Clamp32(anchor->y2 + delta);
-            }
-        }
-    }
+    const ViewRect band = vertical ? ViewRect{rect.left, bandNear, rect.right, bandFar}
+                                   : ViewRect{bandNear, rect.top, bandFar, rect.bottom};
+    if (document) ShiftPageBoxes(axis, delta);
     if (window) {
         if (moveContents)
             window->Invalidate(band, true);
         else
             window->InvalidateAll(true);
-        if (code != SB_APPLYPENDING) window->Update();
+        if (code != rules.applyPendingCode) window->Update();
     }
 }
 
 // Documented in quillet_view.h
-void CQuilletView::OnHScroll(int code, int position) {
-    ViewScrollState& state = TheViewScrollState();
-    const int16_t oldX = scrollX;
-    int minimum = 0, maximum = 100;
-    if (window) window->GetScrollRange(ScrollBar::Horizontal, &minimum, &maximum);
-    switch (code) {
-        case SB_LINEUP:
-            if (scrollX == 0) return;
-            scrollX = int16_t(std::max<int32_t>(0, int32_t(scrollX) - LineStep()));
-            break;
-        case SB_LINEDOWN:
-            if (scrollX == maxScrollX) return;
-            scrollX = int16_t(std::min<int32_t>(maxScrollX, int32_t(scrollX) + LineStep()));
-            break;
-        case SB_PAGEUP:
-            if (scrollX == 0) return;
-            scrollX = int16_t(std::max<int32_t>(0, int32_t(scrollX) - state.hPageStep));
-            break;
-        case SB_PAGEDOWN:
-            if (scrollX == maxScrollX) return;
-            scrollX = int16_t(std::min<int32_t>(maxScrollX, int32_t(scrollX) + state.hPageStep));
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: {
-            // A bar without extent (minimum = maximum) has no thumb to speak
-            // of: the position is then the left end.
-            const int64_t span = int64_t(maximum) - minimum;
-            const int64_t chosen = span == 0 ? 0 : (int64_t(position) - minimum) * maxScrollX / span;
-            state.pendingScrollX = int16_t(std::clamp<int64_t>(chosen, 0, std::max<int16_t>(maxScrollX, 0)));
-            state.pendingScrollXValid = 1;
-            if (code != SB_THUMBTRACK) return;
-            if (state.pendingScrollX == scrollX) return;
-            scrollX = state.pendingScrollX;
-            state.pendingScrollXValid = 0;
-            break;
+void CQuilletView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
+    const bool vertical = axis == ScrollAxis::Vertical;
+    // Picture boxes move only down the page: sideways the band spans the
+    // full height, so the repaint reaches every picture in the window and
+    // rewrites its x.
+    if (vertical) {
+        for (HtmlImage* image = document->imageHead; image; image = image->next)
+            image->y = Clamp32(image->y + delta);
+    }
+    auto shift = [&](HtmlAnchor* anchor) {
+        if (vertical) {
+            anchor->y1 = Clamp32(anchor->y1 + delta);
+            anchor->y2 = Clamp32(anchor->y2 + delta);
+        } else {
+            anchor->x1 = Clamp32(anchor->x1 + delta);
+            anchor->x2 = Clamp32(anchor->x2 + delta);
         }
-        case SB_TOP:
-            if (scrollX == 0) return;
-            scrollX = 0;
-            break;
-        case SB_BOTTOM:
-            if (scrollX == maxScrollX) return;
-            scrollX = maxScrollX;
-            break;
-        case SB_ENDSCROLL:
-            if (state.pendingScrollXValid) {
-                scrollX = state.pendingScrollX;
-                state.pendingScrollXValid = 0;
-            }
-            break;
-        default:
-            break;
-    }
-
-    const int32_t rangeX = std::max<int16_t>(maxScrollX, 1);
-    if (window && code != SB_THUMBTRACK) {
-        const int64_t shown = int64_t(scrollX) * (int64_t(maximum) - minimum) / rangeX + minimum;
-        window->SetScrollPos(ScrollBar::Horizontal, Clamp32(shown), true);
-    }
-    const int dx = int(oldX) - int(scrollX);
-    if (window) window->ScrollWindow(dx, 0);
-    ViewRect band{0, layoutRect.top, 0, layoutRect.bottom};
-    if (oldX > scrollX) {
-        band.left = layoutRect.left;
-        band.right = layoutRect.left + dx + 2;
+    };
+    // A laid-out page has its links listed in the memo: moving them from
+    // the list lets the loads overlap instead of waiting on each next
+    // pointer in turn, which on a page of a million links is most of a
+    // long jump's time. The list is used only while the page is the one
+    // the last full pass laid out.
+    const std::vector<HtmlAnchor*>* listed =
+        layout.relayoutPending ? nullptr
+                               : layout.layoutMemo.ListedAnchors(document->elementHead, document->anchorHead,
+                                                                 document->anchorCursor);
+    if (listed) {
+        const size_t count = listed->size();
+        HtmlAnchor* const* anchors = listed->data();
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(anchors[i + kAhead], 1);
+            shift(anchors[i]);
+        }
     } else {
-        band.left = layoutRect.right + dx - 2;
-        band.right = layoutRect.right;
-    }
-    // Picture boxes are left alone: the band spans the full height, so the
-    // repaint reaches every picture in the window and rewrites its x.
-    if (document) {
-        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) {
-            anchor->x1 = Clamp32(int64_t(anchor->x1) + dx);
-            anchor->x2 = Clamp32(int64_t(anchor->x2) + dx);
-        }
-    }
-    if (window) {
-        window->Invalidate(band, true);
-        window->Update();
+        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) shift(anchor);
     }
 }
 
@@ -488,7 +396,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
 bool CQuilletView::OnUpdateCommand(uint16_t id, CommandState* state) {
     if (BusyCommandState(id, ui.busy, state)) return true;
     if (FontCommandState(id, state)) return true;
-    if (ZoomCommandState(id, &state->enabled)) return true;
+    if (ZoomCommandState(*this, id, &state->enabled)) return true;
     switch (id) {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
@@ -544,7 +452,7 @@ void CQuilletView::LoadPagePictures() {
         for (HtmlImage* image = document->imageHead; image; image = image->next) {
             if (ui.stopRequest == 1) {
                 ui.stopRequest = 0;
-                relayoutPending = 1;
+                layout.relayoutPending = 1;
                 if (window) window->InvalidateAll(true);
                 return;
             }
@@ -554,52 +462,77 @@ void CQuilletView::LoadPagePictures() {
         }
     }
     if (mainFrame) mainFrame->SetStatusText(PicturePassStatusText(document));
-    relayoutPending = 1;
+    layout.relayoutPending = 1;
     if (loaded && window) window->InvalidateAll(true);
 }
 
 // Documented in quillet_view.h
-void CQuilletView::OnDraw(DeviceContext& dc) {
-    LayoutGlobals& globals = TheLayoutGlobals();
+PassInputs CQuilletView::PassInputsFor(DeviceContext& dc, const ViewRect* band) {
+    PassInputs inputs;
+    inputs.band = band;
+    inputs.printing = layout.IsPrinter(dc);
+    inputs.printerLogPixelsY =
+        inputs.printing ? Clamp16(dc.GetDeviceCaps(DeviceCap::LogPixelsY)) : int16_t(0);
+    inputs.settings = &settings;
+    inputs.textEncoding = textEncoding;
+    inputs.selection = selectionPaint;
+    inputs.textProbe = textProbe;
+    inputs.controls = controls;
+    inputs.formControls = &formControls;
+    inputs.palette = &Palette();
+    return inputs;
+}
+
+// Documented in quillet_view.h
+PassResult CQuilletView::RunPass(DeviceContext& dc, const ViewRect* band) {
+    const PassResult result = RunLayoutPass(dc, *document, layout, PassInputsFor(dc, band));
+    if (result.rangeFound) StoreScrollRange(history, result.maxScrollY);
+    return result;
+}
+
+// Documented in quillet_view.h
+PassResult CQuilletView::OnDraw(DeviceContext& dc, const ViewRect* band) {
     if (retryControls) retryControls();
-    bool swapped = printing && dc.AttributeHandle() != globals.printerDC && printSwap;
+    bool swapped = layout.printing && !layout.IsPrinter(dc) && printSwap;
     if (swapped) printSwap(true);
-    const bool fullPass = relayoutPending != 0;
-    if (relayoutPending && beforeFullPass) beforeFullPass();
+    const bool fullPass = layout.relayoutPending != 0;
+    if (layout.relayoutPending && beforeFullPass) beforeFullPass();
 
     DeviceFont* replaced = nullptr;
-    DeviceFont* normal = styleFont[STYLE_NORMAL].FontFor(dc);
+    DeviceFont* normal = layout.styleFont[STYLE_NORMAL].FontFor(dc, ZoomFor(layout, dc));
     if (normal) replaced = dc.SelectFont(normal);
-    currentFont = &styleFont[STYLE_NORMAL];
-    if (savedFont == nullptr) savedFont = replaced;
-    lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + 3);
-    globals.extraLeading = 3;
+    layout.currentFont = &layout.styleFont[STYLE_NORMAL];
+    if (layout.savedFont == nullptr) layout.savedFont = replaced;
+    layout.lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + kNormalLeading);
+    layout.extraLeading = kNormalLeading;
 
-    if (document && relayoutPending) KeepReadingPosition(*this, dc);
-    const bool screenPass = printing == 0 && dc.AttributeHandle() != globals.printerDC;
+    if (document && layout.relayoutPending) KeepReadingPosition(*this, dc, band);
+    const bool screenPass = layout.printing == 0 && !layout.IsPrinter(dc);
     if (screenPass) MoveControlsWithScroll();
-    if (document) RunLayoutPass(dc, *document, *this);
-    if (screenPass) controlsScrollY = scrollY;
+    PassResult result;
+    if (document) result = RunPass(dc, band);
+    if (screenPass) controlsScrollY = layout.scrollY;
     if (screenPass && fullPass && document) UpdateScrollProportions();
     if (document) DrawFocusRing(*this, dc);
     DrawAfterPass(dc);
 
     if (swapped) printSwap(false);
-    relayoutPending = 0;
+    layout.relayoutPending = 0;
 
     // A page opened at a fragment goes there once its targets are placed.
-    if (fullPass && !printing && openFragment && document) {
+    if (fullPass && !layout.printing && openFragment && document) {
         const std::string name = std::move(*openFragment);
         openFragment.reset();
         QuilletViewAdapter link(*this);
         if (!FollowTextFragment(*this, name)) ScrollToFragment(link, name);
     }
+    return result;
 }
 
 // Documented in quillet_view.h
 void CQuilletView::MoveControlsWithScroll() {
-    const int64_t delta = int64_t(controlsScrollY) - scrollY;
-    controlsScrollY = scrollY;
+    const int64_t delta = int64_t(controlsScrollY) - layout.scrollY;
+    controlsScrollY = layout.scrollY;
     if (delta == 0 || !document || !controls) return;
     // One record's box: a box the layout never gave (x2 <= x1) is left
     // alone, and so is its control, still hidden off-screen.
@@ -607,7 +540,7 @@ void CQuilletView::MoveControlsWithScroll() {
         if (x2 <= x1 || y2 < y1) return;
         y1 = Clamp32(int64_t(y1) + delta);
         y2 = Clamp32(int64_t(y2) + delta);
-        if (y2 <= layoutRect.top || y1 >= layoutRect.bottom) {
+        if (y2 <= layout.layoutRect.top || y1 >= layout.layoutRect.bottom) {
             controls->Hide(id);
             return;
         }
@@ -631,20 +564,18 @@ void CQuilletView::MoveControlsWithScroll() {
 
 // Documented in quillet_view.h
 void CQuilletView::OnPaint(DeviceContext& dc, const ViewRect* paintRect) {
-    LayoutGlobals& globals = TheLayoutGlobals();
-    ViewRect band = layoutRect;
-    if (!relayoutPending && paintRect && paintRect->right >= paintRect->left && paintRect->bottom >= paintRect->top) {
+    ViewRect band = layout.layoutRect;
+    if (!layout.relayoutPending && paintRect && paintRect->right >= paintRect->left &&
+        paintRect->bottom >= paintRect->top) {
         band = *paintRect;
     }
-    globals.clipRect = &band;
-    if (!printing && !textProbe) paintContext = &dc;
-    OnDraw(dc);
-    globals.clipRect = nullptr;
+    if (!layout.printing && !textProbe) paintContext = &dc;
+    OnDraw(dc, &band);
 }
 
 // Documented in quillet_view.h
 void CQuilletView::DrawAfterPass(DeviceContext& dc) {
-    if (!services.options.showMapRegions || !document || printing) return;
+    if (!services.options.showMapRegions || !document || layout.printing) return;
     DrawMapRegions(dc, *document, ShownUrl(shownPage));
 }
 

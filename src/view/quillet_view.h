@@ -1,6 +1,7 @@
 // CQuilletView: the window that shows one page. This file holds the view's
-// layout fields (the pen as the last pass left it, the layout rectangle, the
-// scroll position and range, the style fonts and the style state), its two
+// layout record (render/page_layout.h: the pen as the last pass left it, the
+// layout rectangle, the scroll position and range, the style fonts and the
+// style state), its two
 // painting entry points (the draw override OnDraw, which runs one layout pass
 // on a device context, and the paint handler OnPaint, which sets the band of
 // the pass first), and its window's life: creation, destruction, resizing,
@@ -8,9 +9,10 @@
 // view handles (making the form controls, the picture pass, Print and Print
 // Preview).
 //
-// Scroll model: the view keeps its offsets in pixels (scrollY 32 bits,
-// scrollX 16 bits) and shows them on standard scroll bars whose range stays
-// 0 to 100 (the vertical one shows the position in percent). Scrolling moves
+// Scroll model (view/scroll_model.h, one for both bars): the view keeps its
+// offsets in pixels (scrollY 32 bits, scrollX 16 bits) and shows them on
+// standard scroll bars whose range stays 0 to 100 (the vertical one shows the
+// position in percent). Scrolling moves
 // the window contents, moves every link and picture box by the same amount
 // (so hit testing stays right without a new layout) and repaints only the
 // uncovered band; a jump of 32000 pixels or more repaints the whole window.
@@ -37,9 +39,11 @@
 #include "platform/text_encoding.h"
 #include "platform/view_window.h"
 #include "render/layout_memo.h"
+#include "render/page_layout.h"
 #include "render/style_fonts.h"
 #include "render/text_positions.h"
 #include "view/find_in_page.h"
+#include "view/scroll_model.h"
 #include "view/selection.h"
 #include "view/view_services.h"
 
@@ -50,23 +54,6 @@ class ChildControls;
 class CQuilletDoc;
 class PageFrame;
 class ShownPage;
-
-inline constexpr int kStyleFontCount = 9;
-
-// Scroll codes of OnVScroll and OnHScroll (the system's scroll-bar codes),
-// and the view's own code 10: apply a thumb position without repainting now.
-enum ScrollCode : int {
-    SB_LINEUP = 0,         // line left for the horizontal bar
-    SB_LINEDOWN = 1,       // line right
-    SB_PAGEUP = 2,         // page left
-    SB_PAGEDOWN = 3,       // page right
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5,
-    SB_TOP = 6,            // left end
-    SB_BOTTOM = 7,         // right end
-    SB_ENDSCROLL = 8,
-    SB_APPLYPENDING = 10,  // vertical only
-};
 
 // The virtual-key codes OnKeyDown acts on.
 enum ViewKey : int {
@@ -84,21 +71,6 @@ enum ViewKey : int {
     VK_RETURN = 0x0D,
     VK_SPACE = 0x20,
 };
-
-// The scroll values shared by every view of the program: the page steps set
-// by the latest resize (200 before the first), and the thumb positions that
-// a drag chose and the end of the drag applies.
-struct ViewScrollState {
-    int16_t vPageStep = 200;
-    int16_t hPageStep = 200;
-    int32_t pendingScrollY = 0;
-    int16_t pendingScrollYValid = 0;
-    int16_t pendingScrollX = 0;
-    int16_t pendingScrollXValid = 0;
-};
-
-// The one record of the program.
-ViewScrollState& TheViewScrollState();
 
 // A wheel notch scrolls this many vertical lines (the scroll bar's own line
 // step, like the arrow keys).
@@ -121,7 +93,7 @@ public:
     // Window destruction: the fonts and every run-time form control go.
     void OnDestroy();
     // Resize: unless printing, layoutRect becomes the client rectangle, the
-    // page steps and maxScrollX follow it (see ViewScrollState) and the next
+    // page steps and maxScrollX follow it (see ScrollAxisState) and the next
     // paint lays out again.
     void OnSize();
     // Activation: when active, the main frame shows the page tool bar with
@@ -132,6 +104,13 @@ public:
     // of codes 4 and 5 (0 to 100 on the bars' default range).
     void OnVScroll(int code, int position);
     void OnHScroll(int code, int position);
+    // Both are this, on their axis (view/scroll_model.h): the model's new
+    // offset, then the bar, the history's percent (vertical), the window
+    // contents and the link and picture boxes moved by the same amount, and
+    // the uncovered band repainted.
+    void OnScroll(ScrollAxis axis, int code, int position);
+    // The page step and the pending thumb position of an axis.
+    ScrollAxisState& ScrollState(ScrollAxis axis) { return scrollAxes[int(axis)]; }
     // A key press with the system's repeat count: Page Up and Down and the
     // arrows run their scroll action min(repeat, 5) times, at least once;
     // Home and End once. Other keys do nothing. Returns whether key is one
@@ -189,44 +168,33 @@ public:
 
     // The draw override: selects the normal style font (keeping the replaced
     // font as savedFont the first time), sets lineHeight from it and
-    // extraLeading to 3, runs RunLayoutPass, and clears relayoutPending.
-    // Before a full pass it calls beforeFullPass (the document's title
-    // becomes the current URL there). While printing, the screen view is
-    // repainted through the swap of rectangle, font and scroll position that
-    // the print hook provides (printSwap).
-    void OnDraw(DeviceContext& dc);
+    // extraLeading to 3, runs RunLayoutPass on band (the whole layoutRect
+    // when null), and clears relayoutPending. Before a full pass it calls
+    // beforeFullPass (the document's title becomes the current URL there).
+    // While printing, the screen view is repainted through the swap of
+    // rectangle, font and scroll position that the print job provides
+    // (printSwap). Returns what the pass found (nothing without a document).
+    PassResult OnDraw(DeviceContext& dc, const ViewRect* band = nullptr);
 
-    // The paint handler: clipRect = layoutRect when relayoutPending is set,
+    // The paint handler: the band is layoutRect when relayoutPending is set,
     // else paintRect when it is given and not inverted, else layoutRect; then
-    // OnDraw(dc); then clipRect = null.
+    // OnDraw(dc, band).
     void OnPaint(DeviceContext& dc, const ViewRect* paintRect);
 
-    // ---- Layout fields (the pass reads and writes them) ----
-    ViewRect layoutRect;       // client rectangle, or the print margins while printing
-    int16_t lineHeight = 0;    // cell height of the current font + extraLeading
-    int32_t penX = 0;          // pen as the last pass left it
-    int32_t penY = 0;
-    int32_t scrollY = 0;       // vertical scroll position, pixels
-    int16_t scrollX = 0;       // horizontal scroll position, pixels
-    int32_t maxScrollY = 1;    // vertical scroll range, at least 1
-    int16_t maxScrollX = 1;
-    int16_t relayoutPending = 1;
-    int16_t printing = 0;
+    // What a pass on dc over band is given: the band, whether dc is the
+    // printer's of a running job, and the view's selection, probe, controls
+    // and palette.
+    PassInputs PassInputsFor(DeviceContext& dc, const ViewRect* band);
+    // One layout pass over band on dc (RunLayoutPass with PassInputsFor); a
+    // full pass's scroll range is kept in the history as the page's
+    // scrollRange.
+    PassResult RunPass(DeviceContext& dc, const ViewRect* band);
 
-    // ---- Fonts and style state ----
-    StyleFontObject styleFont[kStyleFontCount];
-    StyleFontObject* currentFont = nullptr;  // the base font in force
-    int16_t fontSizeDelta = 0;
-    int16_t boldOn = 0;
-    int16_t italicOn = 0;
-    int16_t underlineOn = 0;
-    int16_t runFontActive = 0;
-    StyleFontSpec runLogFont;  // scratch copy the run font is made from
-    DeviceFont* savedFont = nullptr;  // the font painting first replaced, null after creation
-    // The run fonts made so far, for the context that made them (see
-    // MakeRunFont); emptied when a pass runs on another context.
-    std::vector<RunFontEntry> runFonts;
-    DeviceContext* runFontsMadeBy = nullptr;
+    // ---- What the layout pass reads and writes (render/page_layout.h) ----
+    PageLayout layout;
+    // The scroll state of each axis besides its offset and range (which are
+    // the layout's), indexed by ScrollAxis.
+    ScrollAxisState scrollAxes[2];
 
     // ---- What the view shows and writes to ----
     DocumentContent* document = nullptr;
@@ -275,9 +243,9 @@ public:
 
     // Seams of the draw override: the control retry of the form controls
     // (step 1), the title update before a full pass (step 3) and the print
-    // job's swap of the screen state (steps 2 and 7; called with true before
-    // the pass and false after it, only while printing is set and dc is not
-    // the printer's). Each may be empty.
+    // job's swap of the screen state (steps 2 and 7, view/view_print_job.h;
+    // called with true before the pass and false after it, only while
+    // printing is set and dc is not the printer's). Each may be empty.
     std::function<void()> retryControls;
     std::function<void()> beforeFullPass;
     std::function<void(bool before)> printSwap;
@@ -289,15 +257,9 @@ public:
     // its files from now on (view/live_reload.h).
     void NotifyPageShown();
 
-    // The page's width in pixels (from the left edge of the page), as the
-    // last full screen pass found it: the rightmost pen position it left.
-    int32_t pageWidth = 0;
     // Tells the window how much of the page it shows, for the bars' thumbs
     // (after each full screen pass and each resize).
     void UpdateScrollProportions();
-
-    // What full passes keep for the repaints (see render/layout_memo.h).
-    LayoutMemo layoutMemo;
 
     // ---- Zoom, keyboard links and the context menu ----
     // The text a zoom keeps at the top of the window (view/zoom.h): the
@@ -360,4 +322,9 @@ public:
     // Run by OnDraw before each screen pass (End, Home, the thumb, a
     // fragment and the history's scroll restore all end in a paint).
     void MoveControlsWithScroll();
+
+private:
+    // Moves every link box (and down the page every picture box) by delta
+    // along axis, so that hit testing stays right without a new layout.
+    void ShiftPageBoxes(ScrollAxis axis, int64_t delta);
 };

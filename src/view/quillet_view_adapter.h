@@ -27,6 +27,8 @@ public:
     // Makes the font again on the context that made it (the page's screen
     // context); false when the style has no font yet or it cannot be made.
     bool RemakeStyleFont(int style, const StyleFontSpec& spec) override;
+    int16_t ScreenLogPixelsY() const override;
+    int16_t ZoomPercent() const override;
     // At once when the page has had its full layout; otherwise the view
     // keeps the name for its first full pass (openFragment).
     void ScrollToOpenedFragment(std::string_view name) override;

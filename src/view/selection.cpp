@@ -101,7 +101,8 @@ bool CollectAround(CQuilletView& view, int y, PieceCollector& collector) {
     // The pass draws lines up to 100 pixels outside its band and ends at the
     // first line below it: a band from just above the point to a little
     // below it sees the lines around the point.
-    const ViewRect band{view.layoutRect.left, ClampInt(int64_t(y) - 2), view.layoutRect.right, ClampInt(int64_t(y) + 40)};
+    const ViewRect band{view.layout.layoutRect.left, ClampInt(int64_t(y) - 2), view.layout.layoutRect.right,
+                        ClampInt(int64_t(y) + 40)};
     return ProbeText(view, band, collector);
 }
 
@@ -184,7 +185,7 @@ private:
 
 uint32_t ElementCount(const CQuilletView& view) {
     if (!view.document) return 0;
-    const LayoutMemo& memo = view.layoutMemo;
+    const LayoutMemo& memo = view.layout.layoutMemo;
     if (memo.Valid(view.document->elementHead)) return uint32_t(memo.carried.size());
     uint32_t count = 0;
     for (const HtmlElement* e = view.document->elementHead; e; e = e->next) ++count;
@@ -198,7 +199,7 @@ HtmlElement* ElementAtOrdinal(const CQuilletView& view, uint32_t ordinal) {
     if (!view.document) return nullptr;
     HtmlElement* element = view.document->elementHead;
     uint32_t at = 0;
-    const LayoutMemo& memo = view.layoutMemo;
+    const LayoutMemo& memo = view.layout.layoutMemo;
     if (memo.Valid(view.document->elementHead) && !memo.snapshots.empty()) {
         size_t index = std::min<size_t>(ordinal / kSnapshotInterval, memo.snapshots.size() - 1);
         while (index > 0 && memo.snapshots[index].ordinal > ordinal) --index;
@@ -214,7 +215,8 @@ HtmlElement* ElementAtOrdinal(const CQuilletView& view, uint32_t ordinal) {
 
 // Documented in selection.h
 bool ProbeText(CQuilletView& view, const ViewRect& band, TextPieceSink& sink) {
-    if (!view.paintContext || !view.document || view.relayoutPending || view.printing) return false;
+    if (!view.paintContext || !view.document || view.layout.relayoutPending || view.layout.printing)
+        return false;
     DeviceContext& dc = *view.paintContext;
     dc.SetDrawingEnabled(false);
     view.textProbe = &sink;
@@ -279,10 +281,15 @@ std::string TextOfRange(CQuilletView& view, const TextRange& range) {
     const HtmlElement* first = ElementAtOrdinal(view, range.start.ordinal);
     if (!first) return {};
     const HtmlElement* last = ElementAtOrdinal(view, range.end.ordinal);
-    const int64_t top = int64_t(first->startLineTop) - view.scrollY - 1;
-    const int64_t bottom = last ? int64_t(last->endY) - view.scrollY + 2 * int64_t(view.lineHeight) + 2 : INT_MAX / 4;
+    const int64_t top = int64_t(first->startLineTop) - view.layout.scrollY - 1;
+    const int64_t bottom =
+        last ? int64_t(last->endY) - view.layout.scrollY + 2 * int64_t(view.layout.lineHeight) + 2
+             : INT_MAX / 4;
     TextBuilder builder(range, view.textEncoding);
-    if (!ProbeText(view, ViewRect{view.layoutRect.left, ClampInt(top), view.layoutRect.right, ClampInt(bottom)}, builder))
+    if (!ProbeText(view,
+                   ViewRect{view.layout.layoutRect.left, ClampInt(top), view.layout.layoutRect.right,
+                            ClampInt(bottom)},
+                   builder))
         return {};
     return builder.text;
 }

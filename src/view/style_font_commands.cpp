@@ -6,7 +6,6 @@
 #include "doc/app_settings.h"
 #include "doc/form_controls.h"
 #include "platform/font_chooser.h"
-#include "render/layout_globals.h"
 #include "view/navigation_host.h"
 
 // Documented in style_font_commands.h
@@ -28,7 +27,7 @@ int FontCommandStyle(uint16_t id) {
 int ChooseStyleFont(PageViewInterface& view, AppSettings& settings, FontChooser& chooser, int style) {
     if (style < 0 || style >= kTextStyleCount) return 0;
     const std::optional<ChosenFont> chosen = chooser.ChooseFont(
-        settings.styleFonts[style], settings.stylePointSize[style], TheLayoutGlobals().screenLogPixelsY);
+        settings.styleFonts[style], settings.stylePointSize[style], view.ScreenLogPixelsY());
     if (!chosen) return 0;
     if (!view.RemakeStyleFont(style, chosen->spec)) return 0;
     settings.styleFonts[style] = chosen->spec;

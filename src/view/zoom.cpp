@@ -8,7 +8,6 @@
 #include "platform/command_ids.h"
 #include "view/frame_parts.h"
 #include "doc/app_settings.h"
-#include "render/layout_globals.h"
 #include "render/layout_pass.h"
 #include "render/style_fonts.h"
 #include "view/nav_history.h"
@@ -69,13 +68,13 @@ bool FindTopText(const HtmlElement* head, int64_t top, std::size_t* ordinal, int
 
 // Makes the view's screen fonts again at the next use (at the new zoom).
 void ForgetScreenFonts(CQuilletView& view) {
-    for (StyleFontObject& font : view.styleFont) {
+    for (StyleFontObject& font : view.layout.styleFont) {
         if (!font.made) continue;
         font.font.reset();
         font.madeBy = nullptr;
     }
-    view.runFonts.clear();
-    view.runFontsMadeBy = nullptr;
+    view.layout.runFonts.clear();
+    view.layout.runFontsMadeBy = nullptr;
 }
 
 }  // namespace
@@ -102,20 +101,20 @@ std::string ZoomStatusText(int16_t percent) { return "Zoom: " + std::to_string(p
 // Documented in zoom.h
 bool SetViewZoom(CQuilletView& view, int16_t percent) {
     percent = std::clamp(percent, kZoomSteps.front(), kZoomSteps.back());
-    const bool changed = percent != TheZoomPercent();
+    const bool changed = percent != view.layout.zoomPercent;
     if (changed) {
         // The position is taken from the last full pass, before anything changes.
         CQuilletView::ReadingPosition& position = view.readingPosition;
         position = {};
-        if (view.document && view.scrollY > 0 &&
-            FindTopText(view.document->elementHead, int64_t(view.scrollY) + view.layoutRect.top, &position.ordinal,
-                        &position.fraction)) {
+        if (view.document && view.layout.scrollY > 0 &&
+            FindTopText(view.document->elementHead, int64_t(view.layout.scrollY) + view.layout.layoutRect.top,
+                        &position.ordinal, &position.fraction)) {
             position.pending = true;
             position.listHead = view.document->elementHead;
         }
-        TheZoomPercent() = percent;
+        view.layout.zoomPercent = percent;
         ForgetScreenFonts(view);
-        view.relayoutPending = 1;
+        view.layout.relayoutPending = 1;
         if (view.window) view.window->InvalidateAll(true);
     }
     const std::string text = ZoomStatusText(percent);
@@ -129,60 +128,71 @@ bool SetViewZoom(CQuilletView& view, int16_t percent) {
 // Documented in zoom.h
 bool RunZoomCommand(CQuilletView& view, uint16_t id) {
     switch (id) {
-        case ID_VIEW_ZOOM_IN: SetViewZoom(view, NextZoomStep(TheZoomPercent(), 1)); return true;
-        case ID_VIEW_ZOOM_OUT: SetViewZoom(view, NextZoomStep(TheZoomPercent(), -1)); return true;
+        case ID_VIEW_ZOOM_IN:
+            SetViewZoom(view, NextZoomStep(view.layout.zoomPercent, 1));
+            return true;
+        case ID_VIEW_ZOOM_OUT:
+            SetViewZoom(view, NextZoomStep(view.layout.zoomPercent, -1));
+            return true;
         case ID_VIEW_ZOOM_RESET: SetViewZoom(view, 100); return true;
         default: return false;
     }
 }
 
 // Documented in zoom.h
-bool ZoomCommandState(uint16_t id, bool* enabled) {
+bool ZoomCommandState(const CQuilletView& view, uint16_t id, bool* enabled) {
     switch (id) {
-        case ID_VIEW_ZOOM_IN: *enabled = TheZoomPercent() < kZoomSteps.back(); return true;
-        case ID_VIEW_ZOOM_OUT: *enabled = TheZoomPercent() > kZoomSteps.front(); return true;
+        case ID_VIEW_ZOOM_IN:
+            *enabled = view.layout.zoomPercent < kZoomSteps.back();
+            return true;
+        case ID_VIEW_ZOOM_OUT:
+            *enabled = view.layout.zoomPercent > kZoomSteps.front();
+            return true;
         case ID_VIEW_ZOOM_RESET: *enabled = true; return true;
         default: return false;
     }
 }
 
 // Documented in zoom.h
-void KeepReadingPosition(CQuilletView& view, DeviceContext& dc) {
+void KeepReadingPosition(CQuilletView& view, DeviceContext& dc, const ViewRect* band) {
     CQuilletView::ReadingPosition position = view.readingPosition;
     view.readingPosition = {};
-    if (!position.pending || !view.relayoutPending || !view.document || view.printing) return;
+    if (!position.pending || !view.layout.relayoutPending || !view.document || view.layout.printing) return;
     if (view.document->elementHead != position.listHead) return;  // another page since
     const HtmlElement* element = position.listHead;
     for (std::size_t n = 0; element && n < position.ordinal; ++n) element = element->next;
     if (!element) return;
 
-    const int16_t lineHeight = view.lineHeight;
+    const int16_t lineHeight = view.layout.lineHeight;
     {
         MeasuringOnlyContext measuring(dc);
-        RunLayoutPass(measuring, *view.document, view);
+        view.RunPass(measuring, band);
         // The fonts that pass made name it as their maker; it is gone at the
         // end of this block, so they are made again on dc.
-        for (StyleFontObject& font : view.styleFont) {
+        for (StyleFontObject& font : view.layout.styleFont) {
             if (font.madeBy != &measuring) continue;
             font.font.reset();
             font.madeBy = nullptr;
         }
-        if (view.runFontsMadeBy == &measuring) {
-            view.runFonts.clear();
-            view.runFontsMadeBy = nullptr;
+        if (view.layout.runFontsMadeBy == &measuring) {
+            view.layout.runFonts.clear();
+            view.layout.runFontsMadeBy = nullptr;
         }
     }
     const int64_t span = int64_t(element->endY) - element->startLineTop;
     const int64_t top = int64_t(element->startLineTop) + span * position.fraction / kFractionOne;
-    const int64_t scrollY = std::clamp<int64_t>(top - view.layoutRect.top, 0, std::max<int32_t>(view.maxScrollY, 0));
-    view.scrollY = int32_t(scrollY);
-    const int32_t percent = int32_t(std::clamp<int64_t>(scrollY * 100 / std::max<int32_t>(view.maxScrollY, 1), 0, 100));
+    const int64_t scrollY = std::clamp<int64_t>(top - view.layout.layoutRect.top, 0,
+                                                std::max<int32_t>(view.layout.maxScrollY, 0));
+    view.layout.scrollY = int32_t(scrollY);
+    const int32_t percent =
+        int32_t(std::clamp<int64_t>(scrollY * 100 / std::max<int32_t>(view.layout.maxScrollY, 1), 0, 100));
     StoreScrollPercent(view.history, int16_t(percent));
     if (view.window) view.window->SetScrollPos(ScrollBar::Vertical, percent, true);
 
     // The real pass starts as the draw override set it up.
-    view.relayoutPending = 1;
-    view.lineHeight = lineHeight;
-    view.currentFont = &view.styleFont[STYLE_NORMAL];
-    if (DeviceFont* normal = view.styleFont[STYLE_NORMAL].FontFor(dc)) dc.SelectFont(normal);
+    view.layout.relayoutPending = 1;
+    view.layout.lineHeight = lineHeight;
+    view.layout.currentFont = &view.layout.styleFont[STYLE_NORMAL];
+    if (DeviceFont* normal = view.layout.styleFont[STYLE_NORMAL].FontFor(dc, ZoomFor(view.layout, dc)))
+        dc.SelectFont(normal);
 }

@@ -4,9 +4,10 @@
 // screen follow it (render/style_fonts.h), the page is laid out again and
 // the reading position stays on the text that was at the top of the window.
 //
-// The zoom is one value for the whole program (every page opened later is
-// shown at it) and lasts until the program ends: the settings file does not
-// keep it. At 100 % fonts, pictures and the layout are exactly those of an
+// The zoom is the view's (its layout's zoomPercent); a page opened in place
+// of the shown one takes the shown one's zoom, so the zoom holds for every
+// page opened later and lasts until the program ends: the settings file does
+// not keep it. At 100 % fonts, pictures and the layout are exactly those of an
 // unzoomed program.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "platform/device_context.h"
+#include "platform/view_window.h"
 
 class CQuilletView;
 
@@ -29,7 +31,7 @@ int16_t NextZoomStep(int16_t percent, int direction);
 // "Zoom: 150 %": the status text that shows a zoom.
 std::string ZoomStatusText(int16_t percent);
 
-// Sets the program's zoom to percent (kept to the steps' range) and makes
+// Sets the view's zoom to percent (kept to the steps' range) and makes
 // view follow: its screen fonts and run fonts are made again at the next
 // paint, the next paint lays the page out in full, and that full pass keeps
 // the text at the top of the window where it was (see KeepReadingPosition).
@@ -42,12 +44,13 @@ bool SetViewZoom(CQuilletView& view, int16_t percent);
 bool RunZoomCommand(CQuilletView& view, uint16_t id);
 // Zoom In is enabled below the largest step, Zoom Out above the smallest,
 // Actual Size always. Returns false for any other command.
-bool ZoomCommandState(uint16_t id, bool* enabled);
+bool ZoomCommandState(const CQuilletView& view, uint16_t id, bool* enabled);
 
 // Called by the draw override just before a full pass: when a zoom asked to
 // keep the reading position, lays the page out once on a context that only
-// measures (dc's fonts and metrics, nothing drawn), moves scrollY so that
+// measures (dc's fonts and metrics, nothing drawn) over band (the draw
+// override's; null: the whole layoutRect), moves scrollY so that
 // the remembered text is at the top of the window again, and then lets the
 // real full pass draw there. Leaves the draw override's font and line
 // height as they were. Nothing happens otherwise.
-void KeepReadingPosition(CQuilletView& view, DeviceContext& dc);
+void KeepReadingPosition(CQuilletView& view, DeviceContext& dc, const ViewRect* band);

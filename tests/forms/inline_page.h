@@ -53,7 +53,7 @@ public:
         m_document.view = m_view.get();
         m_view->OnCreate(m_dc);
         m_view->AttachControls(&m_host);
-        m_view->layoutRect = ViewRect{0, 0, width, height};
+        m_view->layout.layoutRect = ViewRect{0, 0, width, height};
         m_view->OnCreateFormControls();
     }
 
@@ -61,15 +61,15 @@ public:
     void GiveBitmap(int n, int width, int height) { Image(n).bitmap = MakeBitmap(width, height); }
 
     const std::vector<DrawRecord>& Full(int scrollY = 0) {
-        m_view->scrollY = scrollY;
-        m_view->relayoutPending = 1;
+        m_view->layout.scrollY = scrollY;
+        m_view->layout.relayoutPending = 1;
         m_dc.ClearRecords();
         m_view->OnPaint(m_dc, nullptr);
         return m_dc.Records();
     }
     const std::vector<DrawRecord>& Repaint(const ViewRect& band, int scrollY) {
-        m_view->scrollY = scrollY;
-        m_view->relayoutPending = 0;
+        m_view->layout.scrollY = scrollY;
+        m_view->layout.relayoutPending = 0;
         m_dc.ClearRecords();
         m_view->OnPaint(m_dc, &band);
         return m_dc.Records();

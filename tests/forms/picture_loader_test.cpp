@@ -192,7 +192,7 @@ TEST_F(PictureLoaderTest, PngAndJpegPicturesLoadAndABrokenOneShowsItsAlt) {
     CQuilletView view(settings, history, ui, services);
     view.document = &m_document;
     view.OnCreate(dc);
-    view.layoutRect = ViewRect{0, 0, 800, 600};
+    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
     view.OnPaint(dc, nullptr);
     bool altDrawn = false;
     for (const DrawRecord& r : dc.Records())
@@ -335,18 +335,18 @@ TEST_F(PictureLoaderTest, ADeviceBitmapIsMadeOncePerFileAndPass) {
     view.document = &m_document;
     m_document.view = &view;
     view.OnCreate(dc);
-    view.layoutRect = ViewRect{0, 0, 800, 600};
+    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         dc.made.clear();
         dc.blits.clear();
-        view.relayoutPending = 1;
+        view.layout.relayoutPending = 1;
         view.OnPaint(dc, nullptr);
         EXPECT_EQ(dc.made.size(), 2u) << "a full pass makes each file's device bitmap again, once";
         EXPECT_EQ(dc.blits.size(), 5u);
     }
     dc.made.clear();
-    view.relayoutPending = 0;
+    view.layout.relayoutPending = 0;
     view.OnPaint(dc, nullptr);
     EXPECT_TRUE(dc.made.empty());
     m_document.view = nullptr;

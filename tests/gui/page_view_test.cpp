@@ -25,7 +25,6 @@
 #include "platform/headless/headless_save_dialog.h"
 #include "platform/qt/frame/qt_child_window.h"
 #include "platform/qt/view/qt_page_view.h"
-#include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 #include "doc/url.h"
@@ -325,17 +324,17 @@ protected:
         WriteFile(m_dir / "homepage.htm", LongPage(300));
         ASSERT_TRUE(StartProgram());
         ASSERT_NE(View(), nullptr);
-        ASSERT_GT(View()->maxScrollY, 2000);
+        ASSERT_GT(View()->layout.maxScrollY, 2000);
     }
     // Scrolls to y the way a user would not: straight through the handlers,
     // so that the boxes stay consistent; the window is repainted.
     void ScrollTo(int32_t y) {
-        TheViewScrollState().pendingScrollYValid = 0;
+        View()->ScrollState(ScrollAxis::Vertical).pendingValid = 0;
         View()->OnVScroll(SB_TOP, 0);
-        while (View()->scrollY < y) {
-            const int32_t before = View()->scrollY;
+        while (View()->layout.scrollY < y) {
+            const int32_t before = View()->layout.scrollY;
             View()->OnVScroll(SB_LINEDOWN, 0);
-            if (View()->scrollY == before) break;
+            if (View()->layout.scrollY == before) break;
         }
         Settle();
     }
@@ -360,12 +359,12 @@ class VScrollCodes : public ScrollTest, public ::testing::WithParamInterface<VSc
 TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     const VScrollRow& row = GetParam();
     CQuilletView& view = *View();
-    const int32_t pageStep = TheViewScrollState().vPageStep;
+    const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     const int32_t line = view.LineStep();
-    const int32_t starts[] = {0, pageStep, view.maxScrollY};
+    const int32_t starts[] = {0, pageStep, view.layout.maxScrollY};
     ScrollTo(starts[row.start]);
-    const int32_t start = view.scrollY;
-    const int32_t max = view.maxScrollY;
+    const int32_t start = view.layout.scrollY;
+    const int32_t max = view.layout.maxScrollY;
     const int32_t targets[] = {0,
                                start,
                                max,
@@ -380,12 +379,12 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     view.OnVScroll(row.code, row.position);
     if (row.code == SB_THUMBPOSITION) {
         // A thumb position alone moves nothing; the end of the drag does.
-        EXPECT_EQ(view.scrollY, start);
+        EXPECT_EQ(view.layout.scrollY, start);
         EXPECT_TRUE(window.DrewNothing());
         view.OnVScroll(SB_ENDSCROLL, 0);
     }
-    EXPECT_EQ(view.scrollY, targets[row.expected]);
-    const int delta = start - view.scrollY;
+    EXPECT_EQ(view.layout.scrollY, targets[row.expected]);
+    const int delta = start - view.layout.scrollY;
     const Boxes after = BoxesOf(*view.document);
     EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, delta));
     EXPECT_TRUE(MovedBy(before.anchorY2, after.anchorY2, delta));
@@ -396,15 +395,16 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     if (row.draws) {
         ASSERT_EQ(window.scrolls.size(), 1u);
         EXPECT_EQ(window.scrolls[0], std::make_pair(0, delta));
-        const ViewRect& r = view.layoutRect;
+        const ViewRect& r = view.layout.layoutRect;
         const ViewRect band = delta > 0 ? ViewRect{r.left, r.top, r.right, r.top + std::min(delta + 2, r.bottom)}
                                         : ViewRect{r.left, r.bottom + std::min(delta - 2, r.top), r.right, r.bottom};
         EXPECT_EQ(window.bands, std::vector<ViewRect>(1, band));
         // A dragged thumb stays where the pointer holds it.
         if (row.code != SB_THUMBTRACK) {
-            EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / max));
+            EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.layout.scrollY) * 100 / max));
         }
-        EXPECT_EQ(app->navHistory.scrollPercent[app->navHistory.current], int(int64_t(view.scrollY) * 100 / max));
+        EXPECT_EQ(app->navHistory.scrollPercent[app->navHistory.current],
+                  int(int64_t(view.layout.scrollY) * 100 / max));
     }
     // What the window shows after the repaint is the layout of the new place.
     Settle();
@@ -437,7 +437,7 @@ TEST_F(ScrollTest, CodeTenAppliesTheThumbWithoutRepaintingAtOnce) {
     RecordingWindow& window = Record();
     view.OnVScroll(SB_THUMBPOSITION, 2);
     view.OnVScroll(SB_APPLYPENDING, 0);
-    EXPECT_EQ(view.scrollY, int32_t(int64_t(2) * view.maxScrollY / 100));
+    EXPECT_EQ(view.layout.scrollY, int32_t(int64_t(2) * view.layout.maxScrollY / 100));
     EXPECT_EQ(window.scrolls.size(), 1u);
     EXPECT_EQ(window.bands.size(), 1u);
     EXPECT_EQ(window.updates, 0);
@@ -459,23 +459,23 @@ class ScrollKeys : public ScrollTest, public ::testing::WithParamInterface<KeyRo
 TEST_P(ScrollKeys, ScrollTheirCountCutAtFive) {
     const KeyRow& row = GetParam();
     CQuilletView& view = *View();
-    const int32_t pageStep = TheViewScrollState().vPageStep;
+    const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     ScrollTo(row.start == 0 ? 0 : 3 * pageStep);
-    const int32_t start = view.scrollY;
+    const int32_t start = view.layout.scrollY;
     const int32_t line = view.LineStep();
     const int32_t expected[] = {0,
-                                view.maxScrollY,
-                                std::min(view.maxScrollY, start + row.times * line),
+                                view.layout.maxScrollY,
+                                std::min(view.layout.maxScrollY, start + row.times * line),
                                 std::max(0, start - row.times * line),
-                                std::min(view.maxScrollY, start + row.times * pageStep),
+                                std::min(view.layout.maxScrollY, start + row.times * pageStep),
                                 std::max(0, start - row.times * pageStep)};
     const Boxes before = BoxesOf(*view.document);
     QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier, QString(), false, ushort(row.repeat));
     QApplication::sendEvent(Widget()->Client(), &press);
-    EXPECT_EQ(view.scrollY, expected[row.expected]);
+    EXPECT_EQ(view.layout.scrollY, expected[row.expected]);
     const Boxes after = BoxesOf(*view.document);
-    EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, start - view.scrollY));
-    EXPECT_TRUE(MovedBy(before.imageY, after.imageY, start - view.scrollY));
+    EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, start - view.layout.scrollY));
+    EXPECT_TRUE(MovedBy(before.imageY, after.imageY, start - view.layout.scrollY));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
@@ -495,11 +495,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
 TEST_F(ScrollTest, RepeatedJumpsKeepEveryBoxWithThePage) {
     CQuilletView& view = *View();
     const Boxes top = BoxesOf(*view.document);
-    const int max = view.maxScrollY;
+    const int max = view.layout.maxScrollY;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         view.OnVScroll(SB_BOTTOM, 0);
-        ASSERT_EQ(view.scrollY, max);
+        ASSERT_EQ(view.layout.scrollY, max);
         const Boxes bottom = BoxesOf(*view.document);
         EXPECT_TRUE(MovedBy(top.anchorY1, bottom.anchorY1, -max));
         EXPECT_TRUE(MovedBy(top.anchorY2, bottom.anchorY2, -max));
@@ -509,7 +509,7 @@ TEST_F(ScrollTest, RepeatedJumpsKeepEveryBoxWithThePage) {
         EXPECT_TRUE(MovedBy(top.anchorY2, back.anchorY2, 0));
         EXPECT_TRUE(MovedBy(top.imageY, back.imageY, 0));
         // A new full pass at the top between rounds.
-        view.relayoutPending = 1;
+        view.layout.relayoutPending = 1;
         view.window->InvalidateAll(true);
         Settle();
     }
@@ -521,8 +521,8 @@ TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
     RecordingWindow& window = Record();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(Widget()->Client(), &right);
-    const int dx = -std::min<int>(view.maxScrollX, view.LineStep());
-    EXPECT_EQ(view.scrollX, -dx);
+    const int dx = -std::min<int>(view.layout.maxScrollX, view.LineStep());
+    EXPECT_EQ(view.layout.scrollX, -dx);
     const Boxes after = BoxesOf(*view.document);
     EXPECT_TRUE(MovedBy(before.anchorX1, after.anchorX1, dx));
     EXPECT_TRUE(MovedBy(before.anchorX2, after.anchorX2, dx));
@@ -532,13 +532,13 @@ TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
     EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, 0));
     ASSERT_EQ(window.scrolls.size(), 1u);
     EXPECT_EQ(window.scrolls[0], std::make_pair(dx, 0));
-    const ViewRect& r = view.layoutRect;
+    const ViewRect& r = view.layout.layoutRect;
     const std::vector<ViewRect> band{ViewRect{r.right + dx - 2, r.top, r.right, r.bottom}};
     EXPECT_EQ(window.bands, band);
     // Back to the left edge; a second press there does nothing.
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), false, 5);
     QApplication::sendEvent(Widget()->Client(), &left);
-    EXPECT_EQ(view.scrollX, 0);
+    EXPECT_EQ(view.layout.scrollX, 0);
     EXPECT_TRUE(MovedBy(before.anchorX1, BoxesOf(*view.document).anchorX1, 0));
 }
 
@@ -563,19 +563,19 @@ TEST_F(ScrollTest, TheThumbMovesThePageWhileItIsDragged) {
 
     // The window shows height of height + maxScrollY pixels: Qt's page step
     // gives the thumb that share of the track.
-    const int64_t height = view.layoutRect.bottom - view.layoutRect.top;
-    EXPECT_EQ(bar->pageStep(), int(100 * height / view.maxScrollY));
+    const int64_t height = view.layout.layoutRect.bottom - view.layout.layoutRect.top;
+    EXPECT_EQ(bar->pageStep(), int(100 * height / view.layout.maxScrollY));
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
     QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height() / 8));
     Settle();
     EXPECT_GT(bar->sliderPosition(), 0);
     const int dragged = bar->sliderPosition();
-    EXPECT_EQ(view.scrollY, int32_t(int64_t(dragged) * view.maxScrollY / 100));
+    EXPECT_EQ(view.layout.scrollY, int32_t(int64_t(dragged) * view.layout.maxScrollY / 100));
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(0, bar->height() / 8));
-    EXPECT_EQ(view.scrollY, int32_t(int64_t(dragged) * view.maxScrollY / 100));
-    EXPECT_GT(view.scrollY, 0);
-    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.scrollY));
-    EXPECT_TRUE(MovedBy(before.imageY, BoxesOf(*view.document).imageY, -view.scrollY));
+    EXPECT_EQ(view.layout.scrollY, int32_t(int64_t(dragged) * view.layout.maxScrollY / 100));
+    EXPECT_GT(view.layout.scrollY, 0);
+    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.layout.scrollY));
+    EXPECT_TRUE(MovedBy(before.imageY, BoxesOf(*view.document).imageY, -view.layout.scrollY));
 }
 
 // The horizontal bar shows only while the page is wider than the window: a
@@ -588,40 +588,41 @@ TEST_F(PageViewTest, TheHorizontalBarShowsOnlyForAPageWiderThanTheWindow) {
     Settle();
     EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
     ASSERT_NE(View(), nullptr);
-    EXPECT_LE(View()->pageWidth, View()->layoutRect.right);
+    EXPECT_LE(View()->layout.pageWidth, View()->layout.layoutRect.right);
     CQuilletDoc* before = pages->Shown().document;
     ASSERT_NE(app->Navigation().OpenDocument((m_dir / "wide.htm").string()), nullptr);
     app->Navigation().CloseDocument(before);
     Settle();
     ASSERT_NE(View(), nullptr);
-    EXPECT_GT(View()->pageWidth, View()->layoutRect.right);
+    EXPECT_GT(View()->layout.pageWidth, View()->layout.layoutRect.right);
     EXPECT_TRUE(Widget()->HorizontalBar()->isVisible());
 }
 
 TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
     CQuilletView& view = *View();
     Widget()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(view.scrollY, view.LineStep());
-    EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.scrollY) * 100 / view.maxScrollY));
+    EXPECT_EQ(view.layout.scrollY, view.LineStep());
+    EXPECT_EQ(Widget()->VerticalBar()->value(),
+              int(int64_t(view.layout.scrollY) * 100 / view.layout.maxScrollY));
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(Widget()->Client(), &wheel);
-    EXPECT_EQ(view.scrollY, view.LineStep() * (1 + kWheelLinesPerNotch));
+    EXPECT_EQ(view.layout.scrollY, view.LineStep() * (1 + kWheelLinesPerNotch));
 }
 
 TEST_F(PageViewTest, AJumpOf32000PixelsRepaintsTheWholeWindow) {
     WriteFile(m_dir / "homepage.htm", LongPage(3000));
     ASSERT_TRUE(StartProgram());
     CQuilletView& view = *View();
-    ASSERT_GE(view.maxScrollY, 32000);
+    ASSERT_GE(view.layout.maxScrollY, 32000);
     const Boxes before = BoxesOf(*view.document);
     RecordingWindow& window = Record();
     view.OnVScroll(SB_BOTTOM, 0);
-    EXPECT_EQ(view.scrollY, view.maxScrollY);
+    EXPECT_EQ(view.layout.scrollY, view.layout.maxScrollY);
     EXPECT_TRUE(window.scrolls.empty());
     EXPECT_TRUE(window.bands.empty());
     EXPECT_EQ(window.wholeWindow, 1);
-    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.maxScrollY));
+    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.layout.maxScrollY));
     // A smaller jump scrolls the contents.
     window.Clear();
     view.OnVScroll(SB_PAGEUP, 0);
@@ -634,22 +635,22 @@ TEST_F(PageViewTest, AResizeLaysThePageOutAgain) {
     ASSERT_TRUE(StartProgram());
     CQuilletView& view = *View();
     const QWidget* client = Widget()->Client();
-    EXPECT_EQ(view.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
-    const int32_t wideRange = view.maxScrollY;
+    EXPECT_EQ(view.layout.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
+    const int32_t wideRange = view.layout.maxScrollY;
     const int paints = Widget()->Client()->FullPaintCount();
 
     Window()->resize(420, 500);
     Settle();
-    EXPECT_EQ(view.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
+    EXPECT_EQ(view.layout.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
     EXPECT_GT(Widget()->Client()->FullPaintCount(), paints);
-    EXPECT_EQ(view.relayoutPending, 0);
+    EXPECT_EQ(view.layout.relayoutPending, 0);
     // Narrower lines wrap more often: the page gets longer.
-    EXPECT_GT(view.maxScrollY, wideRange);
+    EXPECT_GT(view.layout.maxScrollY, wideRange);
     const int32_t pt = settings.stylePointSize[STYLE_NORMAL];
-    const int32_t dpi = TheLayoutGlobals().screenLogPixelsY;
-    EXPECT_EQ(TheViewScrollState().vPageStep, client->height() - pt * dpi * 2 / 72);
-    EXPECT_EQ(TheViewScrollState().hPageStep, client->width() / 2);
-    EXPECT_EQ(view.maxScrollX, std::max(1, pt * 3 * dpi / 72));
+    const int32_t dpi = view.layout.screenLogPixelsY;
+    EXPECT_EQ(view.ScrollState(ScrollAxis::Vertical).pageStep, client->height() - pt * dpi * 2 / 72);
+    EXPECT_EQ(view.ScrollState(ScrollAxis::Horizontal).pageStep, client->width() / 2);
+    EXPECT_EQ(view.layout.maxScrollX, std::max(1, pt * 3 * dpi / 72));
 }
 
 }  // namespace

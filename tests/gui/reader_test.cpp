@@ -48,7 +48,6 @@ protected:
         Write("sub/inner.htm", "<title>Inner</title>");
     }
     void TearDown() override {
-        TheZoomPercent() = 100;
         QtPageClient::ContextMenuShownHook() = nullptr;
         // The pages go first: closing one asks the program for its frame.
         pages.reset();
@@ -92,18 +91,18 @@ TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
     ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
     CQuilletView* view = View();
     ASSERT_NE(view, nullptr);
-    const int16_t height = view->styleFont[STYLE_NORMAL].spec.height;
-    const int32_t range = view->maxScrollY;
+    const int16_t height = view->layout.styleFont[STYLE_NORMAL].spec.height;
+    const int32_t range = view->layout.maxScrollY;
     const int32_t linkRight = view->document->anchorHead->x2;
 
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
     Settle();
-    EXPECT_EQ(TheZoomPercent(), 150);
+    EXPECT_EQ(view->layout.zoomPercent, 150);
     EXPECT_EQ(Status(), "Zoom: 150 %");
-    ASSERT_NE(view->styleFont[STYLE_NORMAL].font, nullptr);
-    EXPECT_EQ(view->styleFont[STYLE_NORMAL].font->Spec().height, height * 150 / 100);
+    ASSERT_NE(view->layout.styleFont[STYLE_NORMAL].font, nullptr);
+    EXPECT_EQ(view->layout.styleFont[STYLE_NORMAL].font->Spec().height, height * 150 / 100);
     EXPECT_GT(view->document->anchorHead->x2, linkRight);
 
     // Ctrl+wheel: two notches toward the user are two steps out.
@@ -111,17 +110,51 @@ TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(Client(), &wheel);
     Settle();
-    EXPECT_EQ(TheZoomPercent(), 110);
+    EXPECT_EQ(view->layout.zoomPercent, 110);
 
     Frame()->RouteCommand(ID_VIEW_ZOOM_RESET);
     Settle();
-    EXPECT_EQ(TheZoomPercent(), 100);
-    EXPECT_EQ(view->styleFont[STYLE_NORMAL].font->Spec().height, height);
-    EXPECT_EQ(view->maxScrollY, range);
+    EXPECT_EQ(view->layout.zoomPercent, 100);
+    EXPECT_EQ(view->layout.styleFont[STYLE_NORMAL].font->Spec().height, height);
+    EXPECT_EQ(view->layout.maxScrollY, range);
     EXPECT_EQ(view->document->anchorHead->x2, linkRight);
     // The status text goes back to the idle text after a moment.
     QTest::qWait(2300);
     EXPECT_EQ(Status(), std::string(kIdlePrompt));
+}
+
+// The zoom holds for the pages opened after it: a followed link, the way
+// back, and a page opened after the last one closed.
+TEST_F(ReaderTest, PagesOpenedLaterAreShownAtTheZoom) {
+    ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
+    Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
+    Settle();
+    const int16_t zoom = View()->layout.zoomPercent;
+    ASSERT_GT(zoom, 100);
+    const int16_t height = View()->layout.styleFont[STYLE_NORMAL].font->Spec().height;
+
+    QtPageClient* client = Client();
+    ASSERT_NE(client, nullptr);
+    client->setFocus();
+    QTest::keyClick(client, Qt::Key_Tab);
+    QTest::keyClick(client, Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(Shown(), "B");
+    EXPECT_EQ(View()->layout.zoomPercent, zoom);
+    EXPECT_EQ(View()->layout.styleFont[STYLE_NORMAL].font->Spec().height, height);
+    QTest::keyClick(Client(), Qt::Key_Backspace);
+    Settle();
+    ASSERT_EQ(Shown(), "Page");
+    EXPECT_EQ(View()->layout.zoomPercent, zoom);
+
+    pages->CloseAllDocuments();
+    Settle();
+    ASSERT_EQ(View(), nullptr);
+    OpenChosenPath(settings, app->Navigation(), messages, (m_dir / "c.htm").string());
+    Settle();
+    ASSERT_EQ(Shown(), "C");
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->layout.zoomPercent, zoom);
 }
 
 TEST_F(ReaderTest, TabMovesTheRingAndEnterFollowsTheLink) {

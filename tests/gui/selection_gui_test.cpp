@@ -58,7 +58,7 @@ protected:
     // The view y of the middle of element ordinal's first line.
     int LineMiddle(uint32_t ordinal) const {
         const HtmlElement* e = ElementAtOrdinal(*View(), ordinal);
-        return e->startLineTop - View()->scrollY + View()->lineHeight / 2;
+        return e->startLineTop - View()->layout.scrollY + View()->layout.lineHeight / 2;
     }
     std::string Clip() const { return QGuiApplication::clipboard()->text().toStdString(); }
     void Copy() { View()->OnCommand(ID_EDIT_COPY); }
@@ -202,9 +202,10 @@ TEST_F(SelectionGuiTest, FindBarSearchesAsYouTypeAcrossLinesWrapsAndSaysNotFound
     Settle();
     const TextPosition second = View()->selectionPaint.range.start;
     EXPECT_GT(second.ordinal, first.ordinal);
-    EXPECT_GT(View()->scrollY, 0);  // scrolled to show it
+    EXPECT_GT(View()->layout.scrollY, 0);  // scrolled to show it
     const HtmlElement* shown = ElementAtOrdinal(*View(), second.ordinal);
-    EXPECT_GT(shown->startLineTop - View()->scrollY, 2 * View()->lineHeight);  // with context above
+    EXPECT_GT(shown->startLineTop - View()->layout.scrollY,
+              2 * View()->layout.lineHeight);               // with context above
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 53
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 78
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // wraps to 3

@@ -163,7 +163,7 @@ TEST_P(LiveReloadSave, ReloadsTheSamePageAtTheSamePlaceWithoutAHistoryStep) {
     ASSERT_NE(View(), nullptr);
     for (int i = 0; i < 3; ++i) View()->OnVScroll(SB_PAGEDOWN, 0);
     Settle();
-    const int32_t scrollY = View()->scrollY;
+    const int32_t scrollY = View()->layout.scrollY;
     ASSERT_GT(scrollY, 0);
     const int16_t historyCount = app->navHistory.count;
 
@@ -175,7 +175,7 @@ TEST_P(LiveReloadSave, ReloadsTheSamePageAtTheSamePlaceWithoutAHistoryStep) {
         ASSERT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << version << ": status " << Status();
         EXPECT_TRUE(PageShows(Doc(), version));
         EXPECT_EQ(Doc()->PathName(), page.string());
-        EXPECT_EQ(View()->scrollY, scrollY);
+        EXPECT_EQ(View()->layout.scrollY, scrollY);
         EXPECT_EQ(app->navHistory.count, historyCount);
         EXPECT_EQ(pages->Documents().size(), 1u);
         EXPECT_EQ(pages->Shown().Url(), "file://" + page.string());

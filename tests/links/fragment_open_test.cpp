@@ -147,27 +147,27 @@ TEST(OpenedFragment, TheFirstFullPassScrollsToTheTarget) {
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);
-    view.layoutRect = ViewRect{0, 0, 800, 600};
+    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
 
     QuilletViewAdapter link(view);
     link.ScrollToOpenedFragment("part");
     ASSERT_TRUE(view.openFragment);
-    EXPECT_EQ(view.scrollY, 0);
+    EXPECT_EQ(view.layout.scrollY, 0);
     view.OnPaint(dc, nullptr);
     EXPECT_FALSE(view.openFragment);
     const HtmlAnchor* target = FindFragmentTarget(document, "part");
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->y1, 12);
     // What `pellix-tool layout --fragment part` gives for this page.
-    EXPECT_EQ(view.scrollY, 1470);
+    EXPECT_EQ(view.layout.scrollY, 1470);
 
     // Once laid out, the view scrolls at once.
-    view.scrollY = 0;
-    view.relayoutPending = 1;
+    view.layout.scrollY = 0;
+    view.layout.relayoutPending = 1;
     view.OnPaint(dc, nullptr);
     link.ScrollToOpenedFragment("part");
     EXPECT_FALSE(view.openFragment);
-    EXPECT_EQ(view.scrollY, 1470);
+    EXPECT_EQ(view.layout.scrollY, 1470);
 }
 
 }  // namespace

@@ -213,8 +213,8 @@ TEST_F(LinksGui, AFragmentScrollsItsTargetTwelvePixelsBelowTheTop) {
     ClickAnchor(0);
     HtmlAnchor* target = Anchor(1);
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->y1, View()->layoutRect.top + 12);
-    EXPECT_GT(View()->scrollY, 0);
+    EXPECT_EQ(target->y1, View()->layout.layoutRect.top + 12);
+    EXPECT_GT(View()->layout.scrollY, 0);
     EXPECT_EQ(Title(), "Long");
 }
 
@@ -234,8 +234,8 @@ TEST_F(LinksGui, ALinkToAPlaceInAnotherPageOpensItThere) {
     EXPECT_EQ(pages->Shown().Url(), "file://" + PathOf("b.htm"));
     const HtmlAnchor* target = View() ? FindFragmentTarget(*View()->document, "end") : nullptr;
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->y1, View()->layoutRect.top + 12);
-    EXPECT_GT(View()->scrollY, 0);
+    EXPECT_EQ(target->y1, View()->layout.layoutRect.top + 12);
+    EXPECT_GT(View()->layout.scrollY, 0);
 }
 
 TEST_F(LinksGui, AMailLinkGoesToTheDesktopsMailProgram) {

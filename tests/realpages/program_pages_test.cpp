@@ -48,7 +48,6 @@
 #include "platform/headless/recording_sound_player.h"
 #include "platform/qt/view/qt_page_view.h"
 #include "realpages/real_pages.h"
-#include "render/layout_globals.h"
 #include "view/picture_pass.h"
 #include "view/quillet_view.h"
 #include "doc/url.h"
@@ -190,14 +189,14 @@ protected:
     void ExpectShownIsFullPass(const std::string& page, const char* move, bool sideways = false) {
         Settle();
         CQuilletView& view = *View();
-        const int32_t y = view.scrollY;
-        const int x = view.scrollX;
+        const int32_t y = view.layout.scrollY;
+        const int x = view.layout.scrollX;
         QImage scrolled = Shown();
-        view.relayoutPending = 1;
+        view.layout.relayoutPending = 1;
         Widget()->Client()->repaint();
         Settle();
         const QImage full = Shown();
-        ASSERT_EQ(view.scrollY, y) << page << ": the full pass moved the page";
+        ASSERT_EQ(view.layout.scrollY, y) << page << ": the full pass moved the page";
         ASSERT_FALSE(full.isNull());
         ASSERT_EQ(full.size(), scrolled.size());
         ++m_compared;
@@ -250,7 +249,7 @@ protected:
         ASSERT_NE(View(), nullptr) << page;
         ASSERT_NE(Widget(), nullptr) << page;
         ASSERT_EQ(pages->Shown().Url(), FileUrlForPath(page)) << page << ": not opened";
-        ASSERT_EQ(View()->relayoutPending, 0) << page << ": not laid out";
+        ASSERT_EQ(View()->layout.relayoutPending, 0) << page << ": not laid out";
     }
 
     // Sends key (count times, as one auto-repeated press) to the page.
@@ -271,16 +270,16 @@ protected:
     void ScrollDown(const std::string& page, const QElapsedTimer& clock) {
         CQuilletView& view = *View();
         m_counter = std::make_unique<PaintCounter>(Widget()->Client());
-        const int32_t pageStep = TheViewScrollState().vPageStep;
+        const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
         ExpectShownIsFullPass(page, "the open");
-        for (int stop = 1; stop <= kThumbStops && view.scrollY < view.maxScrollY; ++stop) {
+        for (int stop = 1; stop <= kThumbStops && view.layout.scrollY < view.layout.maxScrollY; ++stop) {
             if (clock.elapsed() > kPageBudgetMs) {
                 ADD_FAILURE() << page << ": still scrolling after " << clock.elapsed() << " ms";
                 return;
             }
             // A long page: the thumb carries it most of the way to the stop.
             const int percent = stop * 100 / kThumbStops;
-            if (int64_t(percent) * view.maxScrollY / 100 > view.scrollY + 2 * pageStep) {
+            if (int64_t(percent) * view.layout.maxScrollY / 100 > view.layout.scrollY + 2 * pageStep) {
                 Thumb(percent);
                 ExpectShownIsFullPass(page, "the thumb");
             }
@@ -305,9 +304,9 @@ protected:
         }
         Key(Qt::Key_End);
         ExpectShownIsFullPass(page, "End");
-        EXPECT_EQ(view.scrollY, view.maxScrollY) << page;
+        EXPECT_EQ(view.layout.scrollY, view.layout.maxScrollY) << page;
         // The band path ran: some repaints covered less than the window.
-        if (view.maxScrollY > pageStep) {
+        if (view.layout.maxScrollY > pageStep) {
             EXPECT_GT(m_counter->partial, 0) << page;
         }
         m_counter.reset();

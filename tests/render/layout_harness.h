@@ -1,7 +1,8 @@
 // A page laid out with the headless device context: parses HTML into a
 // document, gives it a view with the default settings at 96 pixels per inch
-// (normal text: font height -12, cell 15, every byte 6 wide, lines 18 high),
-// and runs full and repaint passes on it, returning what they drew.
+// (normal text: font height -12, cell 15, every byte 6 wide, lines 18 high)
+// shown at zoomPercent, and runs full and repaint passes on it, returning
+// what they drew.
 #pragma once
 
 #include <memory>
@@ -11,28 +12,29 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "platform/headless/headless_device_context.h"
-#include "render/layout_globals.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
 class LayoutHarness {
 public:
-    explicit LayoutHarness(const std::string& html, int width = 800, int height = 600) {
+    explicit LayoutHarness(const std::string& html, int width = 800, int height = 600,
+                           int16_t zoomPercent = 100) {
         SetDefaultSettings(m_settings, "/nonexistent");
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
         m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
+        m_view->layout.zoomPercent = zoomPercent;
         m_view->OnCreate(m_dc);
-        m_view->layoutRect = ViewRect{0, 0, width, height};
+        m_view->layout.layoutRect = ViewRect{0, 0, width, height};
     }
 
     // A full pass at the scroll position, as the paint after a change draws it.
     const std::vector<DrawRecord>& Full(int scrollY = 0, int scrollX = 0) {
-        m_view->scrollY = scrollY;
-        m_view->scrollX = static_cast<int16_t>(scrollX);
-        m_view->relayoutPending = 1;
+        m_view->layout.scrollY = scrollY;
+        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
+        m_view->layout.relayoutPending = 1;
         m_dc.ClearRecords();
         m_view->OnPaint(m_dc, nullptr);
         return m_dc.Records();
@@ -40,9 +42,9 @@ public:
 
     // A repaint of band at the scroll position, without a new full pass.
     const std::vector<DrawRecord>& Repaint(const ViewRect& band, int scrollY, int scrollX = 0) {
-        m_view->scrollY = scrollY;
-        m_view->scrollX = static_cast<int16_t>(scrollX);
-        m_view->relayoutPending = 0;
+        m_view->layout.scrollY = scrollY;
+        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
+        m_view->layout.relayoutPending = 0;
         m_dc.ClearRecords();
         m_view->OnPaint(m_dc, &band);
         return m_dc.Records();

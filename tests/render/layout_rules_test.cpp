@@ -266,7 +266,7 @@ TEST(LayoutResults, ScrollRangeGoesToMatchingHistoryEntries) {
     page.Full();
     // penY after the last BR: 12 + 100 * 18; F = 6 * 9 * 96 / 72 = 72.
     int32_t expected = 12 + 100 * 18 + 72 - 600;
-    EXPECT_EQ(page.View().maxScrollY, expected);
+    EXPECT_EQ(page.View().layout.maxScrollY, expected);
     EXPECT_EQ(history.scrollRange[0], expected);
     EXPECT_EQ(history.scrollRange[1], 1);
     EXPECT_EQ(history.scrollRange[2], expected);
@@ -281,7 +281,7 @@ TEST(LayoutResults, CheckpointsAreDocumentCoordinates) {
     std::vector<int> scrolled;
     for (const HtmlElement* e = page.Document().elementHead; e; e = e->next) scrolled.push_back(e->startY);
     EXPECT_EQ(atTop, scrolled);
-    EXPECT_EQ(page.View().maxScrollY, 1);
+    EXPECT_EQ(page.View().layout.maxScrollY, 1);
 }
 
 TEST(LayoutFonts, SecondViewDoesNotConvertHeightsAgain) {
@@ -315,12 +315,12 @@ TEST(LayoutFonts, FontThatCannotBeMadeStillLaysOut) {
     CQuilletView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
-    view.layoutRect = ViewRect{0, 0, 800, 600};
+    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
     view.OnPaint(dc, nullptr);
     // The default font (h = 12) is used for everything.
     ASSERT_EQ(dc.Records().size(), 2u);
     EXPECT_EQ(dc.Records()[0].y, 12);
-    EXPECT_EQ(view.runFontActive, 0);
+    EXPECT_EQ(view.layout.runFontActive, 0);
 }
 
 }  // namespace

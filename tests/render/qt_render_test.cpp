@@ -84,7 +84,7 @@ TEST(QtRender, TextLandsInsideTheBoxesTheLayoutGave) {
     CQuilletView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
-    view.layoutRect = ViewRect{0, 0, width, height};
+    view.layout.layoutRect = ViewRect{0, 0, width, height};
     view.OnPaint(dc, nullptr);
     ASSERT_GT(dc.boxes.size(), 5u);
 

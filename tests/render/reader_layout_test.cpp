@@ -16,13 +16,6 @@
 
 namespace {
 
-// Every test leaves the program's zoom at 100 %.
-class ZoomGuard {
-public:
-    explicit ZoomGuard(int16_t percent) { TheZoomPercent() = percent; }
-    ~ZoomGuard() { TheZoomPercent() = 100; }
-};
-
 const char* const kStyledPage =
     "<title>t</title><h1>Heading one</h1><p>Plain text with <b>bold</b>, <i>italic</i>, <tt>fixed</tt>, "
     "<font size=+2>larger</font> and <a href=\"x.htm\">a link</a> that runs on long enough to wrap at the "
@@ -66,10 +59,9 @@ TEST(ZoomSteps, AreTheTwelveOfTheReader) {
 }
 
 TEST(Zoom, BackAtActualSizeTheLayoutIsExactlyAFreshOne) {
-    ZoomGuard guard(100);
     LayoutHarness fresh(kStyledPage);
     const std::vector<std::string> today = BriefAll(fresh.Full());
-    const int32_t todayRange = fresh.View().maxScrollY;
+    const int32_t todayRange = fresh.View().layout.maxScrollY;
 
     LayoutHarness zoomed(kStyledPage);
     zoomed.Full();
@@ -77,7 +69,7 @@ TEST(Zoom, BackAtActualSizeTheLayoutIsExactlyAFreshOne) {
     EXPECT_NE(BriefAll(zoomed.Full()), today);
     ASSERT_TRUE(SetViewZoom(zoomed.View(), 100));
     EXPECT_EQ(BriefAll(zoomed.Full()), today);
-    EXPECT_EQ(zoomed.View().maxScrollY, todayRange);
+    EXPECT_EQ(zoomed.View().layout.maxScrollY, todayRange);
 }
 
 // The font height of every text call, in order.
@@ -89,7 +81,6 @@ std::vector<int> FontHeights(const std::vector<DrawRecord>& records) {
 }
 
 TEST(Zoom, EveryFontHeightScalesTowardZero) {
-    ZoomGuard guard(100);
     LayoutHarness page(kStyledPage, 8000);
     const std::vector<int> actual = FontHeights(page.Full());
     for (int16_t percent : {int16_t(50), int16_t(67), int16_t(150), int16_t(300)}) {
@@ -104,16 +95,15 @@ TEST(Zoom, EveryFontHeightScalesTowardZero) {
 }
 
 TEST(Zoom, ThePageGrowsAndShrinksWithTheZoom) {
-    ZoomGuard guard(100);
     LayoutHarness page(LongPage(200));
     page.Full();
-    const int32_t actual = page.View().maxScrollY;
+    const int32_t actual = page.View().layout.maxScrollY;
     SetViewZoom(page.View(), 200);
     page.Full();
-    EXPECT_GT(page.View().maxScrollY, actual * 3 / 2);
+    EXPECT_GT(page.View().layout.maxScrollY, actual * 3 / 2);
     SetViewZoom(page.View(), 50);
     page.Full();
-    EXPECT_LT(page.View().maxScrollY, actual * 2 / 3);
+    EXPECT_LT(page.View().layout.maxScrollY, actual * 2 / 3);
     SetViewZoom(page.View(), 100);
 }
 
@@ -126,33 +116,30 @@ int32_t TextTop(const DocumentContent& content, int n) {
 }
 
 TEST(Zoom, TheTextAtTheTopOfTheWindowStaysThere) {
-    ZoomGuard guard(100);
     LayoutHarness page(LongPage(300));
     page.Full();
     CQuilletView& view = page.View();
     // Paragraph 120's first line at the top of the window.
-    view.scrollY = TextTop(page.Document(), 120) - view.layoutRect.top;
+    view.layout.scrollY = TextTop(page.Document(), 120) - view.layout.layoutRect.top;
     for (int16_t percent : {int16_t(200), int16_t(67), int16_t(300), int16_t(100)}) {
         SCOPED_TRACE(percent);
         SetViewZoom(view, percent);
         view.OnPaint(page.Context(), nullptr);  // the paint after the zoom
-        EXPECT_EQ(view.relayoutPending, 0);
-        EXPECT_EQ(view.scrollY, TextTop(page.Document(), 120) - view.layoutRect.top);
+        EXPECT_EQ(view.layout.relayoutPending, 0);
+        EXPECT_EQ(view.layout.scrollY, TextTop(page.Document(), 120) - view.layout.layoutRect.top);
     }
 }
 
 TEST(Zoom, AtTheTopOfThePageTheViewStaysAtTheTop) {
-    ZoomGuard guard(100);
     LayoutHarness page(LongPage(50));
     page.Full();
     SetViewZoom(page.View(), 175);
     page.View().OnPaint(page.Context(), nullptr);
-    EXPECT_EQ(page.View().scrollY, 0);
+    EXPECT_EQ(page.View().layout.scrollY, 0);
     SetViewZoom(page.View(), 100);
 }
 
 TEST(Zoom, IsmapOffsetsAreThePicturesOwnPixels) {
-    ZoomGuard guard(200);
     DocumentContent content;
     HtmlImage image;
     image.isMap = 1;
@@ -162,7 +149,7 @@ TEST(Zoom, IsmapOffsetsAreThePicturesOwnPixels) {
     image.width = 80;
     image.height = 60;
     content.imageHead = &image;
-    const std::optional<MapPictureHit> hit = HitTestMapPicture(content, 140, 70);
+    const std::optional<MapPictureHit> hit = HitTestMapPicture(content, 140, 70, 200);
     content.imageHead = nullptr;
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->dx, 20);
@@ -235,13 +222,15 @@ TEST(FocusRing, TabScrollsTheTargetIntoViewAndEnterClicksInsideIt) {
     page.Full();
     CQuilletView& view = page.View();
     view.OnReaderKey(VK_TAB, false);
-    EXPECT_GT(view.scrollY, 0);
+    EXPECT_GT(view.layout.scrollY, 0);
     const HtmlAnchor& anchor = *page.Document().anchorHead;
-    EXPECT_GE(anchor.y1, view.layoutRect.top);
-    EXPECT_LE(anchor.y2, view.layoutRect.bottom);
+    EXPECT_GE(anchor.y1, view.layout.layoutRect.top);
+    EXPECT_LE(anchor.y2, view.layout.layoutRect.bottom);
     const std::optional<FocusPoint> point = FocusClickPoint(view);
     ASSERT_TRUE(point);
-    EXPECT_EQ(HitTestLink(page.Document(), view.layoutRect, int16_t(point->x), int16_t(point->y)).str(), "far.htm");
+    EXPECT_EQ(
+        HitTestLink(page.Document(), view.layout.layoutRect, int16_t(point->x), int16_t(point->y)).str(),
+        "far.htm");
 }
 
 TEST(FocusRing, SpaceAndShiftSpacePageDownAndUp) {
@@ -249,9 +238,9 @@ TEST(FocusRing, SpaceAndShiftSpacePageDownAndUp) {
     page.Full();
     CQuilletView& view = page.View();
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, false));
-    EXPECT_EQ(view.scrollY, TheViewScrollState().vPageStep);
+    EXPECT_EQ(view.layout.scrollY, view.ScrollState(ScrollAxis::Vertical).pageStep);
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, true));
-    EXPECT_EQ(view.scrollY, 0);
+    EXPECT_EQ(view.layout.scrollY, 0);
 }
 
 TEST(FocusRing, ANewPageHasNoFocus) {

@@ -127,11 +127,11 @@ class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
 // With a selection, the range runs from one of the first elements over many
 // more, so it shows at the top and reaches down the page.
-void CheckRepaints(const PageSeed& p, bool withSelection) {
+void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100) {
     PageMaker maker(p.seed);
     const std::string html = maker.Make(p.blocks);
     const int height = 600;
-    LayoutHarness page(html, p.width, height);
+    LayoutHarness page(html, p.width, height, zoomPercent);
 
     page.Full(0);
     int highlighted = 0;
@@ -143,7 +143,7 @@ void CheckRepaints(const PageSeed& p, bool withSelection) {
             TextRange{TextPosition{first, std::uniform_int_distribution<uint32_t>(0, 6)(pick)},
                       TextPosition{first + length, std::uniform_int_distribution<uint32_t>(0, 6)(pick)}};
     }
-    const int32_t range = page.View().maxScrollY;
+    const int32_t range = page.View().layout.maxScrollY;
     std::mt19937 random(p.seed * 7919u + 1);
     std::vector<int> scrolls = {0, range / 2, range, range / 3 + 17};
     for (int i = 0; i < 6; ++i) scrolls.push_back(std::uniform_int_distribution<int>(0, range)(random));
@@ -188,9 +188,7 @@ TEST_P(RepaintProperty, RepaintDrawsTheSelectionAsTheFullPassDrewIt) { CheckRepa
 class ZoomedRepaintProperty : public testing::TestWithParam<PageSeed> {};
 
 TEST_P(ZoomedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
-    TheZoomPercent() = 150;
-    CheckRepaints(GetParam(), false);
-    TheZoomPercent() = 100;
+    CheckRepaints(GetParam(), false, 150);
 }
 
 std::vector<PageSeed> Seeds() {

@@ -165,8 +165,8 @@ TEST_P(FindInText, MatchesAsThePageShowsIt) {
     LayoutHarness page(kTwoParagraphs);
     page.Full(0);
     const FindCase& c = GetParam();
-    std::optional<TextRange> r =
-        FindText(page.Document(), page.View().layoutMemo, c.query, c.matchCase, TextPosition{0, 0}, true);
+    std::optional<TextRange> r = FindText(page.Document(), page.View().layout.layoutMemo, c.query,
+                                          c.matchCase, TextPosition{0, 0}, true);
     ASSERT_EQ(r.has_value(), c.found);
     if (!r) return;
     EXPECT_EQ(r->start, c.start);
@@ -184,11 +184,11 @@ TEST(FindSteps, NextAndPreviousWrapAndScrollTheMatchIntoView) {
     CQuilletView& view = page.View();
     EXPECT_EQ(FindAsYouType(view, "NEEDLE", false), FindOutcome::Found);
     EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "needle");
-    EXPECT_EQ(view.scrollY, 0);  // line 1 shows already
+    EXPECT_EQ(view.layout.scrollY, 0);              // line 1 shows already
     EXPECT_EQ(FindNext(view), FindOutcome::Found);  // line 31
     const HtmlElement* match = ElementAtOrdinal(view, view.selectionPaint.range.start.ordinal);
     ASSERT_NE(match, nullptr);
-    EXPECT_EQ(match->startLineTop - view.scrollY, 12 + 3 * 18);  // three lines of context above
+    EXPECT_EQ(match->startLineTop - view.layout.scrollY, 12 + 3 * 18);  // three lines of context above
     EXPECT_EQ(FindNext(view), FindOutcome::Found);   // 61
     EXPECT_EQ(FindNext(view), FindOutcome::Found);   // 91
     EXPECT_EQ(FindNext(view), FindOutcome::Wrapped); // 1 again

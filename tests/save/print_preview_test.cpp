@@ -23,7 +23,7 @@
 #include "platform/headless/headless_device_context.h"
 #include "platform/qt/offscreen.h"
 #include "platform/qt/qt_print_job.h"
-#include "render/printing.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
@@ -47,11 +47,11 @@ protected:
         m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_view->OnCreate(m_screen);
-        m_view->layoutRect = ViewRect{0, 0, 800, 600};
-        m_view->relayoutPending = 1;
+        m_view->layout.layoutRect = ViewRect{0, 0, 800, 600};
+        m_view->layout.relayoutPending = 1;
         m_view->OnPaint(m_screen, nullptr);
-        m_view->scrollY = 321;
-        m_view->relayoutPending = 0;
+        m_view->layout.scrollY = 321;
+        m_view->layout.relayoutPending = 0;
     }
 
     AppSettings m_settings;
@@ -84,8 +84,8 @@ TEST_F(PrintPreviewTest, PreviewShowsThePagesThatArePrinted) {
     });
     EXPECT_TRUE(RunQtPrintPreview(nullptr, job));
     EXPECT_EQ(previewed, printed);
-    EXPECT_EQ(m_view->scrollY, 321);
-    EXPECT_EQ(m_view->printing, 0);
+    EXPECT_EQ(m_view->layout.scrollY, 321);
+    EXPECT_EQ(m_view->layout.printing, 0);
 }
 
 // A job that runs past the delay shows its progress over the preview, page n
@@ -128,8 +128,8 @@ TEST_F(PrintPreviewTest, ALongPreviewShowsItsProgressAndCancelEndsIt) {
     EXPECT_EQ(maximum, printed);
     EXPECT_EQ(previewed, 1);
     // The screen state is back after a job cut short too.
-    EXPECT_EQ(m_view->scrollY, 321);
-    EXPECT_EQ(m_view->printing, 0);
+    EXPECT_EQ(m_view->layout.scrollY, 321);
+    EXPECT_EQ(m_view->layout.printing, 0);
 }
 
 }  // namespace

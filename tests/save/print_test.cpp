@@ -15,8 +15,7 @@
 #include "forms/inline_page.h"
 #include "platform/headless/headless_device_context.h"
 #include "platform/print_job.h"
-#include "render/layout_globals.h"
-#include "render/printing.h"
+#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
@@ -58,12 +57,12 @@ protected:
         m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_view->OnCreate(m_screen);
-        m_view->layoutRect = ViewRect{0, 0, 800, 600};
-        m_view->relayoutPending = 1;
+        m_view->layout.layoutRect = ViewRect{0, 0, 800, 600};
+        m_view->layout.relayoutPending = 1;
         m_view->OnPaint(m_screen, nullptr);
-        m_view->scrollY = scrollY;
-        m_view->scrollX = static_cast<int16_t>(scrollX);
-        m_view->relayoutPending = 0;
+        m_view->layout.scrollY = scrollY;
+        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
+        m_view->layout.relayoutPending = 0;
         m_screen.ClearRecords();
         m_view->OnPaint(m_screen, nullptr);
     }
@@ -196,23 +195,23 @@ TEST_F(PrintTest, MoreThan255PagesPrintEveryLineOnce) {
 TEST_F(PrintTest, ScreenStateComesBackAfterTheJob) {
     Open(NumberedPage(300), 700, 30);
     // A full pass at that position, as the paint after the job will be.
-    m_view->relayoutPending = 1;
+    m_view->layout.relayoutPending = 1;
     m_screen.ClearRecords();
     m_view->OnPaint(m_screen, nullptr);
     const std::string before = m_screen.Log();
-    const ViewRect rect = m_view->layoutRect;
-    const int32_t range = m_view->maxScrollY;
+    const ViewRect rect = m_view->layout.layoutRect;
+    const int32_t range = m_view->layout.maxScrollY;
     Print(150);
-    EXPECT_EQ(m_view->scrollY, 700);
-    EXPECT_EQ(m_view->scrollX, 30);
-    EXPECT_EQ(m_view->maxScrollY, range);
-    EXPECT_EQ(m_view->layoutRect.right, rect.right);
-    EXPECT_EQ(m_view->layoutRect.bottom, rect.bottom);
-    EXPECT_EQ(m_view->printing, 0);
-    EXPECT_EQ(m_view->relayoutPending, 1);
-    EXPECT_EQ(TheLayoutGlobals().printerDC, 0u);
-    EXPECT_EQ(m_view->styleFont[STYLE_NORMAL].spec, m_settings.styleFonts[STYLE_NORMAL]);
-    EXPECT_EQ(m_view->styleFont[STYLE_HEADER1].spec, m_settings.styleFonts[STYLE_HEADER1]);
+    EXPECT_EQ(m_view->layout.scrollY, 700);
+    EXPECT_EQ(m_view->layout.scrollX, 30);
+    EXPECT_EQ(m_view->layout.maxScrollY, range);
+    EXPECT_EQ(m_view->layout.layoutRect.right, rect.right);
+    EXPECT_EQ(m_view->layout.layoutRect.bottom, rect.bottom);
+    EXPECT_EQ(m_view->layout.printing, 0);
+    EXPECT_EQ(m_view->layout.relayoutPending, 1);
+    EXPECT_EQ(m_view->layout.printerDC, 0u);
+    EXPECT_EQ(m_view->layout.styleFont[STYLE_NORMAL].spec, m_settings.styleFonts[STYLE_NORMAL]);
+    EXPECT_EQ(m_view->layout.styleFont[STYLE_HEADER1].spec, m_settings.styleFonts[STYLE_HEADER1]);
     // The paint after the job lays the page out for the screen again, with
     // the screen's fonts: the same drawing as before the job.
     m_screen.ClearRecords();
@@ -225,14 +224,14 @@ TEST_F(PrintTest, PrintingScrolledSidewaysPrintsFromTheLeftMargin) {
     std::vector<PrintedPage> pages = Print(96);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].draws.front().x, PrintedPageRect(96, 96).left + 12);
-    EXPECT_EQ(m_view->scrollX, 40);
+    EXPECT_EQ(m_view->layout.scrollX, 40);
 }
 
 TEST_F(PrintTest, ScreenRepaintDuringTheJobUsesTheScreenState) {
     Open(NumberedPage(300), 500);
     const std::vector<PrintedPage> undisturbed = Print(150);
     m_screen.ClearRecords();
-    m_view->relayoutPending = 0;
+    m_view->layout.relayoutPending = 0;
     m_view->OnPaint(m_screen, nullptr);
     const std::string screenPaint = m_screen.Log();
 
@@ -251,7 +250,7 @@ TEST_F(PrintTest, ScreenRepaintDuringTheJobUsesTheScreenState) {
     // And the job's pages are those of a job without the repaints.
     ASSERT_EQ(pages.size(), undisturbed.size());
     for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p].draws, undisturbed[p].draws) << p + 1;
-    EXPECT_EQ(m_view->scrollY, 500);
+    EXPECT_EQ(m_view->layout.scrollY, 500);
 }
 
 // A picture keeps its screen size on paper: printed at 300 pixels per inch
@@ -282,7 +281,7 @@ TEST_F(PrintTest, PicturesKeepTheirScreenSizeOnPaper) {
         EXPECT_EQ(after->x, picture->x + c.width + c.blank);
     }
     // The full pass after the job puts the screen size back into the box.
-    m_view->relayoutPending = 1;
+    m_view->layout.relayoutPending = 1;
     m_view->OnPaint(m_screen, nullptr);
     EXPECT_EQ(m_document.imageHead->width, 48);
     EXPECT_EQ(m_document.imageHead->height, 24);

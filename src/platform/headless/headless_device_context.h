@@ -30,7 +30,7 @@ struct HeadlessOptions {
     int logPixelsX = 96;
     int logPixelsY = 96;
     // AttributeHandle(); 0 means the context's own address. A test that plays
-    // a printer gives the handle it also stores as printerDC.
+    // a printer gives the handle its print job also keeps.
     uintptr_t attributeHandle = 0;
 };
 

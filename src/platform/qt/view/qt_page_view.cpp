@@ -35,7 +35,7 @@
 #include "view/frame_parts.h"
 #include "platform/frame_host.h"
 #include "platform/headless/headless_device_context.h"
-#include "render/printing.h"
+#include "view/view_print_job.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
 #include "view/quillet_view.h"
@@ -88,7 +88,7 @@ QPoint ContextMenuKeyPoint(const CQuilletView& view) {
     if (const std::optional<FocusPoint> point = FocusClickPoint(view)) return QPoint(point->x, point->y);
     if (const std::optional<ViewRect> ring = FocusRingRect(view))
         return QPoint((ring->left + ring->right) / 2, (ring->top + ring->bottom) / 2);
-    return QPoint(view.layoutRect.left + 12, view.layoutRect.top + 12);
+    return QPoint(view.layout.layoutRect.left + 12, view.layout.layoutRect.top + 12);
 }
 
 // The text of a context menu item.
@@ -213,7 +213,7 @@ QtPageClient::~QtPageClient() {
 
 void QtPageClient::paintEvent(QPaintEvent* event) {
     if (!m_view) return;
-    const bool full = m_view->relayoutPending != 0;
+    const bool full = m_view->layout.relayoutPending != 0;
     const QRect r = event->rect();
     const ViewRect band{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     if (!m_painter.begin(this)) return;
