@@ -1,0 +1,174 @@
+// Documented in tag_table.h
+#include "doc/tag_table.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "doc/text_match.h"
+#include "doc/tokenizer.h"
+
+namespace {
+
+struct TagWord {
+    std::string_view word;
+    ElementKind kind;
+    TagAction action;
+};
+
+// The words in the order they are tried. A word always comes before any
+// shorter word that is its prefix ("address", "align", "a").
+constexpr TagWord kTagWords[] = {
+    {"address", ELEM_ADDRESS, TagAction::None},
+    {"align", ELEM_ALIGN, TagAction::None},
+    {"a", ELEM_ANCHOR, TagAction::Anchor},
+    {"html", ELEM_HTML, TagAction::None},
+    {"title", ELEM_TITLE, TagAction::Title},
+    {"head", ELEM_HEAD, TagAction::None},
+    {"body", ELEM_BODY, TagAction::None},
+    {"link", ELEM_LINK, TagAction::None},
+    {"tt", ELEM_TT, TagAction::None},
+    {"img", ELEM_IMG, TagAction::Picture},
+    {"input", ELEM_INPUT, TagAction::Input},
+    {"isindex", ELEM_ISINDEX, TagAction::None},
+    {"i", ELEM_I, TagAction::None},
+    {"em", ELEM_EM, TagAction::None},
+    {"strong", ELEM_STRONG, TagAction::None},
+    {"code", ELEM_CODE, TagAction::None},
+    {"samp", ELEM_SAMP, TagAction::None},
+    {"kbd", ELEM_KBD, TagAction::None},
+    {"var", ELEM_VAR, TagAction::None},
+    {"cite", ELEM_CITE, TagAction::None},
+    {"strike", ELEM_STRIKE, TagAction::None},
+    {"h1", ELEM_H1, TagAction::None},
+    {"h2", ELEM_H2, TagAction::None},
+    {"h3", ELEM_H3, TagAction::None},
+    {"h4", ELEM_H4, TagAction::None},
+    {"h5", ELEM_H5, TagAction::None},
+    {"h6", ELEM_H6, TagAction::None},
+    {"xmp", ELEM_XMP, TagAction::None},
+    {"listing", ELEM_LISTING, TagAction::None},
+    {"plaintext", ELEM_PLAINTEXT, TagAction::Plaintext},
+    {"pre", ELEM_PRE, TagAction::Pre},
+    {"p", ELEM_P, TagAction::None},
+    {"center", ELEM_CENTER, TagAction::None},
+    {"ul", ELEM_UL, TagAction::None},
+    {"ol", ELEM_OL, TagAction::None},
+    {"menu", ELEM_MENU, TagAction::None},
+    {"dir", ELEM_DIR, TagAction::None},
+    {"li", ELEM_LI, TagAction::None},
+    {"dl", ELEM_DL, TagAction::None},
+    {"dt", ELEM_DT, TagAction::None},
+    {"dd", ELEM_DD, TagAction::None},
+    {"blockquote", ELEM_BLOCKQUOTE, TagAction::None},
+    {"br", ELEM_BR, TagAction::None},
+    {"font", ELEM_FONT, TagAction::Font},
+    {"base", ELEM_BASE, TagAction::None},
+    {"b", ELEM_B, TagAction::None},
+    {"hr", ELEM_HR, TagAction::None},
+    {"select", ELEM_SELECT, TagAction::Select},
+    {"option", ELEM_OPTION, TagAction::Option},
+    {"textarea", ELEM_TEXTAREA, TagAction::TextArea},
+    {"form", ELEM_FORM, TagAction::Form},
+};
+constexpr int kTagWordCount = static_cast<int>(sizeof kTagWords / sizeof kTagWords[0]);
+
+// Tags that the words above leave unknown and that today's pages use for
+// their blocks and tables: told apart by their whole name (a prefix is not
+// enough), and only when no word matched.
+struct WholeTagName {
+    std::string_view name;
+    ElementKind kind;
+};
+constexpr WholeTagName kWholeTagNames[] = {
+    {"table", ELEM_TABLE},
+    {"caption", ELEM_CAPTION},
+    {"tr", ELEM_TR},
+    {"td", ELEM_TD},
+    {"th", ELEM_TH},
+    {"div", ELEM_DIV},
+    {"section", ELEM_SECTION},
+    {"nav", ELEM_NAV},
+    {"footer", ELEM_FOOTER},
+    {"main", ELEM_MAIN},
+    {"figure", ELEM_FIGURE},
+    {"figcaption", ELEM_FIGCAPTION},
+    {"details", ELEM_DETAILS},
+    {"summary", ELEM_SUMMARY},
+};
+
+// The words split by first letter, each bucket keeping the table's order: two
+// words with different first letters can never both match, so trying only
+// the body's bucket gives the same answer as trying the whole table.
+// Each word is also kept as its first 16 bytes in two 64-bit halves with the
+// masks of the bytes it has: a body whose first 16 bytes, folded to lower
+// case and padded with NULs, agree with a word under its masks starts with
+// that word (no word holds a NUL, so a body shorter than a word cannot agree).
+struct PackedWord {
+    std::uint64_t low, high, lowMask, highMask;
+    unsigned char index;
+};
+struct TagBuckets {
+    std::vector<PackedWord> byLetter[26];
+    TagBuckets() {
+        for (int i = 0; i < kTagWordCount; ++i) {
+            const std::string_view word = kTagWords[i].word;
+            unsigned char bytes[16] = {}, mask[16] = {};
+            for (std::size_t k = 0; k < word.size() && k < 16; ++k) {
+                bytes[k] = static_cast<unsigned char>(word[k]);
+                mask[k] = 0xFF;
+            }
+            PackedWord packed{};
+            std::memcpy(&packed.low, bytes, 8);
+            std::memcpy(&packed.high, bytes + 8, 8);
+            std::memcpy(&packed.lowMask, mask, 8);
+            std::memcpy(&packed.highMask, mask + 8, 8);
+            packed.index = static_cast<unsigned char>(i);
+            byLetter[kTagWords[i].word[0] - 'a'].push_back(packed);
+        }
+    }
+};
+const TagBuckets& Buckets() {
+    static const TagBuckets buckets;
+    return buckets;
+}
+
+}  // namespace
+
+TagMatch LookUpTag(std::string_view body) {
+    const unsigned char first = body.empty() ? 0 : AsciiToLower(static_cast<unsigned char>(body[0]));
+    if (first < 'a' || first > 'z') return TagMatch{false, ELEM_UNKNOWN, TagAction::None};
+    // Only the body's bucket is tried; each word is compared with the body's
+    // bytes folded on the fly (the same answer as StartsWithNoCase).
+    unsigned char folded[16] = {};
+    const std::size_t n = body.size() < 16 ? body.size() : 16;
+    for (std::size_t k = 0; k < n; ++k) folded[k] = AsciiToLower(static_cast<unsigned char>(body[k]));
+    std::uint64_t low, high;
+    std::memcpy(&low, folded, 8);
+    std::memcpy(&high, folded + 8, 8);
+    for (const PackedWord& word : Buckets().byLetter[first - 'a']) {
+        if (((low ^ word.low) & word.lowMask) == 0 && ((high ^ word.high) & word.highMask) == 0) {
+            const TagWord& match = kTagWords[word.index];
+            return TagMatch{true, match.kind, match.action};
+        }
+    }
+    for (const WholeTagName& whole : kWholeTagNames) {
+        if (static_cast<unsigned char>(whole.name[0]) == first && body.size() >= whole.name.size() &&
+            AsciiToLower(static_cast<unsigned char>(body[1])) == static_cast<unsigned char>(whole.name[1]) &&
+            tokenizer::NamesTag(body, whole.name))
+            return TagMatch{true, whole.kind, TagAction::None};
+    }
+    return TagMatch{false, ELEM_UNKNOWN, TagAction::None};
+}
+
+std::string_view HiddenSectionName(std::string_view body) {
+    if (body.empty() || (body[0] | 0x20) < 's' || (body[0] | 0x20) > 't') return {};
+    for (std::string_view hidden : {std::string_view("script"), std::string_view("style"),
+                                    std::string_view("template")}) {
+        if (body.size() >= hidden.size() &&
+            AsciiToLower(static_cast<unsigned char>(body[1])) == static_cast<unsigned char>(hidden[1]) &&
+            tokenizer::NamesTag(body, hidden))
+            return hidden;
+    }
+    return {};
+}
