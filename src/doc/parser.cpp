@@ -137,9 +137,9 @@ const char* Parser::ReadTag(const char* p) {
 }
 
 void Parser::Classify(HtmlElement* e, std::string_view body) {
-    const TagMatch match = LookUpTag(body);
+    const TagMatch* match = LookUpTag(body);
     const bool start = e->isStart != 0;
-    if (!match.known) {
+    if (!match) {
         // Unrecognised tags, comments and declarations keep their whole body.
         const char* text = m_doc.arena.Intern(body.data(), body.size());
         if (!text)
@@ -149,9 +149,9 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
         if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0]))) AddIdTarget(body, m_doc);
         return;
     }
-    e->kind = match.kind;
+    e->kind = match->kind;
     ParseState& s = m_doc.parseState;
-    switch (match.action) {
+    switch (match->action) {
         case TagAction::None:
             break;
         case TagAction::Anchor:
@@ -346,30 +346,19 @@ const char* Parser::OptionLabel(const char* p) {
 
 TextEncoding PageEncoding(const char* data, std::size_t size) {
     if (size == 0 || data == nullptr) return TextEncoding::Utf8;
-    // Valid UTF-8 (pure ASCII included), checked with ASCII taken eight bytes
-    // at a time: the same answer as reading every sequence.
-    const auto* s = reinterpret_cast<const unsigned char*>(data);
-    std::size_t i = 0;
-    while (i < size) {
-        if (size - i >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, s + i, 8);
-            if ((w & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char lead = s[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
+    // Valid UTF-8 (pure ASCII included), checked with ASCII stepped over by
+    // the tokenizer's search for the next byte of 0x80 and up: the same
+    // answer as reading every sequence.
+    const tokenizer::ScanPath path = tokenizer::DefaultScanPath();
+    const char* const end = data + size;
+    const char* p = data;
+    while ((p = tokenizer::FindNonAscii(path, p, end)) < end) {
         char32_t character;
-        const int used = DecodeUtf8Character(data + i, size - i, &character);
+        const int used = DecodeUtf8Character(p, static_cast<std::size_t>(end - p), &character);
         // A byte that begins no valid sequence decodes as one replacement
         // character of one byte; a real U+FFFD takes three.
         if (character == kReplacementCharacter && used == 1) return TextEncoding::Windows1252;
-        i += static_cast<std::size_t>(used);
+        p += used;
     }
     return TextEncoding::Utf8;
 }

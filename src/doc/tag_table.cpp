@@ -12,8 +12,8 @@ namespace {
 
 struct TagWord {
     std::string_view word;
-    ElementKind kind;
-    TagAction action;
+    TagMatch match;
+    constexpr TagWord(std::string_view w, ElementKind kind, TagAction action) : word(w), match{kind, action} {}
 };
 
 // The words in the order they are tried. A word always comes before any
@@ -71,14 +71,14 @@ constexpr TagWord kTagWords[] = {
     {"textarea", ELEM_TEXTAREA, TagAction::TextArea},
     {"form", ELEM_FORM, TagAction::Form},
 };
-constexpr int kTagWordCount = static_cast<int>(sizeof kTagWords / sizeof kTagWords[0]);
 
 // Tags that the words above leave unknown and that today's pages use for
 // their blocks and tables: told apart by their whole name (a prefix is not
 // enough), and only when no word matched.
 struct WholeTagName {
     std::string_view name;
-    ElementKind kind;
+    TagMatch match;
+    constexpr WholeTagName(std::string_view n, ElementKind kind) : name(n), match{kind, TagAction::None} {}
 };
 constexpr WholeTagName kWholeTagNames[] = {
     {"table", ELEM_TABLE},
@@ -97,34 +97,45 @@ constexpr WholeTagName kWholeTagNames[] = {
     {"summary", ELEM_SUMMARY},
 };
 
-// The words split by first letter, each bucket keeping the table's order: two
-// words with different first letters can never both match, so trying only
-// the body's bucket gives the same answer as trying the whole table.
-// Each word is also kept as its first 16 bytes in two 64-bit halves with the
+// The words and the whole names split by first letter, each bucket holding
+// its words in table order and then its whole names in table order: two
+// entries with different first letters can never both match, so trying only
+// the body's bucket gives the same answer as trying the words of the whole
+// table and then its whole names.
+// Each entry is also kept as its first 16 bytes in two 64-bit halves with the
 // masks of the bytes it has: a body whose first 16 bytes, folded to lower
-// case and padded with NULs, agree with a word under its masks starts with
-// that word (no word holds a NUL, so a body shorter than a word cannot agree).
+// case and padded with NULs, agree with an entry under its masks starts with
+// it (no entry holds a NUL, so a body shorter than an entry cannot agree). A
+// whole name must also be followed by what ends a tag name (NamesTag).
 struct PackedWord {
     std::uint64_t low, high, lowMask, highMask;
-    unsigned char index;
+    const TagMatch* match;
+    unsigned char size;
+    bool whole;
 };
+PackedWord Pack(std::string_view word, const TagMatch* match, bool whole) {
+    unsigned char bytes[16] = {}, mask[16] = {};
+    for (std::size_t k = 0; k < word.size() && k < 16; ++k) {
+        bytes[k] = static_cast<unsigned char>(word[k]);
+        mask[k] = 0xFF;
+    }
+    PackedWord packed{};
+    std::memcpy(&packed.low, bytes, 8);
+    std::memcpy(&packed.high, bytes + 8, 8);
+    std::memcpy(&packed.lowMask, mask, 8);
+    std::memcpy(&packed.highMask, mask + 8, 8);
+    packed.match = match;
+    packed.size = static_cast<unsigned char>(word.size());
+    packed.whole = whole;
+    return packed;
+}
 struct TagBuckets {
     std::vector<PackedWord> byLetter[26];
     TagBuckets() {
-        for (int i = 0; i < kTagWordCount; ++i) {
-            const std::string_view word = kTagWords[i].word;
-            unsigned char bytes[16] = {}, mask[16] = {};
-            for (std::size_t k = 0; k < word.size() && k < 16; ++k) {
-                bytes[k] = static_cast<unsigned char>(word[k]);
-                mask[k] = 0xFF;
-            }
-            PackedWord packed{};
-            std::memcpy(&packed.low, bytes, 8);
-            std::memcpy(&packed.high, bytes + 8, 8);
-            std::memcpy(&packed.lowMask, mask, 8);
-            std::memcpy(&packed.highMask, mask + 8, 8);
-            packed.index = static_cast<unsigned char>(i);
-            byLetter[kTagWords[i].word[0] - 'a'].push_back(packed);
+        for (const TagWord& word : kTagWords) byLetter[word.word[0] - 'a'].push_back(Pack(word.word, &word.match, false));
+        for (const WholeTagName& whole : kWholeTagNames) {
+            static_assert(sizeof "figcaption" <= 16, "whole names are compared in their first 16 bytes");
+            byLetter[whole.name[0] - 'a'].push_back(Pack(whole.name, &whole.match, true));
         }
     }
 };
@@ -135,30 +146,48 @@ const TagBuckets& Buckets() {
 
 }  // namespace
 
-TagMatch LookUpTag(std::string_view body) {
+namespace {
+// The bytes of a word of up to 8 bytes at p (n of them), zero-padded, read
+// without touching memory past them.
+inline std::uint64_t LoadPadded(const char* p, std::size_t n) {
+    std::uint64_t v = 0;
+    if (n >= 8) {
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    for (std::size_t k = 0; k < n; ++k) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    return v;
+}
+
+// The eight bytes of w with A to Z turned to a to z, every other byte
+// unchanged (AsciiToLower on each byte at once).
+inline std::uint64_t FoldWord(std::uint64_t w) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t low7 = w & ~kHigh;
+    const std::uint64_t atLeastA = low7 + 0x3F3F3F3F3F3F3F3Full;  // high bit: byte >= 'A' (0x41)
+    const std::uint64_t aboveZ = low7 + 0x2525252525252525ull;    // high bit: byte > 'Z' (0x5A)
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~w & kHigh;
+    return w | (upper >> 2);
+}
+}  // namespace
+
+const TagMatch* LookUpTag(std::string_view body) {
     const unsigned char first = body.empty() ? 0 : AsciiToLower(static_cast<unsigned char>(body[0]));
-    if (first < 'a' || first > 'z') return TagMatch{false, ELEM_UNKNOWN, TagAction::None};
+    if (first < 'a' || first > 'z') return nullptr;
     // Only the body's bucket is tried; each word is compared with the body's
-    // bytes folded on the fly (the same answer as StartsWithNoCase).
-    unsigned char folded[16] = {};
-    const std::size_t n = body.size() < 16 ? body.size() : 16;
-    for (std::size_t k = 0; k < n; ++k) folded[k] = AsciiToLower(static_cast<unsigned char>(body[k]));
-    std::uint64_t low, high;
-    std::memcpy(&low, folded, 8);
-    std::memcpy(&high, folded + 8, 8);
+    // first 16 bytes folded to lower case (the same answer as StartsWithNoCase).
+    const std::size_t n = body.size();
+    const std::uint64_t low = FoldWord(LoadPadded(body.data(), n));
+    const std::uint64_t high = n > 8 ? FoldWord(LoadPadded(body.data() + 8, n - 8)) : 0;
     for (const PackedWord& word : Buckets().byLetter[first - 'a']) {
-        if (((low ^ word.low) & word.lowMask) == 0 && ((high ^ word.high) & word.highMask) == 0) {
-            const TagWord& match = kTagWords[word.index];
-            return TagMatch{true, match.kind, match.action};
-        }
+        if (((low ^ word.low) & word.lowMask) != 0 || ((high ^ word.high) & word.highMask) != 0) continue;
+        if (!word.whole || n == word.size) return word.match;
+        const unsigned char after = static_cast<unsigned char>(body[word.size]);
+        if (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f' || after == '/' ||
+            after == '>')
+            return word.match;
     }
-    for (const WholeTagName& whole : kWholeTagNames) {
-        if (static_cast<unsigned char>(whole.name[0]) == first && body.size() >= whole.name.size() &&
-            AsciiToLower(static_cast<unsigned char>(body[1])) == static_cast<unsigned char>(whole.name[1]) &&
-            tokenizer::NamesTag(body, whole.name))
-            return TagMatch{true, whole.kind, TagAction::None};
-    }
-    return TagMatch{false, ELEM_UNKNOWN, TagAction::None};
+    return nullptr;
 }
 
 std::string_view HiddenSectionName(std::string_view body) {

@@ -29,13 +29,13 @@ enum class TagAction : unsigned char {
 };
 
 struct TagMatch {
-    bool known;         // false: no word and no whole name matched (the kind stays ELEM_UNKNOWN)
     ElementKind kind;
     TagAction action;
 };
 
-// The entry of the tag body (the bytes after "<" or "</", up to the ">").
-TagMatch LookUpTag(std::string_view body);
+// The entry of the tag body (the bytes after "<" or "</", up to the ">"), or
+// nullptr when no word and no whole name matches (the kind stays ELEM_UNKNOWN).
+const TagMatch* LookUpTag(std::string_view body);
 
 // For the body of a start tag the table does not know: the name of the
 // section it opens whose content is never shown ("script", "style" or

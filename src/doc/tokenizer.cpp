@@ -89,7 +89,68 @@ const char* ScanRunVector(const char* p, const char* limit, bool& amp) {
     amp |= amps != 0;
     return limit;
 }
+
+// The first c in [p, limit) or nullptr. The bytes a tag or an attribute
+// looks for are mostly near: sixteen at a time for the first 64 bytes,
+// without the cost of a call; after that memchr, which is faster on long
+// stretches. The last (fewer than sixteen) bytes one by one.
+inline const char* FindByteVector(char c, const char* p, const char* limit) {
+    const __m128i needle = _mm_set1_epi8(c);
+    for (int step = 0; step < 4 && limit - p >= 16; ++step, p += 16) {
+        const unsigned m = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle)));
+        if (m) return p + __builtin_ctz(m);
+    }
+    if (limit - p >= 16) return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(limit - p)));
+    for (; p < limit; ++p)
+        if (*p == c) return p;
+    return nullptr;
+}
+
+const char* FindNonAsciiVector(const char* p, const char* limit) {
+    // Four vectors at a time: one test of their OR says whether any byte has
+    // its high bit set.
+    while (limit - p >= 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) break;
+        p += 64;
+    }
+    while (limit - p >= 16) {
+        const unsigned m =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+        if (m) return p + __builtin_ctz(m);
+        p += 16;
+    }
+    for (; p < limit; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80) return p;
+    return limit;
+}
 #endif
+
+const char* FindNonAsciiPortable(const char* p, const char* limit) {
+    while (limit - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & 0x8080808080808080ull) break;
+        p += 8;
+    }
+    for (; p < limit; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80) return p;
+    return limit;
+}
+
+inline const char* Find(ScanPath path, char c, const char* p, const char* limit) {
+    if (p >= limit) return nullptr;
+#if PELLIX_VECTOR_SCAN
+    if (path == ScanPath::Vector) return FindByteVector(c, p, limit);
+#else
+    (void)path;
+#endif
+    return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(limit - p)));
+}
 
 template <RunStops kStops>
 inline const char* Scan(ScanPath path, const char* p, const char* limit, bool& amp) {
@@ -123,9 +184,16 @@ const char* ScanRun(ScanPath path, RunStops stops, const char* p, const char* li
     return Scan<kStopLineOrLess>(path, p, limit, amp);
 }
 
-const char* FindByte(ScanPath, char c, const char* p, const char* limit) {
-    if (p >= limit) return nullptr;
-    return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(limit - p)));
+const char* FindByte(ScanPath path, char c, const char* p, const char* limit) { return Find(path, c, p, limit); }
+
+const char* FindNonAscii(ScanPath path, const char* p, const char* limit) {
+    if (p >= limit) return limit;
+#if PELLIX_VECTOR_SCAN
+    if (path == ScanPath::Vector) return FindNonAsciiVector(p, limit);
+#else
+    (void)path;
+#endif
+    return FindNonAsciiPortable(p, limit);
 }
 
 OrdinaryRun ScanOrdinaryRun(ScanPath path, const char* p, const char* end) {
@@ -175,7 +243,7 @@ const char* ScanPlaintextRun(ScanPath path, const char* p, const char* end) {
     static constexpr char kClose[] = "plain";
     const char* q = p;
     while (q < end) {
-        const char* lt = FindByte(path, '<', q, end);
+        const char* lt = Find(path, '<', q, end);
         if (!lt) return end;
         if (end - lt >= 7 && lt[1] == '/' && StartsWithNoCase(std::string_view(lt + 2, 5), kClose)) return lt;
         q = lt + 1;
@@ -200,7 +268,7 @@ const char* ScanOptionLabel(ScanPath path, const char* p, const char* end, const
     while (q < end && (ClassOf(*q) & (kLineEnd | kTab | kSpace))) ++q;
     *textStart = q;
     while (q < end) {
-        const char* lt = FindByte(path, '<', q, end);
+        const char* lt = Find(path, '<', q, end);
         if (!lt) return end;
         if (IsTagStart(lt, end)) return lt;
         q = lt + 1;
@@ -228,7 +296,7 @@ Tag ScanTag(ScanPath path, const char* p, const char* end) {
             closeLength = 3;
         }
     }
-    if (!close) close = FindByte(path, '>', body, end);
+    if (!close) close = Find(path, '>', body, end);
     const char* bodyEnd = close ? close : end;
     const std::size_t length = static_cast<std::size_t>(bodyEnd - body);
     tag.body = std::string_view(body, length < kTagBodyMax ? length : kTagBodyMax);
@@ -239,7 +307,7 @@ Tag ScanTag(ScanPath path, const char* p, const char* end) {
 const char* FindEndTag(ScanPath path, const char* from, const char* end, std::string_view name) {
     const char* p = from;
     while (p < end) {
-        const char* lt = FindByte(path, '<', p, end);
+        const char* lt = Find(path, '<', p, end);
         if (!lt) return nullptr;
         if (end - lt >= 2 && lt[1] == '/' &&
             NamesTag(std::string_view(lt + 2, static_cast<std::size_t>(end - lt - 2)), name))
@@ -258,7 +326,7 @@ const char* SkipHiddenContent(ScanPath path, const char* from, const char* end, 
     int depth = 1;
     const char* p = from;
     while (p < end) {
-        const char* lt = FindByte(path, '<', p, end);
+        const char* lt = Find(path, '<', p, end);
         if (!lt) break;
         const std::string_view rest(lt + 1, static_cast<std::size_t>(end - lt - 1));
         const bool endTag = !rest.empty() && rest[0] == '/';
@@ -268,7 +336,7 @@ const char* SkipHiddenContent(ScanPath path, const char* from, const char* end, 
             if (!endTag) ++depth;
         } else if (!endTag && (NamesTag(tag, "script") || NamesTag(tag, "style"))) {
             const std::string_view raw = NamesTag(tag, "script") ? "script" : "style";
-            const char* close = FindByte(path, '>', lt, end);
+            const char* close = Find(path, '>', lt, end);
             if (!close) break;
             const char* rawEnd = FindEndTag(path, close + 1, end, raw);
             if (!rawEnd) break;

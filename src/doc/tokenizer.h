@@ -79,6 +79,8 @@ enum RunStops : unsigned char {
 const char* ScanRun(ScanPath path, RunStops stops, const char* p, const char* limit, bool& amp);
 // The first byte equal to c in [p, limit), or nullptr (memchr's answer).
 const char* FindByte(ScanPath path, char c, const char* p, const char* limit);
+// The first byte of 0x80 and up in [p, limit), or limit.
+const char* FindNonAscii(ScanPath path, const char* p, const char* limit);
 
 // What the scans found.
 
