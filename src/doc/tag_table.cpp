@@ -129,13 +129,33 @@ PackedWord Pack(std::string_view word, const TagMatch* match, bool whole) {
     packed.whole = whole;
     return packed;
 }
+// The entries split further by the second byte of the body (folded; 0 for a
+// body of one byte): an entry of two or more bytes can only match a body
+// with its own second byte, one of one byte any body. Each bucket is a
+// stretch of one array, in the order above.
 struct TagBuckets {
-    std::vector<PackedWord> byLetter[26];
+    struct Bucket {
+        std::uint16_t start;
+        std::uint8_t count;
+    };
+    std::vector<PackedWord> entries;
+    Bucket byPair[26][256] = {};
     TagBuckets() {
+        std::vector<PackedWord> byLetter[26];
         for (const TagWord& word : kTagWords) byLetter[word.word[0] - 'a'].push_back(Pack(word.word, &word.match, false));
         for (const WholeTagName& whole : kWholeTagNames) {
             static_assert(sizeof "figcaption" <= 16, "whole names are compared in their first 16 bytes");
             byLetter[whole.name[0] - 'a'].push_back(Pack(whole.name, &whole.match, true));
+        }
+        for (int letter = 0; letter < 26; ++letter) {
+            for (int second = 0; second < 256; ++second) {
+                const std::size_t start = entries.size();
+                for (const PackedWord& word : byLetter[letter]) {
+                    if (word.size == 1 || static_cast<unsigned char>(word.low >> 8) == second) entries.push_back(word);
+                }
+                byPair[letter][second] =
+                    Bucket{static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(entries.size() - start)};
+            }
         }
     }
 };
@@ -148,15 +168,23 @@ const TagBuckets& Buckets() {
 
 namespace {
 // The bytes of a word of up to 8 bytes at p (n of them), zero-padded, read
-// without touching memory past them.
+// without touching memory past them: two overlapping loads for 4 to 7
+// bytes, the first, middle and last byte for 1 to 3.
 inline std::uint64_t LoadPadded(const char* p, std::size_t n) {
     std::uint64_t v = 0;
     if (n >= 8) {
         std::memcpy(&v, p, 8);
         return v;
     }
-    for (std::size_t k = 0; k < n; ++k) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
-    return v;
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return first | (static_cast<std::uint64_t>(last) << (8 * (n - 4)));
+    }
+    if (n == 0) return 0;
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k); };
+    return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
 // The eight bytes of w with A to Z turned to a to z, every other byte
@@ -179,7 +207,11 @@ const TagMatch* LookUpTag(std::string_view body) {
     const std::size_t n = body.size();
     const std::uint64_t low = FoldWord(LoadPadded(body.data(), n));
     const std::uint64_t high = n > 8 ? FoldWord(LoadPadded(body.data() + 8, n - 8)) : 0;
-    for (const PackedWord& word : Buckets().byLetter[first - 'a']) {
+    const TagBuckets& buckets = Buckets();
+    const TagBuckets::Bucket bucket = buckets.byPair[first - 'a'][static_cast<unsigned char>(low >> 8)];
+    const PackedWord* const words = buckets.entries.data() + bucket.start;
+    for (const PackedWord* w = words; w < words + bucket.count; ++w) {
+        const PackedWord& word = *w;
         if (((low ^ word.low) & word.lowMask) != 0 || ((high ^ word.high) & word.highMask) != 0) continue;
         if (!word.whole || n == word.size) return word.match;
         const unsigned char after = static_cast<unsigned char>(body[word.size]);

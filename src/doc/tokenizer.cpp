@@ -90,20 +90,34 @@ const char* ScanRunVector(const char* p, const char* limit, bool& amp) {
     return limit;
 }
 
-// The first c in [p, limit) or nullptr. The bytes a tag or an attribute
-// looks for are mostly near: sixteen at a time for the first 64 bytes,
-// without the cost of a call; after that memchr, which is faster on long
-// stretches. The last (fewer than sixteen) bytes one by one.
-inline const char* FindByteVector(char c, const char* p, const char* limit) {
-    const __m128i needle = _mm_set1_epi8(c);
-    for (int step = 0; step < 4 && limit - p >= 16; ++step, p += 16) {
-        const unsigned m = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle)));
+// The bits of the bytes of the sixteen at `at` that equal a or b.
+inline unsigned EitherMask(const char* at, __m128i a, __m128i b) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b))));
+}
+
+// The first a or b in [p, limit) or nullptr. The bytes a tag or an
+// attribute looks for are mostly near: sixteen at a time for the first 64
+// bytes, without the cost of a call; after that memchr (for one byte), which
+// is faster on long stretches. The last bytes of a stretch of sixteen or
+// more: the sixteen that end at limit, less those already seen; of a shorter
+// one, byte by byte.
+inline const char* FindEitherVector(char a, char b, const char* p, const char* limit) {
+    const char* const start = p;
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    for (int step = 0; limit - p >= 16; ++step, p += 16) {
+        if (step == 4 && a == b) return static_cast<const char*>(std::memchr(p, a, static_cast<std::size_t>(limit - p)));
+        const unsigned m = EitherMask(p, va, vb);
         if (m) return p + __builtin_ctz(m);
     }
-    if (limit - p >= 16) return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(limit - p)));
+    if (p == limit) return nullptr;
+    if (limit - start >= 16) {
+        const unsigned seen = static_cast<unsigned>(p - (limit - 16));
+        const unsigned m = EitherMask(limit - 16, va, vb) >> seen;
+        return m ? p + __builtin_ctz(m) : nullptr;
+    }
     for (; p < limit; ++p)
-        if (*p == c) return p;
+        if (*p == a || *p == b) return p;
     return nullptr;
 }
 
@@ -145,7 +159,7 @@ const char* FindNonAsciiPortable(const char* p, const char* limit) {
 inline const char* Find(ScanPath path, char c, const char* p, const char* limit) {
     if (p >= limit) return nullptr;
 #if PELLIX_VECTOR_SCAN
-    if (path == ScanPath::Vector) return FindByteVector(c, p, limit);
+    if (path == ScanPath::Vector) return FindEitherVector(c, c, p, limit);
 #else
     (void)path;
 #endif
@@ -162,8 +176,6 @@ inline const char* Scan(ScanPath path, const char* p, const char* limit, bool& a
     return ScanRunPortable<kStops>(p, limit, amp);
 }
 }  // namespace
-
-bool HasVectorScan() { return PELLIX_VECTOR_SCAN != 0; }
 
 bool NamesTag(std::string_view body, std::string_view name) {
     if (body.size() < name.size() || !StartsWithNoCase(body, name)) return false;
@@ -185,6 +197,17 @@ const char* ScanRun(ScanPath path, RunStops stops, const char* p, const char* li
 }
 
 const char* FindByte(ScanPath path, char c, const char* p, const char* limit) { return Find(path, c, p, limit); }
+
+const char* FindEitherByte(ScanPath path, char a, char b, const char* p, const char* limit) {
+#if PELLIX_VECTOR_SCAN
+    if (path == ScanPath::Vector) return FindEitherVector(a, b, p, limit);
+#else
+    (void)path;
+#endif
+    for (; p < limit; ++p)
+        if (*p == a || *p == b) return p;
+    return nullptr;
+}
 
 const char* FindNonAscii(ScanPath path, const char* p, const char* limit) {
     if (p >= limit) return limit;

@@ -26,9 +26,13 @@ namespace tokenizer {
 enum class ScanPath : unsigned char { Portable, Vector };
 
 // Whether this build has the vector path; when not, Vector scans portably.
-bool HasVectorScan();
+#if defined(__SSE2__) && !defined(PELLIX_PORTABLE_SCAN)
+inline constexpr bool kHasVectorScan = true;
+#else
+inline constexpr bool kHasVectorScan = false;
+#endif
 // The path ParseDocument takes: Vector when the build has it.
-inline ScanPath DefaultScanPath() { return HasVectorScan() ? ScanPath::Vector : ScanPath::Portable; }
+inline constexpr ScanPath DefaultScanPath() { return kHasVectorScan ? ScanPath::Vector : ScanPath::Portable; }
 
 // Byte classes of the text scans.
 enum : unsigned char {
@@ -79,6 +83,8 @@ enum RunStops : unsigned char {
 const char* ScanRun(ScanPath path, RunStops stops, const char* p, const char* limit, bool& amp);
 // The first byte equal to c in [p, limit), or nullptr (memchr's answer).
 const char* FindByte(ScanPath path, char c, const char* p, const char* limit);
+// The first byte equal to a or to b in [p, limit), or nullptr.
+const char* FindEitherByte(ScanPath path, char a, char b, const char* p, const char* limit);
 // The first byte of 0x80 and up in [p, limit), or limit.
 const char* FindNonAscii(ScanPath path, const char* p, const char* limit);
 

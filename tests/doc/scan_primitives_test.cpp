@@ -81,6 +81,12 @@ Answer ReferenceRun(const std::string& stops, const char* p, const char* limit) 
     return {limit, amp};
 }
 
+const char* ReferenceEither(char a, char b, const char* p, const char* limit) {
+    for (; p < limit; ++p)
+        if (*p == a || *p == b) return p;
+    return nullptr;
+}
+
 const SearchCase kCases[] = {
     {"FindByteGreater", '>', 'a',
      [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindByte(path, '>', p, l), false}; },
@@ -88,6 +94,12 @@ const SearchCase kCases[] = {
     {"FindByteQuoteAmongHighBytes", '"', '\xA2',
      [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindByte(path, '"', p, l), false}; },
      [](const char* p, const char* l) { return Answer{static_cast<const char*>(std::memchr(p, '"', l - p)), false}; }},
+    {"FindEitherByteUpper", 'N', 'm',
+     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindEitherByte(path, 'n', 'N', p, l), false}; },
+     [](const char* p, const char* l) { return Answer{ReferenceEither('n', 'N', p, l), false}; }},
+    {"FindEitherByteLower", 'n', 'o',
+     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindEitherByte(path, 'n', 'N', p, l), false}; },
+     [](const char* p, const char* l) { return Answer{ReferenceEither('n', 'N', p, l), false}; }},
     {"FindNonAscii", '\xC3', 'z',
      [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindNonAscii(path, p, l), false}; },
      [](const char* p, const char* l) {
@@ -118,7 +130,8 @@ TEST_P(ScanPrimitives, BothPathsGiveTheReferenceAnswerAtEveryPlaceAndAlignment) 
     GuardedPages pages;
     ASSERT_TRUE(pages.Ok());
     const ScanPath paths[] = {ScanPath::Portable, ScanPath::Vector};
-    // Lengths past four vector steps reach the memchr hand-over of FindByte.
+    // Lengths past four vector steps reach the memchr hand-over of FindByte;
+    // from sixteen on the last step is the one that ends at the limit.
     for (std::size_t length = 0; length <= 100; ++length) {
         for (int layout = 0; layout < 2; ++layout) {
             for (std::size_t shift = 0; shift < (layout == 0 ? 1u : 16u); ++shift) {
