@@ -217,7 +217,8 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     // from one anchor to the next instead of being allocated each time.
     static thread_local std::string copy, name, href;
     copy.assign(body.substr(1));
-    copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }), copy.end());
+    if (tokenizer::FindEitherByte(tokenizer::DefaultScanPath(), '\r', '\n', copy.data(), copy.data() + copy.size()))
+        copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }), copy.end());
     if (copy.empty()) return 0;
 
     GetAttributeValue(copy, "name", name, document);

@@ -206,13 +206,22 @@ const TagMatch* LookUpTag(std::string_view body) {
     // first 16 bytes folded to lower case (the same answer as StartsWithNoCase).
     const std::size_t n = body.size();
     const std::uint64_t low = FoldWord(LoadPadded(body.data(), n));
-    const std::uint64_t high = n > 8 ? FoldWord(LoadPadded(body.data() + 8, n - 8)) : 0;
+    // Bytes 8 to 15 matter only to the few entries longer than 8 bytes.
+    std::uint64_t high = 0;
+    bool highRead = false;
     const TagBuckets& buckets = Buckets();
     const TagBuckets::Bucket bucket = buckets.byPair[first - 'a'][static_cast<unsigned char>(low >> 8)];
     const PackedWord* const words = buckets.entries.data() + bucket.start;
     for (const PackedWord* w = words; w < words + bucket.count; ++w) {
         const PackedWord& word = *w;
-        if (((low ^ word.low) & word.lowMask) != 0 || ((high ^ word.high) & word.highMask) != 0) continue;
+        if (((low ^ word.low) & word.lowMask) != 0) continue;
+        if (word.highMask != 0) {
+            if (!highRead) {
+                high = n > 8 ? FoldWord(LoadPadded(body.data() + 8, n - 8)) : 0;
+                highRead = true;
+            }
+            if (((high ^ word.high) & word.highMask) != 0) continue;
+        }
         if (!word.whole || n == word.size) return word.match;
         const unsigned char after = static_cast<unsigned char>(body[word.size]);
         if (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f' || after == '/' ||
