@@ -120,11 +120,14 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
 bool FindIdAttribute(std::string_view body, std::string& out) {
     out.clear();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    // Quick refusal: most tags have no "id =" after a blank at all (the
-    // "=" signs are few, and each is looked at from behind).
+    // Quick refusals: most tags hold no "id" in any case at all, and of the
+    // rest most have no "id =" after a blank (the "=" signs are few, and
+    // each is looked at from behind).
+    const tokenizer::ScanPath path = tokenizer::DefaultScanPath();
+    if (!tokenizer::FindLetterPair(path, 'i', 'd', body.data(), body.data() + body.size())) return false;
     bool maybe = false;
     for (std::size_t from = 0; from < body.size() && !maybe;) {
-        const char* hit = tokenizer::FindByte(tokenizer::DefaultScanPath(), '=', body.data() + from, body.data() + body.size());
+        const char* hit = tokenizer::FindByte(path, '=', body.data() + from, body.data() + body.size());
         if (!hit) break;
         std::size_t j = static_cast<std::size_t>(hit - body.data());
         from = j + 1;

@@ -121,6 +121,37 @@ inline const char* FindEitherVector(char a, char b, const char* p, const char* l
     return nullptr;
 }
 
+// A byte ORed with 0x20 equals a lower-case letter exactly when it is that
+// letter in either case, so the pair search folds with one OR.
+inline unsigned PairMask(const char* at, __m128i a, __m128i b) {
+    const __m128i fold = _mm_set1_epi8(0x20);
+    const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), fold);
+    const __m128i w = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), fold);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(w, b))));
+}
+
+// Pairs start at [p, limit - 1); each step looks at the sixteen starts of
+// seventeen bytes. The last starts of a stretch of seventeen bytes or more:
+// the sixteen that end at limit - 1, less those already seen; of a shorter
+// one, byte by byte.
+inline const char* FindPairVector(char a, char b, const char* p, const char* limit) {
+    const char* const start = p;
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    for (; limit - p >= 17; p += 16) {
+        const unsigned m = PairMask(p, va, vb);
+        if (m) return p + __builtin_ctz(m);
+    }
+    if (limit - p < 2) return nullptr;
+    if (limit - start >= 17) {
+        const unsigned seen = static_cast<unsigned>(p - (limit - 17));
+        const unsigned m = PairMask(limit - 17, va, vb) >> seen;
+        return m ? p + __builtin_ctz(m) : nullptr;
+    }
+    for (; limit - p >= 2; ++p)
+        if ((p[0] | 0x20) == a && (p[1] | 0x20) == b) return p;
+    return nullptr;
+}
+
 const char* FindNonAsciiVector(const char* p, const char* limit) {
     // Four vectors at a time: one test of their OR says whether any byte has
     // its high bit set.
@@ -206,6 +237,17 @@ const char* FindEitherByte(ScanPath path, char a, char b, const char* p, const c
 #endif
     for (; p < limit; ++p)
         if (*p == a || *p == b) return p;
+    return nullptr;
+}
+
+const char* FindLetterPair(ScanPath path, char a, char b, const char* p, const char* limit) {
+#if PELLIX_VECTOR_SCAN
+    if (path == ScanPath::Vector) return FindPairVector(a, b, p, limit);
+#else
+    (void)path;
+#endif
+    for (; limit - p >= 2; ++p)
+        if ((p[0] | 0x20) == a && (p[1] | 0x20) == b) return p;
     return nullptr;
 }
 

@@ -85,6 +85,10 @@ const char* ScanRun(ScanPath path, RunStops stops, const char* p, const char* li
 const char* FindByte(ScanPath path, char c, const char* p, const char* limit);
 // The first byte equal to a or to b in [p, limit), or nullptr.
 const char* FindEitherByte(ScanPath path, char a, char b, const char* p, const char* limit);
+// The first place in [p, limit) of the letters a and b (given in lower
+// case) one after the other, each in either case; both bytes lie before
+// limit. nullptr when there is none.
+const char* FindLetterPair(ScanPath path, char a, char b, const char* p, const char* limit);
 // The first byte of 0x80 and up in [p, limit), or limit.
 const char* FindNonAscii(ScanPath path, const char* p, const char* limit);
 

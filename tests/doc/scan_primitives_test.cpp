@@ -87,6 +87,13 @@ const char* ReferenceEither(char a, char b, const char* p, const char* limit) {
     return nullptr;
 }
 
+const char* ReferencePair(char a, char b, const char* p, const char* limit) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (; p + 1 < limit; ++p)
+        if (lower(p[0]) == a && lower(p[1]) == b) return p;
+    return nullptr;
+}
+
 const SearchCase kCases[] = {
     {"FindByteGreater", '>', 'a',
      [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindByte(path, '>', p, l), false}; },
@@ -100,6 +107,14 @@ const SearchCase kCases[] = {
     {"FindEitherByteLower", 'n', 'o',
      [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindEitherByte(path, 'n', 'N', p, l), false}; },
      [](const char* p, const char* l) { return Answer{ReferenceEither('n', 'N', p, l), false}; }},
+    // The pair "id" in any case: the placed letter with the filler after or
+    // before it; a pair cut by the limit is no pair.
+    {"FindLetterPairFirstPlaced", 'I', 'd',
+     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindLetterPair(path, 'i', 'd', p, l), false}; },
+     [](const char* p, const char* l) { return Answer{ReferencePair('i', 'd', p, l), false}; }},
+    {"FindLetterPairSecondPlaced", 'D', 'i',
+     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindLetterPair(path, 'i', 'd', p, l), false}; },
+     [](const char* p, const char* l) { return Answer{ReferencePair('i', 'd', p, l), false}; }},
     {"FindNonAscii", '\xC3', 'z',
      [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindNonAscii(path, p, l), false}; },
      [](const char* p, const char* l) {
