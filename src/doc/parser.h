@@ -1,6 +1,8 @@
-// The HTML tokenizer: turns the bytes of a page into the element list and side
+// The HTML parser: turns the bytes of a page into the element list and side
 // lists of doc/document_content.h, in one forward scan with five modes
-// (title, plain text, preformatted, text area, option label).
+// (title, plain text, preformatted, text area, option label). The scan of
+// the bytes is the tokenizer's (doc/tokenizer.h), the known tags are the
+// tag table's (doc/tag_table.h).
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 #include "doc/entities.h"
 #include "doc/parser.h"
 #include "doc/text_match.h"
+#include "doc/tokenizer.h"
 
 namespace {
 constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
@@ -54,7 +55,7 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     const char* text = tagText.data();
     const char* textEnd = text + tagText.size();
     for (const char* eq = text; eq < textEnd;) {
-        eq = static_cast<const char*>(std::memchr(eq, '=', static_cast<std::size_t>(textEnd - eq)));
+        eq = tokenizer::FindByte(tokenizer::DefaultScanPath(), '=', eq, textEnd);
         if (!eq) break;
         anyEquals = true;
         if ((eq > text && eq[-1] == ' ') || (eq + 1 < textEnd && eq[1] == ' ')) {
@@ -72,20 +73,18 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     const std::size_t n = tagText.size();
     if (!attrName.empty() && attrName.size() <= n) {
         // Candidates start with the name's first letter in either case.
-        const unsigned char lower = static_cast<unsigned char>(attrName[0]);
-        const unsigned char upper = (lower >= 'a' && lower <= 'z') ? static_cast<unsigned char>(lower - 32) : lower;
-        const std::size_t last = n - attrName.size();
-        const unsigned char* t = reinterpret_cast<const unsigned char*>(tagText.data());
-        for (std::size_t i = 0; i <= last; ++i) {
-            if ((t[i] | 0x20) != (lower | 0x20)) continue;  // cheap pre-test, exact test below
-            unsigned char c = t[i];
-            if (c != lower && c != upper) continue;
+        const char lower = attrName[0];
+        const char upper = static_cast<char>(IsAsciiLetter(static_cast<unsigned char>(lower)) ? lower & ~0x20 : lower);
+        const char* const t = tagText.data();
+        const char* const last = t + (n - attrName.size());
+        const tokenizer::ScanPath path = tokenizer::DefaultScanPath();
+        for (const char* at = t; (at = tokenizer::FindEitherByte(path, lower, upper, at, last + 1)) != nullptr; ++at) {
             std::size_t k = 1;
             while (k < attrName.size() &&
-                   AsciiToLower(static_cast<unsigned char>(tagText[i + k])) == static_cast<unsigned char>(attrName[k]))
+                   AsciiToLower(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(attrName[k]))
                 ++k;
             if (k == attrName.size()) {
-                found = i;
+                found = static_cast<std::size_t>(at - t);
                 break;
             }
         }
@@ -99,7 +98,9 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     std::size_t stop;
     if (p < n && tagText[p] == '"') {
         ++p;
-        stop = tagText.find('"', p);
+        // The closing quote (the search for it the tokenizer's, sixteen bytes at a time).
+        const char* quote = tokenizer::FindByte(tokenizer::DefaultScanPath(), '"', tagText.data() + p, tagText.data() + n);
+        stop = quote ? static_cast<std::size_t>(quote - tagText.data()) : std::string::npos;
     } else {
         stop = tagText.find(' ', p);
     }
@@ -119,13 +120,16 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
 bool FindIdAttribute(std::string_view body, std::string& out) {
     out.clear();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    // Quick refusal: most tags have no "id =" after a blank at all (the
-    // "=" signs are few, and each is looked at from behind).
+    // Quick refusals: most tags hold no "id" in any case at all, and of the
+    // rest most have no "id =" after a blank (the "=" signs are few, and
+    // each is looked at from behind).
+    const tokenizer::ScanPath path = tokenizer::DefaultScanPath();
+    if (!tokenizer::FindLetterPair(path, 'i', 'd', body.data(), body.data() + body.size())) return false;
     bool maybe = false;
     for (std::size_t from = 0; from < body.size() && !maybe;) {
-        const void* hit = std::memchr(body.data() + from, '=', body.size() - from);
+        const char* hit = tokenizer::FindByte(path, '=', body.data() + from, body.data() + body.size());
         if (!hit) break;
-        std::size_t j = static_cast<std::size_t>(static_cast<const char*>(hit) - body.data());
+        std::size_t j = static_cast<std::size_t>(hit - body.data());
         from = j + 1;
         while (j > 0 && isSpace(body[j - 1])) --j;
         maybe = j >= 3 && (body[j - 1] | 0x20) == 'd' && (body[j - 2] | 0x20) == 'i' && isSpace(body[j - 3]);
@@ -216,7 +220,8 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     // from one anchor to the next instead of being allocated each time.
     static thread_local std::string copy, name, href;
     copy.assign(body.substr(1));
-    copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }), copy.end());
+    if (tokenizer::FindEitherByte(tokenizer::DefaultScanPath(), '\r', '\n', copy.data(), copy.data() + copy.size()))
+        copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }), copy.end());
     if (copy.empty()) return 0;
 
     GetAttributeValue(copy, "name", name, document);
