@@ -53,3 +53,8 @@ void FreeContent(DocumentContent& document) {
     document.currentTextArea = nullptr;
     document.whiteAfter.clear();
 }
+
+// Documented in document_content.h
+void ReportParseError(DocumentContent& document, const char* message) {
+    if (document.parseErrorSink) document.parseErrorSink(message);
+}

@@ -92,6 +92,11 @@ struct DocumentContent {
     PagePictures pictures;
 };
 
+// The parser's failure hook: passes message ("*ERROR* malloc() failed !" or
+// "*ERROR* File is empty !") to document.parseErrorSink when one is set;
+// otherwise does nothing. Shows nothing, logs nothing.
+void ReportParseError(DocumentContent& document, const char* message);
+
 // Free content: releases every record and string of the page and leaves all
 // heads and cursors null (directory, title and view stay); the page's
 // pictures are forgotten and their budget starts again. Safe on an empty

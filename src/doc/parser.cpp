@@ -363,10 +363,6 @@ TextEncoding PageEncoding(const char* data, std::size_t size) {
     return TextEncoding::Utf8;
 }
 
-void ReportParseError(DocumentContent& document, const char* message) {
-    if (document.parseErrorSink) document.parseErrorSink(message);
-}
-
 namespace {
 int ParseWithScan(DocumentContent& document, const char* data, std::size_t size, ScanPath path) {
     document.title.clear();

@@ -34,7 +34,3 @@ int ParseDocumentPortableScan(DocumentContent& document, const char* data, std::
 // above. A read error counts as the end of the file.
 int ParseDocument(DocumentContent& document, std::FILE* file);
 
-// The parser's failure hook: passes message ("*ERROR* malloc() failed !" or
-// "*ERROR* File is empty !") to document.parseErrorSink when one is set;
-// otherwise does nothing. Shows nothing, logs nothing.
-void ReportParseError(DocumentContent& document, const char* message);
