@@ -11,21 +11,7 @@
 #include "platform/app_dialogs.h"
 #include "view/link_following.h"
 #include "view/navigation_host.h"
-
-namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "platform/ascii_case.h"
 
 // Documented in hot_list_commands.h
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {

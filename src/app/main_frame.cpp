@@ -5,21 +5,7 @@
 
 #include "app/settings.h"
 #include "platform/frame_host.h"
-
-namespace {
-
-// Letter case is folded for A to Z only, as everywhere in the program.
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "platform/ascii_case.h"
 
 CMainFrame::CMainFrame(AppSettings& settings, MessageBox* messages) : m_settings(settings), m_messages(messages) {
     LoadSettings(m_settings);

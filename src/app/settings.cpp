@@ -15,6 +15,7 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -95,8 +96,6 @@ constexpr const char* kDefaultMedia[][2] = {
     {".avi", "mplayer.exe"}, {".mov", "mplayer.exe"},  {".wri", "write.exe"},
     {".gif", "lviewp1a.exe"}, {".jpg", "lviewp1a.exe"}, {".txt", "notepad.exe"},
 };
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 void LowerInto(std::string_view s, std::string& out) {
     out.assign(s);

@@ -13,6 +13,7 @@
 #include "doc/save_html.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
+#include "platform/ascii_case.h"
 
 
 namespace {
@@ -20,16 +21,6 @@ namespace {
 // An untitled page's proposed name keeps at most this many characters of
 // the title, as a DOS file name had.
 constexpr std::size_t kTitleNameMax = 8;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 std::string AbsoluteName(const std::string& name) {
     std::error_code ec;
@@ -86,7 +77,7 @@ std::string ProposedSaveName(std::string_view path, bool replace, std::string_vi
 // Documented in save_command.h
 bool IsPageOwnFile(const std::string& name, const std::string& documentPath) {
     if (documentPath.empty() || name.empty()) return false;
-    if (EqualNoCase(AbsoluteName(name), AbsoluteName(documentPath))) return true;
+    if (EqualsNoCase(AbsoluteName(name), AbsoluteName(documentPath))) return true;
     std::error_code ec;
     return std::filesystem::equivalent(name, documentPath, ec) && !ec;
 }

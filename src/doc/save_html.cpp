@@ -17,10 +17,9 @@
 #include "image/picture_header.h"
 #include "platform/regular_file.h"
 #include "doc/url.h"
+#include "platform/ascii_case.h"
 
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // bytes with every CR LF pair read as one LF, as a text-mode read on DOS
 // gives them; a CR not followed by LF stays.
@@ -49,14 +48,6 @@ std::size_t FindPictureTag(std::string_view text, std::size_t from) {
         if (k == kTag.size()) return i;
     }
     return std::string_view::npos;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
 }
 
 // PictureFileOfTag, also giving where the src value stands in the rewritten
@@ -150,7 +141,7 @@ public:
         // pages did); saveTarget itself keeps its case, as POSIX names need.
         std::string& saveTarget = m_target.saveTarget;
         if (saveTarget.size() >= directory.size() &&
-            EqualNoCase(std::string_view(saveTarget).substr(0, directory.size()), directory)) {
+            EqualsNoCase(std::string_view(saveTarget).substr(0, directory.size()), directory)) {
             return std::string();
         }
         if (name.empty() || name == "." || name == "..") return std::string();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
@@ -13,8 +15,6 @@ constexpr std::string_view kGopherScheme = "gopher://";
 // Segment starts NormalizeUrl remembers (the stack of the described
 // normaliser).
 constexpr size_t kSegmentStackSize = 32;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 std::string_view Cut(std::string_view s) { return s.size() > kUrlMax ? s.substr(0, kUrlMax) : s; }
 

@@ -4,18 +4,9 @@
 #include <unistd.h>
 
 #include "platform/launcher.h"
+#include "platform/ascii_case.h"
 
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 // The editors tried, in this order, when $VISUAL is not set.
 constexpr const char* kDesktopEditorsInOrder[] = {"gedit", "gnome-text-editor", "kate", "mousepad",

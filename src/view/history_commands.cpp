@@ -14,6 +14,7 @@
 #include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ int CountInUse(const NavHistory& history) {
 }
 
 std::string SlotText(const char* slot, std::size_t size) { return std::string(slot, strnlen(slot, size)); }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The new page reopens where it was left: the remembered range, then the
 // thumb position and the code that applies it without a repaint now.

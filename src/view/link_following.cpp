@@ -19,6 +19,7 @@
 #include "view/ui_state.h"
 #include "view/navigation_host.h"
 #include "doc/url.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ bool IsPagePath(std::string_view p) {
     return Contains(p, ".htm") || Contains(p, ".HTM") || Contains(p, ".cgi") || Contains(p, ".CGI") ||
            Contains(p, ".prl") || Contains(p, ".PRL") || Contains(p, ".sht") || Contains(p, ".SHT");
 }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A link string made absolute the way the pointer-move handler shows it: as
 // written when it holds "://" or begins with "#", else resolved (not
