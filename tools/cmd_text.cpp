@@ -51,7 +51,7 @@ int RunText(int argc, char** argv) {
     bytes = std::string();
 
     // The controls as the open leaves them: made from the records, as the
-    // view's command 32802 makes them.
+    // view's command ID_CREATE_CONTROLS makes them.
     HeadlessFormControls host;
     FormControlSet controls(&host);
     FormControlFonts fonts{settings.styleFonts[STYLE_NORMAL], settings.styleFonts[STYLE_FIXEDWIDTH]};

@@ -114,9 +114,8 @@ private:
     FormControlHost* m_host = nullptr;
 };
 
-// CreateFormControls (command 32802): clears the document's
-// controlsIncomplete and the
-// remembered radio group name; then for each form in order makes the controls
+// CreateFormControls (command ID_CREATE_CONTROLS): clears the document's
+// controlsIncomplete and the remembered radio group name; then for each form in order makes the controls
 // of its selection lists, then its text areas, then its inputs, each list in
 // order, for the records whose controlId is still unset, while their group
 // has ids left:

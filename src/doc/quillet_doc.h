@@ -70,7 +70,7 @@ public:
     // refuses.
     bool CanCloseFrame();
 
-    // Commands 33830 (Save as HTML) and 57604 (Save as ASCII).
+    // Commands ID_SAVE_AS_HTML and ID_SAVE_AS_ASCII.
     bool OnCommand(uint16_t id) override;
     bool OnUpdateCommand(uint16_t id, CommandState* state) override;
 

@@ -1,5 +1,5 @@
-// The two save commands of a page: Save as HTML (command 33830) and Save as
-// ASCII (57604). They propose a file name, ask for the name in the save
+// The two save commands of a page: Save as HTML (ID_SAVE_AS_HTML) and Save as
+// ASCII (ID_SAVE_AS_ASCII). They propose a file name, ask for the name in the save
 // dialog, refuse the page's own file, and write the chosen file with the
 // writers of doc/save_html.h and doc/save_ascii.h under the wait cursor,
 // reporting a failure in a message box.
@@ -92,11 +92,10 @@ void SerializeStore(SavePage& page, int16_t mode, std::string& saveTarget, std::
 bool DoSave(SavePage& page, int16_t mode, const std::string& path, bool replace, SaveDialog& dialog,
             SaveFailure* failure = nullptr);
 
-// Command 33830, Save as HTML: DoSave(kSaveModeHtml, no path, replace).
+// ID_SAVE_AS_HTML, Save as HTML: DoSave(kSaveModeHtml, no path, replace).
 // A cancelled dialog does nothing more; any other failure shows
 // SaveFailedMessage("Save as HTML failed.", ...). Returns DoSave's result.
 bool OnSaveAsHtml(SavePage& page, SaveDialog& dialog, MessageBox& messages);
-// Command 57604, Save as ASCII: DoSave(kSaveModeAscii, no path, no
-// replace);
-// the same with "Save as ASCII failed.".
+// ID_SAVE_AS_ASCII, Save as ASCII: DoSave(kSaveModeAscii, no path, no
+// replace); the same with "Save as ASCII failed.".
 bool OnSaveAsAscii(SavePage& page, SaveDialog& dialog, MessageBox& messages);
