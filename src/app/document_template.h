@@ -11,7 +11,8 @@
 // posted picture pass), and the history record.
 //
 // The view's platform window comes from a PageViewFactory
-// (app/page_view_factory.h).
+// (app/page_view_factory.h): for a page window frame, or, in a program
+// without a main window (the tools and tests), without one.
 #pragma once
 
 #include <functional>
