@@ -53,6 +53,9 @@ public:
     virtual CQuilletDoc* OpenDocument(const std::string& path) = 0;
     // Closes every page without asking (the program is ending).
     virtual void CloseAllDocuments() = 0;
+    // The view of an open page's document; null when document is not open
+    // (or null).
+    virtual CQuilletView* ViewOf(const CQuilletDoc* document) const = 0;
 };
 
 class QuilletDocumentTemplate final : public DocumentTemplate {
@@ -78,8 +81,7 @@ public:
 
     // The open pages' documents, oldest first (one, or none, between opens).
     std::vector<CQuilletDoc*> Documents() const;
-    // The view of an open document, or null.
-    CQuilletView* ViewOf(const CQuilletDoc* document) const;
+    CQuilletView* ViewOf(const CQuilletDoc* document) const override;
 
 private:
     struct Page;

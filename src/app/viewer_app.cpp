@@ -257,7 +257,7 @@ void CViewerApp::FindInPages() {
 void CViewerApp::ToggleMapRegions() {
     m_viewServices.options.showMapRegions = !m_viewServices.options.showMapRegions;
     CQuilletDoc* const document = m_navigation.Shown().document;
-    CQuilletView* view = document ? document->content.view : nullptr;
+    CQuilletView* view = m_documents ? m_documents->ViewOf(document) : nullptr;
     if (view && view->window) view->window->InvalidateAll(true);
 }
 
