@@ -47,7 +47,9 @@ protected:
 };
 
 TEST_F(HeadlessProgramTest, OpensThePageAsTheProgramDoes) {
-    const std::string path = Write("form.htm", "<title>T</title><form action=x><input name=a size=10><select name=s><option>x</select></form>");
+    const std::string path = Write(
+        "form.htm",
+        "<title>T</title><form action=x><input name=a size=10><select name=s><option>x</select></form>");
     HeadlessProgram program(settings, views);
     CQuilletDoc* document = program.Open("file://" + path, path);
     ASSERT_NE(document, nullptr);
@@ -81,7 +83,8 @@ TEST_F(HeadlessProgramTest, AFileThatCannotBeReadLeavesThePageBefore) {
     EXPECT_EQ(program.Document(), first);
     EXPECT_EQ(program.Pages().Shown().Url(), "file://" + m_folder + "/missing.htm");
     ASSERT_EQ(program.Messages().size(), 1u);
-    EXPECT_EQ(program.Messages()[0], OpenFailedMessage(m_folder + "/missing.htm", "No such file or directory"));
+    EXPECT_EQ(program.Messages()[0],
+              OpenFailedMessage(m_folder + "/missing.htm", "No such file or directory"));
     EXPECT_EQ(program.App().navHistory.count, 1);
 }
 

@@ -58,7 +58,11 @@ CQuilletDoc* HeadlessProgram::Open(const std::string& url, const std::string& pa
 }
 
 // Documented in headless_program.h
-CQuilletDoc* HeadlessProgram::Document() { return m_pages.Shown().document; }
+CQuilletDoc* HeadlessProgram::Document() {
+    return m_pages.Shown().document;
+}
 
 // Documented in headless_program.h
-CQuilletView* HeadlessProgram::View() { return m_pages.ViewOf(m_pages.Shown().document); }
+CQuilletView* HeadlessProgram::View() {
+    return m_pages.ViewOf(m_pages.Shown().document);
+}

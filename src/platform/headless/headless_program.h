@@ -78,7 +78,8 @@ private:
     // Keeps every message and answers it with its first button.
     class KeptMessages final : public MessageBox {
     public:
-        MessageResult Show(const std::string& text, const std::string& caption, MessageButtons buttons) override;
+        MessageResult Show(const std::string& text, const std::string& caption,
+                           MessageButtons buttons) override;
         std::vector<std::string> shown;
     };
     // Starts no program.
