@@ -17,10 +17,10 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "view/link_following.h"
-#include "doc/picture_loader.h"
 #include "platform/headless/draw_record.h"
 #include "platform/headless/headless_device_context.h"
 #include "platform/headless/headless_form_controls.h"
+#include "platform/headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
@@ -85,9 +85,6 @@ int RunLayout(int argc, char** argv) {
     AppSettings settings;
     LoadToolSettings(settings);
 
-    DocumentContent document;
-    ParseDocument(document, bytes.data(), bytes.size());
-
     HeadlessOptions options;
     options.width = viewOptions.width;
     options.height = viewOptions.height;
@@ -98,28 +95,18 @@ int RunLayout(int argc, char** argv) {
     if (!dc) dc = std::make_unique<HeadlessDeviceContext>(options);
     dc->SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
+    // The page opened as the program opens it, on the headless platform: the
+    // controls are made on the in-memory host (which outlives the view,
+    // whose controls it holds).
+    HeadlessFormControls host;
+    HeadlessPageViewFactory views(*dc, &host, viewOptions.width, viewOptions.height);
+    HeadlessProgram program(settings, views);
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
-    SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
-    history.count = 1;
-
-    // The pictures and controls as the document's open makes them: local
-    // pictures loaded, then the controls made on the in-memory host (which
-    // outlives the view, whose controls it holds).
-    LoadLocalPictures(document, "file://" + absolute);
-    HeadlessFormControls host;
-    host.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
-
-    CQuilletView view(settings, history, ui, services);
-    view.document = &document;
-    document.view = &view;
-    view.OnCreate(*dc);
-    view.AttachControls(&host);
+    if (!program.Open("file://" + absolute, absolute)) return ToolReadError(path, "Input/output error");
+    CQuilletView& view = *program.View();
+    DocumentContent& document = *view.document;
     view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
-    view.OnCreateFormControls();
     view.layout.scrollY = viewOptions.scroll;
     if (fragment) {
         // Where following "#NAME" puts the page: a full pass at the top

@@ -11,7 +11,7 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "doc/picture_loader.h"
+#include "platform/headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
@@ -41,32 +41,17 @@ int RunPrint(int argc, char** argv) {
     AppSettings settings;
     LoadToolSettings(settings);
 
-    ShownPage shown;
-    shown.SetUrl(FileUrlForPath(path));
-    DocumentContent document;
-    ParseDocument(document, bytes.data(), bytes.size());
-    LoadLocalPictures(document, shown.Url());
-
-    // The screen the page was laid out on before it is printed.
+    // The screen the page was laid out on before it is printed; the page is
+    // opened on it as the program opens it, without form controls.
     HeadlessOptions options;
     ScreenMeasuringContext screen(options);
-    const TextEncoding encoding = PageEncoding(bytes.data(), bytes.size());
-    screen.SetTextEncoding(encoding);
-
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
+    screen.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
+    HeadlessPageViewFactory views(screen, nullptr, options.width, options.height);
+    HeadlessProgram program(settings, views);
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
-    SetHistoryEntry(history, 0, absolute, document.title, shown.Url());
-    history.count = 1;
-
-    CQuilletView view(settings, history, ui, services);
-    view.document = &document;
-    view.shownPage = &shown;
-    view.textEncoding = encoding;
-    document.view = &view;
-    view.OnCreate(screen);
+    if (!program.Open(FileUrlForPath(path), absolute)) return ToolReadError(path, "Input/output error");
+    CQuilletView& view = *program.View();
     view.layout.layoutRect = ViewRect{0, 0, options.width, options.height};
     view.layout.relayoutPending = 1;
     view.OnPaint(screen, nullptr);

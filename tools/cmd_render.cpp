@@ -11,7 +11,7 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "view/link_following.h"
-#include "doc/picture_loader.h"
+#include "platform/headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
@@ -59,36 +59,22 @@ int RunRender(int argc, char** argv) {
     AppSettings settings;
     LoadToolSettings(settings);
 
-    DocumentContent document;
-    ParseDocument(document, bytes.data(), bytes.size());
-
     EnsureQtApplication();
     OffscreenCanvas canvas(viewOptions.width, viewOptions.height, MakeRgb(192, 192, 192));
     DeviceContext& dc = canvas.Context();
     dc.SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
 
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
+    // The page opened as the program opens it, with real Qt controls on an
+    // offscreen view widget, which outlives the view that holds them.
+    OffscreenFormControls controls(viewOptions.width, viewOptions.height);
+    HeadlessPageViewFactory views(dc, &controls.Host(), viewOptions.width, viewOptions.height);
+    HeadlessProgram program(settings, views);
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
-    SetHistoryEntry(history, 0, absolute, document.title, "file://" + absolute);
-    history.count = 1;
-
-    // The pictures and controls as the document's open makes them: local
-    // pictures loaded, then real Qt controls on an offscreen view widget,
-    // which outlives the view that holds them.
-    LoadLocalPictures(document, "file://" + absolute);
-    OffscreenFormControls controls(viewOptions.width, viewOptions.height);
-    controls.Host().SetTextEncoding(PageEncoding(bytes.data(), bytes.size()));
-
-    CQuilletView view(settings, history, ui, services);
-    view.document = &document;
-    document.view = &view;
-    view.OnCreate(dc);
-    view.AttachControls(&controls.Host());
+    if (!program.Open("file://" + absolute, absolute)) return ToolReadError(path, "Input/output error");
+    CQuilletView& view = *program.View();
+    DocumentContent& document = *view.document;
     view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
-    view.OnCreateFormControls();
     view.layout.scrollY = viewOptions.scroll;
     if (fragment) {
         // Where following "#NAME" puts the page: a full pass at the top,

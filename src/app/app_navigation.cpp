@@ -32,7 +32,8 @@ void AppNavigation::CloseDocument(CQuilletDoc* document) {
 }
 
 PageViewInterface* AppNavigation::ViewOf(CQuilletDoc* document) {
-    CQuilletView* view = document ? document->View() : nullptr;
+    DocumentTemplate* documents = m_app.Documents();
+    CQuilletView* view = documents ? documents->ViewOf(document) : nullptr;
     if (!view) return nullptr;
     m_viewAdapter = std::make_unique<QuilletViewAdapter>(*view);
     return m_viewAdapter.get();

@@ -90,7 +90,10 @@ CQuilletDoc* QuilletDocumentTemplate::OpenDocument(const std::string& path) {
     document->SetFormControls(&view->formControls);
     // Before every full layout the caption becomes the page's URL.
     view->beforeFullPass = [document, shown = &m_shown] { document->SetTitle(shown->Url()); };
-    if (page->frame->Host()) page->host = m_views.CreatePageView(*page->frame->Host(), *view);
+    if (page->frame->Host())
+        page->host = m_views.CreatePageView(*page->frame->Host(), *view);
+    else if (!window)
+        page->host = m_views.CreateFramelessPageView(*view);
     if (page->host) {
         view->window = &page->host->Window();
         view->AttachControls(page->host->Controls());

@@ -11,7 +11,8 @@
 // posted picture pass), and the history record.
 //
 // The view's platform window comes from a PageViewFactory
-// (app/page_view_factory.h).
+// (app/page_view_factory.h): for a page window frame, or, in a program
+// without a main window (the tools and tests), without one.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,9 @@ public:
     virtual CQuilletDoc* OpenDocument(const std::string& path) = 0;
     // Closes every page without asking (the program is ending).
     virtual void CloseAllDocuments() = 0;
+    // The view of an open page's document; null when document is not open
+    // (or null).
+    virtual CQuilletView* ViewOf(const CQuilletDoc* document) const = 0;
 };
 
 class QuilletDocumentTemplate final : public DocumentTemplate {
@@ -77,8 +81,7 @@ public:
 
     // The open pages' documents, oldest first (one, or none, between opens).
     std::vector<CQuilletDoc*> Documents() const;
-    // The view of an open document, or null.
-    CQuilletView* ViewOf(const CQuilletDoc* document) const;
+    CQuilletView* ViewOf(const CQuilletDoc* document) const override;
 
 private:
     struct Page;

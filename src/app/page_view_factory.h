@@ -2,6 +2,7 @@
 // document template: PageViewHost is one page's window with its controls
 // host and a context to make the view's fonts on; PageViewFactory makes
 // one for a page window frame and a view (the Qt layer gives the program's),
+// or for a view of a program without a main window (the headless layer's),
 // and the context a page without a platform window makes its fonts on.
 #pragma once
 
@@ -32,6 +33,13 @@ public:
     // its events (paint, resize, keys, pointer, wheel, scroll bars,
     // activation, posted commands) to view. Null when it cannot be made.
     virtual std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, CQuilletView& view) = 0;
+    // The view window of a page in a program without a main window (no page
+    // window frame could be asked for), as the headless program of the tools
+    // and tests gives it. Null (the default): the page gets no view window.
+    virtual std::unique_ptr<PageViewHost> CreateFramelessPageView(CQuilletView& view) {
+        static_cast<void>(view);
+        return nullptr;
+    }
     // The context of a page that got no view window (its page window or the
     // view window could not be made): the page is laid out on nothing.
     virtual DeviceContext& WindowlessScreen() = 0;

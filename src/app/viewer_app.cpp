@@ -103,7 +103,7 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     m_links = std::make_unique<LinkServices>(
         LinkServices{m_settings, m_navigation, m_launcher, m_sound ? *m_sound : SilentSound(), m_messages});
     m_viewServices.links = m_links.get();
-    if (m_liveReload) SetLiveReload(m_liveReload.get());
+    m_viewServices.liveReload = m_liveReload.get();
     m_viewServices.dialogs = m_dialogs;
     m_viewServices.fonts = m_fonts;
 
@@ -127,7 +127,7 @@ void CViewerApp::ExitInstance() {
     m_viewServices.dialogs = nullptr;
     m_viewServices.fonts = nullptr;
     m_links.reset();
-    if (m_liveReload && CurrentLiveReload() == m_liveReload.get()) SetLiveReload(nullptr);
+    m_viewServices.liveReload = nullptr;
 }
 
 CQuilletDoc* CViewerApp::OpenPath(const std::string& path) {
@@ -257,7 +257,7 @@ void CViewerApp::FindInPages() {
 void CViewerApp::ToggleMapRegions() {
     m_viewServices.options.showMapRegions = !m_viewServices.options.showMapRegions;
     CQuilletDoc* const document = m_navigation.Shown().document;
-    CQuilletView* view = document ? document->content.view : nullptr;
+    CQuilletView* view = m_documents ? m_documents->ViewOf(document) : nullptr;
     if (view && view->window) view->window->InvalidateAll(true);
 }
 

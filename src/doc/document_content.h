@@ -69,7 +69,11 @@ struct DocumentContent {
     // tag), ascending. The blank rule of the layout and of Save as ASCII
     // counts it as white space between the runs around it.
     std::vector<std::uint32_t> whiteAfter;
-    CQuilletView* view = nullptr;  // the view showing this document, set by the view
+    // The view showing this document, set by the view when it is made and
+    // cleared when it goes. Only live reload reads it, to find the new view
+    // of the page it reloaded; the program finds a page's view through the
+    // document template (DocumentTemplate::ViewOf).
+    CQuilletView* view = nullptr;
 
     // Parse-time state beside ParseState: the records made by the latest
     // select and textarea start tags (null when that tag made none).

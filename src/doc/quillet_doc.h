@@ -87,7 +87,6 @@ public:
     void SetCaption(std::function<void(const std::string&)> caption) { m_caption = std::move(caption); }
     // The view; set by the template.
     void SetView(CQuilletView* view) { content.view = view; }
-    CQuilletView* View() const { return content.view; }
     // The page's run-time form controls, which Save as HTML writes the values
     // of; set by the template (null: none).
     void SetFormControls(FormControlSet* controls) { m_controls = controls; }

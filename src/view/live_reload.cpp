@@ -21,8 +21,6 @@
 
 namespace {
 
-LiveReload* g_liveReload = nullptr;
-
 void AddOnce(std::vector<std::string>& files, std::string path) {
     if (path.empty()) return;
     if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(std::move(path));
@@ -86,7 +84,6 @@ LiveReload::LiveReload(FileWatcher& watcher) : m_watcher(watcher) {
 
 LiveReload::~LiveReload() {
     m_watcher.SetChangeHandler({});
-    if (g_liveReload == this) g_liveReload = nullptr;
 }
 
 // Documented in live_reload.h
@@ -199,5 +196,3 @@ void LiveReload::Reload() {
 }
 
 // Documented in live_reload.h
-void SetLiveReload(LiveReload* reload) { g_liveReload = reload; }
-LiveReload* CurrentLiveReload() { return g_liveReload; }

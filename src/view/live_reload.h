@@ -13,8 +13,9 @@
 // The option (Options > Reload When Files Change) is on at start and kept in
 // memory for the run only: it is no setting of the settings file.
 //
-// The page views tell the one LiveReload of the program (SetLiveReload)
-// when a page has been shown (its picture pass ended) and when it goes.
+// The application owns the one LiveReload of the program and gives it to
+// the page views with their services (ViewServices::liveReload); they tell
+// it when a page has been shown (its picture pass ended) and when it goes.
 #pragma once
 
 #include <cstdint>
@@ -90,7 +91,3 @@ private:
     std::string m_reloadedPath;
 };
 
-// The program's LiveReload; null when there is none (then views tell
-// nobody).
-void SetLiveReload(LiveReload* reload);
-LiveReload* CurrentLiveReload();

@@ -81,7 +81,7 @@ void CQuilletView::OnCreate(DeviceContext& screen) {
 
 // Documented in quillet_view.h
 void CQuilletView::OnDestroy() {
-    if (LiveReload* reload = CurrentLiveReload()) reload->PageGone(*this);
+    if (LiveReload* reload = services.liveReload) reload->PageGone(*this);
     // The controls first: they were made with the fonts below.
     DestroyFormControls(formControls);
     layout.savedFont = nullptr;
@@ -581,5 +581,5 @@ void CQuilletView::DrawAfterPass(DeviceContext& dc) {
 
 // Documented in quillet_view.h
 void CQuilletView::NotifyPageShown() {
-    if (LiveReload* reload = CurrentLiveReload()) reload->PageShown(*this);
+    if (LiveReload* reload = services.liveReload) reload->PageShown(*this);
 }

@@ -1,7 +1,7 @@
 // What the program gives every page view when it makes it, besides the page,
 // the settings and the history: the services that the view's pointer
 // handlers and commands reach (link following, the dialogs, the font
-// dialog), the pointer shown over links, and the View and Options switches
+// dialog), live reload, the pointer shown over links, and the View and Options switches
 // that apply to every open page. The application owns the one record and
 // fills it at start-up; a view reads it when an event or command comes, so a
 // view made before start-up ends (the first page) sees what start-up set
@@ -12,6 +12,7 @@
 
 class AppDialogs;
 class FontChooser;
+class LiveReload;
 struct LinkServices;
 
 // The switches of the page views, kept for the run (no setting of the
@@ -31,6 +32,10 @@ struct ViewServices {
     // The dialogs and the font dialog of the view's commands; null until set.
     AppDialogs* dialogs = nullptr;
     FontChooser* fonts = nullptr;
+    // Live reload of the page shown, which the view tells when its page has
+    // been shown (its picture pass ended) and when it goes; null (nobody is
+    // told) without a file watcher, and before start-up and after its end.
+    LiveReload* liveReload = nullptr;
     // The pointer shown over links.
     ViewCursor linkCursor = ViewCursor::Arrow;
     PageViewOptions options;

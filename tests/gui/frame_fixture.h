@@ -79,6 +79,8 @@ public:
     CQuilletDoc* OpenDocument(const std::string& path) override { return OpenPage(shown.Url(), path); }
     ShownPage& Shown() override { return shown; }
     void CloseAllDocuments() override { ++closeAllCount; }
+    // Its documents are tokens: none has a view.
+    CQuilletView* ViewOf(const CQuilletDoc*) const override { return nullptr; }
 
     ShownPage shown;
     std::set<std::string> openable;

@@ -1,34 +1,56 @@
-// A page laid out with the headless device context: parses HTML into a
-// document, gives it a view with the default settings at 96 pixels per inch
-// (normal text: font height -12, cell 15, every byte 6 wide, lines 18 high)
-// shown at zoomPercent, and runs full and repaint passes on it, returning
-// what they drew.
+// A page laid out with the headless device context: opens HTML as the
+// program opens a page, its view with the default settings at 96 pixels per
+// inch (normal text: font height -12, cell 15, every byte 6 wide, lines 18
+// high) shown at zoomPercent, and runs full and repaint passes on it,
+// returning what they drew.
 #pragma once
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "platform/headless/headless_device_context.h"
+#include "platform/headless/headless_program.h"
+#include "view/zoom.h"
 #include "view/nav_history.h"
 #include "view/quillet_view.h"
 
 class LayoutHarness {
 public:
+    // The page is written to a file of its own and opened as the program
+    // opens it (the document template with the headless page views, no form
+    // controls host), as file:///page.htm; its history entry keeps that name.
+    // A zoom other than 100 is set as the zoom commands set it.
     explicit LayoutHarness(const std::string& html, int width = 800, int height = 600,
-                           int16_t zoomPercent = 100) {
+                           int16_t zoomPercent = 100)
+        : m_views(m_dc, nullptr, width, height), m_program(m_settings, m_views) {
         SetDefaultSettings(m_settings, "/nonexistent");
-        ParseDocument(m_document, html.data(), html.size());
-        SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
-        m_history.count = 1;
-        m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
-        m_view->document = &m_document;
-        m_view->layout.zoomPercent = zoomPercent;
-        m_view->OnCreate(m_dc);
-        m_view->layout.layoutRect = ViewRect{0, 0, width, height};
+        char folder[] = "/tmp/pellix-layout-XXXXXX";
+        if (mkdtemp(folder)) m_folder = folder;
+        const std::string path = m_folder + "/page.htm";
+        std::ofstream(path, std::ios::binary) << html;
+        m_program.Open("file:///page.htm", path);
+        SetHistoryEntry(History(), 0, "/page.htm", "page", "file:///page.htm");
+        History().count = 1;
+        m_view = m_program.View();
+        if (m_view) {
+            m_view->layout.layoutRect = ViewRect{0, 0, width, height};
+            if (zoomPercent != m_view->layout.zoomPercent) SetViewZoom(*m_view, zoomPercent);
+        }
     }
+    ~LayoutHarness() {
+        std::error_code ec;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ec);
+    }
+    LayoutHarness(const LayoutHarness&) = delete;
+    LayoutHarness& operator=(const LayoutHarness&) = delete;
 
     // A full pass at the scroll position, as the paint after a change draws it.
     const std::vector<DrawRecord>& Full(int scrollY = 0, int scrollX = 0) {
@@ -51,18 +73,17 @@ public:
     }
 
     CQuilletView& View() { return *m_view; }
-    DocumentContent& Document() { return m_document; }
-    NavHistory& History() { return m_history; }
+    DocumentContent& Document() { return *m_view->document; }
+    NavHistory& History() { return m_program.App().navHistory; }
     HeadlessDeviceContext& Context() { return m_dc; }
 
 private:
     AppSettings m_settings;
-    NavHistory m_history;
-    UiState m_ui;
-    ViewServices m_services;
-    DocumentContent m_document;
     HeadlessDeviceContext m_dc;
-    std::unique_ptr<CQuilletView> m_view;
+    HeadlessPageViewFactory m_views;
+    HeadlessProgram m_program;
+    std::string m_folder;
+    CQuilletView* m_view = nullptr;
 };
 
 // "x,y:text" for a text record, "line x,y-x2,y2 black|white" for a line.

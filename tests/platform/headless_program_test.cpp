@@ -1,0 +1,91 @@
+// The headless program opens a page through the program's document template:
+// the page gets the factory's view window, context and controls host, the
+// form controls are made on that host, the open is recorded in the history,
+// and a file that cannot be read leaves the page shown before, with the
+// program's message.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/settings.h"
+#include "doc/quillet_doc.h"
+#include "platform/headless/headless_device_context.h"
+#include "platform/headless/headless_form_controls.h"
+#include "platform/headless/headless_program.h"
+#include "view/nav_history.h"
+#include "view/quillet_view.h"
+
+namespace {
+
+class HeadlessProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetDefaultSettings(settings, "/nonexistent");
+        char folder[] = "/tmp/pellix-program-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    std::string Write(const std::string& name, const std::string& html) {
+        const std::string path = m_folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << html;
+        return path;
+    }
+
+    AppSettings settings;
+    HeadlessDeviceContext screen;
+    HeadlessFormControls controls;
+    HeadlessPageViewFactory views{screen, &controls, 640, 480};
+    std::string m_folder;
+};
+
+TEST_F(HeadlessProgramTest, OpensThePageAsTheProgramDoes) {
+    const std::string path = Write(
+        "form.htm",
+        "<title>T</title><form action=x><input name=a size=10><select name=s><option>x</select></form>");
+    HeadlessProgram program(settings, views);
+    CQuilletDoc* document = program.Open("file://" + path, path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(program.Document(), document);
+    CQuilletView* view = program.View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->document, &document->content);
+    ASSERT_NE(view->window, nullptr);
+    EXPECT_EQ(view->window->ClientRect().right, 640);
+    EXPECT_EQ(view->formControls.Host(), &controls);
+    // The controls are made on the factory's host; a pass places them.
+    view->layout.layoutRect = view->window->ClientRect();
+    view->layout.relayoutPending = 1;
+    view->OnPaint(screen, nullptr);
+    EXPECT_EQ(controls.Windows().All().size(), 2u);
+    EXPECT_EQ(program.Pages().Shown().Url(), "file://" + path);
+    const NavHistory& history = program.App().navHistory;
+    ASSERT_EQ(history.count, 1);
+    EXPECT_EQ(std::string(history.paths[0]), path);
+    EXPECT_EQ(std::string(history.urls[0]), "file://" + path);
+    EXPECT_TRUE(program.Messages().empty());
+}
+
+TEST_F(HeadlessProgramTest, AFileThatCannotBeReadLeavesThePageBefore) {
+    const std::string path = Write("a.htm", "a");
+    HeadlessProgram program(settings, views);
+    CQuilletDoc* first = program.Open("file://" + path, path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(program.Open("file://" + m_folder + "/missing.htm", m_folder + "/missing.htm"), nullptr);
+    // The page before stays shown; the URL asked for stays (OpenPage's rule).
+    EXPECT_EQ(program.Document(), first);
+    EXPECT_EQ(program.Pages().Shown().Url(), "file://" + m_folder + "/missing.htm");
+    ASSERT_EQ(program.Messages().size(), 1u);
+    EXPECT_EQ(program.Messages()[0],
+              OpenFailedMessage(m_folder + "/missing.htm", "No such file or directory"));
+    EXPECT_EQ(program.App().navHistory.count, 1);
+}
+
+}  // namespace
