@@ -598,6 +598,21 @@ TEST_F(PageViewTest, TheHorizontalBarShowsOnlyForAPageWiderThanTheWindow) {
     EXPECT_TRUE(Widget()->HorizontalBar()->isVisible());
 }
 
+// The start page comes up with the horizontal bar it ends with: a page that
+// fits the window is laid out and painted in full once, with no bar to take
+// down and no second pass for the taller client.
+TEST_F(PageViewTest, AStartPageThatFitsIsPaintedInFullOnceWithoutAHorizontalBar) {
+    WriteFile(m_dir / "homepage.htm", "<h1>Title</h1><p>Short text that wraps as it must.\n");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(View(), nullptr);
+    ASSERT_NE(Widget(), nullptr);
+    EXPECT_LE(View()->layout.pageWidth, View()->layout.layoutRect.right);
+    EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
+    EXPECT_EQ(Widget()->Client()->FullPaintCount(), 1);
+    // The client has the whole height the bar would have taken.
+    EXPECT_EQ(Widget()->Client()->height(), Widget()->height());
+}
+
 TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
     CQuilletView& view = *View();
     Widget()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);

@@ -389,6 +389,11 @@ QtPageView::QtPageView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_client, 0, 0);
     layout->addWidget(m_vertical, 0, 1);
     layout->addWidget(m_horizontal, 1, 0);
+    // The horizontal bar is hidden until a layout finds the page wider than
+    // the window (most pages are not): shown at first, it would be hidden by
+    // the first layout, whose paint would then be thrown away for a second
+    // layout and paint of the taller client.
+    m_horizontal->hide();
 
     m_findBar = new QWidget(this);
     auto* findRow = new QHBoxLayout(m_findBar);
