@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -337,6 +338,10 @@ bool QtPageClient::focusNextPrevChild(bool next) {
     if (m_view) return false;  // the key goes to keyPressEvent
     return QWidget::focusNextPrevChild(next);
 }
+
+void QtPageClient::focusInEvent(QFocusEvent* event) { event->accept(); }
+
+void QtPageClient::focusOutEvent(QFocusEvent* event) { event->accept(); }
 
 void QtPageClient::contextMenuEvent(QContextMenuEvent* event) {
     if (!m_view) return;
