@@ -598,6 +598,51 @@ TEST_F(PageViewTest, TheHorizontalBarShowsOnlyForAPageWiderThanTheWindow) {
     EXPECT_TRUE(Widget()->HorizontalBar()->isVisible());
 }
 
+// The start page comes up with the horizontal bar it ends with: a page that
+// fits the window is laid out and painted in full once, with no bar to take
+// down and no second pass for the taller client.
+TEST_F(PageViewTest, AStartPageThatFitsIsPaintedInFullOnceWithoutAHorizontalBar) {
+    WriteFile(m_dir / "homepage.htm", "<h1>Title</h1><p>Short text that wraps as it must.\n");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(View(), nullptr);
+    ASSERT_NE(Widget(), nullptr);
+    EXPECT_LE(View()->layout.pageWidth, View()->layout.layoutRect.right);
+    EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
+    EXPECT_EQ(Widget()->Client()->FullPaintCount(), 1);
+    // The client has the whole height the bar would have taken.
+    EXPECT_EQ(Widget()->Client()->height(), Widget()->height());
+}
+
+// The page does not look different with or without the keyboard focus:
+// the focus leaving the page and coming back repaints nothing of it.
+TEST_F(PageViewTest, TheFocusLeavingAndComingBackRepaintsNothingOfThePage) {
+    WriteFile(m_dir / "homepage.htm", "<h1>Title</h1><p>Text and <a href=\"x.htm\">a link</a>.\n");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Widget(), nullptr);
+    QWidget* client = Widget()->Client();
+    Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    client->setFocus(Qt::OtherFocusReason);
+    Settle();
+    ASSERT_TRUE(client->hasFocus());
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    client->installEventFilter(&counter);
+    client->clearFocus();
+    Settle();
+    EXPECT_FALSE(client->hasFocus());
+    client->setFocus(Qt::OtherFocusReason);
+    Settle();
+    EXPECT_TRUE(client->hasFocus());
+    client->removeEventFilter(&counter);
+    EXPECT_EQ(counter.paints, 0);
+}
+
 TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
     CQuilletView& view = *View();
     Widget()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);

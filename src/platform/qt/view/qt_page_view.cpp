@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -338,6 +339,10 @@ bool QtPageClient::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
+void QtPageClient::focusInEvent(QFocusEvent* event) { event->accept(); }
+
+void QtPageClient::focusOutEvent(QFocusEvent* event) { event->accept(); }
+
 void QtPageClient::contextMenuEvent(QContextMenuEvent* event) {
     if (!m_view) return;
     event->accept();
@@ -389,6 +394,11 @@ QtPageView::QtPageView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_client, 0, 0);
     layout->addWidget(m_vertical, 0, 1);
     layout->addWidget(m_horizontal, 1, 0);
+    // The horizontal bar is hidden until a layout finds the page wider than
+    // the window (most pages are not): shown at first, it would be hidden by
+    // the first layout, whose paint would then be thrown away for a second
+    // layout and paint of the taller client.
+    m_horizontal->hide();
 
     m_findBar = new QWidget(this);
     auto* findRow = new QHBoxLayout(m_findBar);

@@ -81,6 +81,12 @@ protected:
     // Tab and Shift+Tab belong to the page (its focus ring), not to Qt's
     // focus chain.
     bool focusNextPrevChild(bool next) override;
+    // Keyboard focus coming or going changes no pixel of the page (the view
+    // draws its own focus ring when it is activated): unlike QWidget's, these
+    // do not repaint the whole client, which at start-up would draw the page
+    // a second time when the window is activated.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Counts a press as the first, second or third of quick clicks on one
