@@ -90,14 +90,23 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t 
     int error = 0;
     bool ok = true;
     try {
-        // The size is where the read starts; a file that grew meanwhile is
-        // read on, up to the limit (one byte past it tells it is larger).
+        // The buffer is sized from the file's size, so that the common case
+        // (the file is as large as it says) holds exactly its bytes. A file
+        // that grew meanwhile is read on, up to the limit (one byte past it
+        // tells it is larger); only then does the buffer grow past the size.
         ok = ReadSome(fd, bytes, std::size_t(st.st_size), error);
         while (ok && bytes.size() <= limit) {
-            std::size_t before = bytes.size();
-            std::uint64_t room = limit + 1 - before;
-            ok = ReadSome(fd, bytes, std::size_t(room < 65536 ? room : 65536), error);
-            if (bytes.size() == before) break;
+            char chunk[16384];
+            std::uint64_t room = limit + 1 - bytes.size();
+            ssize_t n = ::read(fd, chunk, std::size_t(room < sizeof chunk ? room : sizeof chunk));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            bytes.append(chunk, std::size_t(n));
         }
     } catch (const std::bad_alloc&) {
         ::close(fd);

@@ -1,5 +1,50 @@
 #include "render/layout_memo.h"
 
+#include <bit>
+
+// Documented in layout_memo.h
+void CarriedStates::push_back(const CarriedState& state) {
+    const std::size_t bit = m_size & 63;
+    if (bit == 0) {
+        m_starts.push_back(0);
+        m_before.push_back(uint32_t(m_stored));
+    }
+    // The last entry kept is the state of the element before this one.
+    const std::size_t last = m_stored - 1;
+    if (m_stored == 0 || !(state == m_blocks[last >> kBlockShift][last & (kBlockSize - 1)])) {
+        if ((m_stored >> kBlockShift) == m_blocks.size()) m_blocks.push_back(std::make_unique<CarriedState[]>(kBlockSize));
+        m_blocks[m_stored >> kBlockShift][m_stored & (kBlockSize - 1)] = state;
+        ++m_stored;
+        m_starts.back() |= uint64_t(1) << bit;
+    }
+    ++m_size;
+}
+
+// Documented in layout_memo.h
+const CarriedState& CarriedStates::operator[](std::size_t ordinal) const {
+    // The marks of the word up to and including ordinal's bit; element 0
+    // always starts an entry, so the count is at least one.
+    const std::size_t word = ordinal >> 6;
+    const uint64_t marks = m_starts[word] & (~uint64_t(0) >> (63 - (ordinal & 63)));
+    const std::size_t entry = m_before[word] + std::size_t(std::popcount(marks)) - 1;
+    return m_blocks[entry >> kBlockShift][entry & (kBlockSize - 1)];
+}
+
+// Documented in layout_memo.h
+void CarriedStates::clear() {
+    std::vector<std::unique_ptr<CarriedState[]>>().swap(m_blocks);
+    std::vector<uint64_t>().swap(m_starts);
+    std::vector<uint32_t>().swap(m_before);
+    m_size = 0;
+    m_stored = 0;
+}
+
+// Documented in layout_memo.h
+std::size_t CarriedStates::BytesHeld() const {
+    return m_blocks.size() * kBlockSize * sizeof(CarriedState) + m_blocks.capacity() * sizeof(m_blocks[0]) +
+           m_starts.capacity() * sizeof(uint64_t) + m_before.capacity() * sizeof(uint32_t);
+}
+
 // Documented in layout_memo.h
 void LayoutMemo::Reset(const HtmlElement* listHead) {
     head = listHead;
@@ -34,12 +79,12 @@ CarriedState CaptureCarried(const LayoutPass& pass) {
     state.lineExtent = pass.lineExtent;
     state.markedLevel = pass.list.markedLevel;
     state.markedCount = pass.list.markedCount;
-    state.whiteSeen = uint8_t(pass.whiteSeen != 0);
-    state.cellStart = uint8_t(pass.cellStart != 0);
+    state.whiteSeen = pass.whiteSeen != 0;
+    state.cellStart = pass.cellStart != 0;
     state.joinX = pass.joinX;
     state.joinLineTop = pass.joinLineTop;
-    state.markerDone = uint8_t(pass.list.markerDone != 0);
-    state.linkStartPending = uint8_t(pass.linkStartPending != 0);
+    state.markerDone = pass.list.markerDone != 0;
+    state.linkStartPending = pass.linkStartPending != 0;
     return state;
 }
 

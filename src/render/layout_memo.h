@@ -20,7 +20,9 @@
 // was not made for (or a memo of another length) walks from the top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "doc/html_element.h"
@@ -32,17 +34,54 @@
 inline constexpr uint32_t kSnapshotInterval = 64;
 
 // The state only text runs change, as the full pass had it when it reached
-// an element.
+// an element. The four flags are single bits, so that an entry takes 16 bytes.
 struct CarriedState {
+    int32_t joinX = INT32_MIN;
+    int32_t joinLineTop = INT32_MIN;
     int16_t lineExtent = 0;
     int16_t markedLevel = 0;
     int16_t markedCount = 0;
-    uint8_t whiteSeen = 0;
-    uint8_t cellStart = 0;
-    int32_t joinX = INT32_MIN;
-    int32_t joinLineTop = INT32_MIN;
-    uint8_t markerDone = 0;
-    uint8_t linkStartPending = 0;
+    uint8_t whiteSeen : 1 = 0;
+    uint8_t cellStart : 1 = 0;
+    uint8_t markerDone : 1 = 0;
+    uint8_t linkStartPending : 1 = 0;
+
+    bool operator==(const CarriedState&) const = default;
+};
+static_assert(sizeof(CarriedState) == 16);
+
+// The carried state of every element a full pass reached, in list order. A
+// big page has a million elements or more, and most of them leave the state
+// as the element before them found it (tags change it rarely; a text run
+// does). So only the entries that differ from the one before are kept, with
+// one bit per element marking where a new entry starts; a lookup counts the
+// marks up to the element, from a running count kept per 64 elements. The
+// entries sit in blocks of a fixed size: filling the store never copies it
+// and never holds more than one block beyond what it uses.
+class CarriedStates {
+public:
+    // Adds the state of the next element.
+    void push_back(const CarriedState& state);
+    // The number of elements added since the last clear.
+    std::size_t size() const { return m_size; }
+    // The state of the element at ordinal (below size()).
+    const CarriedState& operator[](std::size_t ordinal) const;
+    // Empties the store and frees its memory.
+    void clear();
+
+    // How many entries are kept (at most size()), and the bytes held, for
+    // measurements.
+    std::size_t StoredCount() const { return m_stored; }
+    std::size_t BytesHeld() const;
+
+private:
+    static constexpr std::size_t kBlockShift = 12;  // 4096 entries (64 KB) per block
+    static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockShift;
+    std::vector<std::unique_ptr<CarriedState[]>> m_blocks;
+    std::vector<uint64_t> m_starts;   // bit i of word w: element 64w + i starts a new entry
+    std::vector<uint32_t> m_before;   // entries started before word w's elements
+    std::size_t m_size = 0;
+    std::size_t m_stored = 0;
 };
 
 // The tag state before an element.
@@ -69,7 +108,7 @@ struct LayoutSnapshot {
 struct LayoutMemo {
     const HtmlElement* head = nullptr;  // the list the memo was made for
     bool complete = false;              // a full pass filled it to the end of the list
-    std::vector<CarriedState> carried;  // one per element, in list order
+    CarriedStates carried;              // one per element, in list order
     std::vector<LayoutSnapshot> snapshots;
 
     // The page's link boxes in list order, gathered by the first scroll

@@ -75,6 +75,36 @@ TEST_F(RegularFileTest, RefusesAFileLargerThanTheLimit) {
     EXPECT_EQ(bytes.size(), 1001u);
 }
 
+// The buffer holds the file's bytes and not twice as many: a page of 20 MB
+// must not cost 40 MB (60 MB while the buffer doubles) to read.
+TEST_F(RegularFileTest, TheBufferIsSizedFromTheFile) {
+    const std::size_t size = std::size_t(1) << 20;
+    WriteFile("page.htm", std::string(size, 'p'));
+    std::string bytes;
+    ASSERT_TRUE(ReadRegularFile(PathOf("page.htm"), bytes, kPageFileLimit));
+    EXPECT_EQ(bytes.size(), size);
+    EXPECT_LT(bytes.capacity(), size + size / 16);
+}
+
+// A file longer than its size says (a file that grew since the open; the
+// kernel's files, whose size is 0) is read to its end, and the limit still
+// holds past the size.
+TEST_F(RegularFileTest, AFileLongerThanItsSizeIsReadToTheEnd) {
+    const std::string path = "/proc/self/status";
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    std::string bytes;
+    ASSERT_TRUE(ReadRegularFile(path, bytes, kPageFileLimit));
+    EXPECT_EQ(bytes.rfind("Name:", 0), 0u);
+    EXPECT_NE(bytes.find("\nVmRSS:"), std::string::npos);
+    EXPECT_EQ(bytes.back(), '\n');
+    FileReadFailure failure;
+    EXPECT_FALSE(ReadRegularFile(path, bytes, 100, &failure));
+    EXPECT_EQ(failure.reason, "file too large");
+    EXPECT_TRUE(bytes.empty());
+}
+
 TEST_F(RegularFileTest, AnUnreadableFileGivesTheSystemsReason) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     WriteFile("secret", "x");
