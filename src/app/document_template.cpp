@@ -86,7 +86,6 @@ CQuilletDoc* QuilletDocumentTemplate::OpenDocument(const std::string& path) {
     view->mainFrame = mainFrame;
     view->shownPage = &m_shown;
     if (mainFrame) view->sharedPalette = &mainFrame->sharedPalette;
-    document->SetView(view);
     document->SetFormControls(&view->formControls);
     // Before every full layout the caption becomes the page's URL.
     view->beforeFullPass = [document, shown = &m_shown] { document->SetTitle(shown->Url()); };

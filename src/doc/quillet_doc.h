@@ -17,7 +17,6 @@
 #include "doc/document_content.h"
 #include "platform/text_encoding.h"
 
-class CQuilletView;
 class FormControlSet;
 class MessageBox;
 class SaveDialog;
@@ -85,8 +84,6 @@ public:
     // Where the title goes as the page window's caption (set by the template
     // with the page window; empty: nowhere).
     void SetCaption(std::function<void(const std::string&)> caption) { m_caption = std::move(caption); }
-    // The view; set by the template.
-    void SetView(CQuilletView* view) { content.view = view; }
     // The page's run-time form controls, which Save as HTML writes the values
     // of; set by the template (null: none).
     void SetFormControls(FormControlSet* controls) { m_controls = controls; }
