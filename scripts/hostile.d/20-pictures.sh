@@ -89,3 +89,9 @@ for page in text-chunks.htm scans8192.htm scans1024.htm trunc8192.htm trunc4096.
         run "pellix $page" env QT_QPA_PLATFORM=offscreen PELLIX_EXIT_AFTER_FIRST_PAINT=1 "$program" "$W/$page"
     fi
 done
+# What two of the pages show: the linked picture under every one of its
+# names (one file, decoded once), and not the wide picture (past the budget).
+shown() { (cd "$work" && prlimit --as="$limit_as" timeout -s KILL "$limit_s" "$tool" layout "$1" --fields images 2>/dev/null); }
+[ "$(shown "$W/hardlinks.htm" | grep -o ',4096,4096\]' | wc -l)" -eq 200 ] ||
+    fail "layout hardlinks.htm" "not every name of the file shows its picture"
+[ "$(shown "$W/wide.htm")" = '{"images":[[0,0,0,0]]}' ] || fail "layout wide.htm" "the picture past the budget is shown"

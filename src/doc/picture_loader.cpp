@@ -60,9 +60,9 @@ std::uint64_t AttemptCost(const PictureHeader& header) {
 
 // How loading a picture file went.
 struct LoadOutcome {
-    int loaded = 0;                 // the picture object holds the picture
-    std::uint64_t peakBytes = 0;    // the most the load held at once (PNG, JPEG)
-    bool overMemoryLimit = false;   // refused: it needs more than the room left
+    int loaded = 0;                // the picture object holds the picture
+    std::uint64_t peakBytes = 0;   // the most the load held at once (PNG, JPEG)
+    bool overMemoryLimit = false;  // refused: it needs more than the room left
 };
 
 // A PNG or JPEG file decoded into the BMP image the picture takes over,

@@ -137,12 +137,12 @@ struct PngSource {
 struct PngJob {
     PngSource source;
     PictureRgb background;
-    MemoryMeter meter;         // libpng's blocks and this code's
-    unsigned char* image;      // the BMP image being filled (counted, not headed)
+    MemoryMeter meter;       // libpng's blocks and this code's
+    unsigned char* image;    // the BMP image being filled (counted, not headed)
     std::size_t imageSize;
-    unsigned char* rows;       // all RGBA rows (interlaced pictures), or null
-    png_bytep* rowPointers;    // into rows
-    unsigned char* row;        // one RGBA row (pictures read row by row), or null
+    unsigned char* rows;     // all RGBA rows (interlaced pictures), or null
+    png_bytep* rowPointers;  // into rows
+    unsigned char* row;      // one RGBA row (pictures read row by row), or null
 };
 
 // The largest chunk the library reads (a longer one makes the file broken).
@@ -278,7 +278,7 @@ struct JpegJob {
     JpegErrorManager errors;
     jpeg_progress_mgr progress;  // counts the scans
     std::uint64_t memoryLimit;
-    std::uint64_t peakBytes;     // what the headers say the decode holds
+    std::uint64_t peakBytes;  // what the headers say the decode holds
     bool overMemoryLimit;
     unsigned char* image;
     std::size_t imageSize;
