@@ -17,6 +17,9 @@
 
 // Keep each run quick: pictures over 4 Mpx are valid but slow.
 inline constexpr uint64_t kFuzzDecodedPixels = uint64_t(4) << 20;
+// The memory limit each decode is given: room for a 4 Mpx picture and its
+// working memory, so that inputs also take the decoders' over-the-limit road.
+inline constexpr uint64_t kFuzzDecodeMemory = uint64_t(48) << 20;
 
 inline int FuzzPictureDecoder(const uint8_t* data, size_t size, DecodedBmpImage (*decode)(const uint8_t*, size_t)) {
     const PictureHeader header = ProbePictureBytes(std::string_view(reinterpret_cast<const char*>(data), size));

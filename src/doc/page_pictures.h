@@ -3,23 +3,25 @@
 //
 // A page may show the same file in any number of <IMG> tags; it is decoded
 // once and every picture record of the page holds the same DibFile (so its
-// device bitmap is made once too). A file is known by its path, its size and
+// device bitmap is made once too). A file is known by its device and inode
+// (so every name of it, hard link or symbolic, is the one file), its size and
 // its modification time: a file that changes on disk is another file, and is
 // loaded again when a picture is retried. Files that could not be loaded are
 // remembered the same way, so a page that repeats a broken or oversized
 // picture pays for the refusal once.
 //
-// The budget counts what the page's pictures hold decoded: each DIB and the
-// 32-bit device bitmap it is drawn from (width x height x 4 bytes, counted
-// at the load, before the first drawing makes it). A picture that would take
-// the page past the budget is refused; the page remembers that it happened,
-// so the picture pass can say why some pictures show their alt text.
+// The budget counts what the page's pictures cost: each DIB and the 32-bit
+// device bitmap it is drawn from (width x height x 4 bytes, counted at the
+// load, before the first drawing makes it), or the most the decode held at
+// once when that was more, and for a picture that did not decode the work
+// its header asked for. A picture that would take the page past the budget
+// is refused; the page remembers that it happened, so the picture pass can
+// say why some pictures show their alt text.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <tuple>
 
 class DibFile;
@@ -31,16 +33,18 @@ inline constexpr std::uint64_t kPagePictureBudget = std::uint64_t(1) << 30;
 inline constexpr const char kPagePictureBudgetText[] =
     "Some pictures were not shown: the page's pictures exceed 1024 MB.";
 
-// A picture file as it was when it was loaded.
+// A picture file as it was when it was loaded: the file (device and inode,
+// whatever name it was reached by) and its size and modification time.
 struct PictureFileKey {
-    std::string path;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
 
     bool operator<(const PictureFileKey& other) const {
-        return std::tie(path, size, modifiedSeconds, modifiedNanoseconds) <
-               std::tie(other.path, other.size, other.modifiedSeconds, other.modifiedNanoseconds);
+        return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds) <
+               std::tie(other.device, other.inode, other.size, other.modifiedSeconds, other.modifiedNanoseconds);
     }
 };
 
@@ -77,6 +81,8 @@ public:
 
     std::uint64_t Budget() const { return m_budget; }
     std::uint64_t Charged() const { return m_charged; }
+    // What is left of the budget.
+    std::uint64_t Room() const { return m_budget - m_charged; }
     // True once a picture of the page was refused because of the budget.
     bool OverBudget() const { return m_overBudget; }
     // The number of files remembered (loaded or refused).

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -46,16 +47,65 @@ PictureKind KindOfName(std::string_view text) {
     return PictureKind::None;
 }
 
-// A PNG or JPEG file decoded into the BMP image the picture takes over.
-int LoadDecodedPicture(DibFile& bitmap, const std::string& path, PictureKind kind) {
+// What trying to load a picture of that header asks of the budget before
+// its bytes are known: the device bitmap, and for a PNG or JPEG the 24-bit
+// DIB its decoder makes (for a GIF or BMP the DIB is counted once its size
+// is known). A picture that does not load costs this: the work was done.
+std::uint64_t AttemptCost(const PictureHeader& header) {
+    std::uint64_t dib = 0;
+    if (header.kind == PictureKind::Png || header.kind == PictureKind::Jpeg)
+        dib = 40 + ((std::uint64_t(header.width) * 3 + 3) & ~std::uint64_t(3)) * header.height;
+    return PictureCost(dib, header.width, header.height);
+}
+
+// How loading a picture file went.
+struct LoadOutcome {
+    int loaded = 0;                // the picture object holds the picture
+    std::uint64_t peakBytes = 0;   // the most the load held at once (PNG, JPEG)
+    bool overMemoryLimit = false;  // refused: it needs more than the room left
+};
+
+// A PNG or JPEG file decoded into the BMP image the picture takes over,
+// holding at most room bytes at once: the file's bytes, then the decoder's
+// (the result included), then the image and the DIB the picture object
+// copies out of it.
+LoadOutcome LoadDecodedPicture(DibFile& bitmap, const std::string& path, PictureKind kind, std::uint64_t room) {
+    LoadOutcome outcome;
     std::string bytes;
-    if (!ReadRegularFile(path, bytes, kPictureFileLimit)) return 0;
+    if (!ReadRegularFile(path, bytes, kPictureFileLimit)) return outcome;
+    const std::uint64_t fileBytes = bytes.size();
+    if (fileBytes > room) {
+        outcome.overMemoryLimit = true;
+        return outcome;
+    }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const DecodedBmpImage decoded =
-        kind == PictureKind::Png ? DecodePngToBmp(data, bytes.size()) : DecodeJpegToBmp(data, bytes.size());
+    const std::uint64_t limit = room - fileBytes;
+    const DecodedBmpImage decoded = kind == PictureKind::Png
+                                        ? DecodePngToBmp(data, bytes.size(), kPictureBackground, limit)
+                                        : DecodeJpegToBmp(data, bytes.size(), limit);
     bytes = std::string();
-    if (!decoded.image) return 0;
-    return bitmap.LoadFromMemoryImage(decoded.image, decoded.size);
+    outcome.peakBytes = fileBytes + decoded.peakBytes;
+    outcome.overMemoryLimit = decoded.overMemoryLimit;
+    if (!decoded.image) return outcome;
+    outcome.peakBytes = std::max(outcome.peakBytes, 2 * std::uint64_t(decoded.size));
+    outcome.loaded = bitmap.LoadFromMemoryImage(decoded.image, decoded.size);
+    return outcome;
+}
+
+// Loads the file at path, of the kind its name asks for, into bitmap.
+LoadOutcome LoadFileOfKind(DibFile& bitmap, const std::string& path, PictureKind kind, std::uint64_t room) {
+    LoadOutcome outcome;
+    if (kind == PictureKind::Gif) {
+        // RASTRON gives null when the file does not convert; the picture
+        // object frees the block it is given, whether it can use it or not.
+        void* converted = RASTRON(path.c_str());
+        if (converted != nullptr) outcome.loaded = bitmap.LoadFromMemoryImage(converted);
+    } else if (kind == PictureKind::Bmp) {
+        outcome.loaded = bitmap.LoadFromPath(path);
+    } else {
+        outcome = LoadDecodedPicture(bitmap, path, kind, room);
+    }
+    return outcome;
 }
 
 // Decodes the file at path (a regular file, known by key) for the page, or
@@ -74,38 +124,32 @@ PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, con
     PictureHeader header;
     if (!ProbePictureFile(path, header)) return PictureLoadResult::Failed;
     const PictureKind expected = KindOfName(path);
-    const bool gif = expected == PictureKind::Gif;
     if (header.kind != expected || !IsWithinPictureLimit(header)) {
         pictures.Remember(key, nullptr);
         return PictureLoadResult::Failed;
     }
-    // The device bitmap alone must fit before anything is decoded; the DIB
-    // is counted once its size is known.
-    if (!pictures.Fits(PictureCost(0, header.width, header.height))) {
+    // What the header asks for must fit before anything is decoded.
+    const std::uint64_t attempt = AttemptCost(header);
+    if (!pictures.Fits(attempt)) {
         pictures.NoteOverBudget();
         pictures.Remember(key, nullptr, true);
         return PictureLoadResult::OverBudget;
     }
 
     auto bitmap = std::make_shared<DibFile>();
-    int loaded = 0;
-    if (gif) {
-        // RASTRON gives null when the file does not convert; the picture
-        // object frees the block it is given, whether it can use it or not.
-        void* converted = RASTRON(path.c_str());
-        if (converted != nullptr) loaded = bitmap->LoadFromMemoryImage(converted);
-    } else if (expected == PictureKind::Bmp) {
-        loaded = bitmap->LoadFromPath(path);
-    } else {
-        loaded = LoadDecodedPicture(*bitmap, path, expected);
-    }
+    const LoadOutcome outcome = LoadFileOfKind(*bitmap, path, expected, pictures.Room());
     // A picture that did not load keeps no empty picture object: it has no
-    // bitmap, so its alt text is shown.
-    if (!loaded || !bitmap->HasDib()) {
-        pictures.Remember(key, nullptr);
-        return PictureLoadResult::Failed;
+    // bitmap, so its alt text is shown. Its attempt is charged all the same.
+    if (!outcome.loaded || !bitmap->HasDib()) {
+        pictures.Charge(attempt);
+        if (outcome.overMemoryLimit) pictures.NoteOverBudget();
+        pictures.Remember(key, nullptr, outcome.overMemoryLimit);
+        return outcome.overMemoryLimit ? PictureLoadResult::OverBudget : PictureLoadResult::Failed;
     }
-    if (!pictures.Charge(PictureCost(bitmap->Dib().size(), header.width, header.height))) {
+    const std::uint64_t cost =
+        std::max(PictureCost(bitmap->Dib().size(), header.width, header.height), outcome.peakBytes);
+    if (!pictures.Charge(cost)) {
+        pictures.Charge(attempt);
         pictures.Remember(key, nullptr, true);
         return PictureLoadResult::OverBudget;
     }
@@ -133,8 +177,8 @@ PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, P
         // fails here at once, before anything opens it.
         struct stat st;
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return PictureLoadResult::Failed;
-        const PictureFileKey key{path, std::uint64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
-                                 std::int64_t(st.st_mtim.tv_nsec)};
+        const PictureFileKey key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+                                 std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec)};
         return LoadPictureFile(image, path, key, pictures);
     } catch (const std::bad_alloc&) {
         // No memory for the picture (or for its name): it is not shown.

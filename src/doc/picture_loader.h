@@ -9,9 +9,11 @@
 // is read before anything is decoded: a picture above the draw limit
 // (kPictureMaxPixels) is refused without being converted or read. Each file
 // is decoded once per page (PagePictures, in the document): every picture of
-// the page that shows it shares the one DibFile. The page's pictures together
-// stay within kPagePictureBudget of decoded memory; past it, further files
-// are refused.
+// the page that shows it, by any of its names, shares the one DibFile. The
+// page's pictures together stay within kPagePictureBudget: a picture is
+// tried only when what its header asks for fits, and is charged for the try
+// whether or not it decodes; a PNG or JPEG decode may hold no more than the
+// room left. Past it, further files are refused.
 //
 // A picture whose file cannot be loaded (missing, unreadable, not a regular
 // file, not of the kind its name says, a GIF, PNG or JPEG that does not
@@ -40,8 +42,8 @@ enum class PictureLoadResult {
 // absolute against pageUrl (as it stands when it contains "://", else
 // resolved against pageUrl) and normalised; a "file:///" URL gives the local
 // path (the URL without "file://"), which becomes localFile. A file that the
-// page has already loaded (same path, size and modification time) gives its
-// picture again; otherwise a path containing ".gif" or ".GIF" is converted
+// page has already loaded (same device and inode, size and modification
+// time) gives its picture again; otherwise a path containing ".gif" or ".GIF" is converted
 // with RASTRON, else one containing ".bmp" or ".BMP" is read as a BMP file,
 // else one ending in ".png", ".jpg" or ".jpeg" (any case) is decoded, when
 // its header shows a picture of that kind within the draw limit and the

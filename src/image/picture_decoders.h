@@ -12,6 +12,14 @@
 // one whose pixel block cannot be allocated, and any file the library finds
 // broken. Both decoders are core code (no Qt), so the program, pellix-tool
 // and the tests see the same pixels.
+//
+// What a file costs is bounded by what it shows, not by what else it holds:
+// a PNG's ancillary chunks (text, profiles, anything but the palette and
+// its transparency) are skipped unread, never inflated or kept, and a JPEG
+// with more than kJpegMaxScans scans is refused. Each decode is given a
+// memory limit, the most it may hold at once (the result included); a
+// picture that would need more is refused (overMemoryLimit), and a decode
+// reports the most it held (peakBytes) so that the caller can count it.
 #pragma once
 
 #include <cstddef>
@@ -29,12 +37,32 @@ inline constexpr PictureRgb kPictureBackground{192, 192, 192};
 struct DecodedBmpImage {
     void* image = nullptr;  // null: the picture could not be decoded
     std::size_t size = 0;
+    // The most memory the decode held at one time, the result included (for
+    // a JPEG, the library's coefficient and row buffers as its headers size
+    // them, with the result). Set whether or not the decode succeeded.
+    std::uint64_t peakBytes = 0;
+    // True when the picture was refused because decoding it needs more than
+    // the memory limit it was given (image is then null).
+    bool overMemoryLimit = false;
 };
 
-// Decodes the PNG in bytes[0 .. size). Never throws.
+// No memory limit beyond the library's own.
+inline constexpr std::uint64_t kNoDecodeMemoryLimit = UINT64_MAX;
+
+// The most scans a JPEG may have: libjpeg writes 10 for a progressive colour
+// picture, and no encoder needs more than a few dozen. Each scan passes over
+// the whole picture, so a file that repeats scans costs time without bound.
+inline constexpr int kJpegMaxScans = 100;
+
+// Decodes the PNG in bytes[0 .. size), holding at most memoryLimit bytes at
+// once. Never throws.
 DecodedBmpImage DecodePngToBmp(const std::uint8_t* bytes, std::size_t size,
-                               PictureRgb background = kPictureBackground) noexcept;
+                               PictureRgb background = kPictureBackground,
+                               std::uint64_t memoryLimit = kNoDecodeMemoryLimit) noexcept;
 
 // Decodes the JPEG (baseline or progressive; greyscale, YCbCr, RGB, CMYK or
-// YCCK) in bytes[0 .. size). JPEG has no transparency. Never throws.
-DecodedBmpImage DecodeJpegToBmp(const std::uint8_t* bytes, std::size_t size) noexcept;
+// YCCK) in bytes[0 .. size), holding at most memoryLimit bytes at once; one
+// of more than kJpegMaxScans scans is refused. JPEG has no transparency.
+// Never throws.
+DecodedBmpImage DecodeJpegToBmp(const std::uint8_t* bytes, std::size_t size,
+                                std::uint64_t memoryLimit = kNoDecodeMemoryLimit) noexcept;

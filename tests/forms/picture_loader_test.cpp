@@ -352,4 +352,68 @@ TEST_F(PictureLoaderTest, ADeviceBitmapIsMadeOncePerFileAndPass) {
     m_document.view = nullptr;
 }
 
+// Every name of one file, hard link or symbolic, is the one picture: decoded
+// once, charged once.
+TEST_F(PictureLoaderTest, HardLinksShareOnePictureEntry) {
+    WriteBmp("a.bmp", 6, 4);
+    ASSERT_EQ(link((m_dir + "/a.bmp").c_str(), (m_dir + "/b.bmp").c_str()), 0);
+    ASSERT_EQ(symlink((m_dir + "/a.bmp").c_str(), (m_dir + "/c.bmp").c_str()), 0);
+    EXPECT_EQ(Load("<img src=a.bmp><img src=b.bmp><img src=c.bmp>"), 3);
+    EXPECT_EQ(m_document.pictures.Files(), 1u);
+    EXPECT_EQ(Image(1).bitmap, Image(0).bitmap);
+    EXPECT_EQ(Image(2).bitmap, Image(0).bitmap);
+    EXPECT_EQ(Image(1).localFile, m_dir + "/b.bmp");
+    EXPECT_EQ(m_document.pictures.Charged(), PictureCost(Image(0).bitmap->Dib().size(), 6, 4));
+}
+
+// Pictures whose headers claim 64 x 64 and whose data then fails (a PNG of
+// nothing but its IHDR, and that with a wrong CRC; a JPEG of nothing but its
+// frame header) are charged
+// for the try: with room for two and a half tries, the third and later are
+// refused for the budget without being decoded.
+TEST_F(PictureLoaderTest, FailedDecodesAreChargedToTheBudget) {
+    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(64) + be32(64) +
+                            std::string("\x08\x02\0\0\0", 5) + be32(0);
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x40\x00\x40\x03", 12) +
+                             std::string("\x01\x22\x00\x02\x11\x01\x03\x11\x01", 9);
+    const std::uint64_t attempt = PictureCost(40 + 64 * 3 * 64, 64, 64);
+    m_document.pictures = PagePictures(attempt * 5 / 2);
+    std::string html;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "t" + std::to_string(i) + (i % 2 ? ".jpg" : ".png");
+        Write(name, i % 2 ? jpeg : png);
+        html += "<img src=" + name + ">";
+    }
+    ParseDocument(m_document, html.data(), html.size());
+    using R = PictureLoadResult;
+    EXPECT_EQ(LoadEach(m_document, "file://" + m_dir + "/page.htm"),
+              (std::vector<R>{R::Failed, R::Failed, R::OverBudget, R::OverBudget, R::OverBudget}));
+    EXPECT_EQ(m_document.pictures.Charged(), 2 * attempt);
+    EXPECT_TRUE(m_document.pictures.OverBudget()) << "the page says why the rest are not shown";
+}
+
+// wide_rgba16.png: a 65536 x 1 result of 448 KB with its device bitmap,
+// whose decode holds more than 1 MB. In a budget of 1 MB it is refused for
+// the budget; in a larger one it loads and is charged its peak.
+TEST_F(PictureLoaderTest, ADecodeWhosePeakPassesTheBudgetIsRefused) {
+    std::filesystem::copy_file(std::string(PELLIX_SOURCE_DIR) + "/tests/image/fixtures/wide_rgba16.png",
+                               m_dir + "/wide.png");
+    const std::uint64_t result = PictureCost(40 + 65536 * 3, 65536, 1);
+    ASSERT_LT(result, 1u << 20);
+    m_document.pictures = PagePictures(1u << 20);
+    ParseDocument(m_document, "<img src=wide.png>", 18);
+    EXPECT_EQ(LoadEach(m_document, "file://" + m_dir + "/page.htm"),
+              std::vector<PictureLoadResult>{PictureLoadResult::OverBudget});
+    EXPECT_EQ(Image(0).bitmap, nullptr);
+    EXPECT_TRUE(m_document.pictures.OverBudget());
+
+    FreeContent(m_document);
+    m_document.pictures = PagePictures(8u << 20);
+    ParseDocument(m_document, "<img src=wide.png>", 18);
+    EXPECT_EQ(LoadEach(m_document, "file://" + m_dir + "/page.htm"),
+              std::vector<PictureLoadResult>{PictureLoadResult::Loaded});
+    EXPECT_GT(m_document.pictures.Charged(), 1u << 20) << "charged for its peak, not its result";
+}
+
 }  // namespace

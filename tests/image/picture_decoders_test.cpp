@@ -3,7 +3,10 @@
 // spaces (RGB, progressive, grey, CMYK) give the BMP image the picture class
 // takes over, with rows in order and transparency blended with the page
 // grey; a damaged or truncated file and pictures whose headers claim more
-// than the draw limit give nothing; the probe reads PNG and JPEG sizes.
+// than the draw limit give nothing; the probe reads PNG and JPEG sizes. What
+// a decode costs is bounded: text chunks are never inflated, a JPEG past the
+// scan cap is refused, and a decode that would hold more than its memory
+// limit is refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +75,8 @@ const DecodeCase kDecodeCases[] = {
     {"grey16.png", 6, 4, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0},
     // Its top row is black: the rows are not upside down.
     {"interlaced.png", 6, 4, 0x000000, 0x000000, 0x0000FF, 0xFFFF00, 0},
+    // 16-bit RGBA, opaque (128, 0, 64) all along.
+    {"wide_rgba16.png", 65536, 1, 0x800040, 0x800040, 0x800040, 0x800040, 0},
     {"rgb.jpg", 16, 8, 0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF, 8},
     {"progressive.jpg", 16, 8, 0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF, 8},
     {"grey.jpg", 16, 8, 0x282828, 0xDCDCDC, 0x282828, 0xDCDCDC, 8},
@@ -202,6 +207,81 @@ TEST(PictureDecoders, TheProbeFindsTheFrameHeaderBehindOtherSegments) {
         EXPECT_EQ(header.kind, c.kind);
         EXPECT_EQ(header.width, c.width);
         EXPECT_EQ(header.height, c.height);
+    }
+}
+
+// A PNG's text chunks are skipped unread: a 6 x 4 picture with one that
+// inflates to 4 MB decodes holding less than 1 MB.
+TEST(PictureDecoders, TextChunksAreNotInflated) {
+    for (const char* name : {"ztxt.png", "itxt.png"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadFixture(name);
+        ASSERT_FALSE(bytes.empty());
+        const DecodedBmpImage decoded = DecodePngToBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                       bytes.size(), kPictureBackground, 1u << 20);
+        ASSERT_NE(decoded.image, nullptr);
+        EXPECT_LT(decoded.peakBytes, 1u << 20);
+        EXPECT_FALSE(decoded.overMemoryLimit);
+        std::free(decoded.image);
+    }
+}
+
+// The JPEG as it is with its last scan (from its SOS marker to the EOI)
+// repeated until it has scans scans.
+std::string WithScans(const std::string& jpeg, int scans) {
+    int have = 0;
+    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++have;
+    const std::size_t last = jpeg.rfind("\xFF\xDA"), end = jpeg.size() - 2;
+    std::string out = jpeg.substr(0, end);
+    for (int i = have; i < scans; ++i) out += jpeg.substr(last, end - last);
+    return out + "\xFF\xD9";
+}
+
+TEST(PictureDecoders, AJpegPastTheScanCapIsRefused) {
+    const std::string jpeg = ReadFixture("progressive.jpg");
+    ASSERT_FALSE(jpeg.empty());
+    const struct {
+        int scans;
+        bool decodes;
+    } cases[] = {{kJpegMaxScans, true}, {kJpegMaxScans + 1, false}, {20 * kJpegMaxScans, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scans);
+        const std::string bytes = WithScans(jpeg, c.scans);
+        const DecodedBmpImage decoded = DecodeJpegToBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(decoded.image != nullptr, c.decodes);
+        std::free(decoded.image);
+    }
+}
+
+// What a decode holds at once is more than its result: the 16-bit PNG's
+// rows in the library, the progressive JPEG's coefficients. With a limit of
+// that peak the picture decodes; one byte less, though the result would
+// fit, refuses it.
+TEST(PictureDecoders, ADecodeWhosePeakPassesItsLimitIsRefused) {
+    for (const char* name : {"wide_rgba16.png", "progressive.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadFixture(name);
+        ASSERT_FALSE(bytes.empty());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        const bool png = std::string(name).ends_with(".png");
+        auto decode = [&](std::uint64_t limit) {
+            return png ? DecodePngToBmp(data, bytes.size(), kPictureBackground, limit)
+                       : DecodeJpegToBmp(data, bytes.size(), limit);
+        };
+        const DecodedBmpImage whole = decode(kNoDecodeMemoryLimit);
+        ASSERT_NE(whole.image, nullptr);
+        std::free(whole.image);
+        EXPECT_GT(whole.peakBytes, whole.size) << "the peak counts more than the result";
+        if (png) {
+            EXPECT_GT(whole.peakBytes, 4 * whole.size) << "the library's two 512 KB rows";
+        }
+
+        const DecodedBmpImage atPeak = decode(whole.peakBytes);
+        EXPECT_NE(atPeak.image, nullptr);
+        std::free(atPeak.image);
+        const DecodedBmpImage below = decode(whole.peakBytes - 1);
+        EXPECT_EQ(below.image, nullptr);
+        EXPECT_TRUE(below.overMemoryLimit);
     }
 }
 
