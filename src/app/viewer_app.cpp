@@ -21,6 +21,7 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "platform/frame_host.h"
+#include "platform/launcher.h"
 #include "platform/message_box.h"
 
 namespace fs = std::filesystem;
@@ -101,7 +102,8 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     // The page views' pointer handlers and commands reach the program here;
     // the first page's picture pass already needs it.
     m_links = std::make_unique<LinkServices>(
-        LinkServices{m_settings, m_navigation, m_launcher, m_sound ? *m_sound : SilentSound(), m_messages});
+        LinkServices{m_settings, m_navigation, m_launcher, m_sound ? *m_sound : SilentSound(), m_messages,
+                     m_contentTypes ? *m_contentTypes : NoContentTypeProbe()});
     m_viewServices.links = m_links.get();
     m_viewServices.liveReload = m_liveReload.get();
     m_viewServices.dialogs = m_dialogs;

@@ -33,6 +33,7 @@ class FindInPagesDialog;
 class LiveReload;
 class PageTextCache;
 class FontChooser;
+class ContentTypeProbe;
 class Launcher;
 class SoundPlayer;
 struct LinkServices;
@@ -69,6 +70,11 @@ public:
     // the commands that need a dialog do nothing. Set before InitInstance.
     void SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
                              std::function<void(bool)> waitCursor);
+    // The platform's MIME database, which link following asks what a file
+    // holds before it hands the file to the desktop; it must outlive the
+    // application. Without it a file is judged by its mode and name alone.
+    // Set before InitInstance.
+    void SetContentTypeProbe(const ContentTypeProbe& probe) { m_contentTypes = &probe; }
     // The dialog of Find in Pages and the watcher of live reload; each must
     // outlive the application. Without the dialog Find in Pages does
     // nothing; without the watcher no page reloads by itself. Set before
@@ -139,6 +145,7 @@ private:
     DocumentTemplate* m_documents = nullptr;
     AppNavigation m_navigation{*this};
     SoundPlayer* m_sound = nullptr;
+    const ContentTypeProbe* m_contentTypes = nullptr;
     AppDialogs* m_dialogs = nullptr;
     FontChooser* m_fonts = nullptr;
     std::unique_ptr<LinkServices> m_links;

@@ -9,7 +9,8 @@
 // Also the default program rules: the DOS program names of the settings
 // defaults become their desktop counterparts ("mplayer.exe", "write.exe" and
 // "lviewp1a.exe" become "xdg-open"; "notepad.exe" becomes the desktop's text
-// editor).
+// editor), and the guard on what is handed to the desktop's opener: a file
+// that would run rather than be shown (IsProgramFile).
 #pragma once
 
 #include <string>
@@ -30,7 +31,10 @@ public:
 // The real launcher: posix_spawnp without a shell, the child detached (a new
 // session, so it outlives the viewer and is never waited for by it). The
 // program text's first word goes through MapDefaultProgram. The arguments
-// are BuildLaunchArguments'; when it gives none, nothing is started.
+// are BuildLaunchArguments'; when it gives none, nothing is started. The
+// child keeps only its standard input, output and error: every other
+// descriptor of the viewer (page files, the watcher, the display's socket),
+// close-on-exec or not, is closed before the program runs.
 class PosixLauncher final : public Launcher {
 public:
     bool Launch(const std::string& program, const std::string& path) override;
@@ -66,3 +70,41 @@ std::string DesktopTextEditor(const char* visual, const char* pathList);
 // and "lviewp1a.exe" (letter case ignored) give "xdg-open", "notepad.exe"
 // gives DesktopTextEditor(), anything else is returned unchanged.
 std::string MapDefaultProgram(std::string_view name);
+
+// Tells what a file holds from its bytes, through the platform's MIME
+// database; the file's name plays no part.
+class ContentTypeProbe {
+public:
+    virtual ~ContentTypeProbe() = default;
+
+    // The MIME type of the regular file at path judged by its content, then
+    // the type's aliases and every type it is a kind of. Empty when the probe
+    // cannot tell.
+    virtual std::vector<std::string> ContentTypesOf(const std::string& path) const = 0;
+};
+
+// A probe that tells no type, where no MIME database is at hand (the
+// headless program): IsProgramFile then judges the mode and the names alone.
+const ContentTypeProbe& NoContentTypeProbe();
+
+// Whether a MIME type names programs and scripts, which a desktop runs when
+// asked to open them: executables and shared objects (ELF, DOS and Windows,
+// Mach-O, AppImage), scripts (every type that is a kind of
+// application/x-executable, shell scripts among them), desktop entries,
+// installers and Java archives. Exact names, compared without letter case.
+bool IsProgramContentType(std::string_view type);
+
+// Whether the desktop's opener, given path, could run code instead of showing
+// a file. path is judged as the file it leads to (symbolic links followed):
+// true for a file (not a folder) with any execute bit, for a desktop entry by
+// name (".desktop" or ".kdelnk", any letter case, in the name given or in the
+// name of the file it leads to), and for a regular file whose content types
+// (probe) hold a program type (IsProgramContentType). Only regular files are
+// read, so a FIFO or a device is never waited on. A path that cannot be
+// stat'ed is not a program (the caller reports it missing).
+bool IsProgramFile(const std::string& path, const ContentTypeProbe& probe);
+
+// Whether program (a program text) hands its file to the desktop's opener:
+// its first word, after MapDefaultProgram, is "xdg-open" or a path ending in
+// "/xdg-open".
+bool HandsFileToDesktop(std::string_view program);

@@ -126,9 +126,22 @@ LinkTargetDecision ClassifyTarget(std::string_view localPath, const std::vector<
 }
 
 void Launch(const LinkServices& services, const std::string& program, const std::string& path) {
-    // The result is ignored, as described: a program that does not start
-    // says nothing.
+    // The result is ignored: a program that does not start says nothing.
     (void)services.launcher.Launch(program, path);
+}
+
+// Launches program with the local file path, unless program hands it to the
+// desktop's opener and the file would run there: a page's link must not
+// start a program. A program of the media table that is not the opener
+// receives the file as its argument and runs nothing of it. False when the
+// file was refused (the status line says so).
+bool LaunchLocalFile(const LinkServices& services, const std::string& program, const std::string& path) {
+    if (HandsFileToDesktop(program) && IsProgramFile(path, services.contentTypes)) {
+        services.host.SetStatusText(ProgramRefusedMessage(path));
+        return false;
+    }
+    Launch(services, program, path);
+    return true;
 }
 
 }  // namespace
@@ -151,6 +164,11 @@ bool IsWebUrl(std::string_view url) {
 // Documented in link_following.h
 std::string DesktopOpenedMessage(std::string_view path) {
     return std::string(kDesktopOpenedPrefix) + std::string(path);
+}
+
+// Documented in link_following.h
+std::string ProgramRefusedMessage(std::string_view path) {
+    return std::string(kProgramRefusedPrefix) + std::string(path) + std::string(kProgramRefusedSuffix);
 }
 
 // Documented in link_following.h
@@ -289,13 +307,13 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
         ClassifyTarget(localPath, services.settings.mediaTable, LinkDecisionOrder::FollowLink);
     switch (decision.kind) {
         case LinkTargetKind::MediaProgram:
-            Launch(services, decision.program, localPath);
+            LaunchLocalFile(services, decision.program, localPath);
             break;
         case LinkTargetKind::Sound:
             services.sound.PlayAsync(localPath);
             break;
         case LinkTargetKind::Video:
-            Launch(services, std::string(kVideoProgram), localPath);
+            LaunchLocalFile(services, std::string(kVideoProgram), localPath);
             break;
         case LinkTargetKind::Page: {
             // The page's URL names its file, so that its own relative links
@@ -316,8 +334,8 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
                 host.SetStatusText(std::string(kCannotOpenPrefix) + localPath + ": " + std::strerror(error));
                 break;
             }
-            Launch(services, std::string(kDesktopOpener), localPath);
-            host.SetStatusText(DesktopOpenedMessage(localPath));
+            if (LaunchLocalFile(services, std::string(kDesktopOpener), localPath))
+                host.SetStatusText(DesktopOpenedMessage(localPath));
             break;
     }
     FinishLinkAction(ui, host);
@@ -336,7 +354,7 @@ void OpenUrlByType(const std::string& whole, bool replaceCurrent, const LinkServ
         ClassifyTarget(localPath, services.settings.mediaTable, LinkDecisionOrder::OpenUrlByType);
     switch (decision.kind) {
         case LinkTargetKind::MediaProgram:
-            Launch(services, decision.program, localPath);
+            LaunchLocalFile(services, decision.program, localPath);
             return;
         case LinkTargetKind::Sound:
             services.sound.PlayAsync(localPath);
@@ -350,7 +368,7 @@ void OpenUrlByType(const std::string& whole, bool replaceCurrent, const LinkServ
             return;
         }
         case LinkTargetKind::Video:
-            Launch(services, std::string(kVideoProgram), localPath);
+            LaunchLocalFile(services, std::string(kVideoProgram), localPath);
             return;
         case LinkTargetKind::Other:
             return;

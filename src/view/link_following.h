@@ -23,6 +23,7 @@
 
 class PageViewInterface;
 class NavigationHost;
+class ContentTypeProbe;
 class Launcher;
 class MessageBox;
 class SoundPlayer;
@@ -35,6 +36,8 @@ struct LinkServices {
     Launcher& launcher;        // outside programs
     SoundPlayer& sound;        // sound files
     MessageBox& messages;      // the messages of link following and of the map lookup
+    // What a file holds, asked before the file goes to the desktop's opener.
+    const ContentTypeProbe& contentTypes;
 };
 
 // The texts of link following.
@@ -51,6 +54,13 @@ inline constexpr std::string_view kWebHandedOverPrefix = "Handed to the desktop'
 inline constexpr std::string_view kCannotOpenPrefix = "Cannot open ";
 // "Opened with the desktop's default program: " + path.
 std::string DesktopOpenedMessage(std::string_view path);
+// A program (IsProgramFile) that would go to the desktop's opener is not
+// handed over: the status text is this prefix, the path and the suffix.
+inline constexpr std::string_view kProgramRefusedPrefix = "Not opened: ";
+inline constexpr std::string_view kProgramRefusedSuffix =
+    " is a program; Pellix does not start programs from a page.";
+// "Not opened: " + path + " is a program; Pellix does not start programs from a page."
+std::string ProgramRefusedMessage(std::string_view path);
 // The mail URL of a link: the link from its "mailto:", "Mailto:" or
 // "MAILTO:" on (at most kUrlMax bytes); nothing when it holds none.
 std::optional<std::string> MailUrlOfLink(std::string_view link);
@@ -148,6 +158,12 @@ void OnLinkRightButton(PageViewInterface& view, NavigationHost& host, int16_t x,
 // folder) is handed to kDesktopOpener with the status text
 // DesktopOpenedMessage(path), or, when it is not there, nothing is started
 // and the status text is kCannotOpenPrefix, the path and the reason.
+// Whenever the program that would receive the local file hands it to the
+// desktop's opener (HandsFileToDesktop: the video program, kDesktopOpener, a
+// media-table entry naming it), a file that could run there
+// (IsProgramFile with services.contentTypes) starts nothing and the status
+// text is ProgramRefusedMessage(path); a media-table program of its own
+// receives any file.
 // The target URL of these decisions (and of the message) is AbsoluteUrl's;
 // the path that is opened, played or launched, and the URL a page opens
 // with, are AbsoluteFileUrl's, so that a name holding "!", '"' or "$"
@@ -163,7 +179,8 @@ void FollowLink(PageViewInterface& view, const LinkServices& services, int16_t x
 // the old page closed once the new page is there; without it (kSwapOpenUrl)
 // url becomes the shown URL for the open and the old page is closed; when
 // the open fails or gives the same page, the shown URL and page are put
-// back. Other types do nothing.
+// back. Other types do nothing. A program refused as FollowLink refuses it
+// starts nothing, with the same status text.
 void OpenUrlByType(const std::string& url, bool replaceCurrent, const LinkServices& services);
 
 // The view's update rule for the commands that busy governs: Stop (ID_STOP)

@@ -1,13 +1,19 @@
-// The launcher: program texts split into words, the default programs, and a
-// real started process that records the arguments it was given.
+// The launcher: program texts split into words, the default programs, real
+// started processes that record the arguments and the descriptors they were
+// given, and which files count as programs before the desktop's opener gets
+// them.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sys/stat.h>
 #include <thread>
 #include <utility>
 
@@ -133,6 +139,134 @@ TEST(LaunchArguments, ANulByteStartsNothing) {
     EXPECT_TRUE(BuildLaunchArguments(std::string("prog\0x", 6), "/f").empty());
     PosixLauncher launcher;
     EXPECT_FALSE(launcher.Launch("true", path));
+}
+
+// A descriptor of the viewer that is not close-on-exec (as a library may
+// leave one) must not reach the program: the program lists its own open
+// descriptors while the viewer holds one at a known number.
+TEST_F(LauncherFiles, ALaunchedProgramInheritsNoDescriptorOfTheViewer) {
+    constexpr int kHeld = 200;
+    const int file = ::open(PathOf(".").c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::dup2(file, kHeld), kHeld);
+    ::close(file);
+    ASSERT_EQ(::fcntl(kHeld, F_GETFD) & FD_CLOEXEC, 0);
+    const std::string record = PathOf("fds.out");
+    MakeExecutable("list-fds", "#!/bin/sh\nls /proc/$$/fd > '" + record + ".part' && mv '" + record + ".part' '" +
+                                   record + "'\n");
+
+    PosixLauncher launcher;
+    const bool started = launcher.Launch(PathOf("list-fds"), "");
+    ::close(kHeld);
+    ASSERT_TRUE(started);
+    std::string got;
+    for (int i = 0; i < 500 && got.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        got = ReadFile("fds.out");
+    }
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(("\n" + got).find("\n" + std::to_string(kHeld) + "\n"), std::string::npos) << got;
+}
+
+// Which program texts hand their file to the desktop's opener: the opener
+// itself, by name or path, and the DOS defaults mapped to it.
+TEST(HandsFileToDesktop, TheOpenerAndTheDefaultsMappedToIt) {
+    const std::pair<const char*, bool> cases[] = {
+        {"xdg-open", true},          {"/usr/bin/xdg-open", true},  {"'/opt/my tools/xdg-open' -x", true},
+        {"mplayer.exe", true},       {"WRITE.EXE", true},          {"lviewp1a.exe -a", true},
+        {"mpv", false},              {"gimp --new", false},        {"xdg-open-helper", false},
+        {"/bin/xdg-opener", false},  {"", false},
+    };
+    for (const auto& [program, hands] : cases) EXPECT_EQ(HandsFileToDesktop(program), hands) << program;
+}
+
+// A probe that answers with the types given per file name and notes whom it
+// was asked about.
+class TableProbe final : public ContentTypeProbe {
+public:
+    std::vector<std::string> ContentTypesOf(const std::string& path) const override {
+        asked.push_back(path);
+        const auto found = types.find(path.substr(path.rfind('/') + 1));
+        return found == types.end() ? std::vector<std::string>{} : found->second;
+    }
+    std::map<std::string, std::vector<std::string>> types;
+    mutable std::vector<std::string> asked;
+};
+
+struct ProgramFileCase {
+    const char* name;
+    const char* file;  // in the fixture's folder
+    bool program;
+};
+void PrintTo(const ProgramFileCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+// One folder of files that may be programs, with the probe's answers.
+class ProgramFileStage : public LauncherFiles {
+protected:
+    void SetUp() override {
+        LauncherFiles::SetUp();
+        for (const char* name : {"plain.txt", "run.desktop", "RUN.DESKTOP", "x.avi.desktop", "old.kdelnk",
+                                 "elf.txt", "script.csv", "shouting.txt", "typeless.bin"})
+            WriteFile(name, "bytes\n");
+        for (const auto& [name, mode] : {std::pair{"user-x.zip", 0744}, {"group-x.zip", 0654}, {"other-x.zip", 0645}}) {
+            WriteFile(name, "bytes\n");
+            ASSERT_EQ(chmod(PathOf(name).c_str(), mode), 0);
+        }
+        std::filesystem::create_directory(PathOf("folder.zip"));
+        ASSERT_EQ(mkfifo(PathOf("fifo.zip").c_str(), 0600), 0);
+        std::filesystem::create_symlink("plain.txt", PathOf("link.desktop"));
+        std::filesystem::create_symlink("run.desktop", PathOf("to-entry.zip"));
+        std::filesystem::create_symlink("user-x.zip", PathOf("to-exec.zip"));
+        std::filesystem::create_symlink("plain.txt", PathOf("to-plain.zip"));
+        probe.types = {
+            {"plain.txt", {"text/plain"}},
+            {"elf.txt", {"application/x-sharedlib"}},
+            // A script's type is a kind of application/x-executable.
+            {"script.csv", {"text/x-python3", "text/x-python", "application/x-executable", "text/plain"}},
+            {"shouting.txt", {"APPLICATION/X-MS-DOS-EXECUTABLE"}},
+            {"typeless.bin", {}},
+        };
+    }
+    TableProbe probe;
+};
+
+class ProgramFiles : public ProgramFileStage, public testing::WithParamInterface<ProgramFileCase> {};
+
+TEST_P(ProgramFiles, RefusesWhatWouldRun) {
+    EXPECT_EQ(IsProgramFile(PathOf(GetParam().file), probe), GetParam().program);
+}
+
+const ProgramFileCase kProgramFiles[] = {
+    {"PlainText", "plain.txt", false},
+    {"UnknownContent", "typeless.bin", false},
+    {"ExecuteBitOfTheOwner", "user-x.zip", true},
+    {"ExecuteBitOfTheGroup", "group-x.zip", true},
+    {"ExecuteBitOfOthers", "other-x.zip", true},
+    {"DesktopEntry", "run.desktop", true},
+    {"DesktopEntryInCapitals", "RUN.DESKTOP", true},
+    {"DesktopEntryAfterAVideoName", "x.avi.desktop", true},
+    {"OlderDesktopEntry", "old.kdelnk", true},
+    {"ElfByContent", "elf.txt", true},
+    {"ScriptByItsAncestor", "script.csv", true},
+    {"TypeNamesIgnoreCase", "shouting.txt", true},
+    {"LinkNamedAsADesktopEntry", "link.desktop", true},
+    {"LinkToADesktopEntry", "to-entry.zip", true},
+    {"LinkToAnExecutable", "to-exec.zip", true},
+    {"LinkToPlainText", "to-plain.zip", false},
+    {"FolderDespiteItsExecuteBits", "folder.zip", false},
+    {"Missing", "gone.zip", false},
+    {"Fifo", "fifo.zip", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ProgramFiles, testing::ValuesIn(kProgramFiles),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Only a regular file is read: a FIFO's reader would wait for a writer.
+TEST_F(ProgramFileStage, OnlyRegularFilesAreProbed) {
+    IsProgramFile(PathOf("fifo.zip"), probe);
+    IsProgramFile(PathOf("folder.zip"), probe);
+    EXPECT_TRUE(probe.asked.empty());
+    IsProgramFile(PathOf("to-plain.zip"), probe);
+    EXPECT_EQ(probe.asked, std::vector<std::string>{PathOf("to-plain.zip")});
 }
 
 TEST_F(LauncherFiles, MissingProgramReportsFailure) {

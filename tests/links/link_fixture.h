@@ -312,7 +312,7 @@ protected:
         CQuilletDoc* doc = host.OpenDocument(PathOf(name));
         return host.PageOf(doc);
     }
-    LinkServices Services() { return LinkServices{settings, host, launcher, sound, messages}; }
+    LinkServices Services() { return LinkServices{settings, host, launcher, sound, messages, *contentTypes}; }
 
     std::string m_dir;
     std::string m_oldDir;
@@ -326,6 +326,9 @@ protected:
     RecordingLauncher launcher;
     RecordingSoundPlayer sound;
     RecordingMessageBox messages;
+    // What link following asks about a file's content; the Qt tests give the
+    // desktop's MIME database.
+    const ContentTypeProbe* contentTypes = &NoContentTypeProbe();
     FakeDialogs dialogs;
     FakeFontChooser fonts;
     std::unique_ptr<CMainFrame> m_frame;

@@ -187,7 +187,7 @@ TEST_F(LinkStage, AClickDuringAClickIsIgnored) {
     FakeHost::Page* page = OpenFirst("a.htm");
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
     ReenteringLauncher reentering;
-    LinkServices services{settings, host, reentering, sound, messages};
+    LinkServices services{settings, host, reentering, sound, messages, *contentTypes};
     reentering.again = [&] { FollowLink(page->view, services, 50, 10); };
     FollowLink(page->view, services, 50, 10);
     EXPECT_EQ(reentering.calls.size(), 1u);
@@ -371,7 +371,7 @@ TEST_F(LinkStage, ARealProgramGetsAnOddFileNameAsOneArgument) {
     WriteFile(odd, "data");
     settings.mediaTable = {{".dat", script}};
     PosixLauncher real;
-    LinkServices services{settings, host, real, sound, messages};
+    LinkServices services{settings, host, real, sound, messages, *contentTypes};
     // The shown URL as File Open sets it is not normalised, so Reload hands the
     // name on unchanged.
     OpenUrlByType(UrlOf(odd), true, services);
@@ -458,7 +458,7 @@ TEST_P(LinkedNamesWithDollarQuoteBang, ARealProgramGetsThePathByteForByte) {
                                  ".part' '" + record + "'\n");
     ASSERT_EQ(chmod(PathOf("record-args").c_str(), 0755), 0);
     PosixLauncher real;
-    LinkServices services{settings, host, real, sound, messages};
+    LinkServices services{settings, host, real, sound, messages, *contentTypes};
     const std::string program = "'" + PathOf("record-args") + "'";
     std::vector<MediaAssociation> table;
     for (const char* extension : {".wav", ".mid", ".avi", ".gif", ".htm"}) table.push_back({extension, program});

@@ -31,6 +31,7 @@
 #include <QCursor>
 #include "platform/qt/dialogs/qt_app_dialogs.h"
 #include "platform/qt/dialogs/qt_find_in_pages_dialog.h"
+#include "platform/qt/qt_content_types.h"
 #include "platform/qt/qt_file_watcher.h"
 #include "platform/qt/qt_font_chooser.h"
 #include "platform/qt/qt_save_dialog.h"
@@ -246,6 +247,10 @@ int main(int argc, char** argv) {
         else
             QApplication::restoreOverrideCursor();
     });
+    // Link following asks the desktop's MIME database what a file holds
+    // before handing it to the desktop's opener.
+    QtContentTypeProbe contentTypes;
+    viewer.SetContentTypeProbe(contentTypes);
     QtFindInPagesDialogs findDialogs;
     viewer.SetFindInPagesDialog(findDialogs);
     viewer.SetFileWatcher(watcher);
