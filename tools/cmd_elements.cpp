@@ -83,9 +83,12 @@ int RunElements(int argc, char** argv) {
     };
 
     std::string out;
+    // Once standard output refused a write, the rest of the list is not
+    // formatted for nothing; the check at exit reports it.
     auto flush = [&] {
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        const bool written = WriteStandardOutput(out);
         out.clear();
+        return written;
     };
     for (const HtmlElement* e = doc.elementHead; e; e = e->next) {
         out += "{\"kind\":";
@@ -128,7 +131,7 @@ int RunElements(int argc, char** argv) {
             AppendSelect(out, *s, indexOf(s->form));
         }
         out += "}\n";
-        if (out.size() > (1u << 16)) flush();
+        if (out.size() > (1u << 16) && !flush()) return 2;
     }
     out += "{\"title\":";
     json::AppendString(out, doc.title);
@@ -144,7 +147,7 @@ int RunElements(int argc, char** argv) {
     }
     out += "]}\n";
     flush();
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return 0;
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ int RunLayout(int argc, char** argv) {
     }
     if (want("draws")) member("draws", DrawRecordsJson(dc->Records()));
     out += "}\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    WriteStandardOutput(out);
+    return 0;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/message_box.h"
 #include "tool_command.h"
+#include "tool_support.h"
 #include "view/image_map.h"
 
 namespace {
@@ -42,8 +43,7 @@ int RunMap(int argc, char** argv) {
     StderrMessageBox messages;
     std::optional<std::string> target = LookupImageMap(argv[1], *x, *y, messages);
     if (!target) return 1;
-    std::fwrite(target->data(), 1, target->size(), stdout);
-    std::fputc('\n', stdout);
+    WriteStandardOutput(*target + "\n");
     return 0;
 }
 

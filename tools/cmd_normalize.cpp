@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tool_command.h"
+#include "tool_support.h"
 #include "doc/url.h"
 
 namespace {
@@ -10,8 +11,7 @@ namespace {
 int RunNormalize(int argc, char** argv) {
     if (argc != 2) return ToolUsageError("usage: normalize TEXT");
     std::string url = NormalizeUrl(argv[1]);
-    std::fwrite(url.data(), 1, url.size(), stdout);
-    std::fputc('\n', stdout);
+    WriteStandardOutput(url + "\n");
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tool_command.h"
+#include "tool_support.h"
 #include "doc/url.h"
 
 namespace {
@@ -12,8 +13,7 @@ int RunResolve(int argc, char** argv) {
     if (argc != 3) return ToolUsageError("usage: resolve BASE REF");
     const std::string base = KeptUrl(argv[1]);
     std::string url = ResolveReference(base, argv[2]);
-    std::fwrite(url.data(), 1, url.size(), stdout);
-    std::fputc('\n', stdout);
+    WriteStandardOutput(url + "\n");
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "json_writer.h"
 #include "tool_command.h"
+#include "tool_support.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int RunSettings(int argc, char** argv) {
         json::AppendNumber(out, settings.stylePointSize[style]);
     }
     out += "]}\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteStandardOutput(out);
     return 0;
 }
 

@@ -5,6 +5,15 @@
 
 #include "app/version.h"
 #include "tool_command.h"
+#include "tool_support.h"
+
+namespace {
+
+// Whether a subcommand already printed its error line, so that the check of
+// standard output at exit does not add a second one.
+bool g_errorReported = false;
+
+}  // namespace
 
 std::vector<ToolCommand>& ToolCommands() {
     static std::vector<ToolCommand> commands;
@@ -12,6 +21,7 @@ std::vector<ToolCommand>& ToolCommands() {
 }
 
 int ToolUsageError(const std::string& message) {
+    g_errorReported = true;
     std::fprintf(stderr, "pellix-tool: %s\n", message.c_str());
     return 2;
 }
@@ -25,7 +35,7 @@ static void PrintUsage(FILE* out) {
     std::fprintf(out, "  pellix-tool --version\n");
 }
 
-int main(int argc, char** argv) {
+static int RunCommand(int argc, char** argv) {
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;
@@ -35,7 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("pellix-tool %s\n", PellixVersion());
+        WriteStandardOutput(std::string("pellix-tool ") + PellixVersion() + "\n");
         return 0;
     }
     for (const ToolCommand& c : ToolCommands()) {
@@ -44,4 +54,9 @@ int main(int argc, char** argv) {
     ToolUsageError(std::string("unknown command '") + argv[1] + "'");
     PrintUsage(stderr);
     return 2;
+}
+
+int main(int argc, char** argv) {
+    const int status = RunCommand(argc, argv);
+    return FinishStandardOutput(status, g_errorReported);
 }

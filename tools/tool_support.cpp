@@ -1,7 +1,10 @@
 // Documented in tool_support.h
 #include "tool_support.h"
 
+#include <stdio_ext.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -61,4 +64,32 @@ void LoadToolSettings(AppSettings& settings) {
     std::error_code ec;
     std::filesystem::path cwd = std::filesystem::current_path(ec);
     LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+}
+
+namespace {
+
+// errno of the first write to standard output that failed; 0 while none has.
+int g_standardOutputError = 0;
+
+}  // namespace
+
+bool WriteStandardOutput(std::string_view bytes) {
+    if (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) return true;
+    if (g_standardOutputError == 0) g_standardOutputError = errno != 0 ? errno : EIO;
+    return false;
+}
+
+int FinishStandardOutput(int status, bool reported) {
+    const bool pending = __fpending(stdout) != 0;
+    const bool failedBefore = std::ferror(stdout) != 0;
+    errno = 0;
+    const bool closeFailed = std::fclose(stdout) != 0;
+    const int closeError = errno;
+    if (!failedBefore && (!closeFailed || (closeError == EBADF && !pending))) return status;
+    if (!reported) {
+        int error = g_standardOutputError != 0 ? g_standardOutputError : closeError;
+        if (error == 0) error = EIO;
+        ToolUsageError(std::string("cannot write standard output: ") + std::strerror(error));
+    }
+    return 2;
 }

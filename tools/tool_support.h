@@ -1,9 +1,11 @@
 // What every page-reading subcommand of pellix-tool does first: read the
 // page's bytes whole, and load the settings as the viewer does, from
-// pellix.ini in the current directory.
+// pellix.ini in the current directory; and how every subcommand's standard
+// output is written and checked at the end.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/settings.h"
 
@@ -36,3 +38,16 @@ OptionResult TakeViewOption(int argc, char** argv, int& i, ViewOptions& view, st
 // Loads settings with programDir = the current directory (or the program's
 // start-up fallback when that cannot be had).
 void LoadToolSettings(AppSettings& settings);
+
+// Writes bytes to standard output; false when the system refused them (a
+// full disk, a closed pipe). The first refusal's reason is kept for
+// FinishStandardOutput, since the stream itself only remembers that it failed.
+bool WriteStandardOutput(std::string_view bytes);
+
+// Run once a subcommand returned status: flushes and closes standard output,
+// so that output the system refused is never taken for success. Returns
+// status when every byte went out; else 2, after the line "pellix-tool:
+// cannot write standard output: REASON" on standard error unless reported
+// says the subcommand already printed its own error line. A standard output
+// closed from the start fails nothing when nothing was left to write to it.
+int FinishStandardOutput(int status, bool reported);

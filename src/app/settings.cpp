@@ -155,6 +155,14 @@ struct ClassifiedPiece {
     size_t blank = 0;  // Media: the position of the first blank
 };
 
+// A line that looks like a section header the program does not know
+// ("[Colours]"): another client's section starts there, whose lines are
+// nobody's values here, so the rewrite keeps them as they are.
+bool LooksLikeHeader(std::string_view line) {
+    size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '[' && line.find(']', first) != std::string_view::npos;
+}
+
 // Classifies piece line (its lower-cased copy in lower) in the current
 // section, which a header changes. The reader and the rewrite share it, so
 // the rewrite replaces exactly the lines the reader takes values from.
@@ -168,6 +176,13 @@ ClassifiedPiece ClassifyPiece(std::string_view line, std::string_view lower, Sec
                 piece.kind = PieceKind::Header;
                 return piece;
             }
+        }
+        // An unknown section ends the one before it: its lines are skipped,
+        // as those of the known sections the program has no use for.
+        if (LooksLikeHeader(line)) {
+            section = Section::Skipped;
+            piece.kind = PieceKind::Header;
+            return piece;
         }
     }
     // Counted with the line break, as the reader returns the line.
@@ -309,14 +324,6 @@ bool IsBlankPiece(std::string_view line) {
     return true;
 }
 
-// A line that looks like a section header the reader does not know
-// ("[Colours]"): to the reader it is one more line of the section before it,
-// but lines the rewrite adds to that section go before it.
-bool LooksLikeHeader(std::string_view line) {
-    size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == '[' && line.find(']', first) != std::string_view::npos;
-}
-
 // Reads settings or the file at path whole; a missing file reads as empty.
 // False when the file exists but cannot be read whole (it must then not be
 // rewritten, or the user's lines would be lost).
@@ -443,9 +450,6 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
     int pending = -1;
     size_t pendingAt = 0;
 
-    // Past an unknown header the section takes no more added lines.
-    bool placementClosed = false;
-
     Section section = Section::None;
     SettingsPiece piece;
     std::string lower;
@@ -454,14 +458,6 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
         LowerInto(piece.line, lower);
         const ClassifiedPiece c = ClassifyPiece(piece.line, lower, section);
         const int index = WrittenIndex(section);
-        if (c.kind == PieceKind::Header) placementClosed = false;
-        if (c.kind == PieceKind::Other && LooksLikeHeader(piece.line)) {
-            placementClosed = true;
-            if (pending >= 0) {
-                insertAt[pending] = pendingAt;
-                pending = -1;
-            }
-        }
         switch (c.kind) {
             case PieceKind::Other:
             case PieceKind::Header: out += piece.raw; break;
@@ -487,7 +483,7 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
         if (index >= 0) {
             present[index] = true;
             if (c.kind != PieceKind::Other && c.kind != PieceKind::Header) valueWritten[index] = true;
-            if (!placementClosed && (c.kind != PieceKind::Other || !IsBlankPiece(piece.line))) {
+            if (c.kind != PieceKind::Other || !IsBlankPiece(piece.line)) {
                 pending = index;
                 pendingAt = out.size();
             }

@@ -58,6 +58,8 @@ void LoadSettings(AppSettings& settings);
 // at most 255 characters including the line break; a CR before the LF is
 // dropped; a NUL ends the piece's text. A malformed media line (no blank, a
 // leading blank, nothing after the blank) is skipped and the reading goes on.
+// A line that opens (after blanks) with "[" and holds a "]" but names none of
+// the program's sections starts an unknown section, whose lines are skipped.
 void ReadSettingsText(AppSettings& settings, std::string_view text);
 // The same, reading in to its end.
 void ReadSettings(AppSettings& settings, std::istream& in);
@@ -70,7 +72,9 @@ void ReadSettings(AppSettings& settings, std::istream& in);
 // line that is not blank; a section the file lacks is appended at the end as
 // the writer writes it. Every other byte (comments, unknown sections and
 // lines, the other client's sections, blank lines, CR LF ends) stays as it
-// was. With old empty the result is the writer's whole file.
+// was; an unknown section stays whole wherever it stands, inside a known
+// section too (that section's missing lines go before it). With old empty
+// the result is the writer's whole file.
 std::string MergeSettings(const AppSettings& settings, std::string_view old);
 
 // The whole file as the writer writes it from nothing (LF line ends): an

@@ -1,9 +1,14 @@
 // Writing the picture copies that Save as HTML places next to the saved
-// page, so that no copy ever writes where it should not: each copy is
-// written whole to a hidden temporary file in the target's directory and
-// only then given its name, so a copy interrupted at any point (a full disk,
-// a killed process) never leaves a truncated file under that name, and the
-// name is never opened for writing, so a symlink there is never followed.
+// page, so that no copy ever writes where it should not. Every step is made
+// relative to a folder held open by its descriptor: the folders below the
+// save folder are made and opened one by one (mkdirat, openat with
+// O_NOFOLLOW | O_DIRECTORY), so a folder that another process swaps for a
+// symlink on the way is refused and never written through. Each copy is
+// written whole to an unnamed file in its folder (O_TMPFILE) and only then
+// linked under its name, so a copy interrupted at any point (a full disk, a
+// killed process) leaves nothing behind; where the file system has no unnamed
+// files a hidden temporary name is used and renamed. The name itself is
+// never opened for writing, so a symlink there is never followed.
 #pragma once
 
 #include <string>
@@ -21,19 +26,55 @@ enum class PlaceResult {
     Failed,     // the temporary file could not be made, written, closed or renamed
 };
 
-// Writes bytes to a new temporary file ".NAME.pellix-XXXXXX" in target's
-// directory (NAME the target's name, shortened so the temporary name stays
-// a valid name), checking every write and the close; gives it the mode a
-// newly created file gets (0666 less the umask) and renames it to target as
-// mode says. The temporary file is removed whenever it is not placed.
+// A folder held open by its descriptor (closed when it goes), so that the
+// steps inside it reach that folder whatever its name comes to mean.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    explicit HeldFolder(int fd) : m_fd(fd) {}
+    ~HeldFolder();
+    HeldFolder(HeldFolder&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    HeldFolder& operator=(HeldFolder&& other) noexcept;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    int Fd() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Opens the folder at path ("" is the current directory). The symlinks of
+// path are followed: the caller chose that folder.
+HeldFolder OpenFolder(const std::string& path);
+
+// Writes bytes to a new file in folder and gives it name (one name, no
+// "/") as mode says, checking every write, the flush and the close; the file
+// gets the mode a newly created file gets (0666 less the umask). The file is
+// unnamed (O_TMPFILE) until it is linked under name, which fails when the
+// name exists (KeepExisting); Replace links it under a hidden temporary name
+// ".NAME.pellix-XXXXXX" (NAME shortened so that it stays a valid name) and
+// renames that over name. A file system without unnamed files gets the
+// hidden name from the start. Nothing is left under a temporary name
+// whenever the file is not placed.
+PlaceResult PlaceFileAt(int folder, const std::string& name, std::string_view bytes, PlaceMode mode);
+
+// PlaceFileAt in the folder of target (opened as OpenFolder opens it) under
+// target's last name.
 PlaceResult PlaceFile(const std::string& target, std::string_view bytes, PlaceMode mode);
 
-// Makes the folders of relative ("a/b") below base (a folder, with its
-// final "/"), one by one, each as a new folder of mode 0777 less the umask
-// unless it is already a folder. true when base + relative is a folder
-// afterwards; false, leaving what was there, when a part of the way is a
-// symlink, anything that is not a folder, an empty, "." or ".." part, or
-// cannot be made. So nothing made here is ever outside base.
+// MakeFolders relative to the folder base: each part of relative ("a/b") is
+// opened relative to the one above it with O_NOFOLLOW | O_DIRECTORY, made
+// first (mkdirat, mode 0777 less the umask) when it is missing. Returns the
+// innermost folder held open; an empty HeldFolder, leaving what was there,
+// when a part is a symlink, anything that is not a folder, empty, "." or
+// "..", or cannot be made or opened.
+HeldFolder MakeFoldersAt(int base, std::string_view relative);
+
+// MakeFoldersAt below the folder at base (with its final "/"): true when
+// base + relative is a folder afterwards. So nothing made here is ever
+// outside base.
 bool MakeFolders(const std::string& base, std::string_view relative);
 
 // Copies the bytes of source into target, replacing what target names (a
@@ -49,3 +90,9 @@ int CopyFile(const std::string& target, const std::string& source);
 // ::write). Tests put in one that fails, as a full disk would.
 using PlaceWriteFunction = long (*)(int fd, const void* data, unsigned long size);
 void SetPlaceWriteFunctionForTesting(PlaceWriteFunction write);
+
+// Test seam: a function PlaceFileAt calls before it creates the file
+// (default: none), so that tests can change the folders between their
+// making and the placing, as another process could.
+using PlaceHookFunction = void (*)();
+void SetBeforePlaceHookForTesting(PlaceHookFunction hook);

@@ -1,12 +1,16 @@
 // Documented in save_html.h
 #include "doc/save_html.h"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
@@ -105,10 +109,55 @@ FileIdentity IdentityOf(std::string_view path) {
 
 // name with "-number" before its extension (the part from its last "."):
 // "logo.gif" gives "logo-1.gif", "README" "README-1", ".gif" ".gif-1".
+// The base is shortened when the numbered name would pass NAME_MAX.
 std::string NumberedName(const std::string& name, int number) {
     std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return name + "-" + std::to_string(number);
-    return name.substr(0, dot) + "-" + std::to_string(number) + name.substr(dot);
+    if (dot == std::string::npos || dot == 0) dot = name.size();
+    const std::string tail = "-" + std::to_string(number) + name.substr(dot);
+    const std::size_t room = NAME_MAX > tail.size() ? NAME_MAX - tail.size() : 0;
+    return name.substr(0, std::min(dot, room)) + tail;
+}
+
+// The local file that value, a reference too long for the program's URLs
+// (which keep kUrlMax characters), names: by its path alone, absolute or
+// against pageDirectory, "." and ".." taken out. Empty when it names no
+// local file.
+std::string LongReferenceFile(std::string_view value, const std::string& pageDirectory) {
+    std::string ref(value);
+    std::replace(ref.begin(), ref.end(), '\\', '/');
+    const std::size_t scheme = ref.find("://");
+    if (scheme != std::string::npos) {
+        if (!UrlStartsWithNoCase(ref, "file:///")) return std::string();
+        ref.erase(0, std::string_view("file://").size());
+    } else {
+        const std::size_t colon = ref.find(':');
+        if (colon != std::string::npos && ref.find('/') > colon) return std::string();
+    }
+    if (ref.empty()) return std::string();
+    if (ref[0] != '/') {
+        if (pageDirectory.empty()) return std::string();
+        ref = pageDirectory + ref;
+    }
+    return std::filesystem::path(ref).lexically_normal().string();
+}
+
+// Reads the regular file name in folder whole when it has exactly size
+// bytes, never through a symlink and never blocking; false otherwise.
+bool ReadFileInFolder(int folder, const std::string& name, std::size_t size, std::string& bytes) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) == size;
+    bytes.assign(ok ? size : 0, '\0');
+    std::size_t done = 0;
+    while (ok && done < size) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += std::size_t(n);
+    }
+    ::close(fd);
+    return ok;
 }
 
 // The picture copies of one save: where they go, what they must never
@@ -125,6 +174,16 @@ public:
     // The page's directory, against which relative references are placed:
     // baseDirectory with its final "/".
     void SetPageDirectory(std::string baseDirectory) { m_pageDirectory = std::move(baseDirectory); }
+
+    // The local file a reference's value names against baseUrl, or empty. A
+    // value too long for the program's URLs is resolved by its path alone,
+    // so that a deep picture is still found whole.
+    std::string LocalFileOf(std::string_view value, std::string_view baseUrl) const {
+        const std::string url = AbsoluteFileUrl(baseUrl, value.substr(0, std::min(value.size(), kPictureValueMax)));
+        if (!IsLocalUrl(url)) return std::string();
+        if (value.size() > kPictureValueMax || url.size() >= kUrlMax) return LongReferenceFile(value, m_pageDirectory);
+        return LocalPathOfUrl(url);
+    }
 
     std::string Copy(const std::string& pictureFile) {
         std::string directory;
@@ -192,6 +251,16 @@ public:
 private:
     enum class NameState { Free, EarlierCopy, Taken };
 
+    // The folder at directory held open, or -1: the one folder every copy
+    // of a save is placed relative to, opened once.
+    int FolderFd(const std::string& directory) {
+        if (directory != m_heldDirectory) {
+            m_heldDirectory = directory;
+            m_held = OpenFolder(directory);
+        }
+        return m_held.Fd();
+    }
+
     // The directory of the saved file, with its final "/".
     std::string SaveDirectory() const {
         const std::size_t cut = m_savedFile.rfind('/');
@@ -241,29 +310,40 @@ private:
     // way (never through a symlink or anything not a folder). true when the
     // place holds those bytes afterwards (an earlier copy, or the file
     // itself when the save goes into the page's own folder).
+    // Every step goes from the save folder's descriptor down, so a folder
+    // swapped for a symlink on the way is refused, never written through. A
+    // place whose path would pass PATH_MAX is refused too: the copy goes
+    // beside the saved file, where the saved page can reach it.
     bool PlaceAt(const std::string& saveDirectory, const std::string& relative, const std::string& bytes) {
-        const std::size_t lastSlash = relative.rfind('/');
-        if (lastSlash != std::string::npos &&
-            !MakeFolders(saveDirectory, std::string_view(relative).substr(0, lastSlash))) {
-            return false;
-        }
         const std::string path = saveDirectory + relative;
-        const NameState state = StateOf(path, bytes);
+        if (path.size() >= PATH_MAX) return false;
+        const int saveFolder = FolderFd(saveDirectory);
+        if (saveFolder < 0) return false;
+        const std::size_t lastSlash = relative.rfind('/');
+        HeldFolder subfolder;
+        if (lastSlash != std::string::npos) {
+            subfolder = MakeFoldersAt(saveFolder, std::string_view(relative).substr(0, lastSlash));
+            if (!subfolder) return false;
+        }
+        const int folder = subfolder ? subfolder.Fd() : saveFolder;
+        const std::string name = lastSlash == std::string::npos ? relative : relative.substr(lastSlash + 1);
+        const NameState state = StateAt(folder, name, path, bytes);
         if (state == NameState::EarlierCopy) return true;
         if (state == NameState::Taken) return false;
-        return PlaceFile(path, bytes, PlaceMode::KeepExisting) == PlaceResult::Placed;
+        return PlaceFileAt(folder, name, bytes, PlaceMode::KeepExisting) == PlaceResult::Placed;
     }
 
     // Copies bytes into saveDirectory under name or the first free numbered
     // form of it; returns the name used, empty when none.
     std::string PlaceBeside(const std::string& saveDirectory, const std::string& bytes, const std::string& name) {
+        const int folder = FolderFd(saveDirectory);
+        if (folder < 0) return std::string();
         for (int number = 0; number < kPictureNameTries; ++number) {
             std::string candidate = number == 0 ? name : NumberedName(name, number);
-            std::string path = saveDirectory + candidate;
-            NameState state = StateOf(path, bytes);
+            NameState state = StateAt(folder, candidate, saveDirectory + candidate, bytes);
             if (state == NameState::EarlierCopy) return candidate;
             if (state == NameState::Taken) continue;
-            PlaceResult placed = PlaceFile(path, bytes, PlaceMode::KeepExisting);
+            PlaceResult placed = PlaceFileAt(folder, candidate, bytes, PlaceMode::KeepExisting);
             if (placed == PlaceResult::Placed) return candidate;
             if (placed == PlaceResult::Failed) return std::string();
             // Taken since it was looked at: try the next name.
@@ -284,16 +364,18 @@ private:
         return PlaceBeside(saveDirectory, bytes, name);
     }
 
-    // Whether path may receive a copy of bytes: free, already such a copy,
-    // or something else that must stay as it is.
-    NameState StateOf(const std::string& path, std::string_view bytes) const {
+    // Whether name in folder (path, by name) may receive a copy of bytes:
+    // free, already such a copy, or something else that must stay as it is.
+    NameState StateAt(int folder, const std::string& name, const std::string& path, std::string_view bytes) const {
         if (path == m_savedFile) return NameState::Taken;
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? NameState::Free : NameState::Taken;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT ? NameState::Free : NameState::Taken;
+        }
         if (!S_ISREG(st.st_mode) || m_page.Is(st) || m_saved.Is(st)) return NameState::Taken;
         if (std::uint64_t(st.st_size) != bytes.size()) return NameState::Taken;
         std::string existing;
-        if (!ReadRegularFile(path, existing, bytes.size())) return NameState::Taken;
+        if (!ReadFileInFolder(folder, name, bytes.size(), existing)) return NameState::Taken;
         return existing == bytes ? NameState::EarlierCopy : NameState::Taken;
     }
 
@@ -302,6 +384,8 @@ private:
     FileIdentity m_page;
     FileIdentity m_saved;
     std::string m_pageDirectory;
+    std::string m_heldDirectory;
+    HeldFolder m_held;
     std::map<std::pair<std::string, std::string>, std::string> m_done;
 };
 
@@ -415,7 +499,13 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
                           std::string& archive) {
     PictureCopier copier(target);
     if (IsLocalUrl(baseUrl)) {
-        const std::string basePath = LocalPathOfUrl(std::string(baseUrl));
+        std::string basePath = LocalPathOfUrl(std::string(baseUrl));
+        // A page whose URL was cut is placed by its own file's path.
+        if (baseUrl.size() >= kUrlMax && !target.pageFile.empty()) {
+            std::error_code ec;
+            const std::filesystem::path page = std::filesystem::absolute(std::string(target.pageFile), ec);
+            if (!ec) basePath = page.lexically_normal().string();
+        }
         const std::size_t slash = basePath.rfind('/');
         if (slash != std::string::npos) copier.SetPageDirectory(basePath.substr(0, slash + 1));
     }
@@ -440,10 +530,9 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
             std::size_t valueStart = 0;
             std::size_t valueEnd = 0;
             if (FindHrefValue(tagText, valueStart, valueEnd)) {
-                const std::string value = tagText.substr(valueStart, std::min(valueEnd - valueStart, kPictureValueMax));
-                const std::string url = AbsoluteFileUrl(baseUrl, value);
-                if (IsLocalUrl(url)) {
-                    const std::string mapFile = LocalPathOfUrl(url);
+                const std::string value = tagText.substr(valueStart, valueEnd - valueStart);
+                const std::string mapFile = copier.LocalFileOf(value, baseUrl);
+                if (!mapFile.empty()) {
                     const std::string reference = copier.Place(mapFile, value, true);
                     if (!reference.empty()) RewriteSource(tagText, valueStart, valueEnd, reference);
                 }
@@ -466,11 +555,11 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
 
         std::size_t valueStart = 0;
         std::size_t valueEnd = 0;
-        std::string pictureFile = PictureFileAndValue(tagText, baseUrl, valueStart, valueEnd);
-        if (!pictureFile.empty()) {
-            const std::string value = tagText.substr(valueStart, std::min(valueEnd - valueStart, kPictureValueMax));
+        if (!PictureFileAndValue(tagText, baseUrl, valueStart, valueEnd).empty()) {
+            const std::string value = tagText.substr(valueStart, valueEnd - valueStart);
+            const std::string pictureFile = copier.LocalFileOf(value, baseUrl);
             // A copy placed beside the saved file is referred to by its name.
-            const std::string reference = copier.Place(pictureFile, value, false);
+            const std::string reference = pictureFile.empty() ? std::string() : copier.Place(pictureFile, value, false);
             if (!reference.empty()) RewriteSource(tagText, valueStart, valueEnd, reference);
         }
         archive += tagText;

@@ -54,6 +54,11 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 //    place is held by another file, is copied beside the saved file under
 //    its base name (or the first free "BASE-N.EXT") and the reference in
 //    the copy becomes that name.
+// A reference too long for the program's URLs (kUrlMax) is resolved by its
+// path alone, so the whole file is found; a place below D whose path would
+// pass PATH_MAX is taken as held by another file. Every file is reached
+// from D's descriptor down (copy_file.h), so a folder swapped for a
+// symlink during the save is never written through.
 // Only regular files are copied: pictures by their content (as
 // CopyPictureBeside checks them), map files of at most 16 MiB. A place that
 // already holds the same bytes (an earlier copy, or the file itself when

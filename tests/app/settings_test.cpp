@@ -456,6 +456,37 @@ const MergeCase kMergeCases[] = {
      "normal \"x\"-1-1-1-1\n.avi y\n[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n"
      ".wri xdg-open\n.gif xdg-open\n.jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n"
      PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n\n"},
+    // An unknown section opened inside a known one is another client's: its
+    // header and lines stay as they are (they used to be overwritten by the
+    // known section's values), and what the known section lacks goes before it.
+    {"UnknownSectionInsideHomePageIsKept",
+     "[Homepage]\nStart.htm\n[Colours]\nbackground=grey\nnormal \"x\"-1-1-1-1\n\n" PELLIX_OTHER_SECTIONS,
+     [](AppSettings& s) { s.homePage = "mine.htm"; },
+     "[Homepage]\nmine.htm\n[Colours]\nbackground=grey\nnormal \"x\"-1-1-1-1\n\n" PELLIX_OTHER_SECTIONS
+     "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n.gif xdg-open\n"
+     ".jpg xdg-open\n.txt test-editor\n\n[Save Settings on Exit]\nyes\n\n"},
+    {"UnknownSectionInsideMediaIsKept",
+     "[Pellix media file extensions]\n.a x\n  [Notes] by hand\n.b y\nhomepage.htm\n\n[Homepage]\nh.htm\n"
+     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n",
+     [](AppSettings& s) { s.mediaTable.push_back({".c", "z"}); },
+     "[Pellix media file extensions]\n.a x\n.c z\n  [Notes] by hand\n.b y\nhomepage.htm\n\n[Homepage]\nh.htm\n"
+     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n"},
+    {"UnknownSectionInsideFontsIsKept",
+     "[Fonts]\nnormal \"A\"-9-400-0-0\n[Colours]\nheader1 \"B\"-1-1-1-1\n",
+     [](AppSettings& s) { s.stylePointSize[STYLE_HEADER6] = 13; },
+     "[Fonts]\nnormal \"A\"-9-400-0-0\n"
+     "header1 \"Times New Roman\"-20-400-0-0\n"
+     "header2 \"Times New Roman\"-18-400-0-0\n"
+     "header3 \"Times New Roman\"-16-400-0-0\n"
+     "header4 \"Times New Roman\"-14-400-0-0\n"
+     "header5 \"Times New Roman\"-12-700-0-0\n"
+     "header6 \"Times New Roman\"-13-400-0-1\n"
+     "fixedwidth \"Terminal\"-9-400-0-0\n"
+     "terminal \"Terminal\"-9-400-0-0\n"
+     "[Colours]\nheader1 \"B\"-1-1-1-1\n"
+     "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n.gif xdg-open\n"
+     ".jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n"
+     "[Hot list]\nhotlist.lst\n\n[HTML Source File Editor]\ntest-editor\n\n[Save Settings on Exit]\nyes\n\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, testing::ValuesIn(kMergeCases),
@@ -502,6 +533,22 @@ TEST_F(SettingsFile, ExitWithSavingOffAndNoFileWritesNothing) {
     s.saveSettingsOnExit = 0;
     FinishSettingsOnExit(s);
     EXPECT_EQ(FileCount(), 0u);
+}
+
+// Loaded and saved at exit unchanged, a file with an unknown section inside
+// a known one comes back byte for byte: the unknown lines are nobody's
+// values, so the known section keeps its own.
+TEST_F(SettingsFile, SaveOnExitKeepsAnUnknownSectionInsideAKnownOne) {
+    const std::string old = "[Homepage]\nStart.htm\n[Colours]\nbackground=grey\n\n"
+                            "[Pellix media file extensions]\n.a x\n[Notes]\n.b y\n\n"
+                            "[Save Settings on Exit]\nyes\n[Mine]\nno\n\n" PELLIX_OTHER_SECTIONS;
+    WriteFile("pellix.ini", old);
+    AppSettings s = Load();
+    EXPECT_EQ(s.homePage, "Start.htm");
+    EXPECT_EQ(s.mediaTable, (std::vector<MediaAssociation>{{".a", "x"}}));
+    EXPECT_EQ(s.saveSettingsOnExit, 1);
+    FinishSettingsOnExit(s);
+    EXPECT_EQ(ReadFile("pellix.ini"), old);
 }
 
 // The recording doubles of the two platform interfaces.

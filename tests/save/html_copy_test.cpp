@@ -170,6 +170,75 @@ TEST_F(HtmlCopyTest, SubfolderThatIsASymlinkOrAFileIsNeverUsed) {
     EXPECT_EQ(ReadFile("out/sub"), "a file of the user's");
 }
 
+// What another process does to the save folder in the swap test: after the
+// folders were made and before the copy is placed, out/race becomes a
+// symlink to victim (the real folder moved aside), once.
+std::string g_swapSaveFolder;
+std::string g_swapVictim;
+
+void SwapRaceFolderForALink() {
+    if (g_swapSaveFolder.empty()) return;
+    fs::rename(g_swapSaveFolder + "/race", g_swapSaveFolder + "/race.real");
+    fs::create_directory_symlink(g_swapVictim, g_swapSaveFolder + "/race");
+    g_swapSaveFolder.clear();
+}
+
+// A subfolder swapped for a symlink between its making and the placing of
+// the copy is never written through (the copy used to land in victim): the
+// copy goes into the folder that was made, held open, and the next picture,
+// which finds the symlink, goes beside the saved file. No temporary is left.
+TEST_F(HtmlCopyTest, FolderSwappedForASymlinkIsNeverWrittenThrough) {
+    fs::create_directories(PathOf("site/race"));
+    fs::create_directories(PathOf("victim"));
+    WriteFile("site/race/r.gif", Gif("-r"));
+    WriteFile("site/race/s.gif", Gif("-s"));
+    g_swapSaveFolder = PathOf("out");
+    g_swapVictim = PathOf("victim");
+    SetBeforePlaceHookForTesting(SwapRaceFolderForALink);
+    const std::string copy = Save("<img src=race/r.gif><img src=race/s.gif>\n", "out/saved.htm");
+    SetBeforePlaceHookForTesting(nullptr);
+    EXPECT_TRUE(fs::is_empty(PathOf("victim")));
+    EXPECT_EQ(copy, "<img src=race/r.gif><img src=s.gif>\n");
+    EXPECT_EQ(ReadFile("out/race.real/r.gif"), Gif("-r"));
+    EXPECT_EQ(ReadFile("out/s.gif"), Gif("-s"));
+    EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"race", "race.real", "s.gif"}));
+    EXPECT_EQ(NamesIn("out/race.real"), std::set<std::string>{"r.gif"});
+}
+
+// Pictures whose references pass what the program's URLs keep (255
+// characters) are copied whole (they used to be looked for under a cut name
+// and left out): a relative one keeps its place below the save folder, an
+// absolute one goes beside the saved file with its reference rewritten.
+TEST_F(HtmlCopyTest, PictureWithAPathOfOver500CharactersIsCopied) {
+    std::string deep = "deep";
+    for (char c : std::string("abcde")) deep += "/" + std::string(110, c);
+    fs::create_directories(PathOf("site/" + deep));
+    WriteFile("site/" + deep + "/p.gif", Gif("-deep"));
+    fs::create_directories(PathOf("far/" + deep));
+    WriteFile("far/" + deep + "/q.gif", Gif("-far"));
+    const std::string absolute = PathOf("far/" + deep + "/q.gif");
+    ASSERT_GT(deep.size(), 500u);
+    EXPECT_EQ(Save("<img src=\"" + deep + "/p.gif\"><img src=" + absolute + ">\n", "out/saved.htm"),
+              "<img src=\"" + deep + "/p.gif\"><img src=q.gif>\n");
+    EXPECT_EQ(ReadFile("out/" + deep + "/p.gif"), Gif("-deep"));
+    EXPECT_EQ(ReadFile("out/q.gif"), Gif("-far"));
+}
+
+// A place whose path would pass PATH_MAX is one the saved page could not
+// reach: the copy goes beside the saved file, its reference rewritten.
+TEST_F(HtmlCopyTest, PlacePastPathMaxGoesBesideTheSavedFile) {
+    std::string deep = "deep";
+    for (char c : std::string("abcde")) deep += "/" + std::string(110, c);
+    fs::create_directories(PathOf("site/" + deep));
+    WriteFile("site/" + deep + "/p.gif", Gif("-deep"));
+    std::string saveFolder = "out";
+    while (PathOf(saveFolder).size() + deep.size() < 4200) saveFolder += "/" + std::string(200, 's');
+    fs::create_directories(PathOf(saveFolder));
+    EXPECT_EQ(Save("<img src=" + deep + "/p.gif>\n", saveFolder + "/saved.htm"), "<img src=p.gif>\n");
+    EXPECT_EQ(ReadFile(saveFolder + "/p.gif"), Gif("-deep"));
+    EXPECT_EQ(NamesIn(saveFolder), std::set<std::string>{"p.gif"});
+}
+
 TEST(MakeFolders, RefusesEveryWayOut) {
     EXPECT_FALSE(MakeFolders("/tmp/", ""));
     EXPECT_FALSE(MakeFolders("/tmp/", "a/../b"));
