@@ -256,6 +256,9 @@ std::optional<SearchHit> SearchOnePage(const SitePage& page, const std::vector<s
             failure = readFailure.reason;
             return std::nullopt;
         }
+        // The text ends at the first NUL, as the parser reads it.
+        if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
+            bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
         if (prefilter && !MayHoldAll(Folded(bytes), words)) return std::nullopt;
         auto made = std::make_shared<PageText>();
         MakeTextOfBytes(bytes, *made);

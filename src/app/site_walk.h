@@ -83,7 +83,7 @@ private:
 // (the machine's memory, or the address-space limit when that is lower),
 // between kMinPageBytesInFlight and kMaxPageBytesInFlight.
 inline constexpr std::uint64_t kMinPageBytesInFlight = std::uint64_t(32) << 20;
-inline constexpr std::uint64_t kMaxPageBytesInFlight = std::uint64_t(256) << 20;
+inline constexpr std::uint64_t kMaxPageBytesInFlight = std::uint64_t(512) << 20;
 std::uint64_t DefaultPageBytesInFlight();
 
 // The size of the file at path by stat (symbolic links followed), 0 when

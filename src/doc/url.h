@@ -5,7 +5,8 @@
 // disk except FileUrlForPath, which only asks for the current directory.
 //
 // URLs are at most 255 characters (the 256-byte URL buffers of the program);
-// every function here cuts its result to that length.
+// every function here cuts its result to that length, except LocalPathOfUrl
+// and the escaping of paths for generated pages (EncodedUrlPath).
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/entities.h"
 #include "doc/folder_listing.h"
 #include "doc/parser.h"
 #include "doc/url.h"
@@ -102,6 +103,12 @@ TEST_F(FolderListingTest, LinksAreEscapedSoEachOpensTheFileItNames) {
     fs::create_directory(m_dir / "sub#dir");
     File("sub#dir/in.htm");
     fs::create_directory(m_dir / "dot.");
+    // A path past the 255 characters of a kept URL: its link holds it whole
+    // (the link code keeps 255 characters of a URL, as everywhere).
+    const std::string deep = std::string(240, 'f') + "#";
+    fs::create_directory(m_dir / deep);
+    const std::string deepFile = deep + "/in " + std::string(60, 'n') + ".htm";
+    File(deepFile);
     struct Listing {
         fs::path folder;
         std::vector<std::string> entries;
@@ -128,6 +135,11 @@ TEST_F(FolderListingTest, LinksAreEscapedSoEachOpensTheFileItNames) {
             EXPECT_NE(std::find(opened.begin(), opened.end(), path), opened.end()) << path;
         }
     }
+    std::string html;
+    ASSERT_TRUE(MakeFolderListing((m_dir / deep).string(), html));
+    const std::string href = EscapeHtmlText(EncodedFileUrl((m_dir / deepFile).string()));
+    EXPECT_NE(html.find("href=\"" + href + "\""), std::string::npos);
+    EXPECT_EQ(LocalPathOfUrl(EncodedFileUrl((m_dir / deepFile).string())), (m_dir / deepFile).string());
 }
 
 TEST_F(FolderListingTest, LoopingAndDanglingLinksAreListedAsFiles) {

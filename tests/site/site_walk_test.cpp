@@ -134,14 +134,15 @@ TEST(PageByteBudget, HoldsNoMoreThanItsLimitAndALargerPageAlone) {
         PageByteBudget::Hold hold(budget, size);
         {
             std::lock_guard<std::mutex> lock(mutex);
+            // An empty page holds nothing and may go beside any other.
             inFlight += size;
-            ++holders;
+            holders += size > 0;
             if (inFlight > budget.Limit() && holders > 1) overrun = true;
         }
         std::this_thread::yield();
         std::lock_guard<std::mutex> lock(mutex);
         inFlight -= size;
-        --holders;
+        holders -= size > 0;
         ++done;
     });
     EXPECT_FALSE(overrun);
@@ -153,8 +154,7 @@ TEST(PageByteBudget, HoldsNoMoreThanItsLimitAndALargerPageAlone) {
 TEST_F(SiteWalkTemp, APageMemoryCannotHoldIsReportedAndTheOthersSearched) {
     if (kSanitized) GTEST_SKIP() << "the address-space limit does not hold under the sanitizer";
     constexpr std::uint64_t kBig = std::uint64_t(64) << 20;
-    WriteFile("big.htm", "<title>big</title>needle ");
-    fs::resize_file(PathOf("big.htm"), kBig);  // sparse: no disk used
+    WriteFile("big.htm", "<title>big</title>needle " + std::string(kBig, 'x'));
     WriteFile("huge.htm", "needle");
     fs::resize_file(PathOf("huge.htm"), kPageFileLimit + 1);
     WriteFile("small.htm", "<title>small</title>the needle");
