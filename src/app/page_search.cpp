@@ -31,7 +31,13 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-// The shown text of a page's bytes.
+// The page's bytes up to its first NUL, where the parser ends the text.
+void CutAtFirstNul(std::string& bytes) {
+    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
+        bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
+}
+
+// The shown text of a page's bytes (cut at their first NUL).
 void MakeTextOfBytes(const std::string& bytes, PageText& page) {
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
@@ -41,6 +47,8 @@ void MakeTextOfBytes(const std::string& bytes, PageText& page) {
     // The first line is the page's URL, here empty.
     const std::size_t lineEnd = text.find('\n');
     text.erase(0, lineEnd == std::string::npos ? text.size() : lineEnd + 1);
+    // A text kept in the cache keeps no room it does not use.
+    if (text.capacity() - text.size() > text.size() / 8 + 4096) text.shrink_to_fit();
     page.title = document.title;
     page.text = std::move(text);
 }
@@ -67,6 +75,7 @@ bool WordsAvoidEntityBytes(const std::vector<std::string>& words) {
 bool MakePageText(const std::string& path, PageText& page) {
     std::string bytes;
     if (!ReadRegularFile(path, bytes, kPageFileLimit)) return false;
+    CutAtFirstNul(bytes);
     MakeTextOfBytes(bytes, page);
     return true;
 }
@@ -95,11 +104,13 @@ std::shared_ptr<const PageText> PageTextCache::Get(const std::string& path, std:
         if (failure) *failure = readFailure.reason;
         return nullptr;
     }
+    CutAtFirstNul(bytes);
     MakeTextOfBytes(bytes, *page);
     // The entry carries the size and time seen before the read: a file
     // changed during the read is read again next time. Its cost counts the
-    // path twice (the key and its place in the order).
-    Entry entry{size, modified, page, page->title.size() + page->text.size() + 2 * path.size(), {}};
+    // memory of its strings, the path twice (the key and its place in the
+    // order).
+    Entry entry{size, modified, page, page->title.capacity() + page->text.capacity() + 2 * path.size(), {}};
     std::lock_guard<std::mutex> lock(m_mutex);
     Keep(path, std::move(entry));
     return page;
@@ -256,9 +267,7 @@ std::optional<SearchHit> SearchOnePage(const SitePage& page, const std::vector<s
             failure = readFailure.reason;
             return std::nullopt;
         }
-        // The text ends at the first NUL, as the parser reads it.
-        if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
-            bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
+        CutAtFirstNul(bytes);
         if (prefilter && !MayHoldAll(Folded(bytes), words)) return std::nullopt;
         auto made = std::make_shared<PageText>();
         MakeTextOfBytes(bytes, *made);
