@@ -262,11 +262,10 @@ std::string FileUrlForPath(std::string_view path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(std::string(path)), error);
     const std::string text = error ? std::string(path) : absolute.string();
-    // "%" and "#" are escaped so that LocalPathOfUrl gives the path back and
-    // no "#" of a name reads as a fragment.
+    // A "%" is escaped so that LocalPathOfUrl gives the path back.
     std::string url(kFileScheme);
     for (const char c : text) {
-        if (c == '%' || c == '#')
+        if (c == '%')
             AppendEscaped(url, static_cast<unsigned char>(c));
         else
             url += c;

@@ -95,5 +95,5 @@ std::string EncodedUrlPath(std::string_view absolutePath);
 std::string EncodedFileUrl(std::string_view absolutePath);
 
 // The file URL of a path: "file://" + path made absolute (against the current
-// directory), "%" and "#" written "%25" and "%23", cut to 255 characters.
+// directory), each "%" written "%25", cut to 255 characters.
 std::string FileUrlForPath(std::string_view path);
