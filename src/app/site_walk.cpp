@@ -78,14 +78,19 @@ struct WalkBounds {
 bool TakesEntry(const std::string& child, WalkBounds& bounds, struct stat& info) {
     struct stat own;
     if (::lstat(child.c_str(), &own) != 0) return false;
-    if (S_ISLNK(own.st_mode)) {
+    const bool isLink = S_ISLNK(own.st_mode);
+    if (isLink) {
         const std::string real = RealPath(child);
         if (real.empty() || !IsWithin(real, bounds.root) || IsSystemTree(real)) return false;
+        if (::stat(child.c_str(), &info) != 0) return false;  // a dangling link
+    } else {
+        info = own;
     }
-    if (::stat(child.c_str(), &info) != 0) return false;  // a dangling link
     if (info.st_dev != bounds.device) return false;
     if (S_ISDIR(info.st_mode)) {
-        if (IsSystemTree(RealPath(child))) return false;
+        // A folder that is no link lies where the walk stands: in one of
+        // the kernel's trees only when the walk started at the root.
+        if (!isLink && bounds.root == "/" && IsSystemTree(RealPath(child))) return false;
         return bounds.seen.emplace(info.st_dev, info.st_ino).second;
     }
     return S_ISREG(info.st_mode);
