@@ -2,8 +2,9 @@
 # memory, many names of one big page, and links that lead out of the folder
 # to the root and the kernel's trees. Each must end by itself within the
 # limits; the walks through links must stay in the folder.
-# Find in Pages runs the same walk (SearchPages with a text cache): its
-# cases are covered by tests/site/site_walk_test.cpp.
+# Find in Pages runs the same walk and budget (SearchPages, with a text
+# cache), so these cases stand for it too; its cache and its results page
+# are tested in tests/site/.
 
 # 16 sparse pages of 1 GiB each: no disk used, 16 GiB to read.
 mkdir -p "$W/walk-sparse"
