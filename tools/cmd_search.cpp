@@ -1,8 +1,9 @@
 // pellix-tool search DIR WORDS...: the pages under DIR whose shown text
 // holds every word (whole words or word prefixes, letter case aside), best
 // first, one line each: path, title and the text around the first hit,
-// separated by tabs. Exit status 0 with hits, 1 with none, 2 on bad usage or
-// a DIR that cannot be read.
+// separated by tabs. A page that cannot be searched is named on standard
+// error ("pellix-tool: cannot read PATH: REASON") and is no hit. Exit status
+// 0 with hits, 1 with none, 2 on bad usage or a DIR that cannot be read.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,8 +30,15 @@ int RunSearch(int argc, char** argv) {
     if (dir.empty() || words.empty()) return ToolUsageError(usage);
 
     std::string error;
-    const std::vector<SearchHit> hits = SearchPages(dir, words, nullptr, &error);
+    std::vector<SearchFailure> unreadable;
+    const std::vector<SearchHit> hits = SearchPages(dir, words, nullptr, &error, 0, &unreadable);
     if (!error.empty()) return ToolUsageError(error);
+    for (const SearchFailure& failure : unreadable) {
+        std::string line = "pellix-tool: cannot read ";
+        AppendField(line, failure.path);
+        line += ": " + failure.reason + "\n";
+        std::fputs(line.c_str(), stderr);
+    }
 
     std::string out;
     for (const SearchHit& hit : hits) {

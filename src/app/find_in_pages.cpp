@@ -1,6 +1,7 @@
 // Documented in find_in_pages.h
 #include "app/find_in_pages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,18 @@ std::string AbsolutePathOf(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
+// The pages that could not be searched, with why; empty when there are none.
+std::string UnreadableList(const std::vector<SearchFailure>& unreadable) {
+    if (unreadable.empty()) return {};
+    std::string list = "<p>" + std::to_string(unreadable.size()) +
+                       (unreadable.size() == 1 ? " page" : " pages") + " could not be searched:</p>\n<ul>\n";
+    const size_t listed = std::min(unreadable.size(), kFindResultsListed);
+    for (size_t i = 0; i < listed; ++i)
+        list += "<li><i>" + EscapeHtmlText(unreadable[i].path) + "</i>: " + EscapeHtmlText(unreadable[i].reason) +
+                "\n";
+    return list + "</ul>\n";
+}
+
 }  // namespace
 
 // Documented in find_in_pages.h
@@ -58,7 +71,7 @@ std::string TextFragmentFor(std::string_view words) {
 
 // Documented in find_in_pages.h
 std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,
-                            const std::string& error) {
+                            const std::string& error, const std::vector<SearchFailure>& unreadable) {
     const std::string words = EscapeHtmlText(request.words);
     const std::string folder = EscapeHtmlText(request.folder);
     std::string page;
@@ -68,6 +81,7 @@ std::string FindResultsPage(const FindInPagesRequest& request, const std::vector
         page += "<p>The folder <b>" + folder + "</b> could not be searched: " + EscapeHtmlText(error) + "</p>\n";
         return page;
     }
+    page += UnreadableList(unreadable);
     if (hits.empty()) {
         page += "<p>No page under <b>" + folder + "</b> holds every word of <b>" + words + "</b>.</p>\n";
         return page;
@@ -79,9 +93,10 @@ std::string FindResultsPage(const FindInPagesRequest& request, const std::vector
     for (size_t i = 0; i < listed; ++i) {
         const SearchHit& hit = hits[i];
         // An absolute path: the link resolves against the root, whatever
-        // folder this page itself lies in.
+        // folder this page itself lies in; every byte of the path is kept
+        // by its escape.
         const std::string target = AbsolutePathOf(hit.path);
-        page += "<li><a href=\"" + EscapeHtmlText(target + TextFragmentFor(request.words)) + "\">" +
+        page += "<li><a href=\"" + EscapeHtmlText(EncodedUrlPath(target) + TextFragmentFor(request.words)) + "\">" +
                 EscapeHtmlText(HitName(hit)) + "</a><br>\n";
         page += EscapeHtmlText(hit.context) + "<br>\n";
         page += "<i>" + EscapeHtmlText(target) + "</i>\n";
@@ -138,11 +153,12 @@ std::optional<FindInPagesRequest> RunFindInPages(FindInPagesDialog& dialog, cons
         return std::nullopt;
     }
     std::string error;
-    const std::vector<SearchHit> hits = SearchPages(request->folder, words, &cache, &error);
+    std::vector<SearchFailure> unreadable;
+    const std::vector<SearchHit> hits = SearchPages(request->folder, words, &cache, &error, 0, &unreadable);
     const std::string file = FindResultsFile(*request);
     std::error_code made;
     if (!file.empty()) fs::create_directories(FindResultsFolder(), made);
-    if (file.empty() || !ReplaceFileAtomically(file, FindResultsPage(*request, hits, error), "find")) {
+    if (file.empty() || !ReplaceFileAtomically(file, FindResultsPage(*request, hits, error, unreadable), "find")) {
         messages.ShowOk("Can't write the results page " + (file.empty() ? FindResultsFolder() : file) + ".");
         return request;
     }

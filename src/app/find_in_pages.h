@@ -46,10 +46,13 @@ inline constexpr const char* kFindNoWordsMessage = "Type the words to find.";
 // them). Empty when words holds no word.
 std::string TextFragmentFor(std::string_view words);
 
-// The results page for request: its words and folder, the hits in order
-// (at most kFindResultsListed), or error when the folder could not be read.
+// The results page for request: its words and folder, the pages that could
+// not be searched (unreadable, at most kFindResultsListed) and the hits in
+// order (at most kFindResultsListed), or error when the folder could not be
+// read. Each hit links to its file by EncodedUrlPath (doc/url.h), so any
+// byte of its path opens the file it names.
 std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,
-                            const std::string& error);
+                            const std::string& error, const std::vector<SearchFailure>& unreadable = {});
 
 // The folder the results pages are written to, with its final "/": the
 // user's cache directory followed by "pellix/". Empty when there is none.

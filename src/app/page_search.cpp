@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <optional>
 
 #include "app/site_walk.h"
@@ -28,7 +31,13 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-// The shown text of a page's bytes.
+// The page's bytes up to its first NUL, where the parser ends the text.
+void CutAtFirstNul(std::string& bytes) {
+    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
+        bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
+}
+
+// The shown text of a page's bytes (cut at their first NUL).
 void MakeTextOfBytes(const std::string& bytes, PageText& page) {
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
@@ -38,6 +47,8 @@ void MakeTextOfBytes(const std::string& bytes, PageText& page) {
     // The first line is the page's URL, here empty.
     const std::size_t lineEnd = text.find('\n');
     text.erase(0, lineEnd == std::string::npos ? text.size() : lineEnd + 1);
+    // A text kept in the cache keeps no room it does not use.
+    if (text.capacity() - text.size() > text.size() / 8 + 4096) text.shrink_to_fit();
     page.title = document.title;
     page.text = std::move(text);
 }
@@ -64,30 +75,63 @@ bool WordsAvoidEntityBytes(const std::vector<std::string>& words) {
 bool MakePageText(const std::string& path, PageText& page) {
     std::string bytes;
     if (!ReadRegularFile(path, bytes, kPageFileLimit)) return false;
+    CutAtFirstNul(bytes);
     MakeTextOfBytes(bytes, page);
     return true;
 }
 
 // Documented in page_search.h
-std::shared_ptr<const PageText> PageTextCache::Get(const std::string& path) {
+std::shared_ptr<const PageText> PageTextCache::Get(const std::string& path, std::string* failure) {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return nullptr;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (failure) *failure = std::strerror(errno);
+        return nullptr;
+    }
     const std::uint64_t size = std::uint64_t(info.st_size);
     const std::int64_t modified = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_entries.find(path);
-        if (it != m_entries.end() && it->second.size == size && it->second.modified == modified) return it->second.text;
+        if (it != m_entries.end() && it->second.size == size && it->second.modified == modified) {
+            m_uses.splice(m_uses.begin(), m_uses, it->second.use);
+            return it->second.text;
+        }
     }
     auto page = std::make_shared<PageText>();
     std::string bytes;
-    if (!ReadRegularFile(path, bytes, kPageFileLimit)) return nullptr;
+    FileReadFailure readFailure;
+    if (!ReadRegularFile(path, bytes, kPageFileLimit, &readFailure)) {
+        if (failure) *failure = readFailure.reason;
+        return nullptr;
+    }
+    CutAtFirstNul(bytes);
     MakeTextOfBytes(bytes, *page);
     // The entry carries the size and time seen before the read: a file
-    // changed during the read is read again next time.
+    // changed during the read is read again next time. Its cost counts the
+    // memory of its strings, the path twice (the key and its place in the
+    // order).
+    Entry entry{size, modified, page, page->title.capacity() + page->text.capacity() + 2 * path.size(), {}};
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries[path] = Entry{size, modified, page};
+    Keep(path, std::move(entry));
     return page;
+}
+
+// Documented in page_search.h
+void PageTextCache::Keep(const std::string& path, Entry entry) {
+    if (auto old = m_entries.find(path); old != m_entries.end()) Drop(old);
+    if (entry.bytes > m_limit) return;
+    m_uses.push_front(path);
+    entry.use = m_uses.begin();
+    m_bytes += entry.bytes;
+    m_entries.emplace(path, std::move(entry));
+    while (m_bytes > m_limit && !m_uses.empty()) Drop(m_entries.find(m_uses.back()));
+}
+
+// Documented in page_search.h
+void PageTextCache::Drop(std::unordered_map<std::string, Entry>::iterator it) {
+    m_bytes -= it->second.bytes;
+    m_uses.erase(it->second.use);
+    m_entries.erase(it);
 }
 
 // Documented in page_search.h
@@ -97,9 +141,17 @@ std::size_t PageTextCache::Size() const {
 }
 
 // Documented in page_search.h
+std::size_t PageTextCache::Bytes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bytes;
+}
+
+// Documented in page_search.h
 void PageTextCache::Clear() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
+    m_uses.clear();
+    m_bytes = 0;
 }
 
 // Documented in page_search.h
@@ -199,9 +251,41 @@ std::string ContextAround(std::string_view text, std::size_t hit) {
     return window;
 }
 
+namespace {
+
+// The hit of one page for words, or nothing; a page that cannot be read
+// leaves its reason in failure. Throws std::bad_alloc when memory runs out.
+std::optional<SearchHit> SearchOnePage(const SitePage& page, const std::vector<std::string>& words,
+                                       PageTextCache* cache, bool prefilter, std::string& failure) {
+    std::shared_ptr<const PageText> text;
+    if (cache) {
+        text = cache->Get(page.normal, &failure);
+    } else {
+        std::string bytes;
+        FileReadFailure readFailure;
+        if (!ReadRegularFile(page.normal, bytes, kPageFileLimit, &readFailure)) {
+            failure = readFailure.reason;
+            return std::nullopt;
+        }
+        CutAtFirstNul(bytes);
+        if (prefilter && !MayHoldAll(Folded(bytes), words)) return std::nullopt;
+        auto made = std::make_shared<PageText>();
+        MakeTextOfBytes(bytes, *made);
+        text = std::move(made);
+    }
+    if (!text) return std::nullopt;
+    long score = 0;
+    std::size_t hit = 0;
+    if (!ScorePageText(text->text, words, score, hit)) return std::nullopt;
+    return SearchHit{page.shown, text->title, ContextAround(text->text, hit), score};
+}
+
+}  // namespace
+
 // Documented in page_search.h
 std::vector<SearchHit> SearchPages(const std::string& dir, const std::vector<std::string>& words,
-                                   PageTextCache* cache, std::string* error, unsigned threads) {
+                                   PageTextCache* cache, std::string* error, unsigned threads,
+                                   std::vector<SearchFailure>* unreadable) {
     if (error) error->clear();
     SiteFolder folder;
     std::string failure;
@@ -213,29 +297,26 @@ std::vector<SearchHit> SearchPages(const std::string& dir, const std::vector<std
     const bool prefilter = cache == nullptr && WordsAvoidEntityBytes(words);
 
     std::vector<std::optional<SearchHit>> found(folder.pages.size());
+    std::vector<std::string> failures(folder.pages.size());
+    PageByteBudget budget(DefaultPageBytesInFlight());
     ForEachInParallel(folder.pages.size(), threads, [&](std::size_t i) {
         const SitePage& page = folder.pages[i];
-        std::shared_ptr<const PageText> text;
-        if (cache) {
-            text = cache->Get(page.normal);
-        } else {
-            std::string bytes;
-            if (!ReadRegularFile(page.normal, bytes, kPageFileLimit)) return;
-            if (prefilter && !MayHoldAll(Folded(bytes), words)) return;
-            auto made = std::make_shared<PageText>();
-            MakeTextOfBytes(bytes, *made);
-            text = std::move(made);
+        PageByteBudget::Hold hold(budget, PageFileSize(page.normal));
+        try {
+            found[i] = SearchOnePage(page, words, cache, prefilter, failures[i]);
+        } catch (const std::bad_alloc&) {
+            // What the page took is freed on the way here; the others go on.
+            found[i].reset();
+            failures[i] = std::strerror(ENOMEM);
         }
-        if (!text) return;
-        long score = 0;
-        std::size_t hit = 0;
-        if (!ScorePageText(text->text, words, score, hit)) return;
-        found[i] = SearchHit{page.shown, text->title, ContextAround(text->text, hit), score};
     });
 
     std::vector<SearchHit> hits;
     for (std::optional<SearchHit>& hit : found)
         if (hit) hits.push_back(std::move(*hit));
     std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) { return a.score > b.score; });
+    if (unreadable)
+        for (std::size_t i = 0; i < failures.size(); ++i)
+            if (!failures[i].empty()) unreadable->push_back({folder.pages[i].shown, std::move(failures[i])});
     return hits;
 }

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,17 +43,26 @@ struct PageText {
 bool MakePageText(const std::string& path, PageText& page);
 
 // The pages' texts kept in memory, keyed by path, size and modification
-// time: a page whose file changed (or was replaced) is read again. Safe to
-// use from several threads at once. For a few thousand pages this is
-// enough; a folder of tens of thousands would want an index on disk.
+// time: a page whose file changed (or was replaced) is read again. At most
+// a byte limit of texts is kept (their bytes and their paths'): the least
+// recently used go first, and a text larger than the whole limit is handed
+// out but not kept. Safe to use from several threads at once. For a few
+// thousand pages this is enough; a folder of tens of thousands would want
+// an index on disk.
+inline constexpr std::size_t kPageTextCacheBytes = std::size_t(128) << 20;
 class PageTextCache {
 public:
+    explicit PageTextCache(std::size_t byteLimit = kPageTextCacheBytes) : m_limit(byteLimit) {}
+
     // The text of the page at path: the kept one when the file's size and
     // modification time are those it was made from, else newly made and
-    // kept. Null when the file cannot be read (and nothing is kept).
-    std::shared_ptr<const PageText> Get(const std::string& path);
+    // kept. Null when the file cannot be read (and nothing is kept), with
+    // the reason in *failure when given. Throws std::bad_alloc when the
+    // text cannot be made for want of memory.
+    std::shared_ptr<const PageText> Get(const std::string& path, std::string* failure = nullptr);
 
-    std::size_t Size() const;
+    std::size_t Size() const;   // texts kept
+    std::size_t Bytes() const;  // what they count against the limit
     void Clear();
 
 private:
@@ -60,9 +70,27 @@ private:
         std::uint64_t size = 0;
         std::int64_t modified = 0;  // nanoseconds
         std::shared_ptr<const PageText> text;
+        std::size_t bytes = 0;
+        std::list<std::string>::iterator use;  // its place in m_uses
     };
+    // Keeps text for path in place of any older entry, then drops the least
+    // recently used while the limit is passed. m_mutex held.
+    void Keep(const std::string& path, Entry entry);
+    void Drop(std::unordered_map<std::string, Entry>::iterator it);
+
+    const std::size_t m_limit;
     mutable std::mutex m_mutex;
     std::unordered_map<std::string, Entry> m_entries;
+    std::list<std::string> m_uses;  // paths, the most recently used first
+    std::size_t m_bytes = 0;
+};
+
+// A page under the folder that could not be searched: its path as hits
+// give it and why ("Permission denied", "file too large", "Cannot allocate
+// memory").
+struct SearchFailure {
+    std::string path;
+    std::string reason;
 };
 
 struct SearchHit {
@@ -86,10 +114,17 @@ std::vector<std::string> SplitSearchWords(const std::vector<std::string>& argume
 // any word): blanks and control bytes run together into one space, at most
 // kContextMax bytes, never cut inside a UTF-8 sequence. On an unreadable dir
 // the result is empty and error (when given) says why; error is cleared
-// otherwise.
+// otherwise. A page that cannot be read or whose text cannot be made for
+// want of memory is no hit; it goes into *unreadable (when given), in path
+// order.
+//
+// The pages are read on up to threads threads (0: one per processor), with
+// at most DefaultPageBytesInFlight() bytes of pages (by their sizes) in
+// memory at once; a larger page is read alone.
 inline constexpr std::size_t kContextMax = 120;
 std::vector<SearchHit> SearchPages(const std::string& dir, const std::vector<std::string>& words,
-                                   PageTextCache* cache, std::string* error = nullptr, unsigned threads = 0);
+                                   PageTextCache* cache, std::string* error = nullptr, unsigned threads = 0,
+                                   std::vector<SearchFailure>* unreadable = nullptr);
 
 // The score and the context offset of one text for words (lower case);
 // false when some word does not occur. Exposed for the tests.

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <thread>
 #include <unordered_map>
@@ -392,13 +393,11 @@ MapVerdict SiteChecker::ReadMap(const std::string& normal) {
         if (IsMailLink(url) || HasForeignScheme(url)) continue;
         const std::string targetUrl = ResolveMapTarget(normal, url);
         if (!IsLocalUrl(targetUrl)) continue;
-        std::string path = LocalPathOfUrl(targetUrl);
-        std::string fragment;
-        if (std::size_t hash = path.find('#'); hash != std::string::npos) {
-            fragment = path.substr(hash + 1);
-            path.resize(hash);
-        }
-        const std::string target = NormalPath(path);
+        // The fragment is cut from the URL before its path is decoded: a
+        // "%23" names a "#" of the file's name.
+        const SplitLink split = SplitFragment(targetUrl);
+        const std::string fragment = split.fragment.value_or("");
+        const std::string target = NormalPath(LocalPathOfUrl(split.page));
         if (!Exists(target)) {
             verdict.faults.push_back({lineNumber, SiteFindingKind::MissingMapTarget,
                                       "missing map target: " + std::string(url), target, "", ""});
@@ -559,8 +558,19 @@ bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& err
 
     SiteChecker checker(folder.shownDir, folder.absDir);
     std::vector<PageResult> results(folder.pages.size());
+    PageByteBudget budget(DefaultPageBytesInFlight());
     ForEachInParallel(folder.pages.size(), threads, [&](std::size_t i) {
-        checker.CheckPage(folder.pages[i].shown, folder.pages[i].normal, results[i]);
+        const SitePage& page = folder.pages[i];
+        PageByteBudget::Hold hold(budget, PageFileSize(page.normal));
+        try {
+            checker.CheckPage(page.shown, page.normal, results[i]);
+        } catch (const std::bad_alloc&) {
+            // A page too big for the memory left is reported as unreadable;
+            // what it took is freed and the others go on.
+            results[i] = PageResult{};
+            results[i].findings.push_back({page.shown, 1, SiteFindingKind::UnreadablePage,
+                                           std::string("cannot read page: ") + std::strerror(ENOMEM), page.normal});
+        }
     });
 
     // Fragments, now that every page's targets are known.

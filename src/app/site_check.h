@@ -68,6 +68,9 @@ struct SiteCheckReport {
 };
 
 // Checks every page of dir with up to threads worker threads (0: one per
-// processor it may use). Each page, picture and map file is read once. False
-// with error set when dir cannot be read as a folder.
+// processor it may use), with at most DefaultPageBytesInFlight() bytes of
+// pages (by their sizes) in memory at once. Each page, picture and map file
+// is read once; a page that cannot be read, or not checked for want of
+// memory, is an UnreadablePage finding. False with error set when dir
+// cannot be read as a folder.
 bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& error, unsigned threads = 0);

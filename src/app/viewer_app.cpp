@@ -61,7 +61,7 @@ std::string HomePageFile(const AppSettings& settings) {
 
 std::string FileUrlOfPath(const std::string& path) {
     const std::string absolute = AbsolutePath(path);
-    return "file://" + (absolute.empty() ? path : absolute);
+    return absolute.empty() ? "file://" + path : FileUrlForPath(absolute);
 }
 
 CViewerApp::CViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher)
@@ -136,7 +136,7 @@ CQuilletDoc* CViewerApp::OpenPath(const std::string& path) {
     if (!m_documents) return nullptr;
     const std::string absolute = AbsolutePath(path);
     if (absolute.empty()) return nullptr;
-    return m_documents->OpenPage("file://" + absolute, absolute);
+    return m_documents->OpenPage(FileUrlForPath(absolute), absolute);
 }
 
 void CViewerApp::OpenHomePage() {
@@ -159,7 +159,7 @@ void CViewerApp::OpenHomePage() {
     // of the home page that could not be opened), and its relative links
     // resolve beside it. A failure of this open is not reported: the program
     // runs on with no page.
-    if (m_documents) m_documents->OpenPage("file://" + fullPath, fullPath);
+    if (m_documents) m_documents->OpenPage(FileUrlForPath(fullPath), fullPath);
 }
 
 void CViewerApp::OpenHelpPage(std::string_view name) {

@@ -168,6 +168,7 @@ private:
 // "\", else programDir + "/" + homePage.
 std::string HomePageFile(const AppSettings& settings);
 
-// The file URL of path: "file://" followed by path made absolute (path
-// unchanged when it cannot be made absolute).
+// The file URL of path: FileUrlForPath of path made absolute (its "%"
+// escaped, so that LocalPathOfUrl gives the path back), "file://" followed
+// by path unchanged when it cannot be made absolute.
 std::string FileUrlOfPath(const std::string& path);

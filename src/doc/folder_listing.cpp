@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "doc/entities.h"
+#include "doc/url.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ constexpr std::size_t kNameColumn = 40;
 void AppendLine(std::string& html, const std::string& folder, const Entry& entry) {
     const std::string shown = entry.name + (entry.folder ? "/" : "");
     html += "<a href=\"";
-    html += EscapeHtmlText("file://" + folder + shown);
+    html += EscapeHtmlText(EncodedFileUrl(folder + shown));
     html += "\">";
     html += EscapeHtmlText(shown);
     html += "</a>";
@@ -132,7 +133,7 @@ bool MakeFolderListing(const std::string& path, std::string& html, int* error) {
         std::string parent = folder.substr(0, folder.size() - 1);
         parent = parent.substr(0, parent.find_last_of('/') + 1);
         html += "<p><a href=\"";
-        html += EscapeHtmlText("file://" + parent);
+        html += EscapeHtmlText(EncodedFileUrl(parent));
         html += "\">../</a> (parent folder: ";
         html += EscapeHtmlText(parent);
         html += ")</p>\n";

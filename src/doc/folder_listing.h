@@ -9,10 +9,11 @@
 //     its size in bytes (folders "-") and its modification date, local time
 //     "YYYY-MM-DD HH:MM". Folder names end in "/".
 //
-// Names come from the disk and are outside input: "&", "<", ">" and quotes
-// are written as character references, so no name can make markup. A name
-// holding "#" cannot be a link target (links are cut at "#"): it is listed,
-// its link fails to open. Symbolic links are listed as what they point to;
+// Names come from the disk and are outside input: each link is the file
+// URL of its entry with every byte a URL cannot hold written "%XX"
+// (EncodedFileUrl), so a name holding "#", a backslash, a line end or any
+// other byte opens the file it names; and "&", "<", ">" and quotes are
+// written as character references, so no name can make markup. Symbolic links are listed as what they point to;
 // the listing never descends into a folder, so a loop of links costs one
 // failed look-up, shown as a file without size or date.
 #pragma once

@@ -193,18 +193,82 @@ std::string AbsoluteFileUrl(std::string_view base, std::string_view ref) {
 
 bool IsLocalUrl(std::string_view url) { return UrlStartsWithNoCase(url, kLocalPrefix); }
 
+namespace {
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes a file URL made here carries as they are: letters, digits and
+// the marks a URL path holds without meaning to this program's link code.
+// A "." goes as it is unless the dot rules could read it ("./", "..", a
+// name's last byte).
+bool IsPlainUrlByte(std::string_view path, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    if (c == '.') return i + 1 < path.size() && path[i + 1] != '.' && path[i + 1] != '/';
+    return std::string_view("-_~/&'()*+,;=:@").find(char(c)) != std::string_view::npos;
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+}  // namespace
+
 std::string LocalPathOfUrl(std::string_view url) {
     if (!IsLocalUrl(url)) return std::string();
-    std::string path(url.substr(kFileScheme.size()));
-    for (char& c : path) {
-        if (c == '\\') c = '/';
+    const std::string_view rest = url.substr(kFileScheme.size());
+    std::string path;
+    path.reserve(rest.size());
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '\\') {
+            path += '/';
+        } else if (c == '%' && i + 2 < rest.size() && HexDigitValue(rest[i + 1]) >= 0 &&
+                   HexDigitValue(rest[i + 2]) >= 0) {
+            path += char(HexDigitValue(rest[i + 1]) * 16 + HexDigitValue(rest[i + 2]));
+            i += 2;
+        } else {
+            path += c;
+        }
     }
     return path;
+}
+
+std::string EncodedUrlPath(std::string_view absolutePath) {
+    std::string out;
+    out.reserve(absolutePath.size() + 16);
+    for (size_t i = 0; i < absolutePath.size(); ++i) {
+        if (IsPlainUrlByte(absolutePath, i))
+            out += absolutePath[i];
+        else
+            AppendEscaped(out, static_cast<unsigned char>(absolutePath[i]));
+    }
+    return out;
+}
+
+std::string EncodedFileUrl(std::string_view absolutePath) {
+    return std::string(kFileScheme) + EncodedUrlPath(absolutePath);
 }
 
 std::string FileUrlForPath(std::string_view path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(std::string(path)), error);
-    std::string text = error ? std::string(path) : absolute.string();
-    return CutString(std::string(kFileScheme) + text);
+    const std::string text = error ? std::string(path) : absolute.string();
+    // A "%" is escaped so that LocalPathOfUrl gives the path back.
+    std::string url(kFileScheme);
+    for (const char c : text) {
+        if (c == '%')
+            AppendEscaped(url, static_cast<unsigned char>(c));
+        else
+            url += c;
+    }
+    return CutString(std::move(url));
 }

@@ -5,7 +5,8 @@
 // disk except FileUrlForPath, which only asks for the current directory.
 //
 // URLs are at most 255 characters (the 256-byte URL buffers of the program);
-// every function here cuts its result to that length.
+// every function here cuts its result to that length, except LocalPathOfUrl
+// and the escaping of paths for generated pages (EncodedUrlPath).
 #pragma once
 
 #include <cstddef>
@@ -79,10 +80,20 @@ std::string AbsoluteFileUrl(std::string_view base, std::string_view ref);
 bool IsLocalUrl(std::string_view url);
 
 // The local path of a file URL: url without its first 7 characters
-// ("file://"), every backslash read as "/". For a URL that is not local, the
-// empty string.
+// ("file://"), every backslash read as "/", every "%" with two hex digits
+// read as the byte they give ("%23" a "#", "%5C" a backslash, "%25" a "%").
+// For a URL that is not local, the empty string.
 std::string LocalPathOfUrl(std::string_view url);
 
+// An absolute path as the links of pages the program makes write it: every
+// byte a URL cannot hold as it is written "%XX" (blanks, control bytes,
+// "#", "%", "?", backslashes, quotes, "<", ">", "!", "$", bytes from 128 up,
+// a "." the dot rules would read), so that LocalPathOfUrl of the link
+// resolved names the file. Not cut.
+std::string EncodedUrlPath(std::string_view absolutePath);
+// "file://" + EncodedUrlPath(absolutePath).
+std::string EncodedFileUrl(std::string_view absolutePath);
+
 // The file URL of a path: "file://" + path made absolute (against the current
-// directory), cut to 255 characters.
+// directory), each "%" written "%25", cut to 255 characters.
 std::string FileUrlForPath(std::string_view path);

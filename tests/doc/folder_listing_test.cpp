@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "doc/entities.h"
 #include "doc/folder_listing.h"
 #include "doc/parser.h"
+#include "doc/url.h"
 
 namespace {
 
@@ -82,10 +85,61 @@ TEST_F(FolderListingTest, NamesThatLookLikeMarkupStayText) {
     for (const HtmlElement* e = m_content.elementHead; e; e = e->next) EXPECT_NE(e->kind, ELEM_B);
     EXPECT_EQ(texts, (std::vector<std::string>{"../", "<b>bold<b>.htm", "a&amp;b\"q'.htm", "x\" onclick=\"y.htm"}));
     ASSERT_EQ(hrefs.size(), 4u);
-    const std::string folder = "file://" + m_dir.string() + "/";
-    EXPECT_EQ(hrefs[1], folder + "<b>bold<b>.htm");
-    EXPECT_EQ(hrefs[2], folder + "a&amp;b\"q'.htm");
-    EXPECT_EQ(hrefs[3], folder + "x\" onclick=\"y.htm");
+    const std::string folder = m_dir.string() + "/";
+    EXPECT_EQ(LocalPathOfUrl(hrefs[1]), folder + "<b>bold<b>.htm");
+    EXPECT_EQ(LocalPathOfUrl(hrefs[2]), folder + "a&amp;b\"q'.htm");
+    EXPECT_EQ(LocalPathOfUrl(hrefs[3]), folder + "x\" onclick=\"y.htm");
+}
+
+// Each link, followed as the link code follows it (cut at its first "#",
+// resolved against the listing's URL, its path decoded), opens the entry it
+// names, whatever bytes the name holds.
+TEST_F(FolderListingTest, LinksAreEscapedSoEachOpensTheFileItNames) {
+    const std::string names[] = {
+        "x#frag.htm", "back\\slash.htm", "cr\rand\nlf.htm", "100%.htm", "50%41%zz.htm", "q?x=1.htm",
+        "blank name.htm", "quo\"te.htm", "<lt>.htm", "a&b.htm", "\xe9t\xe9.htm", "tab\there.htm",
+        "trail.", "two..", "..lead", "$dollar!bang.htm", std::string(200, 'n') + ".htm"};
+    for (const std::string& name : names) File(name);
+    fs::create_directory(m_dir / "sub#dir");
+    File("sub#dir/in.htm");
+    fs::create_directory(m_dir / "dot.");
+    // A path past the 255 characters of a kept URL: its link holds it whole
+    // (the link code keeps 255 characters of a URL, as everywhere).
+    const std::string deep = std::string(240, 'f') + "#";
+    fs::create_directory(m_dir / deep);
+    const std::string deepFile = deep + "/in " + std::string(60, 'n') + ".htm";
+    File(deepFile);
+    struct Listing {
+        fs::path folder;
+        std::vector<std::string> entries;
+    };
+    std::vector<std::string> top(std::begin(names), std::end(names));
+    top.push_back("sub#dir/");
+    top.push_back("dot./");
+    for (const Listing& listing : {Listing{m_dir, top}, Listing{m_dir / "sub#dir", {"in.htm", ".."}}}) {
+        std::string html;
+        ASSERT_TRUE(MakeFolderListing(listing.folder.string(), html));
+        FreeContent(m_content);
+        ParseDocument(m_content, html.data(), html.size());
+        std::vector<std::string> opened;
+        for (const HtmlAnchor* a = m_content.anchorHead; a; a = a->next) {
+            if (a->href.IsNull()) continue;
+            const std::string href = a->href.str();
+            EXPECT_EQ(href.find_first_of("#\\\r\n\"<> "), std::string::npos) << href;
+            const std::string path = LocalPathOfUrl(AbsoluteFileUrl(FileUrlForPath(listing.folder.string()), href));
+            opened.push_back(FolderListingPath(path) == path ? FolderListingPath(path) : path);
+        }
+        for (const std::string& entry : listing.entries) {
+            const std::string path = entry == ".." ? FolderListingPath(m_dir.string())
+                                                   : FolderListingPath(listing.folder.string()) + entry;
+            EXPECT_NE(std::find(opened.begin(), opened.end(), path), opened.end()) << path;
+        }
+    }
+    std::string html;
+    ASSERT_TRUE(MakeFolderListing((m_dir / deep).string(), html));
+    const std::string href = EscapeHtmlText(EncodedFileUrl((m_dir / deepFile).string()));
+    EXPECT_NE(html.find("href=\"" + href + "\""), std::string::npos);
+    EXPECT_EQ(LocalPathOfUrl(EncodedFileUrl((m_dir / deepFile).string())), (m_dir / deepFile).string());
 }
 
 TEST_F(FolderListingTest, LoopingAndDanglingLinksAreListedAsFiles) {

@@ -191,6 +191,21 @@ TEST(LocalUrl, LocalPathKeepsTheRootSlashAndReadsBackslashes) {
     EXPECT_EQ(LocalPathOfUrl("http://h/a.htm"), "");
 }
 
+// The escaped form of generated pages gives the path back whatever bytes
+// it holds, a path's file URL whatever its "%"; "%" with two hex digits in
+// a URL is the byte they give.
+TEST(LocalUrl, PathsComeBackFromTheirFileUrls) {
+    for (const std::string path : {"/d/50%41/x#y.htm", "/d/100%.htm", "/d/back\\slash/a b\r\n.htm",
+                                   "/d/\xe9t\xe9/q?x=\"<&>\".htm", "/d/dot./two../..x"}) {
+        if (path.find('\\') == std::string::npos) {
+            EXPECT_EQ(LocalPathOfUrl(FileUrlForPath(path)), path);
+        }
+        EXPECT_EQ(LocalPathOfUrl(EncodedFileUrl(path)), path);
+        EXPECT_EQ(LocalPathOfUrl(AbsoluteFileUrl("file:///elsewhere/p.htm", EncodedUrlPath(path))), path);
+    }
+    EXPECT_EQ(LocalPathOfUrl("file:///d/a%20b%2fc%5C%zz%4"), "/d/a b/c\\%zz%4");
+}
+
 TEST(LocalUrl, FileUrlOfAPathIsAbsolute) {
     EXPECT_EQ(FileUrlForPath("/home/ann/a.htm"), "file:///home/ann/a.htm");
     std::string relative = FileUrlForPath("a.htm");

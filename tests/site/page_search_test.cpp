@@ -139,4 +139,28 @@ TEST_F(PageTextCacheTest, KeepsTextsUntilTheFileChanges) {
     EXPECT_EQ(cache.Size(), 0u);
 }
 
+TEST_F(PageTextCacheTest, KeepsAtMostItsBytesDroppingTheLeastRecentlyUsed) {
+    // Three pages of 1000 bytes of text each; the cache holds two.
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"}) WriteFile(name, std::string(1000, 'w'));
+    WriteFile("big.htm", std::string(5000, 'w'));
+    PageTextCache cache(2500);
+    auto a = cache.Get(PathOf("a.htm"));
+    auto b = cache.Get(PathOf("b.htm"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.Get(PathOf("a.htm")), a);  // a is now the most recently used
+    cache.Get(PathOf("c.htm"));                 // b goes
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_LE(cache.Bytes(), 2500u);
+    EXPECT_EQ(cache.Get(PathOf("a.htm")), a);
+    EXPECT_NE(cache.Get(PathOf("b.htm")), b);  // made again; c goes
+    EXPECT_EQ(cache.Size(), 2u);
+    // A text larger than the whole cache is handed out but not kept.
+    auto big = cache.Get(PathOf("big.htm"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_GE(big->text.size(), 5000u);
+    EXPECT_NE(cache.Get(PathOf("big.htm")), big);
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_LE(cache.Bytes(), 2500u);
+}
+
 }  // namespace
