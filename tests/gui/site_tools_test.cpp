@@ -264,20 +264,20 @@ TEST_P(LiveReloadBadPage, SaysTheFileIsNotFoundAndReloadsOnceItIsBack) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, LiveReloadBadPage,
-    ::testing::Values(BadPageRow{"Fifo",
-                                 [](const fs::path& page) {
-                                     fs::remove(page);
-                                     ASSERT_EQ(mkfifo(page.c_str(), 0600), 0);
-                                 }},
-                      BadPageRow{"LinkToDevZero",
-                                 [](const fs::path& page) {
-                                     fs::remove(page);
-                                     fs::create_symlink("/dev/zero", page);
-                                 }},
-                      BadPageRow{"Deleted", [](const fs::path& page) { fs::remove(page); }}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, LiveReloadBadPage,
+                         ::testing::Values(BadPageRow{"Fifo",
+                                                      [](const fs::path& page) {
+                                                          fs::remove(page);
+                                                          ASSERT_EQ(mkfifo(page.c_str(), 0600), 0);
+                                                      }},
+                                           BadPageRow{"LinkToDevZero",
+                                                      [](const fs::path& page) {
+                                                          fs::remove(page);
+                                                          fs::create_symlink("/dev/zero", page);
+                                                      }},
+                                           BadPageRow{"Deleted",
+                                                      [](const fs::path& page) { fs::remove(page); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LiveReloadFiles, AReloadedPageShowsItsNewTitleInTheHistoryBox) {
     const fs::path page = m_dir / "page.htm";
