@@ -76,6 +76,8 @@ private:
     ScanPath m_path;
     // Elements made so far: the ordinal of the next one.
     std::uint32_t m_count = 0;
+    // What the tag scans know of the page's end markers.
+    tokenizer::EndMarkerMemo m_markers;
     // The run being decoded and its result (reused from run to run).
     std::string m_raw;
     std::string m_decoded;
@@ -122,7 +124,7 @@ bool Parser::Run() {
 }
 
 const char* Parser::ReadTag(const char* p) {
-    const tokenizer::Tag tag = tokenizer::ScanTag(m_path, p, m_end);
+    const tokenizer::Tag tag = tokenizer::ScanTag(m_path, p, m_end, m_markers);
     HtmlElement* e = AppendElement(ELEM_UNKNOWN, tag.isStart ? 1 : 0);
     if (!e) return nullptr;
     Classify(e, tag.body);

@@ -206,6 +206,16 @@ inline const char* Scan(ScanPath path, const char* p, const char* limit, bool& a
 #endif
     return ScanRunPortable<kStops>(p, limit, amp);
 }
+// The first "]]>" at or after from, or nullptr; a search that finds none
+// is remembered in memo.
+const char* FindCdataClose(const char* from, const char* end, EndMarkerMemo& memo) {
+    if (memo.noCdataCloseFrom && from >= memo.noCdataCloseFrom) return nullptr;
+    const std::string_view rest(from, static_cast<std::size_t>(end - from));
+    const std::size_t at = rest.find("]]>");
+    if (at != std::string_view::npos) return from + at;
+    memo.noCdataCloseFrom = from;
+    return nullptr;
+}
 }  // namespace
 
 bool NamesTag(std::string_view body, std::string_view name) {
@@ -341,7 +351,7 @@ const char* ScanOptionLabel(ScanPath path, const char* p, const char* end, const
     return q;
 }
 
-Tag ScanTag(ScanPath path, const char* p, const char* end) {
+Tag ScanTag(ScanPath path, const char* p, const char* end, EndMarkerMemo& memo) {
     Tag tag{true, {}, nullptr};
     const char* body = p + 1;
     if (*body == '/') {
@@ -353,13 +363,9 @@ Tag ScanTag(ScanPath path, const char* p, const char* end) {
     std::size_t closeLength = 1;
     if (tag.isStart && left >= 8 && body[0] == '!' && body[1] == '[' &&
         StartsWithNoCase(std::string_view(body, 8), "![CDATA[")) {
-        // A CDATA section ends at "]]>" (the section is one unknown tag).
-        const std::string_view rest(body, left);
-        const std::size_t at = rest.find("]]>");
-        if (at != std::string_view::npos) {
-            close = body + at;
-            closeLength = 3;
-        }
+        // A CDATA section ends at "]]>" (the section is one unknown tag);
+        // where none follows, at the first ">" like any tag.
+        if (close = FindCdataClose(body, end, memo); close) closeLength = 3;
     }
     if (!close) close = Find(path, '>', body, end);
     const char* bodyEnd = close ? close : end;

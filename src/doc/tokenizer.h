@@ -124,17 +124,34 @@ const char* ScanTextAreaPiece(const char* p, const char* end);
 // set to where they end), then the label goes to a tag start. Returns its end.
 const char* ScanOptionLabel(ScanPath path, const char* p, const char* end, const char** textStart);
 
+// What the scans of one page have learnt about its end markers, so that a
+// marker looked for in vain is never looked for again over the same bytes:
+// a page of a million unclosed CDATA sections then costs one search to the
+// end, not a million. A search that fails from p to end shows that the
+// marker begins nowhere at or after p, so every later search from there on
+// fails at once. One memo serves one page (one end) and a forward pass.
+//
+// The other scans to an end marker need no memo: a script, style or
+// template section or the text after a plaintext tag without its end runs
+// to the end of the page, and so does a tag without its ">", which ends the
+// parse; each of those searches to the end happens once a page.
+struct EndMarkerMemo {
+    // No "]]>" begins at or after this byte (nullptr: not known yet).
+    const char* noCdataCloseFrom = nullptr;
+};
+
 // A tag at p (IsTagStart(p, end)): its body starts after the "<" (and the
 // "/" of an end tag) and runs to the first ">", or for a CDATA section
 // ("<![CDATA[") to its "]]>"; a tag without its close takes the rest of the
-// text. The body keeps its first kTagBodyMax bytes.
+// text. The body keeps its first kTagBodyMax bytes. memo is the page's
+// (every call for a page gets the same end and the same memo).
 inline constexpr std::size_t kTagBodyMax = 511;
 struct Tag {
     bool isStart;
     std::string_view body;  // at most kTagBodyMax bytes
     const char* after;      // the byte after the close, or nullptr when the tag has none
 };
-Tag ScanTag(ScanPath path, const char* p, const char* end);
+Tag ScanTag(ScanPath path, const char* p, const char* end, EndMarkerMemo& memo);
 
 // The "<" of the end tag of name ("</name" that NamesTag accepts) at or
 // after from, or nullptr when there is none.

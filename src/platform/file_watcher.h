@@ -5,7 +5,7 @@
 // is told once, after it has quietened (the Qt watcher waits about 150 ms,
 // and never more than half a second after the first change).
 //
-// The Qt layer watches with QFileSystemWatcher; HeadlessFileWatcher (below)
+// The Qt layer watches with inotify (QtFileWatcher); HeadlessFileWatcher (below)
 // is told nothing by the disk: the tests fire it.
 #pragma once
 

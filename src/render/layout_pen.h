@@ -114,12 +114,15 @@ struct LayoutPass {
     // draw in its band.
     int32_t maxReachY = INT32_MIN;
 
-    // The element being run and its ordinal, and whether its text positions
-    // are wanted (the inputs' textProbe is set, or the selection reaches the
-    // element): then rawOffsets holds the raw offset of each byte of the
-    // collapsed run and pieceRaw those of the piece being placed.
+    // The element being run and its ordinal, the length of its text (a text
+    // element's, measured once however many lines it takes), and whether its
+    // text positions are wanted (the inputs' textProbe is set, or the
+    // selection reaches the element): then rawOffsets holds the raw offset of
+    // each byte of the collapsed run and pieceRaw those of the piece being
+    // placed.
     const HtmlElement* element = nullptr;
     uint32_t ordinal = 0;
+    size_t textLength = 0;
     bool positionsWanted = false;
     std::vector<uint32_t> rawOffsets;
     std::vector<uint32_t> pieceRaw;

@@ -54,6 +54,7 @@ struct SelectionPaint {
 struct TextPiece {
     const HtmlElement* element = nullptr;
     uint32_t ordinal = 0;
+    size_t textLength = 0;         // the length of the element's whole text
     const char* bytes = nullptr;   // what was drawn (or would have been)
     size_t count = 0;
     const uint32_t* raw = nullptr; // raw offset of each drawn byte (count values)

@@ -84,7 +84,7 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
             raw[j] = uint32_t(first + j);
         } else {
             const size_t k = first + (kind == PieceKind::Separator ? 0 : j);
-            raw[j] = k < pass.rawOffsets.size() ? pass.rawOffsets[k] : uint32_t(pass.element->text.size());
+            raw[j] = k < pass.rawOffsets.size() ? pass.rawOffsets[k] : uint32_t(pass.textLength);
         }
     }
     const bool visible = pass.isVisible(pass.lineTop);
@@ -92,6 +92,7 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
         TextPiece piece;
         piece.element = pass.element;
         piece.ordinal = pass.ordinal;
+        piece.textLength = pass.textLength;
         piece.bytes = text;
         piece.count = count;
         piece.raw = raw.data();
@@ -122,7 +123,7 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
     uint32_t selEnd = 0;
     size_t a = count;
     size_t z = count;
-    if (range.Within(pass.ordinal, uint32_t(pass.element->text.size()), &selBegin, &selEnd)) {
+    if (range.Within(pass.ordinal, uint32_t(pass.textLength), &selBegin, &selEnd)) {
         a = 0;
         while (a < count && raw[a] < selBegin) ++a;
         z = a;
@@ -322,6 +323,7 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
     if (element.text.IsNull() || pass.inTitle) return;
     const char* text = element.text.c_str();
     size_t length = std::strlen(text);
+    pass.textLength = length;
     MakeRunFont(pass);
     {
         // Positions are worked out only where they are used: for a probe, and

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "view/frame_parts.h"
 #include "doc/document_content.h"
@@ -139,34 +140,140 @@ bool MatchAt(const RunWalker& walker, uint32_t offset, const std::string& q, boo
     return true;
 }
 
+// The normalised query with what the one-pass scan of a run needs.
+struct Query {
+    Query(const std::string& normalised, bool caseMatters) : text(normalised), matchCase(caseMatters) {
+        // Knuth-Morris-Pratt: fail[j] is the length of the longest proper
+        // prefix of text[0, j] that is also its suffix.
+        const size_t m = text.size();
+        fail.assign(m, 0);
+        for (size_t j = 1, k = 0; j < m; ++j) {
+            while (k > 0 && text[j] != text[k]) k = fail[k - 1];
+            if (text[j] == text[k]) ++k;
+            fail[j] = uint32_t(k);
+        }
+        starts.assign(m, 0);
+    }
+    const std::string& text;
+    bool matchCase;
+    std::vector<uint32_t> fail;
+    // Where each of the last text.size() tokens began (reused run to run).
+    std::vector<uint32_t> starts;
+};
+
+struct TokenScan {
+    bool stopped = false;    // the visitor asked to stop
+    uint32_t tailStart = 0;  // where the run's last size - 1 tokens begin (not set when stopped)
+    uint32_t length = 0;     // the run's length (not set when stopped)
+};
+
+// One pass over the run text from offset from, read as tokens: a sequence of
+// blanks is one space, every other byte one character (folded unless case
+// matters). A match that lies wholly in the run is exactly an occurrence of
+// the query among the tokens (a blank of the query takes all the blanks
+// there are, and the query ends with no blank), which the automaton finds
+// in one pass; visit(start) is called for each, in order, until it returns
+// true. A match starting among the last size - 1 tokens cannot lie wholly in
+// the run (it may go on into the next run); those starts are the caller's.
+template <class Visit>
+TokenScan ScanTokens(const char* text, uint32_t from, Query& query, Visit&& visit) {
+    const std::string& q = query.text;
+    const uint64_t m = q.size();
+    uint64_t n = 0;  // tokens read
+    size_t j = 0;    // query bytes matched by the tokens that end here
+    uint32_t i = from;
+    while (text[i] != '\0') {
+        const uint32_t start = i;
+        char c;
+        if (IsBlank(text[i])) {
+            c = ' ';
+            while (IsBlank(text[i])) ++i;
+        } else {
+            c = query.matchCase ? text[i] : Fold(text[i]);
+            ++i;
+        }
+        query.starts[n % m] = start;
+        ++n;
+        while (j > 0 && q[j] != c) j = query.fail[j - 1];
+        if (q[j] == c) ++j;
+        if (j == m) {
+            if (visit(query.starts[(n - m) % m])) return TokenScan{true, 0, 0};
+            j = query.fail[m - 1];
+        }
+    }
+    TokenScan scan;
+    scan.length = i;
+    if (m == 1)
+        scan.tailStart = i;
+    else
+        scan.tailStart = n >= m - 1 ? query.starts[(n - (m - 1)) % m] : from;
+    return scan;
+}
+
+// Whether the byte at i may begin a match (it is the query's first byte).
+bool MayBegin(const char* text, uint32_t i, const Query& query) {
+    const char c = text[i];
+    return (query.matchCase ? c : Fold(c)) == query.text[0];
+}
+
+std::optional<TextRange> MatchFrom(const RunWalker& walker, uint32_t start, const Query& query) {
+    TextPosition end;
+    if (!MatchAt(walker, start, query.text, query.matchCase, &end)) return std::nullopt;
+    return TextRange{TextPosition{walker.At().ordinal, start}, end};
+}
+
 // The first match in the run under the walker starting at or after offset
-// from (and before offset limit).
-std::optional<TextRange> FirstInRun(const RunWalker& walker, uint32_t from, uint32_t limit, const std::string& q,
-                                    bool matchCase) {
+// from: one pass for the matches within the run, then the starts that may
+// run on into the next run.
+std::optional<TextRange> FirstInRun(const RunWalker& walker, uint32_t from, Query& query) {
     const char* text = walker.At().element->text.c_str();
-    const char first = q[0];
-    const char other = matchCase ? first : (first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first);
     // The offset must not pass the run's end.
     uint32_t i = 0;
     while (i < from && text[i] != '\0') ++i;
-    for (; text[i] != '\0' && i < limit; ++i) {
-        if (text[i] != first && text[i] != other) continue;
-        TextPosition end;
-        if (MatchAt(walker, i, q, matchCase, &end)) {
-            return TextRange{TextPosition{walker.At().ordinal, i}, end};
+    std::optional<uint32_t> inside;
+    const TokenScan scan = ScanTokens(text, i, query, [&](uint32_t start) {
+        inside = start;
+        return true;
+    });
+    if (inside) return MatchFrom(walker, *inside, query);
+    for (i = std::max(i, scan.tailStart); text[i] != '\0'; ++i) {
+        if (!MayBegin(text, i, query)) continue;
+        if (std::optional<TextRange> r = MatchFrom(walker, i, query)) return r;
+    }
+    return std::nullopt;
+}
+
+// The last match in the run under the walker starting before offset limit:
+// the starts that may run on into the next run come last in the run, so
+// they are tried first, from the end; then the last match within the run.
+std::optional<TextRange> LastInRun(const RunWalker& walker, uint32_t limit, Query& query) {
+    const char* text = walker.At().element->text.c_str();
+    std::optional<uint32_t> inside;
+    const TokenScan scan = ScanTokens(text, 0, query, [&](uint32_t start) {
+        if (start >= limit) return true;
+        inside = start;
+        return false;
+    });
+    if (!scan.stopped) {
+        for (uint32_t i = std::min(limit, scan.length); i > scan.tailStart;) {
+            --i;
+            if (!MayBegin(text, i, query)) continue;
+            if (std::optional<TextRange> r = MatchFrom(walker, i, query)) return r;
         }
     }
+    if (inside) return MatchFrom(walker, *inside, query);
     return std::nullopt;
 }
 
 std::optional<TextRange> SearchForward(const DocumentContent& document, const LayoutMemo& memo, const std::string& q,
                                        bool matchCase, const TextPosition& from) {
+    Query query(q, matchCase);
     RunWalker walker(document, memo);
     walker.Seek(from.ordinal);
     uint32_t offset = from.offset;
     for (; !walker.Done(); walker.Step(), offset = 0) {
         if (!walker.AtRun()) continue;
-        if (std::optional<TextRange> r = FirstInRun(walker, offset, UINT32_MAX, q, matchCase)) return r;
+        if (std::optional<TextRange> r = FirstInRun(walker, offset, query)) return r;
     }
     return std::nullopt;
 }
@@ -176,6 +283,7 @@ std::optional<TextRange> SearchForward(const DocumentContent& document, const La
 // the page's top.
 std::optional<TextRange> SearchBackward(const DocumentContent& document, const LayoutMemo& memo, const std::string& q,
                                         bool matchCase, const TextPosition& before) {
+    Query query(q, matchCase);
     const bool stretches = memo.Valid(document.elementHead) && !memo.snapshots.empty();
     uint32_t stretchStart =
         stretches ? memo.snapshots[std::min<size_t>(before.ordinal / kSnapshotInterval, memo.snapshots.size() - 1)].ordinal
@@ -188,11 +296,7 @@ std::optional<TextRange> SearchBackward(const DocumentContent& document, const L
         for (; !walker.Done() && walker.At().ordinal <= lastOrdinal; walker.Step()) {
             if (!walker.AtRun()) continue;
             const uint32_t limit = walker.At().ordinal == before.ordinal ? before.offset : UINT32_MAX;
-            uint32_t offset = 0;
-            while (std::optional<TextRange> r = FirstInRun(walker, offset, limit, q, matchCase)) {
-                last = r;
-                offset = r->start.offset + 1;
-            }
+            if (std::optional<TextRange> r = LastInRun(walker, limit, query)) last = r;
         }
         if (last) return last;
         if (stretchStart == 0) return std::nullopt;

@@ -116,14 +116,18 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
 }
 
 // Documented in history_commands.h
-void ReloadPage(PageViewInterface& view, const LinkServices& services) {
+void ReloadPage(PageViewInterface& view, NavHistory& history, const LinkServices& services) {
     UiState& ui = view.Ui();
+    NavigationHost& host = services.host;
+    CQuilletDoc* const before = host.Shown().document;
     view.SetRelayoutPending();
     ui.reloading = 1;
     // The view may be gone after this (its page was replaced).
-    const std::string url = services.host.Shown().Url();
+    const std::string url = host.Shown().Url();
     OpenUrlByType(url, true, services);
     ui.reloading = 0;
+    CQuilletDoc* const after = host.Shown().document;
+    if (after && after != before) RetitleReloadedPage(history, host.TitleOf(after), host.HistoryTitles());
 }
 
 // Documented in history_commands.h

@@ -51,8 +51,9 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
 
 // Reload: the view lays out again, reloading is 1 while OpenUrlByType
 // (replace current) reopens the shown page's URL, so the open records
-// nothing.
-void ReloadPage(PageViewInterface& view, const LinkServices& services);
+// nothing; the page's title as it reads now becomes its entry's and the
+// history box's (RetitleReloadedPage).
+void ReloadPage(PageViewInterface& view, NavHistory& history, const LinkServices& services);
 
 // Setup Homepage: asks for an existing file; one that is already the home
 // page (also as programDir + "/home/" + homePage; letters compared without

@@ -3,7 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <unordered_set>
 
 #include "view/frame_parts.h"
 #include "doc/document_content.h"
@@ -21,9 +24,10 @@
 
 namespace {
 
-void AddOnce(std::vector<std::string>& files, std::string path) {
-    if (path.empty()) return;
-    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(std::move(path));
+// The page's files in the order they are met, each once (seen holds them).
+void AddOnce(std::vector<std::string>& files, std::unordered_set<std::string>& seen, std::string path) {
+    if (path.empty() || !seen.insert(path).second) return;
+    files.push_back(std::move(path));
 }
 
 std::vector<FileStamp> StampsOf(const std::vector<std::string>& files) {
@@ -55,6 +59,10 @@ FileStamp StampOfFile(const std::string& path) {
     struct stat info {};
     FileStamp stamp;
     if (::stat(path.c_str(), &info) != 0) return stamp;
+    // A FIFO, a device or a file that cannot be read is no page and no
+    // picture: it counts as missing (a folder reads as its listing).
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return stamp;
+    if (::access(path.c_str(), R_OK) != 0) return stamp;
     stamp.exists = true;
     stamp.device = std::uint64_t(info.st_dev);
     stamp.inode = std::uint64_t(info.st_ino);
@@ -67,13 +75,15 @@ FileStamp StampOfFile(const std::string& path) {
 std::vector<std::string> PageFiles(const DocumentContent& content, const std::string& pagePath,
                                    std::string_view pageUrl) {
     std::vector<std::string> files;
-    AddOnce(files, pagePath);
+    std::unordered_set<std::string> seen;
+    AddOnce(files, seen, pagePath);
     for (const HtmlImage* image = content.imageHead; image != nullptr; image = image->next) {
         if (image->src.empty() || !IsLoadablePictureSource(image->src)) continue;
         if (!IsLocalUrl(AbsoluteUrl(pageUrl, image->src))) continue;
-        AddOnce(files, LocalPathOfUrl(AbsoluteFileUrl(pageUrl, image->src)));
+        AddOnce(files, seen, LocalPathOfUrl(AbsoluteFileUrl(pageUrl, image->src)));
     }
-    for (const IsmapPicture& picture : IsmapPictures(content)) AddOnce(files, MapFilePath(pageUrl, picture.href));
+    for (const IsmapPicture& picture : IsmapPictures(content))
+        AddOnce(files, seen, MapFilePath(pageUrl, picture.href));
     return files;
 }
 
@@ -167,7 +177,7 @@ void LiveReload::Reload() {
         QuilletViewAdapter link(view);
         // Reload's own open: no history entry, the shown URL untouched. The
         // view may be gone when it returns.
-        ReloadPage(link, *services);
+        ReloadPage(link, view.history, *services);
     }
     CQuilletDoc* after = services->host.Shown().document;
     if (!after || after == before) {

@@ -2,8 +2,10 @@
 // of its pictures or to the map file of one of its ismap links reloads it by
 // itself: the same page at the same scroll position, with no history step
 // (Reload's own open), and "Reloaded." in the status line once its picture
-// pass is done. A watched file that disappears leaves the page as it is
-// with a status text naming the file; the page reloads when it is back.
+// pass is done. A watched file that disappears, or can no longer be read as
+// what it was (it became a FIFO, a link to a device, a file without read
+// permission), leaves the page as it is with a status text naming the file
+// and no message box; the page reloads when it is back.
 //
 // The platform's FileWatcher tells when something changed; what changed is
 // decided here, by comparing each file's identity, size and modification
@@ -32,8 +34,10 @@ inline constexpr std::string_view kReloadedStatus = "Reloaded.";
 // The status text while a file of the page is missing.
 std::string FileGoneStatus(std::string_view path);
 
-// What a file is on disk: whether it exists, and its device, inode, size
-// and modification time (nanoseconds) when it does.
+// What a file is on disk: whether it is there to be read (a regular file or
+// a folder that can be read; a FIFO, a device, a socket or a file that
+// cannot be read counts as missing), and its device, inode, size and
+// modification time (nanoseconds) when it is.
 struct FileStamp {
     bool exists = false;
     std::uint64_t device = 0, inode = 0, size = 0;

@@ -118,3 +118,24 @@ void RecordOpen(NavHistory& history, std::string_view path, std::string_view tit
     if (box && !title.empty())
         box->AddHistoryTitle(std::string(SlotText(history.titles[history.current], kHistoryTitleSize)));
 }
+
+// Documented in nav_history.h
+void RetitleReloadedPage(NavHistory& history, std::string_view title, HistoryBox* box) {
+    int count = history.count;
+    if (count > kHistoryCapacity) count = kHistoryCapacity;
+    const int current = history.current;
+    if (title.empty() || current < 0 || current >= count) return;
+    if (SlotEquals(history.titles[current], kHistoryTitleSize, title)) return;
+    const std::string old(SlotText(history.titles[current], kHistoryTitleSize));
+    const std::string path(SlotText(history.paths[current], kHistoryPathSize));
+    bool oldKept = false;
+    for (int i = 0; i < count; ++i) {
+        if (i == current || SlotEquals(history.paths[i], kHistoryPathSize, path))
+            CopyHistoryText(history.titles[i], kHistoryTitleSize, title);
+        else if (SlotEquals(history.titles[i], kHistoryTitleSize, old))
+            oldKept = true;
+    }
+    if (!box) return;
+    if (!old.empty() && !oldKept) box->RemoveHistoryTitle(old);
+    box->AddHistoryTitle(std::string(SlotText(history.titles[current], kHistoryTitleSize)));
+}

@@ -71,3 +71,11 @@ void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::str
 // may be null (no history box then).
 void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, std::string_view url,
                 HistoryBox* box);
+
+// After a reload, which records nothing: title, the page's title as it reads
+// now, becomes that of the current entry and of every entry below count with
+// the current entry's path (cut to its slot). In the box the new title is
+// added and selected, and the old one leaves unless an entry still keeps it.
+// Nothing when title is empty or the entry has it already, or current is not
+// below count. box may be null.
+void RetitleReloadedPage(NavHistory& history, std::string_view title, HistoryBox* box);

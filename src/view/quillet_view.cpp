@@ -378,7 +378,7 @@ bool CQuilletView::OnCommand(uint16_t id) {
     switch (id) {
         case ID_RELOAD:
             // The view may be replaced by the reloaded page.
-            ReloadPage(link, *links);
+            ReloadPage(link, history, *links);
             return true;
         case ID_SETUP_HOMEPAGE:
             if (services.dialogs)

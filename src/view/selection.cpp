@@ -145,7 +145,7 @@ public:
         }
         uint32_t begin = 0;
         uint32_t end = 0;
-        if (!m_range.Within(piece.ordinal, uint32_t(piece.element->text.size()), &begin, &end)) return;
+        if (!m_range.Within(piece.ordinal, uint32_t(piece.textLength), &begin, &end)) return;
         size_t a = 0;
         while (a < piece.count && piece.raw[a] < begin) ++a;
         size_t z = a;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "doc/tag_attributes.h"
+#include "doc/tokenizer.h"
 #include "doc_test_names.h"
 #include "parse_helpers.h"
 
@@ -200,6 +201,11 @@ const HiddenCase kHidden[] = {
     {"ProcessingInstruction", "a<?xml version=\"1.0\"?>b", {"'a'", "UNKNOWN+ '?xml version=\"1.0\"?'", "'b'"}},
     {"CdataEndsAtItsOwnClose", "a<![CDATA[ x > y ]]>b", {"'a'", "UNKNOWN+ '![CDATA[ x > y '", "'b'"}},
     {"CommentAsToday", "a<!-- c -->b", {"'a'", "UNKNOWN+ '!-- c --'", "'b'"}},
+    {"UnclosedCdataEndsAtItsGreaterThan", "<![CDATA[x>y<![CDATA[z>w",
+     {"UNKNOWN+ '![CDATA[x'", "'y'", "UNKNOWN+ '![CDATA[z'", "'w'"}},
+    {"UnclosedCdataReachesALaterClose", "<![CDATA[x>y<![CDATA[z]]>w", {"UNKNOWN+ '![CDATA[x>y<![CDATA[z'", "'w'"}},
+    {"UnclosedCdataAfterAClosedOne", "<![CDATA[x]]>y<![CDATA[z>w",
+     {"UNKNOWN+ '![CDATA[x'", "'y'", "UNKNOWN+ '![CDATA[z'", "'w'"}},
 };
 INSTANTIATE_TEST_SUITE_P(Table, HiddenContentTest, ::testing::ValuesIn(kHidden), doc_test::CaseName<HiddenCase>);
 
@@ -212,6 +218,23 @@ TEST(HiddenContent, HiddenBytesAreReadInBounds) {
         DocumentContent doc;
         ParseDocument(doc, bytes.data(), bytes.size());
     }
+}
+
+// A CDATA section without its "]]>" is looked for once: the bytes a failed
+// search read are never read again for the same marker. The planted marker
+// shows it: the bytes after the first search are changed to hold one, and
+// the second tag, which would reach it by searching, does not.
+TEST(EndMarkers, UnclosedCdataIsLookedForOnce) {
+    std::string page = "<![CDATA[a> <![CDATA[b> ...";
+    const char* end = page.data() + page.size();
+    tokenizer::EndMarkerMemo memo;
+    const tokenizer::Tag first = tokenizer::ScanTag(tokenizer::DefaultScanPath(), page.data(), end, memo);
+    EXPECT_EQ(first.body, "![CDATA[a");
+    page.replace(page.size() - 3, 3, "]]>");
+    const char* second = page.data() + page.find("<![CDATA[b");
+    EXPECT_EQ(tokenizer::ScanTag(tokenizer::DefaultScanPath(), second, end, memo).body, "![CDATA[b");
+    tokenizer::EndMarkerMemo fresh;
+    EXPECT_EQ(tokenizer::ScanTag(tokenizer::DefaultScanPath(), second, end, fresh).body, "![CDATA[b> ");
 }
 
 // ---- Fragment targets: id attributes ----

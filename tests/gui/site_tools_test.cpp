@@ -9,6 +9,7 @@
 //    region outlines of View > Show Map Regions.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QImage>
@@ -233,6 +234,87 @@ TEST_F(LiveReloadFiles, AFileThatGoesLeavesThePageAndItsReturnReloadsIt) {
     CopyPicture("sunset.bmp", picture);
     EXPECT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << Status();
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// The page's own file made unreadable while it is shown: the page stays,
+// the status line says so and no message box waits; a good file reloads it.
+struct BadPageRow {
+    const char* name;
+    void (*spoil)(const fs::path& page);
+};
+void PrintTo(const BadPageRow& row, std::ostream* os) { *os << row.name; }
+
+class LiveReloadBadPage : public SiteToolsTest, public ::testing::WithParamInterface<BadPageRow> {};
+
+TEST_P(LiveReloadBadPage, SaysTheFileIsNotFoundAndReloadsOnceItIsBack) {
+    const fs::path page = m_dir / "page.htm";
+    WriteFile(page, "<title>First</title>\n<p>First version.\n");
+    ASSERT_TRUE(StartProgram(page.string()));
+    CQuilletDoc* before = Doc();
+    GetParam().spoil(page);
+    ASSERT_TRUE(WaitFor([&] { return Status() == FileGoneStatus(page.string()); })) << Status();
+    QTest::qWait(300);
+    EXPECT_EQ(Doc(), before);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+
+    fs::remove(page);
+    WriteFile(page, "<title>Second</title>\n<p>Second version.\n");
+    ASSERT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << Status();
+    EXPECT_TRUE(PageShows(Doc(), "Second version."));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LiveReloadBadPage,
+                         ::testing::Values(BadPageRow{"Fifo",
+                                                      [](const fs::path& page) {
+                                                          fs::remove(page);
+                                                          ASSERT_EQ(mkfifo(page.c_str(), 0600), 0);
+                                                      }},
+                                           BadPageRow{"LinkToDevZero",
+                                                      [](const fs::path& page) {
+                                                          fs::remove(page);
+                                                          fs::create_symlink("/dev/zero", page);
+                                                      }},
+                                           BadPageRow{"Deleted",
+                                                      [](const fs::path& page) { fs::remove(page); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LiveReloadFiles, AReloadedPageShowsItsNewTitleInTheHistoryBox) {
+    const fs::path page = m_dir / "page.htm";
+    WriteFile(page, "<title>First title</title>\n<p>One.\n");
+    ASSERT_TRUE(StartProgram(page.string()));
+    CQuilletDoc* before = Doc();
+    WriteFile(page, "<title>Second title</title>\n<p>Two.\n");
+    ASSERT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << Status();
+    const std::optional<int> selected = Frame()->HistoryBoxSelection();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_EQ(Frame()->HistoryBoxText(*selected), "Second title");
+    for (int i = 0; i < 8; ++i) EXPECT_NE(Frame()->HistoryBoxText(i), "First title") << i;
+}
+
+TEST_F(SiteToolsTest, ManyFilesOfOneFolderTakeOneWatchAndAWriteToOneIsTold) {
+    // Sixty thousand pictures of one folder: the folder is watched once,
+    // and the files are found among its events by a set.
+    const fs::path folder = m_dir / "pictures";
+    fs::create_directories(folder);
+    std::vector<std::string> files;
+    for (int i = 0; i < 60'000; ++i) {
+        files.push_back((folder / ("p" + std::to_string(i) + ".gif")).string());
+        if (i % 1000 == 0) WriteFile(files.back(), "GIF89a");
+    }
+    int told = 0;
+    QtFileWatcher many;
+    many.SetChangeHandler([&] {
+        ++told;
+        return true;
+    });
+    many.Watch(files);
+    EXPECT_EQ(many.WatchedPaths(), QStringList{QString::fromStdString(folder.string())});
+    WriteFile(folder / "unrelated.txt", "x");
+    QTest::qWait(400);
+    EXPECT_EQ(told, 0);
+    WriteFile(files[5000], "GIF89a rewritten");
+    EXPECT_TRUE(WaitFor([&] { return told == 1; }));
 }
 
 TEST_F(LiveReloadFiles, TheOptionTurnsItOffAndOnAndOtherFilesOfTheFolderDoNothing) {

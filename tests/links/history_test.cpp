@@ -164,7 +164,7 @@ TEST_F(History, ReloadAddsNoEntryAndLeavesTheBox) {
     const auto box = frameHost.box;
     const int selection = frameHost.selection;
     FakeView& view = host.ShownFakePage()->view;
-    ReloadPage(view, Services());
+    ReloadPage(view, history, Services());
     EXPECT_EQ(history.count, 2);
     EXPECT_EQ(frameHost.box, box);
     EXPECT_EQ(frameHost.selection, selection);
@@ -174,12 +174,29 @@ TEST_F(History, ReloadAddsNoEntryAndLeavesTheBox) {
     EXPECT_EQ(ui.reloading, 0);
 }
 
+TEST_F(History, ReloadGivesThePagesNewTitleToItsEntriesAndTheBox) {
+    WriteChain();
+    OpenFirst("a.htm");
+    Follow("b.htm");
+    Follow("c.htm");
+    Follow("a.htm");  // a second entry of a.htm, with the title it had
+    ASSERT_EQ(history.count, 4);
+    WritePage("a.htm", "A again", "<a href=\"b.htm\">b</a>");
+    ReloadPage(host.ShownFakePage()->view, history, Services());
+    EXPECT_EQ(std::string(history.titles[0]), "A again");
+    EXPECT_EQ(std::string(history.titles[3]), "A again");
+    EXPECT_EQ(std::string(history.titles[1]), "B");
+    EXPECT_EQ(frameHost.box, (std::vector<std::string>{"B", "C", "A again"}));
+    EXPECT_EQ(frameHost.box[size_t(frameHost.selection)], "A again");
+    EXPECT_EQ(history.count, 4);
+}
+
 TEST_F(History, ReloadOfAPageThatIsGoneKeepsThePage) {
     WriteChain();
     OpenFirst("a.htm");
     CQuilletDoc* shown = host.shown.document;
     fs::remove(PathOf("a.htm"));
-    ReloadPage(host.ShownFakePage()->view, Services());
+    ReloadPage(host.ShownFakePage()->view, history, Services());
     EXPECT_EQ(host.PageCount(), 1u);
     EXPECT_TRUE(host.closes.empty());
     EXPECT_EQ(host.shown.document, shown);
