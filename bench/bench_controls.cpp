@@ -21,16 +21,16 @@
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
-#include "platform/headless/headless_device_context.h"
-#include "platform/headless/headless_form_controls.h"
+#include "headless/headless_device_context.h"
+#include "headless/headless_form_controls.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #ifdef PELLIX_WITH_QT
 #include <QWidget>
 
-#include "platform/qt/offscreen.h"
-#include "platform/qt/qt_form_controls.h"
-#include "platform/qt/screen_measuring_context.h"
+#include "qt/offscreen.h"
+#include "qt/qt_form_controls.h"
+#include "qt/screen_measuring_context.h"
 #endif
 
 namespace {
@@ -174,7 +174,7 @@ void RunFullPass(benchmark::State& state, HeadlessDeviceContext& dc) {
     UiState ui;
     ViewServices services;
     HeadlessFormControls host;
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);

@@ -13,10 +13,10 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "view/find_in_page.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Page {
     ViewServices services;
     DocumentContent document;
     HeadlessDeviceContext dc;
-    std::unique_ptr<CQuilletView> view;
+    std::unique_ptr<PageView> view;
     bool ok = false;
 
     Page() {
@@ -37,7 +37,7 @@ struct Page {
         if (html.empty()) return;
         SetDefaultSettings(settings, "/nonexistent");
         ParseDocument(document, html.data(), html.size());
-        view = std::make_unique<CQuilletView>(settings, history, ui, services);
+        view = std::make_unique<PageView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(dc);
         view->layout.layoutRect = ViewRect{0, 0, 800, 600};

@@ -27,12 +27,12 @@ int main() { return 0; }
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/qt/offscreen.h"
-#include "platform/qt/screen_measuring_context.h"
-#include "platform/qt/view/qt_page_view.h"
+#include "qt/offscreen.h"
+#include "qt/screen_measuring_context.h"
+#include "qt/view/qt_page_view.h"
 #include "platform/text_encoding.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
     QtPageView widget;
     widget.resize(800, 600);
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &document;
     view.textEncoding = ChooseTextEncoding(bytes.data(), bytes.size());
     view.window = &widget.Window();

@@ -16,12 +16,12 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "platform/text_encoding.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #ifdef PELLIX_WITH_QT
-#include "platform/qt/offscreen.h"
+#include "qt/offscreen.h"
 #endif
 
 namespace {
@@ -46,7 +46,7 @@ struct LaidOutPage {
     std::unique_ptr<OffscreenCanvas> canvas;
 #endif
     DeviceContext* dc = nullptr;
-    std::unique_ptr<CQuilletView> view;
+    std::unique_ptr<PageView> view;
     bool ok = false;
 
     LaidOutPage(const std::string& file, bool qt) {
@@ -69,7 +69,7 @@ struct LaidOutPage {
         }
         dc->SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
         history.count = 1;
-        view = std::make_unique<CQuilletView>(settings, history, ui, services);
+        view = std::make_unique<PageView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(*dc);
         view->layout.layoutRect = ViewRect{0, 0, kWidth, kHeight};

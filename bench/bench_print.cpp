@@ -26,12 +26,12 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/qt/offscreen.h"
-#include "platform/qt/qt_print_job.h"
+#include "qt/offscreen.h"
+#include "qt/qt_print_job.h"
 #include "platform/text_encoding.h"
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct ScreenPage {
     ViewServices services;
     DocumentContent document;
     std::unique_ptr<OffscreenCanvas> canvas;
-    std::unique_ptr<CQuilletView> view;
+    std::unique_ptr<PageView> view;
     int16_t printPageCount = 0;
     bool ok = false;
 
@@ -62,7 +62,7 @@ struct ScreenPage {
         canvas = std::make_unique<OffscreenCanvas>(800, 600, MakeRgb(192, 192, 192));
         canvas->Context().SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
         history.count = 1;
-        view = std::make_unique<CQuilletView>(settings, history, ui, services);
+        view = std::make_unique<PageView>(settings, history, ui, services);
         view->document = &document;
         view->OnCreate(canvas->Context());
         view->layout.layoutRect = ViewRect{0, 0, 800, 600};

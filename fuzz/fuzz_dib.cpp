@@ -19,7 +19,7 @@
 #include "doc/picture_loader.h"
 #include "image/dib_file.h"
 #include "image/picture_header.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 
 namespace {
 

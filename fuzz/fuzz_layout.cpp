@@ -7,9 +7,9 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte chooses the view's width, so narrow views (deep indents
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DocumentContent document;
     ParseDocument(document, reinterpret_cast<const char*>(data), size);
     HeadlessDeviceContext dc;
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
     view.layout.layoutRect = ViewRect{0, 0, width, 600};

@@ -8,11 +8,11 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "platform/print_job.h"
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DocumentContent document;
     ParseDocument(document, reinterpret_cast<const char*>(data + 1), size - 1);
     HeadlessDeviceContext screen;
-    CQuilletView view(pageSettings, history, ui, services);
+    PageView view(pageSettings, history, ui, services);
     view.document = &document;
     view.OnCreate(screen);
     view.layout.layoutRect = ViewRect{0, 0, 640, 480};

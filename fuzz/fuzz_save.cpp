@@ -31,7 +31,7 @@
 #include "doc/save_ascii.h"
 #include "doc/save_html.h"
 #include "image/picture_header.h"
-#include "platform/headless/headless_form_controls.h"
+#include "headless/headless_form_controls.h"
 
 namespace {
 

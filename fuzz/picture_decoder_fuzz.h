@@ -13,7 +13,7 @@
 #include "image/dib_file.h"
 #include "image/picture_decoders.h"
 #include "image/picture_header.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 
 // Keep each run quick: pictures over 4 Mpx are valid but slow.
 inline constexpr uint64_t kFuzzDecodedPixels = uint64_t(4) << 20;

@@ -7,7 +7,7 @@
 
 #include "app/settings.h"
 #include "doc/save_command.h"
-#include "platform/headless/headless_save_dialog.h"
+#include "headless/headless_save_dialog.h"
 #include "platform/regular_file.h"
 #include "tool_command.h"
 #include "tool_support.h"

@@ -17,17 +17,17 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "view/link_following.h"
-#include "platform/headless/draw_record.h"
-#include "platform/headless/headless_device_context.h"
-#include "platform/headless/headless_form_controls.h"
-#include "platform/headless/headless_program.h"
+#include "headless/draw_record.h"
+#include "headless/headless_device_context.h"
+#include "headless/headless_form_controls.h"
+#include "headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #ifdef PELLIX_WITH_QT
-#include "platform/qt/screen_measuring_context.h"
+#include "qt/screen_measuring_context.h"
 #endif
 
 namespace {
@@ -104,7 +104,7 @@ int RunLayout(int argc, char** argv) {
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!program.Open("file://" + absolute, absolute)) return ToolReadError(path, "Input/output error");
-    CQuilletView& view = *program.View();
+    PageView& view = *program.View();
     DocumentContent& document = *view.document;
     view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.layout.scrollY = viewOptions.scroll;

@@ -11,17 +11,17 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_program.h"
+#include "headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/shown_page.h"
 #include "doc/url.h"
 #ifdef PELLIX_WITH_QT
-#include "platform/qt/qt_print_job.h"
-#include "platform/qt/screen_measuring_context.h"
+#include "qt/qt_print_job.h"
+#include "qt/screen_measuring_context.h"
 #include "view/view_print_job.h"
 #endif
 
@@ -51,7 +51,7 @@ int RunPrint(int argc, char** argv) {
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!program.Open(FileUrlForPath(path), absolute)) return ToolReadError(path, "Input/output error");
-    CQuilletView& view = *program.View();
+    PageView& view = *program.View();
     view.layout.layoutRect = ViewRect{0, 0, options.width, options.height};
     view.layout.relayoutPending = 1;
     view.OnPaint(screen, nullptr);

@@ -11,15 +11,15 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "view/link_following.h"
-#include "platform/headless/headless_program.h"
+#include "headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #ifdef PELLIX_WITH_QT
-#include "platform/qt/offscreen.h"
-#include "platform/qt/offscreen_form_controls.h"
+#include "qt/offscreen.h"
+#include "qt/offscreen_form_controls.h"
 #endif
 
 namespace {
@@ -72,7 +72,7 @@ int RunRender(int argc, char** argv) {
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!program.Open("file://" + absolute, absolute)) return ToolReadError(path, "Input/output error");
-    CQuilletView& view = *program.View();
+    PageView& view = *program.View();
     DocumentContent& document = *view.document;
     view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
     view.layout.scrollY = viewOptions.scroll;

@@ -11,7 +11,7 @@
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "doc/save_ascii.h"
-#include "platform/headless/headless_form_controls.h"
+#include "headless/headless_form_controls.h"
 #include "tool_command.h"
 #include "tool_support.h"
 #include "doc/url.h"

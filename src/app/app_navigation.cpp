@@ -3,13 +3,13 @@
 #include "app/document_template.h"
 #include "app/main_frame.h"
 #include "app/viewer_app.h"
-#include "doc/quillet_doc.h"
+#include "doc/page_document.h"
 #include "platform/frame_host.h"
 #include "doc/url.h"
-#include "view/quillet_view_adapter.h"
+#include "view/page_view_adapter.h"
 
 // Documented in app_navigation.h
-AppNavigation::AppNavigation(CViewerApp& app) : m_app(app) {}
+AppNavigation::AppNavigation(ViewerApp& app) : m_app(app) {}
 AppNavigation::~AppNavigation() = default;
 
 ShownPage& AppNavigation::Shown() {
@@ -17,32 +17,32 @@ ShownPage& AppNavigation::Shown() {
     return documents ? documents->Shown() : m_noTemplate;
 }
 
-CQuilletDoc* AppNavigation::OpenDocument(const std::string& path) {
+PageDocument* AppNavigation::OpenDocument(const std::string& path) {
     DocumentTemplate* documents = m_app.Documents();
     if (!documents) return nullptr;
     // The page swap has set the shown URL to the page's URL already.
     return documents->OpenDocument(path);
 }
 
-void AppNavigation::CloseDocument(CQuilletDoc* document) {
+void AppNavigation::CloseDocument(PageDocument* document) {
     // The template closes the page shown before as soon as a new one is
     // open, so this usually finds the document gone and does nothing.
-    if (auto* documents = dynamic_cast<QuilletDocumentTemplate*>(m_app.Documents()))
+    if (auto* documents = dynamic_cast<PageDocumentTemplate*>(m_app.Documents()))
         documents->CloseDocument(document);
 }
 
-PageViewInterface* AppNavigation::ViewOf(CQuilletDoc* document) {
+PageViewInterface* AppNavigation::ViewOf(PageDocument* document) {
     DocumentTemplate* documents = m_app.Documents();
-    CQuilletView* view = documents ? documents->ViewOf(document) : nullptr;
+    PageView* view = documents ? documents->ViewOf(document) : nullptr;
     if (!view) return nullptr;
-    m_viewAdapter = std::make_unique<QuilletViewAdapter>(*view);
+    m_viewAdapter = std::make_unique<PageViewAdapter>(*view);
     return m_viewAdapter.get();
 }
 
-std::string AppNavigation::TitleOf(CQuilletDoc* document) { return document ? document->content.title : std::string(); }
+std::string AppNavigation::TitleOf(PageDocument* document) { return document ? document->content.title : std::string(); }
 
 void AppNavigation::SetStatusText(const std::string& text) {
-    if (CMainFrame* frame = m_app.MainFrame()) frame->SetStatusText(text);
+    if (MainFrame* frame = m_app.Frame()) frame->SetStatusText(text);
 }
 
 void AppNavigation::BeginWaitCursor() {
@@ -57,4 +57,4 @@ void AppNavigation::IdleUpdate() {
     if (FrameHost* window = m_app.MainWindow()) window->RefreshCommandStates();
 }
 
-HistoryBox* AppNavigation::HistoryTitles() { return m_app.MainFrame(); }
+HistoryBox* AppNavigation::HistoryTitles() { return m_app.Frame(); }

@@ -11,13 +11,13 @@
 #include "doc/shown_page.h"
 #include "view/navigation_host.h"
 
-class CViewerApp;
-class QuilletViewAdapter;
+class ViewerApp;
+class PageViewAdapter;
 
 class AppNavigation final : public NavigationHost {
 public:
     // app must outlive this object.
-    explicit AppNavigation(CViewerApp& app);
+    explicit AppNavigation(ViewerApp& app);
     ~AppNavigation() override;
 
     // The platform's wait cursor: called with true to begin, false to end.
@@ -25,11 +25,11 @@ public:
 
     // The template's shown page; without a template one of this object's own.
     ShownPage& Shown() override;
-    CQuilletDoc* OpenDocument(const std::string& path) override;
-    void CloseDocument(CQuilletDoc* document) override;
+    PageDocument* OpenDocument(const std::string& path) override;
+    void CloseDocument(PageDocument* document) override;
     // The view of document, valid until the next call.
-    PageViewInterface* ViewOf(CQuilletDoc* document) override;
-    std::string TitleOf(CQuilletDoc* document) override;
+    PageViewInterface* ViewOf(PageDocument* document) override;
+    std::string TitleOf(PageDocument* document) override;
     void SetStatusText(const std::string& text) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
@@ -37,8 +37,8 @@ public:
     HistoryBox* HistoryTitles() override;
 
 private:
-    CViewerApp& m_app;
+    ViewerApp& m_app;
     std::function<void(bool)> m_waitCursor;
-    std::unique_ptr<QuilletViewAdapter> m_viewAdapter;
+    std::unique_ptr<PageViewAdapter> m_viewAdapter;
     ShownPage m_noTemplate;
 };

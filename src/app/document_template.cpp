@@ -3,20 +3,20 @@
 
 #include <algorithm>
 
-#include "app/child_frame.h"
+#include "app/page_window.h"
 #include "app/main_frame.h"
 #include "app/viewer_app.h"
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 // One open page. The members go in reverse order: the platform view first,
 // then the view (its controls), the page window, the document last.
-struct QuilletDocumentTemplate::Page {
-    std::unique_ptr<CQuilletDoc> document;
-    std::unique_ptr<CHtmlChildWnd> frame;
-    std::unique_ptr<CQuilletView> view;
+struct PageDocumentTemplate::Page {
+    std::unique_ptr<PageDocument> document;
+    std::unique_ptr<PageWindow> frame;
+    std::unique_ptr<PageView> view;
     std::unique_ptr<PageViewHost> host;
 };
 
@@ -31,29 +31,29 @@ std::string FileNameOf(const std::string& path) {
 }  // namespace
 
 // Documented in document_template.h
-QuilletDocumentTemplate::QuilletDocumentTemplate(CViewerApp& app, AppSettings& settings, MessageBox& messages,
+PageDocumentTemplate::PageDocumentTemplate(ViewerApp& app, AppSettings& settings, MessageBox& messages,
                                                  SaveDialog* saveDialog, PageViewFactory& views)
     : m_app(app), m_settings(settings), m_messages(messages), m_saveDialog(saveDialog), m_views(views) {
     m_app.SetDocumentTemplate(this);
 }
 
 // Documented in document_template.h
-QuilletDocumentTemplate::~QuilletDocumentTemplate() {
+PageDocumentTemplate::~PageDocumentTemplate() {
     CloseAllDocuments();
     m_retired.clear();
     if (m_app.Documents() == this) m_app.SetDocumentTemplate(nullptr);
 }
 
 // Documented in document_template.h
-CQuilletDoc* QuilletDocumentTemplate::OpenPage(const std::string& url, const std::string& path) {
+PageDocument* PageDocumentTemplate::OpenPage(const std::string& url, const std::string& path) {
     return m_app.Navigation().ReplacePage(url, path, kSwapKeepUrl).opened;
 }
 
 // Documented in document_template.h
-CQuilletDoc* QuilletDocumentTemplate::OpenDocument(const std::string& path) {
+PageDocument* PageDocumentTemplate::OpenDocument(const std::string& path) {
     // Pages closed before are no longer on any call stack now.
     m_retired.clear();
-    CMainFrame* const mainFrame = m_app.MainFrame();
+    MainFrame* const mainFrame = m_app.Frame();
     FrameHost* const window = m_app.MainWindow();
     NavHistory& history = m_app.navHistory;
 
@@ -64,22 +64,22 @@ CQuilletDoc* QuilletDocumentTemplate::OpenDocument(const std::string& path) {
     environment.saveDialog = m_saveDialog;
     environment.shown = &m_shown;
     environment.sharedPalette = [app = &m_app]() -> SharedPalette* {
-        CMainFrame* frame = app->MainFrame();
+        MainFrame* frame = app->Frame();
         return frame ? &frame->sharedPalette : nullptr;
     };
-    page->document = std::make_unique<CQuilletDoc>(std::move(environment));
-    CQuilletDoc* const document = page->document.get();
+    page->document = std::make_unique<PageDocument>(std::move(environment));
+    PageDocument* const document = page->document.get();
 
-    page->frame = std::make_unique<CHtmlChildWnd>();
+    page->frame = std::make_unique<PageWindow>();
     if (window) page->frame->Create(*window, FileNameOf(path));
-    page->frame->SetCloseQuery([document](CHtmlChildWnd&) { return document->CanCloseFrame(); });
+    page->frame->SetCloseQuery([document](PageWindow&) { return document->CanCloseFrame(); });
     document->SetCaption([frame = page->frame.get()](const std::string& title) {
         if (frame->Host()) frame->Host()->SetTitle(title);
     });
     document->SetTitle(FileNameOf(path));
 
-    page->view = std::make_unique<CQuilletView>(m_settings, history, m_app.Ui(), m_app.PageViewServices());
-    CQuilletView* const view = page->view.get();
+    page->view = std::make_unique<PageView>(m_settings, history, m_app.Ui(), m_app.PageViewServices());
+    PageView* const view = page->view.get();
     view->layout.zoomPercent = m_pages.empty() ? m_zoomPercent : m_pages.back()->view->layout.zoomPercent;
     view->document = &document->content;
     view->pageDocument = document;
@@ -134,7 +134,7 @@ CQuilletDoc* QuilletDocumentTemplate::OpenDocument(const std::string& path) {
 }
 
 // Documented in document_template.h
-void QuilletDocumentTemplate::ShowOpenedPage(CQuilletView& view, const CQuilletDoc& document) {
+void PageDocumentTemplate::ShowOpenedPage(PageView& view, const PageDocument& document) {
     view.textEncoding = document.textEncoding;
     if (FormControlHost* controls = view.formControls.Host()) controls->SetTextEncoding(document.textEncoding);
     view.OnCommand(ID_CREATE_CONTROLS);
@@ -150,14 +150,14 @@ void QuilletDocumentTemplate::ShowOpenedPage(CQuilletView& view, const CQuilletD
 }
 
 // Documented in document_template.h
-void QuilletDocumentTemplate::CloseAllDocuments() {
+void PageDocumentTemplate::CloseAllDocuments() {
     std::vector<std::unique_ptr<Page>> pages = std::move(m_pages);
     m_pages.clear();
     for (std::unique_ptr<Page>& page : pages) Retire(std::move(page));
 }
 
 // Documented in document_template.h
-void QuilletDocumentTemplate::CloseDocument(CQuilletDoc* document) {
+void PageDocumentTemplate::CloseDocument(PageDocument* document) {
     auto found = std::find_if(m_pages.begin(), m_pages.end(),
                               [document](const std::unique_ptr<Page>& page) { return page->document.get() == document; });
     if (found == m_pages.end()) return;
@@ -167,14 +167,14 @@ void QuilletDocumentTemplate::CloseDocument(CQuilletDoc* document) {
 }
 
 // Documented in document_template.h
-std::vector<CQuilletDoc*> QuilletDocumentTemplate::Documents() const {
-    std::vector<CQuilletDoc*> documents;
+std::vector<PageDocument*> PageDocumentTemplate::Documents() const {
+    std::vector<PageDocument*> documents;
     for (const std::unique_ptr<Page>& page : m_pages) documents.push_back(page->document.get());
     return documents;
 }
 
 // Documented in document_template.h
-CQuilletView* QuilletDocumentTemplate::ViewOf(const CQuilletDoc* document) const {
+PageView* PageDocumentTemplate::ViewOf(const PageDocument* document) const {
     for (const std::unique_ptr<Page>& page : m_pages) {
         if (page->document.get() == document) return page->view.get();
     }
@@ -182,9 +182,9 @@ CQuilletView* QuilletDocumentTemplate::ViewOf(const CQuilletDoc* document) const
 }
 
 // Documented in document_template.h
-void QuilletDocumentTemplate::Retire(std::unique_ptr<Page> page) {
+void PageDocumentTemplate::Retire(std::unique_ptr<Page> page) {
     if (!page) return;
-    if (CMainFrame* frame = m_app.MainFrame()) {
+    if (MainFrame* frame = m_app.Frame()) {
         frame->RemovePageTarget(page->view.get());
         frame->RemovePageTarget(page->document.get());
     }

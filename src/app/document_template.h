@@ -1,6 +1,6 @@
 // The document template of the program: it assembles a page, a document
-// (CQuilletDoc) with its page window (CHtmlChildWnd) and its view
-// (CQuilletView), and keeps only one page open: every successful open
+// (PageDocument) with its page window (PageWindow) and its view
+// (PageView), and keeps only one page open: every successful open
 // closes the page shown before. It holds the shown page (doc/shown_page.h),
 // the document and URL of the page the user works with.
 //
@@ -21,17 +21,17 @@
 #include <vector>
 
 #include "app/page_view_factory.h"
-#include "doc/quillet_doc.h"
+#include "doc/page_document.h"
 #include "doc/shown_page.h"
 
-class CViewerApp;
-class CQuilletView;
+class ViewerApp;
+class PageView;
 class MessageBox;
 class SaveDialog;
 struct AppSettings;
 
-// The document template: document CQuilletDoc, frame CHtmlChildWnd, view
-// CQuilletView. It owns the shown page.
+// The document template: document PageDocument, frame PageWindow, view
+// PageView. It owns the shown page.
 class DocumentTemplate {
 public:
     virtual ~DocumentTemplate() = default;
@@ -43,45 +43,45 @@ public:
     // swap (NavigationHost::ReplacePage, kSwapKeepUrl). Returns the new
     // document, or null when the file cannot be opened (the page shown
     // before then stays, the URL stays url).
-    virtual CQuilletDoc* OpenPage(const std::string& url, const std::string& path) = 0;
+    virtual PageDocument* OpenPage(const std::string& url, const std::string& path) = 0;
     // The open itself, for the page swap: makes the document, its page window
     // and its view, reads the file with the shown URL as its base, and then
     // closes the page that was shown before, the new page becoming the shown
     // one. Returns the new document, or null when the file cannot be opened
     // (the new page is gone again; the page before is still open, and the
     // swap makes it the shown page again).
-    virtual CQuilletDoc* OpenDocument(const std::string& path) = 0;
+    virtual PageDocument* OpenDocument(const std::string& path) = 0;
     // Closes every page without asking (the program is ending).
     virtual void CloseAllDocuments() = 0;
     // The view of an open page's document; null when document is not open
     // (or null).
-    virtual CQuilletView* ViewOf(const CQuilletDoc* document) const = 0;
+    virtual PageView* ViewOf(const PageDocument* document) const = 0;
 };
 
-class QuilletDocumentTemplate final : public DocumentTemplate {
+class PageDocumentTemplate final : public DocumentTemplate {
 public:
     // app, messages, the dialog and the factory must outlive the template;
     // saveDialog may be null. The template registers itself with
     // app and unregisters when it goes.
-    QuilletDocumentTemplate(CViewerApp& app, AppSettings& settings, MessageBox& messages, SaveDialog* saveDialog,
+    PageDocumentTemplate(ViewerApp& app, AppSettings& settings, MessageBox& messages, SaveDialog* saveDialog,
                             PageViewFactory& views);
-    ~QuilletDocumentTemplate() override;
-    QuilletDocumentTemplate(const QuilletDocumentTemplate&) = delete;
-    QuilletDocumentTemplate& operator=(const QuilletDocumentTemplate&) = delete;
+    ~PageDocumentTemplate() override;
+    PageDocumentTemplate(const PageDocumentTemplate&) = delete;
+    PageDocumentTemplate& operator=(const PageDocumentTemplate&) = delete;
 
     // Documented above. A new page window is shown maximized once its
     // document has been read.
     ShownPage& Shown() override { return m_shown; }
-    CQuilletDoc* OpenPage(const std::string& url, const std::string& path) override;
-    CQuilletDoc* OpenDocument(const std::string& path) override;
+    PageDocument* OpenPage(const std::string& url, const std::string& path) override;
+    PageDocument* OpenDocument(const std::string& path) override;
     void CloseAllDocuments() override;
     // Closes the page of document (its window, view, controls, then the
     // document). Does nothing for a document that is not open.
-    void CloseDocument(CQuilletDoc* document);
+    void CloseDocument(PageDocument* document);
 
     // The open pages' documents, oldest first (one, or none, between opens).
-    std::vector<CQuilletDoc*> Documents() const;
-    CQuilletView* ViewOf(const CQuilletDoc* document) const override;
+    std::vector<PageDocument*> Documents() const;
+    PageView* ViewOf(const PageDocument* document) const override;
 
 private:
     struct Page;
@@ -89,13 +89,13 @@ private:
     // page's text encoding, the form controls, a full layout with the window
     // painted at once, and the picture pass, posted (run now without a
     // platform window).
-    static void ShowOpenedPage(CQuilletView& view, const CQuilletDoc& document);
+    static void ShowOpenedPage(PageView& view, const PageDocument& document);
     // Unhooks and destroys everything of page except its objects, which are
     // kept until the next open (a page may close from inside its own
     // handler, whose object must live until that handler returns).
     void Retire(std::unique_ptr<Page> page);
 
-    CViewerApp& m_app;
+    ViewerApp& m_app;
     AppSettings& m_settings;
     MessageBox& m_messages;
     SaveDialog* m_saveDialog;

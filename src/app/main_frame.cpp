@@ -7,16 +7,16 @@
 #include "platform/frame_host.h"
 #include "platform/ascii_case.h"
 
-CMainFrame::CMainFrame(AppSettings& settings, MessageBox* messages) : m_settings(settings), m_messages(messages) {
+MainFrame::MainFrame(AppSettings& settings, MessageBox* messages) : m_settings(settings), m_messages(messages) {
     LoadSettings(m_settings);
 }
 
-CMainFrame::~CMainFrame() {
+MainFrame::~MainFrame() {
     if (sharedPalette.exists) sharedPalette.Delete();
     FinishSettingsOnExit(m_settings, m_messages);
 }
 
-int CMainFrame::OnCreate(FrameHost& host) {
+int MainFrame::OnCreate(FrameHost& host) {
     m_host = &host;
     if (!host.SetToolBar(MainToolBar())) return -1;
     if (!host.CreateHistoryBox(kHistoryBoxWidth, kHistoryBoxListHeight)) return -1;
@@ -29,11 +29,11 @@ int CMainFrame::OnCreate(FrameHost& host) {
     return 0;
 }
 
-void CMainFrame::SetStatusText(const std::string& text) {
+void MainFrame::SetStatusText(const std::string& text) {
     if (m_host) m_host->SetMessageText(text);
 }
 
-int CMainFrame::FindHistoryTitle(const std::string& text) const {
+int MainFrame::FindHistoryTitle(const std::string& text) const {
     const int count = m_host->HistoryBoxCount();
     for (int i = 0; i < count; ++i) {
         if (EqualsNoCase(m_host->HistoryBoxText(i), text)) return i;
@@ -41,7 +41,7 @@ int CMainFrame::FindHistoryTitle(const std::string& text) const {
     return -1;
 }
 
-void CMainFrame::AddHistoryTitle(const std::string& text) {
+void MainFrame::AddHistoryTitle(const std::string& text) {
     if (!m_host) return;
     int index = FindHistoryTitle(text);
     if (index < 0) index = m_host->HistoryBoxAppend(text);
@@ -49,26 +49,26 @@ void CMainFrame::AddHistoryTitle(const std::string& text) {
     lastHistorySelection = static_cast<int16_t>(m_host->HistoryBoxSelection());
 }
 
-void CMainFrame::RemoveHistoryTitle(const std::string& text) {
+void MainFrame::RemoveHistoryTitle(const std::string& text) {
     if (!m_host) return;
     const int index = FindHistoryTitle(text);
     if (index >= 0) m_host->HistoryBoxDelete(index);
     lastHistorySelection = static_cast<int16_t>(m_host->HistoryBoxSelection());
 }
 
-void CMainFrame::ClearHistoryTitles() {
+void MainFrame::ClearHistoryTitles() {
     if (!m_host) return;
     for (int i = m_host->HistoryBoxCount() - 1; i >= 0; --i) m_host->HistoryBoxDelete(i);
 }
 
-std::optional<int> CMainFrame::HistoryBoxSelection() const {
+std::optional<int> MainFrame::HistoryBoxSelection() const {
     if (!m_host) return std::nullopt;
     return m_host->HistoryBoxSelection();
 }
 
-std::string CMainFrame::HistoryBoxText(int index) const { return m_host ? m_host->HistoryBoxText(index) : std::string(); }
+std::string MainFrame::HistoryBoxText(int index) const { return m_host ? m_host->HistoryBoxText(index) : std::string(); }
 
-bool CMainFrame::RouteCommand(uint16_t id) {
+bool MainFrame::RouteCommand(uint16_t id) {
     bool handled = false;
     // A page target may unregister itself while it runs (a page that closes),
     // so walk a copy.
@@ -85,7 +85,7 @@ bool CMainFrame::RouteCommand(uint16_t id) {
     return handled;
 }
 
-CommandState CMainFrame::RouteUpdateCommand(uint16_t id) {
+CommandState MainFrame::RouteUpdateCommand(uint16_t id) {
     CommandState state;
     for (CommandTarget* target : m_pageTargets) {
         if (target->OnUpdateCommand(id, &state)) return state;
@@ -95,16 +95,16 @@ CommandState CMainFrame::RouteUpdateCommand(uint16_t id) {
     return state;
 }
 
-void CMainFrame::AddPageTarget(CommandTarget* target) {
+void MainFrame::AddPageTarget(CommandTarget* target) {
     if (target && std::find(m_pageTargets.begin(), m_pageTargets.end(), target) == m_pageTargets.end())
         m_pageTargets.push_back(target);
 }
 
-void CMainFrame::RemovePageTarget(CommandTarget* target) {
+void MainFrame::RemovePageTarget(CommandTarget* target) {
     m_pageTargets.erase(std::remove(m_pageTargets.begin(), m_pageTargets.end(), target), m_pageTargets.end());
 }
 
-bool CMainFrame::OnCommand(uint16_t id) {
+bool MainFrame::OnCommand(uint16_t id) {
     switch (id) {
         case ID_VIEW_TOOLBAR:
             if (m_host) m_host->ShowToolBar(!m_host->IsToolBarVisible());
@@ -129,7 +129,7 @@ bool CMainFrame::OnCommand(uint16_t id) {
     }
 }
 
-bool CMainFrame::OnUpdateCommand(uint16_t id, CommandState* state) {
+bool MainFrame::OnUpdateCommand(uint16_t id, CommandState* state) {
     switch (id) {
         case ID_VIEW_TOOLBAR:
             state->enabled = true;
@@ -148,15 +148,15 @@ bool CMainFrame::OnUpdateCommand(uint16_t id, CommandState* state) {
     }
 }
 
-void CMainFrame::OnMenuSelect(uint16_t id) { SetStatusText(std::string(CommandPrompt(id))); }
+void MainFrame::OnMenuSelect(uint16_t id) { SetStatusText(std::string(CommandPrompt(id))); }
 
-void CMainFrame::OnMenuExit() { SetStatusText(std::string(kIdlePrompt)); }
+void MainFrame::OnMenuExit() { SetStatusText(std::string(kIdlePrompt)); }
 
-void CMainFrame::OnHistorySelChange() {
+void MainFrame::OnHistorySelChange() {
     if (m_historySelection) m_historySelection();
 }
 
-void CMainFrame::OnChildActivate() {
+void MainFrame::OnChildActivate() {
     if (!m_host) return;
     const MenuSet set = m_host->HasActiveChild() ? MenuSet::Page : MenuSet::NoPage;
     if (set == m_menuSet) return;
@@ -164,7 +164,7 @@ void CMainFrame::OnChildActivate() {
     m_host->SetMenuBar(set);
 }
 
-bool CMainFrame::OnClose() {
+bool MainFrame::OnClose() {
     if (m_closeAllPages) m_closeAllPages();
     return true;
 }

@@ -1,4 +1,4 @@
-// CMainFrame: the program's main window as the core sees it. It carries the
+// MainFrame: the program's main window as the core sees it. It carries the
 // menus, the tool bar with the history box (the titles of visited pages) and
 // the status bar, and it routes every command: to the open page first, then
 // to its own handlers, then to the application object.
@@ -22,17 +22,17 @@ class FrameHost;
 class MessageBox;
 struct AppSettings;
 
-class CMainFrame : public CommandTarget, public PageFrame, public HistoryBox {
+class MainFrame : public CommandTarget, public PageFrame, public HistoryBox {
 public:
     // Loads the settings file into settings (LoadSettings); settings must
     // outlive the frame. messages, when given (it must outlive the frame
     // too), tells the user at exit that a read-only settings file was left
     // alone.
-    explicit CMainFrame(AppSettings& settings, MessageBox* messages = nullptr);
+    explicit MainFrame(AppSettings& settings, MessageBox* messages = nullptr);
     // Finishes the settings (FinishSettingsOnExit). The window must be gone.
-    ~CMainFrame() override;
-    CMainFrame(const CMainFrame&) = delete;
-    CMainFrame& operator=(const CMainFrame&) = delete;
+    ~MainFrame() override;
+    MainFrame(const MainFrame&) = delete;
+    MainFrame& operator=(const MainFrame&) = delete;
 
     // Window creation on host: the first tool bar, the history box in its
     // place, the status bar and menu 2. Returns 0, or -1 when a part cannot be

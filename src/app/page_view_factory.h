@@ -9,7 +9,7 @@
 #include <memory>
 
 class ChildFrameHost;
-class CQuilletView;
+class PageView;
 class DeviceContext;
 class FormControlHost;
 class ViewWindow;
@@ -32,11 +32,11 @@ public:
     // Puts a view window for view into the page window frame and connects
     // its events (paint, resize, keys, pointer, wheel, scroll bars,
     // activation, posted commands) to view. Null when it cannot be made.
-    virtual std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, CQuilletView& view) = 0;
+    virtual std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, PageView& view) = 0;
     // The view window of a page in a program without a main window (no page
     // window frame could be asked for), as the headless program of the tools
     // and tests gives it. Null (the default): the page gets no view window.
-    virtual std::unique_ptr<PageViewHost> CreateFramelessPageView(CQuilletView& view) {
+    virtual std::unique_ptr<PageViewHost> CreateFramelessPageView(PageView& view) {
         static_cast<void>(view);
         return nullptr;
     }

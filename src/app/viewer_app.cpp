@@ -11,7 +11,7 @@
 #include "app/document_template.h"
 #include "platform/file_watcher.h"
 #include "view/live_reload.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "app/help_pages.h"
 #include "app/hot_list_commands.h"
 #include "platform/app_dialogs.h"
@@ -64,17 +64,17 @@ std::string FileUrlOfPath(const std::string& path) {
     return absolute.empty() ? "file://" + path : FileUrlForPath(absolute);
 }
 
-CViewerApp::CViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher)
+ViewerApp::ViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher)
     : m_host(host), m_settings(settings), m_messages(messages), m_launcher(launcher) {}
 
-CViewerApp::~CViewerApp() { ExitInstance(); }
+ViewerApp::~ViewerApp() { ExitInstance(); }
 
-void CViewerApp::SetFileWatcher(FileWatcher& watcher) {
+void ViewerApp::SetFileWatcher(FileWatcher& watcher) {
     m_liveReload = std::make_unique<LiveReload>(watcher);
     m_liveReload->SetEnabled(m_viewServices.options.reloadWhenFilesChange);
 }
 
-void CViewerApp::SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
+void ViewerApp::SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
                                      std::function<void(bool)> waitCursor) {
     m_sound = &sound;
     m_dialogs = &dialogs;
@@ -82,11 +82,11 @@ void CViewerApp::SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, Fo
     m_navigation.SetWaitCursor(std::move(waitCursor));
 }
 
-bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
+bool ViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     m_host.SetDialogColours(kDialogBackground, kDialogText);
 
     // The main frame loads the settings as it is made, before any window.
-    m_frame = std::make_unique<CMainFrame>(m_settings, &m_messages);
+    m_frame = std::make_unique<MainFrame>(m_settings, &m_messages);
     m_window = m_host.CreateMainWindow(*m_frame);
     if (!m_window || m_frame->OnCreate(*m_window) != 0) {
         m_frame->OnDestroy();
@@ -120,7 +120,7 @@ bool CViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     return true;
 }
 
-void CViewerApp::ExitInstance() {
+void ViewerApp::ExitInstance() {
     if (m_frame && m_documents) m_documents->CloseAllDocuments();
     if (m_frame) m_frame->OnDestroy();
     m_window.reset();
@@ -132,14 +132,14 @@ void CViewerApp::ExitInstance() {
     m_viewServices.liveReload = nullptr;
 }
 
-CQuilletDoc* CViewerApp::OpenPath(const std::string& path) {
+PageDocument* ViewerApp::OpenPath(const std::string& path) {
     if (!m_documents) return nullptr;
     const std::string absolute = AbsolutePath(path);
     if (absolute.empty()) return nullptr;
     return m_documents->OpenPage(FileUrlForPath(absolute), absolute);
 }
 
-void CViewerApp::OpenHomePage() {
+void ViewerApp::OpenHomePage() {
     if (OpenPath(HomePageFile(m_settings))) return;
 
     const fs::path fallback{std::string(kDefaultHomePageFile)};
@@ -162,7 +162,7 @@ void CViewerApp::OpenHomePage() {
     if (m_documents) m_documents->OpenPage(FileUrlForPath(fullPath), fullPath);
 }
 
-void CViewerApp::OpenHelpPage(std::string_view name) {
+void ViewerApp::OpenHelpPage(std::string_view name) {
     const std::string path = FindHelpPage(name, m_helpDirectories);
     if (path.empty()) {
         m_messages.ShowOk("Can't find the help page " + std::string(name) + ".");
@@ -171,7 +171,7 @@ void CViewerApp::OpenHelpPage(std::string_view name) {
     OpenPath(path);
 }
 
-bool CViewerApp::OnCommand(uint16_t id) {
+bool ViewerApp::OnCommand(uint16_t id) {
     switch (id) {
         case ID_OPEN_HOME_PAGE:
             OpenHomePage();
@@ -242,10 +242,10 @@ bool CViewerApp::OnCommand(uint16_t id) {
     }
 }
 
-void CViewerApp::FindInPages() {
+void ViewerApp::FindInPages() {
     if (!m_findDialog || !m_links || m_ui.busy == 1) return;
     if (!m_pageTexts) m_pageTexts = std::make_unique<PageTextCache>();
-    CQuilletDoc* const document = m_navigation.Shown().document;
+    PageDocument* const document = m_navigation.Shown().document;
     const std::string shown = document ? document->PathName() : std::string();
     FindInPagesRequest offered{m_lastFindWords, OfferedFolder(shown, m_lastFindFolder)};
     const std::optional<FindInPagesRequest> searched =
@@ -256,14 +256,14 @@ void CViewerApp::FindInPages() {
     }
 }
 
-void CViewerApp::ToggleMapRegions() {
+void ViewerApp::ToggleMapRegions() {
     m_viewServices.options.showMapRegions = !m_viewServices.options.showMapRegions;
-    CQuilletDoc* const document = m_navigation.Shown().document;
-    CQuilletView* view = m_documents ? m_documents->ViewOf(document) : nullptr;
+    PageDocument* const document = m_navigation.Shown().document;
+    PageView* view = m_documents ? m_documents->ViewOf(document) : nullptr;
     if (view && view->window) view->window->InvalidateAll(true);
 }
 
-bool CViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
+bool ViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
     switch (id) {
         case ID_OPEN_HOME_PAGE:
         case ID_NEXT_WINDOW:

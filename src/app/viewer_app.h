@@ -1,11 +1,11 @@
-// CViewerApp: the application object. It starts the program (InitInstance:
+// ViewerApp: the application object. It starts the program (InitInstance:
 // dialog colours, the main frame and its window, the home page, the window
 // shown maximized, the link pointer), handles the commands that belong to no
 // page, and ends it (ExitInstance: the window goes, then the main frame,
 // whose destruction finishes the settings).
 //
 // Pages are opened through a DocumentTemplate, which makes the document, its
-// page window (CHtmlChildWnd) and its view. Only one page is open at a time.
+// page window (PageWindow) and its view. Only one page is open at a time.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,8 @@
 #include "view/nav_history.h"
 #include "view/view_services.h"
 
-class CMainFrame;
-class CQuilletDoc;
+class MainFrame;
+class PageDocument;
 class DocumentTemplate;
 class FrameHost;
 class AppDialogs;
@@ -53,13 +53,13 @@ inline constexpr std::string_view kDocDefaultExtension = ".htm";
 inline constexpr std::string_view kDefaultHomePageFile = "homepage.htm";
 inline constexpr std::string_view kHomePageMissingMessage = "Couldn't find homepage.  Program exits.";
 
-class CViewerApp : public CommandTarget {
+class ViewerApp : public CommandTarget {
 public:
     // host, settings, messages and launcher must outlive the application.
-    CViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher);
-    ~CViewerApp() override;
-    CViewerApp(const CViewerApp&) = delete;
-    CViewerApp& operator=(const CViewerApp&) = delete;
+    ViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher);
+    ~ViewerApp() override;
+    ViewerApp(const ViewerApp&) = delete;
+    ViewerApp& operator=(const ViewerApp&) = delete;
 
     // The document template; without one every open fails. Set before
     // InitInstance.
@@ -108,7 +108,7 @@ public:
     // Opens the help page name (kHelpIndexPage, kHelpUsingPage) as a page.
     void OpenHelpPage(std::string_view name);
 
-    CMainFrame* MainFrame() const { return m_frame.get(); }
+    MainFrame* Frame() const { return m_frame.get(); }
     FrameHost* MainWindow() const { return m_window.get(); }
     DocumentTemplate* Documents() const { return m_documents; }
 
@@ -136,7 +136,7 @@ public:
 
 private:
     // Opens path (made absolute) as the page shown, with its file URL.
-    CQuilletDoc* OpenPath(const std::string& path);
+    PageDocument* OpenPath(const std::string& path);
 
     ProgramHost& m_host;
     AppSettings& m_settings;
@@ -160,7 +160,7 @@ private:
     std::unique_ptr<LiveReload> m_liveReload;
     void FindInPages();
     void ToggleMapRegions();
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<FrameHost> m_window;
 };
 

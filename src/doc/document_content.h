@@ -21,7 +21,7 @@
 #include "doc/html_form.h"
 #include "doc/page_pictures.h"
 
-class CQuilletView;
+class PageView;
 
 // The tokenizer's five mode flags, each 0 or 1; meaningful during a parse only.
 struct ParseState {
@@ -73,7 +73,7 @@ struct DocumentContent {
     // cleared when it goes. Only live reload reads it, to find the new view
     // of the page it reloaded; the program finds a page's view through the
     // document template (DocumentTemplate::ViewOf).
-    CQuilletView* view = nullptr;
+    PageView* view = nullptr;
 
     // Parse-time state beside ParseState: the records made by the latest
     // select and textarea start tags (null when that tag made none).

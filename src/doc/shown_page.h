@@ -15,13 +15,13 @@
 
 #include "doc/url.h"
 
-class CQuilletDoc;
+class PageDocument;
 
 class ShownPage {
 public:
     // The document of the page shown; null when no page is open. While a
     // page is being opened it is already the new page's document.
-    CQuilletDoc* document = nullptr;
+    PageDocument* document = nullptr;
 
     // The page's URL, at most kUrlMax characters.
     const std::string& Url() const { return m_url; }

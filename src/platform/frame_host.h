@@ -1,11 +1,11 @@
-// FrameHost: what the main frame (CMainFrame) asks of the platform's main
+// FrameHost: what the main frame (MainFrame) asks of the platform's main
 // window: its tool bar with the history box, its status bar, its menu bar and
 // accelerators, its page windows (MDI children), and closing it. ProgramHost:
 // what start-up asks of the platform before and around the main window.
 //
 // The core decides; the platform only carries out. The menu bar, tool bar and
 // prompts are given as the tables of app/command_ids.h; commands come back to
-// the core through CMainFrame (OnCommand, OnUpdateCommand, OnMenuSelect).
+// the core through MainFrame (OnCommand, OnUpdateCommand, OnMenuSelect).
 //
 // History-box indices run from 0 to HistoryBoxCount() - 1; a selection of -1
 // means no item is selected. The box behaves as a plain drop-down list: adding
@@ -20,8 +20,8 @@
 
 #include "platform/command_ids.h"
 
-class CMainFrame;
-class CHtmlChildWnd;
+class MainFrame;
+class PageWindow;
 class ChildFrameHost;
 
 class FrameHost {
@@ -60,7 +60,7 @@ public:
 
     // Menu bar and accelerators, from the tables of app/command_ids.h.
     virtual void SetMenuBar(MenuSet set) = 0;
-    // Asks CMainFrame::OnUpdateCommand again for every command shown (menu
+    // Asks MainFrame::OnUpdateCommand again for every command shown (menu
     // items and tool-bar buttons), after the core's state changed.
     virtual void RefreshCommandStates() = 0;
 
@@ -74,7 +74,7 @@ public:
     // Makes a page window for child, hidden until it is shown; null when it
     // cannot be made. The window lives until ChildFrameHost::Destroy or until
     // the main window goes; child must outlive it.
-    virtual ChildFrameHost* CreateChildFrame(CHtmlChildWnd& child) = 0;
+    virtual ChildFrameHost* CreateChildFrame(PageWindow& child) = 0;
 
     // Main window.
     virtual void SetTitle(const std::string& title) = 0;
@@ -93,7 +93,7 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void ShowMaximized() = 0;
     // Closes the window without asking the core (the program closes pages
-    // itself; only the user's close request goes through CHtmlChildWnd::OnClose).
+    // itself; only the user's close request goes through PageWindow::OnClose).
     virtual void Destroy() = 0;
 };
 
@@ -112,7 +112,7 @@ public:
     virtual void SetDialogColours(DialogRgb background, DialogRgb text) = 0;
     // Makes the main window that hosts frame; null when it cannot be made.
     // The window exists, hidden, until the returned object is destroyed.
-    virtual std::unique_ptr<FrameHost> CreateMainWindow(CMainFrame& frame) = 0;
+    virtual std::unique_ptr<FrameHost> CreateMainWindow(MainFrame& frame) = 0;
     // Makes the pointer shown over links (the magnifying glass); false when it
     // cannot be made.
     virtual bool LoadLinkCursor() = 0;

@@ -6,7 +6,7 @@
 
 #include "platform/command_ids.h"
 #include "view/link_hit_test.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/shown_page.h"
 #include "doc/url.h"
 
@@ -20,7 +20,7 @@ constexpr std::size_t kLinkItems = 10;  // with the separator and the two link i
 
 int16_t Coordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
-HtmlText LinkAtMenuPoint(const CQuilletView& view) {
+HtmlText LinkAtMenuPoint(const PageView& view) {
     if (!view.document) return HtmlText();
     return HitTestLink(*view.document, view.layout.layoutRect, Coordinate(view.contextMenuX),
                        Coordinate(view.contextMenuY));
@@ -34,14 +34,14 @@ std::span<const uint16_t> ContextMenuCommands(bool onLink) {
 }
 
 // Documented in context_menu.h
-bool OpenContextMenuAt(CQuilletView& view, int x, int y) {
+bool OpenContextMenuAt(PageView& view, int x, int y) {
     view.contextMenuX = x;
     view.contextMenuY = y;
     return !LinkAtMenuPoint(view).IsNull();
 }
 
 // Documented in context_menu.h
-std::string ContextLinkLocation(const CQuilletView& view) {
+std::string ContextLinkLocation(const PageView& view) {
     const HtmlText link = LinkAtMenuPoint(view);
     if (link.IsNull()) return std::string();
     const std::string_view text = link.view();
@@ -51,7 +51,7 @@ std::string ContextLinkLocation(const CQuilletView& view) {
 }
 
 // Documented in context_menu.h
-bool RunContextMenuCommand(CQuilletView& view, uint16_t id) {
+bool RunContextMenuCommand(PageView& view, uint16_t id) {
     switch (id) {
         case ID_COPY_LINK_LOCATION: {
             const std::string location = ContextLinkLocation(view);

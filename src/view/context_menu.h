@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-class CQuilletView;
+class PageView;
 
 // The menu's commands in their order; 0 stands for a separator. The link
 // items come last and are shown only over a link.
@@ -18,13 +18,13 @@ std::span<const uint16_t> ContextMenuCommands(bool onLink);
 
 // The menu opens at (x, y), view coordinates: remembers the point and tells
 // whether a link lies there.
-bool OpenContextMenuAt(CQuilletView& view, int x, int y);
+bool OpenContextMenuAt(PageView& view, int x, int y);
 
 // The absolute URL of the link at the menu's point ("" when none): as the
 // status line names it, a fragment-only link as the page's URL with it.
-std::string ContextLinkLocation(const CQuilletView& view);
+std::string ContextLinkLocation(const PageView& view);
 
 // ID_COPY_LINK_LOCATION puts ContextLinkLocation on the clipboard (the view's
 // copyToClipboard); ID_OPEN_LINK follows the link at the menu's point as a
 // click there would. Returns false for other commands.
-bool RunContextMenuCommand(CQuilletView& view, uint16_t id);
+bool RunContextMenuCommand(PageView& view, uint16_t id);

@@ -8,7 +8,7 @@
 #include "view/frame_parts.h"
 #include "doc/document_content.h"
 #include "render/layout_memo.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "view/selection.h"
 
 namespace {
@@ -307,7 +307,7 @@ std::optional<TextRange> SearchBackward(const DocumentContent& document, const L
 
 // Scrolls so that the match's line shows, with three lines above it, unless
 // it shows already.
-void ScrollToMatch(CQuilletView& view, const TextRange& match) {
+void ScrollToMatch(PageView& view, const TextRange& match) {
     const HtmlElement* element = ElementAtOrdinal(view, match.start.ordinal);
     if (!element) return;
     const int64_t lineTop = element->startLineTop;
@@ -326,7 +326,7 @@ void ScrollToMatch(CQuilletView& view, const TextRange& match) {
     view.OnVScroll(SB_ENDSCROLL, 0);
 }
 
-FindOutcome Step(CQuilletView& view, const TextPosition& from, bool forward) {
+FindOutcome Step(PageView& view, const TextPosition& from, bool forward) {
     FindState& state = view.findState;
     if (!view.document) return FindOutcome::NotFound;
     const std::string q = Normalise(state.query, state.matchCase);
@@ -353,7 +353,7 @@ FindOutcome Step(CQuilletView& view, const TextPosition& from, bool forward) {
     return outcome;
 }
 
-void ShowStatus(CQuilletView& view, FindOutcome outcome, bool forward) {
+void ShowStatus(PageView& view, FindOutcome outcome, bool forward) {
     if (view.mainFrame && outcome == FindOutcome::Wrapped) view.mainFrame->SetStatusText(FindStatusText(outcome, forward));
 }
 
@@ -381,7 +381,7 @@ std::optional<TextRange> FindText(const DocumentContent& document, const LayoutM
 }
 
 // Documented in find_in_page.h
-TextPosition WindowTopPosition(const CQuilletView& view) {
+TextPosition WindowTopPosition(const PageView& view) {
     if (!view.document) return {};
     const int64_t top = int64_t(view.layout.scrollY) + view.layout.layoutRect.top;
     const LayoutMemo& memo = view.layout.layoutMemo;
@@ -404,7 +404,7 @@ TextPosition WindowTopPosition(const CQuilletView& view) {
 }
 
 // Documented in find_in_page.h
-bool FollowTextFragment(CQuilletView& view, std::string_view fragment) {
+bool FollowTextFragment(PageView& view, std::string_view fragment) {
     static constexpr std::string_view kDirective = ":~:text=";
     if (fragment.substr(0, kDirective.size()) != kDirective) return false;
     std::string_view encoded = fragment.substr(kDirective.size());
@@ -426,7 +426,7 @@ bool FollowTextFragment(CQuilletView& view, std::string_view fragment) {
 }
 
 // Documented in find_in_page.h
-FindOutcome FindAsYouType(CQuilletView& view, const std::string& query, bool matchCase) {
+FindOutcome FindAsYouType(PageView& view, const std::string& query, bool matchCase) {
     view.findState.query = query;
     view.findState.matchCase = matchCase;
     const FindOutcome outcome = Step(view, WindowTopPosition(view), true);
@@ -435,7 +435,7 @@ FindOutcome FindAsYouType(CQuilletView& view, const std::string& query, bool mat
 }
 
 // Documented in find_in_page.h
-FindOutcome FindNext(CQuilletView& view) {
+FindOutcome FindNext(PageView& view) {
     const TextRange& selected = view.selectionPaint.range;
     const TextPosition from = selected.Empty() ? WindowTopPosition(view)
                                                : TextPosition{selected.start.ordinal, selected.start.offset + 1};
@@ -445,7 +445,7 @@ FindOutcome FindNext(CQuilletView& view) {
 }
 
 // Documented in find_in_page.h
-FindOutcome FindPrevious(CQuilletView& view) {
+FindOutcome FindPrevious(PageView& view) {
     const TextRange& selected = view.selectionPaint.range;
     const TextPosition before = selected.Empty() ? WindowTopPosition(view) : selected.start;
     const FindOutcome outcome = Step(view, before, false);

@@ -19,7 +19,7 @@
 
 #include "render/text_positions.h"
 
-class CQuilletView;
+class PageView;
 struct DocumentContent;
 struct LayoutMemo;
 
@@ -51,17 +51,17 @@ struct FindState {
 
 // As the user types: the first match from the top of the window (wrapping
 // to the page's top when there is none below it).
-FindOutcome FindAsYouType(CQuilletView& view, const std::string& query, bool matchCase);
+FindOutcome FindAsYouType(PageView& view, const std::string& query, bool matchCase);
 // The next match after the selection (or after the window's top when nothing
 // is selected), and the previous one before it; both wrap.
-FindOutcome FindNext(CQuilletView& view);
-FindOutcome FindPrevious(CQuilletView& view);
+FindOutcome FindNext(PageView& view);
+FindOutcome FindPrevious(PageView& view);
 
 // A text fragment (":~:text=WORDS", percent-encoded; a "," range or a "&"
 // directive after it is ignored beyond its start): selects the first match
 // of its text from the top of the page and scrolls to it. Returns whether
 // fragment was one (found or not); false leaves it to the named targets.
-bool FollowTextFragment(CQuilletView& view, std::string_view fragment);
+bool FollowTextFragment(PageView& view, std::string_view fragment);
 
 // The position where the window's top line begins.
-TextPosition WindowTopPosition(const CQuilletView& view);
+TextPosition WindowTopPosition(const PageView& view);

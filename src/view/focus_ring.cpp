@@ -8,7 +8,7 @@
 #include "doc/html_form.h"
 #include "view/link_hit_test.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool ControlBox(const HtmlElement& e, ViewRect* box) {
 
 // The link's box: from the start of its text to its end; a link that wraps
 // takes the width of the layout on its lines.
-bool LinkBox(const CQuilletView& view, const HtmlAnchor& anchor, ViewRect* box) {
+bool LinkBox(const PageView& view, const HtmlAnchor& anchor, ViewRect* box) {
     if (anchor.x1 == 999 && anchor.y1 == 999) return false;  // never laid out
     if (anchor.y2 <= anchor.y1) return false;
     int left = std::min(anchor.x1, anchor.x2), right = std::max(anchor.x1, anchor.x2);
@@ -60,7 +60,7 @@ bool LinkBox(const CQuilletView& view, const HtmlAnchor& anchor, ViewRect* box) 
     return true;
 }
 
-std::optional<ViewRect> BoxOf(const CQuilletView& view, const HtmlElement& e) {
+std::optional<ViewRect> BoxOf(const PageView& view, const HtmlElement& e) {
     ViewRect box;
     if (IsLinkStart(e)) {
         if (LinkBox(view, *e.anchor, &box)) return box;
@@ -72,7 +72,7 @@ std::optional<ViewRect> BoxOf(const CQuilletView& view, const HtmlElement& e) {
 
 // Scrolls the view to newScrollY as a fragment jump does: the link and
 // picture boxes move with the page and the whole window is painted again.
-void ScrollViewTo(CQuilletView& view, int32_t newScrollY) {
+void ScrollViewTo(PageView& view, int32_t newScrollY) {
     newScrollY = std::clamp<int32_t>(newScrollY, 0, std::max<int32_t>(view.layout.maxScrollY, 0));
     const int64_t delta = int64_t(view.layout.scrollY) - newScrollY;
     if (delta == 0) return;
@@ -94,7 +94,7 @@ void ScrollViewTo(CQuilletView& view, int32_t newScrollY) {
 // Brings e wholly into the window. The element's own checkpoints (document
 // coordinates) say where it lies, so this holds for the controls too,
 // whose boxes a repaint does not move.
-void ScrollIntoView(CQuilletView& view, const HtmlElement& e) {
+void ScrollIntoView(PageView& view, const HtmlElement& e) {
     const int64_t top = e.startLineTop;
     int64_t bottom = std::max<int64_t>(e.endY, top) + view.layout.lineHeight;
     if (std::optional<ViewRect> box = BoxOf(view, e))
@@ -125,13 +125,13 @@ std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content) {
 }
 
 // Documented in focus_ring.h
-const HtmlElement* FocusedElement(const CQuilletView& view) {
+const HtmlElement* FocusedElement(const PageView& view) {
     if (!view.document || !view.focusElement || view.focusListHead != view.document->elementHead) return nullptr;
     return view.focusElement;
 }
 
 // Documented in focus_ring.h
-bool MoveFocus(CQuilletView& view, bool forward) {
+bool MoveFocus(PageView& view, bool forward) {
     if (!view.document) return false;
     const std::vector<const HtmlElement*> targets = FocusTargets(*view.document);
     if (targets.empty()) return false;
@@ -152,14 +152,14 @@ bool MoveFocus(CQuilletView& view, bool forward) {
 }
 
 // Documented in focus_ring.h
-std::optional<ViewRect> FocusRingRect(const CQuilletView& view) {
+std::optional<ViewRect> FocusRingRect(const PageView& view) {
     const HtmlElement* e = FocusedElement(view);
     if (!e) return std::nullopt;
     return BoxOf(view, *e);
 }
 
 // Documented in focus_ring.h
-void DrawFocusRing(CQuilletView& view, DeviceContext& dc) {
+void DrawFocusRing(PageView& view, DeviceContext& dc) {
     if (view.layout.printing) return;
     const std::optional<ViewRect> ring = FocusRingRect(view);
     if (!ring) return;
@@ -172,7 +172,7 @@ void DrawFocusRing(CQuilletView& view, DeviceContext& dc) {
 }
 
 // Documented in focus_ring.h
-std::optional<FocusPoint> FocusClickPoint(const CQuilletView& view) {
+std::optional<FocusPoint> FocusClickPoint(const PageView& view) {
     const HtmlElement* e = FocusedElement(view);
     if (!e || !IsLinkStart(*e)) return std::nullopt;
     const HtmlAnchor& anchor = *e->anchor;
@@ -194,8 +194,8 @@ std::optional<FocusPoint> FocusClickPoint(const CQuilletView& view) {
     return FocusPoint{anchor.x1 + 1, anchor.y1 + (mid - anchor.y1) / 2};
 }
 
-// Documented in quillet_view.h
-bool CQuilletView::OnReaderKey(int key, bool shift) {
+// Documented in page_view.h
+bool PageView::OnReaderKey(int key, bool shift) {
     switch (key) {
         case VK_TAB:
             MoveFocus(*this, !shift);

@@ -16,7 +16,7 @@
 #include "platform/device_context.h"
 #include "platform/view_window.h"
 
-class CQuilletView;
+class PageView;
 
 // What Tab moves through, in order: the start tags of the links (anchors
 // with a target, in page order), then the form controls (inputs other than
@@ -24,20 +24,20 @@ class CQuilletView;
 std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content);
 
 // The focused element of view, or null (none, or it belongs to another page).
-const HtmlElement* FocusedElement(const CQuilletView& view);
+const HtmlElement* FocusedElement(const PageView& view);
 
 // Moves the ring to the next (forward) or previous target, wrapping at the
 // ends (with nothing focused, forward starts at the first and backward at
 // the last), and scrolls the view so that it is wholly in the window.
 // Returns false when the page has no target.
-bool MoveFocus(CQuilletView& view, bool forward);
+bool MoveFocus(PageView& view, bool forward);
 
 // The ring's rectangle in view coordinates for the focused element, or
 // nothing when none is focused or it has not been laid out.
-std::optional<ViewRect> FocusRingRect(const CQuilletView& view);
+std::optional<ViewRect> FocusRingRect(const PageView& view);
 
 // Draws the ring (a one-pixel black rectangle) when there is one.
-void DrawFocusRing(CQuilletView& view, DeviceContext& dc);
+void DrawFocusRing(PageView& view, DeviceContext& dc);
 
 // Where Enter clicks the focused link: its ismap picture's centre, else a
 // point inside its box that the hit test gives to it. Nothing when the
@@ -46,4 +46,4 @@ struct FocusPoint {
     int x = 0;
     int y = 0;
 };
-std::optional<FocusPoint> FocusClickPoint(const CQuilletView& view);
+std::optional<FocusPoint> FocusClickPoint(const PageView& view);

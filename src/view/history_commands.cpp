@@ -33,7 +33,7 @@ std::string SlotText(const char* slot, std::size_t size) { return std::string(sl
 
 // The new page reopens where it was left: the remembered range, then the
 // thumb position and the code that applies it without a repaint now.
-void RestoreScrollPlace(NavigationHost& host, CQuilletDoc* opened, int32_t range, int16_t percent) {
+void RestoreScrollPlace(NavigationHost& host, PageDocument* opened, int32_t range, int16_t percent) {
     PageViewInterface* view = host.ViewOf(opened);
     if (!view) return;
     view->SetMaxScrollY(range != 0 ? range : 1);
@@ -119,14 +119,14 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
 void ReloadPage(PageViewInterface& view, NavHistory& history, const LinkServices& services) {
     UiState& ui = view.Ui();
     NavigationHost& host = services.host;
-    CQuilletDoc* const before = host.Shown().document;
+    PageDocument* const before = host.Shown().document;
     view.SetRelayoutPending();
     ui.reloading = 1;
     // The view may be gone after this (its page was replaced).
     const std::string url = host.Shown().Url();
     OpenUrlByType(url, true, services);
     ui.reloading = 0;
-    CQuilletDoc* const after = host.Shown().document;
+    PageDocument* const after = host.Shown().document;
     if (after && after != before) RetitleReloadedPage(history, host.TitleOf(after), host.HistoryTitles());
 }
 

@@ -112,7 +112,7 @@ SplitLink SplitFragment(std::string_view link) {
 namespace {
 
 // A page just opened for a link to its place "#fragment" goes there.
-void ScrollOpenedPage(NavigationHost& host, CQuilletDoc* opened, const std::optional<std::string>& fragment) {
+void ScrollOpenedPage(NavigationHost& host, PageDocument* opened, const std::optional<std::string>& fragment) {
     if (!fragment) return;
     if (PageViewInterface* view = host.ViewOf(opened)) view->ScrollToOpenedFragment(*fragment);
 }

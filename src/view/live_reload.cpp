@@ -10,7 +10,7 @@
 
 #include "view/frame_parts.h"
 #include "doc/document_content.h"
-#include "doc/quillet_doc.h"
+#include "doc/page_document.h"
 #include "doc/shown_page.h"
 #include "doc/picture_loader.h"
 #include "platform/file_watcher.h"
@@ -18,9 +18,9 @@
 #include "view/link_following.h"
 #include "view/map_hover.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/url.h"
-#include "view/quillet_view_adapter.h"
+#include "view/page_view_adapter.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<FileStamp> StampsOf(const std::vector<std::string>& files) {
 }
 
 // The status line of the program, when there is a main frame.
-void SetStatus(CQuilletView& view, std::string_view text) {
+void SetStatus(PageView& view, std::string_view text) {
     if (view.mainFrame) view.mainFrame->SetStatusText(std::string(text));
 }
 
@@ -111,7 +111,7 @@ void LiveReload::SetEnabled(bool enabled) {
 }
 
 // Documented in live_reload.h
-void LiveReload::PageShown(CQuilletView& view) {
+void LiveReload::PageShown(PageView& view) {
     m_view = &view;
     m_pagePath = view.pageDocument ? view.pageDocument->PathName() : std::string();
     if (!m_reloadedPath.empty() && m_reloadedPath == m_pagePath) SetStatus(view, kReloadedStatus);
@@ -120,7 +120,7 @@ void LiveReload::PageShown(CQuilletView& view) {
 }
 
 // Documented in live_reload.h
-void LiveReload::PageGone(CQuilletView& view) {
+void LiveReload::PageGone(PageView& view) {
     // The files stay watched until the next page is shown: a reload closes
     // the old view just before (or after) its new one is shown.
     if (m_view == &view) m_view = nullptr;
@@ -163,30 +163,30 @@ bool LiveReload::OnFilesChanged() {
 }
 
 void LiveReload::Reload() {
-    CQuilletView& view = *m_view;
+    PageView& view = *m_view;
     LinkServices* services = view.services.links;
     if (!services) return;
     const int32_t scrollY = view.layout.scrollY;
     const int32_t maxScrollY = view.layout.maxScrollY;
     const int16_t scrollX = view.layout.scrollX;
     const int16_t maxScrollX = view.layout.maxScrollX;
-    CQuilletDoc* before = view.pageDocument;
+    PageDocument* before = view.pageDocument;
     m_reloadedPath = m_pagePath;
     m_someGone = false;
     {
-        QuilletViewAdapter link(view);
+        PageViewAdapter link(view);
         // Reload's own open: no history entry, the shown URL untouched. The
         // view may be gone when it returns.
         ReloadPage(link, view.history, *services);
     }
-    CQuilletDoc* after = services->host.Shown().document;
+    PageDocument* after = services->host.Shown().document;
     if (!after || after == before) {
         // The file could not be read again: the page stays as it was.
         m_reloadedPath.clear();
         m_stamps = StampsOf(m_files);
         return;
     }
-    CQuilletView* shown = after->content.view;
+    PageView* shown = after->content.view;
     if (!shown) return;
     // The new view starts where the old one was, in pixels; its next full
     // pass lays the page out from there.

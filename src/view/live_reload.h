@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-class CQuilletView;
+class PageView;
 class FileWatcher;
 struct DocumentContent;
 struct LinkServices;
@@ -67,9 +67,9 @@ public:
     // The view's page has been shown (its picture pass ended): its files are
     // watched, their stamps taken; after a live reload of that page the
     // status line says kReloadedStatus.
-    void PageShown(CQuilletView& view);
+    void PageShown(PageView& view);
     // The view goes: it is no longer watched.
-    void PageGone(CQuilletView& view);
+    void PageGone(PageView& view);
 
     // A burst of changes on disk (the watcher's handler). Returns false when
     // the program is busy (a link action, the picture pass or a reload runs)
@@ -85,7 +85,7 @@ private:
 
     FileWatcher& m_watcher;
     bool m_enabled = true;
-    CQuilletView* m_view = nullptr;
+    PageView* m_view = nullptr;
     std::string m_pagePath;
     std::vector<std::string> m_files;
     std::vector<FileStamp> m_stamps;

@@ -6,10 +6,10 @@
 // Documented in navigation_host.h
 PageSwapResult NavigationHost::ReplacePage(const std::string& url, const std::string& path, const PageSwap& mode) {
     ShownPage& shown = Shown();
-    CQuilletDoc* const remembered = mode.replacing ? *mode.replacing : shown.document;
+    PageDocument* const remembered = mode.replacing ? *mode.replacing : shown.document;
     const std::string savedUrl = shown.Url();
     if (mode.setsUrl) shown.SetUrl(url);
-    CQuilletDoc* const opened = OpenDocument(path);
+    PageDocument* const opened = OpenDocument(path);
     if (opened && opened != remembered) {
         // The template has closed the page shown before already; this closes
         // a replaced page it does not know as shown.

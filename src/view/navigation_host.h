@@ -7,7 +7,7 @@
 //  - NavigationHost: what they need of the program around it (the shown
 //    page, opening and closing pages, the page swap, the status line, the
 //    wait cursor, the refresh of the tool bar, the history box).
-// CQuilletView and the application implement them through adapters.
+// PageView and the application implement them through adapters.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include "platform/font_spec.h"
 #include "platform/view_window.h"
 
-class CQuilletDoc;
+class PageDocument;
 class FormControlSet;
 class HistoryBox;
 class ShownPage;
@@ -32,7 +32,7 @@ public:
     // The parsed page shown (anchors and pictures); null when there is none.
     virtual DocumentContent* Content() = 0;
     // The document of the page shown.
-    virtual CQuilletDoc* Document() = 0;
+    virtual PageDocument* Document() = 0;
     // The client rectangle the layout uses.
     virtual ViewRect LayoutRect() const = 0;
 
@@ -88,7 +88,7 @@ struct PageSwap {
     // page had before comes back.
     bool restoresUrl = true;
     // The page replaced; the shown page when not given.
-    std::optional<CQuilletDoc*> replacing;
+    std::optional<PageDocument*> replacing;
 };
 
 inline constexpr PageSwap kSwapOpenUrl{true, true, std::nullopt};
@@ -100,7 +100,7 @@ inline constexpr PageSwap kSwapKeepUrl{true, false, std::nullopt};
 // and whether it took the replaced page's place (opened, and not the
 // replaced page itself).
 struct PageSwapResult {
-    CQuilletDoc* opened = nullptr;
+    PageDocument* opened = nullptr;
     bool replaced = false;
 };
 
@@ -115,13 +115,13 @@ public:
     // the new page (the shown page's URL is its URL; the open records it in
     // the history) and returns its document, or null when it cannot be
     // opened. The page shown before stays open: the caller closes it.
-    virtual CQuilletDoc* OpenDocument(const std::string& path) = 0;
+    virtual PageDocument* OpenDocument(const std::string& path) = 0;
     // Closes the document, its window and its view.
-    virtual void CloseDocument(CQuilletDoc* document) = 0;
+    virtual void CloseDocument(PageDocument* document) = 0;
     // The view showing document; null when there is none.
-    virtual PageViewInterface* ViewOf(CQuilletDoc* document) = 0;
+    virtual PageViewInterface* ViewOf(PageDocument* document) = 0;
     // The title of document's page ("" for null).
-    virtual std::string TitleOf(CQuilletDoc* document) = 0;
+    virtual std::string TitleOf(PageDocument* document) = 0;
 
     // The status line of the main frame.
     virtual void SetStatusText(const std::string& text) = 0;

@@ -12,7 +12,7 @@
 // ApplyScrollCode is the model's arithmetic: the new offset for a code, and
 // whether the code moves the page at all. The view does the rest with the
 // answer (the bar, the window contents, the link and picture boxes, the
-// repaint; see CQuilletView::OnScroll).
+// repaint; see PageView::OnScroll).
 #pragma once
 
 #include <cstdint>

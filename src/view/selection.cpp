@@ -10,7 +10,7 @@
 #include "doc/save_ascii.h"
 #include "platform/clipboard.h"
 #include "platform/text_encoding.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ std::optional<Located> Locate(const PieceCollector& collector, int x, int y) {
     return Located{TextPosition{best->ordinal, nearest->first}, best};
 }
 
-bool CollectAround(CQuilletView& view, int y, PieceCollector& collector) {
+bool CollectAround(PageView& view, int y, PieceCollector& collector) {
     // The pass draws lines up to 100 pixels outside its band and ends at the
     // first line below it: a band from just above the point to a little
     // below it sees the lines around the point.
@@ -183,7 +183,7 @@ private:
     int m_lineTop = 0;
 };
 
-uint32_t ElementCount(const CQuilletView& view) {
+uint32_t ElementCount(const PageView& view) {
     if (!view.document) return 0;
     const LayoutMemo& memo = view.layout.layoutMemo;
     if (memo.Valid(view.document->elementHead)) return uint32_t(memo.carried.size());
@@ -195,7 +195,7 @@ uint32_t ElementCount(const CQuilletView& view) {
 }  // namespace
 
 // Documented in selection.h
-HtmlElement* ElementAtOrdinal(const CQuilletView& view, uint32_t ordinal) {
+HtmlElement* ElementAtOrdinal(const PageView& view, uint32_t ordinal) {
     if (!view.document) return nullptr;
     HtmlElement* element = view.document->elementHead;
     uint32_t at = 0;
@@ -214,7 +214,7 @@ HtmlElement* ElementAtOrdinal(const CQuilletView& view, uint32_t ordinal) {
 }
 
 // Documented in selection.h
-bool ProbeText(CQuilletView& view, const ViewRect& band, TextPieceSink& sink) {
+bool ProbeText(PageView& view, const ViewRect& band, TextPieceSink& sink) {
     if (!view.paintContext || !view.document || view.layout.relayoutPending || view.layout.printing)
         return false;
     DeviceContext& dc = *view.paintContext;
@@ -227,7 +227,7 @@ bool ProbeText(CQuilletView& view, const ViewRect& band, TextPieceSink& sink) {
 }
 
 // Documented in selection.h
-std::optional<TextPosition> TextPositionAt(CQuilletView& view, int x, int y) {
+std::optional<TextPosition> TextPositionAt(PageView& view, int x, int y) {
     PieceCollector collector(view.textEncoding);
     if (!CollectAround(view, y, collector)) return std::nullopt;
     std::optional<Located> located = Locate(collector, x, y);
@@ -236,7 +236,7 @@ std::optional<TextPosition> TextPositionAt(CQuilletView& view, int x, int y) {
 }
 
 // Documented in selection.h
-std::optional<TextRange> WordAt(CQuilletView& view, int x, int y) {
+std::optional<TextRange> WordAt(PageView& view, int x, int y) {
     std::optional<TextPosition> at = TextPositionAt(view, x, y);
     if (!at) return std::nullopt;
     const HtmlElement* element = ElementAtOrdinal(view, at->ordinal);
@@ -254,7 +254,7 @@ std::optional<TextRange> WordAt(CQuilletView& view, int x, int y) {
 }
 
 // Documented in selection.h
-std::optional<TextRange> LineAt(CQuilletView& view, int x, int y) {
+std::optional<TextRange> LineAt(PageView& view, int x, int y) {
     PieceCollector collector(view.textEncoding);
     if (!CollectAround(view, y, collector)) return std::nullopt;
     std::optional<Located> located = Locate(collector, x, y);
@@ -276,7 +276,7 @@ std::optional<TextRange> LineAt(CQuilletView& view, int x, int y) {
 }
 
 // Documented in selection.h
-std::string TextOfRange(CQuilletView& view, const TextRange& range) {
+std::string TextOfRange(PageView& view, const TextRange& range) {
     if (range.Empty() || !view.document) return {};
     const HtmlElement* first = ElementAtOrdinal(view, range.start.ordinal);
     if (!first) return {};
@@ -295,12 +295,12 @@ std::string TextOfRange(CQuilletView& view, const TextRange& range) {
 }
 
 // Documented in selection.h
-TextRange WholePage(const CQuilletView& view) {
+TextRange WholePage(const PageView& view) {
     return TextRange{TextPosition{0, 0}, TextPosition{ElementCount(view), 0}};
 }
 
 // Documented in selection.h
-void SetSelection(CQuilletView& view, const TextRange& range) {
+void SetSelection(PageView& view, const TextRange& range) {
     TextRange next = range.Empty() ? TextRange{} : range;
     if (next.start == view.selectionPaint.range.start && next.end == view.selectionPaint.range.end) return;
     view.selectionPaint.range = next;
@@ -308,14 +308,14 @@ void SetSelection(CQuilletView& view, const TextRange& range) {
 }
 
 // Documented in selection.h
-bool CopySelection(CQuilletView& view) {
+bool CopySelection(PageView& view) {
     if (view.selectionPaint.range.Empty() || !view.clipboard) return false;
     view.clipboard->SetText(TextOfRange(view, view.selectionPaint.range));
     return true;
 }
 
 // Documented in selection.h
-void SelectionPress(CQuilletView& view, int x, int y, bool shift, int clicks) {
+void SelectionPress(PageView& view, int x, int y, bool shift, int clicks) {
     SelectionGesture& g = view.selectionGesture;
     g.pressed = true;
     g.dragging = false;
@@ -344,7 +344,7 @@ void SelectionPress(CQuilletView& view, int x, int y, bool shift, int clicks) {
 }
 
 // Documented in selection.h
-void SelectionDrag(CQuilletView& view, int x, int y) {
+void SelectionDrag(PageView& view, int x, int y) {
     SelectionGesture& g = view.selectionGesture;
     if (!g.pressed) return;
     if (!g.dragging) {
@@ -356,7 +356,7 @@ void SelectionDrag(CQuilletView& view, int x, int y) {
 }
 
 // Documented in selection.h
-bool SelectionRelease(CQuilletView& view, int /*x*/, int /*y*/) {
+bool SelectionRelease(PageView& view, int /*x*/, int /*y*/) {
     SelectionGesture& g = view.selectionGesture;
     if (!g.pressed) return false;
     g.pressed = false;

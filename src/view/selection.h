@@ -18,7 +18,7 @@
 #include "platform/view_window.h"
 #include "render/text_positions.h"
 
-class CQuilletView;
+class PageView;
 struct HtmlElement;
 
 // The pointer's selecting gesture between a press and its release.
@@ -37,42 +37,42 @@ inline constexpr int kDragDistance = 3;
 
 // The element at ordinal, or null past the end (through the memo's
 // snapshots when it is valid, so at most 63 steps from one).
-HtmlElement* ElementAtOrdinal(const CQuilletView& view, uint32_t ordinal);
+HtmlElement* ElementAtOrdinal(const PageView& view, uint32_t ordinal);
 
 // Runs a repaint pass over band (view coordinates) with drawing off on the
 // view's paintContext, reporting to sink. False (nothing run) without a
 // paint context or page, or while a full pass is due.
-bool ProbeText(CQuilletView& view, const ViewRect& band, TextPieceSink& sink);
+bool ProbeText(PageView& view, const ViewRect& band, TextPieceSink& sink);
 
 // The text position nearest to the view point (x, y): on the line under the
 // point, the character boundary nearest to x; off every line, the nearest
 // line's. Empty when no text lies within 100 pixels.
-std::optional<TextPosition> TextPositionAt(CQuilletView& view, int x, int y);
+std::optional<TextPosition> TextPositionAt(PageView& view, int x, int y);
 // The word under the point (letters, digits and non-ASCII bytes of one
 // element's text), and the line under it (its first to its last piece).
-std::optional<TextRange> WordAt(CQuilletView& view, int x, int y);
-std::optional<TextRange> LineAt(CQuilletView& view, int x, int y);
+std::optional<TextRange> WordAt(PageView& view, int x, int y);
+std::optional<TextRange> LineAt(PageView& view, int x, int y);
 
 // The text of range as it is shown: UTF-8; one space between runs where
 // the page shows one; a line break where a line of the page breaks; a blank
 // line where Save as ASCII writes one (headings, paragraphs, block quotes,
 // tables), and one line break where it writes one.
-std::string TextOfRange(CQuilletView& view, const TextRange& range);
+std::string TextOfRange(PageView& view, const TextRange& range);
 
 // The whole page, for Select All.
-TextRange WholePage(const CQuilletView& view);
+TextRange WholePage(const PageView& view);
 
 // Makes range the selection (an empty range clears it) and repaints the
 // window when it changed.
-void SetSelection(CQuilletView& view, const TextRange& range);
+void SetSelection(PageView& view, const TextRange& range);
 
 // Edit > Copy: the selection's text to the view's clipboard. False when
 // nothing is selected or there is no clipboard.
-bool CopySelection(CQuilletView& view);
+bool CopySelection(PageView& view);
 
-// The pointer gesture (see CQuilletView::OnLButtonPress and its companions).
-void SelectionPress(CQuilletView& view, int x, int y, bool shift, int clicks);
-void SelectionDrag(CQuilletView& view, int x, int y);
+// The pointer gesture (see PageView::OnLButtonPress and its companions).
+void SelectionPress(PageView& view, int x, int y, bool shift, int clicks);
+void SelectionDrag(PageView& view, int x, int y);
 // Returns whether the release ends a plain click: one that did not move or
 // select, which then follows the link under the press.
-bool SelectionRelease(CQuilletView& view, int x, int y);
+bool SelectionRelease(PageView& view, int x, int y);

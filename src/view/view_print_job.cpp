@@ -9,7 +9,7 @@
 #include "render/layout_pen.h"
 #include "render/page_layout.h"
 #include "render/style_fonts.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void DropRunFonts(PageLayout& layout) {
 // repaint left (a resized window's rectangle, a scrolled position) is kept
 // for the end of the job.
 void ViewPrintJob::SwapScreenState(bool before) {
-    CQuilletView& view = m_view;
+    PageView& view = m_view;
     PageLayout& layout = view.layout;
     if (before) {
         m_printerRect = layout.layoutRect;
@@ -123,7 +123,7 @@ bool ViewPrintJob::OnPreparePrinting(PrintJobInfo& info) {
 // Documented in view_print_job.h
 void ViewPrintJob::OnBeginPrinting(DeviceContext& dc, PrintJobInfo& info) {
     (void)info;
-    CQuilletView& view = m_view;
+    PageView& view = m_view;
     PageLayout& layout = view.layout;
     layout.printing = 1;
     // The page's text encoding, as every paint's context gets it.
@@ -176,7 +176,7 @@ void ViewPrintJob::OnPrint(DeviceContext& dc, PrintJobInfo& info) {
 
 // Steps 1 to 6 of printing page info.currentPage on dc.
 void ViewPrintJob::PrintPage(DeviceContext& dc, PrintJobInfo& info) {
-    CQuilletView& view = m_view;
+    PageView& view = m_view;
     PageLayout& layout = view.layout;
     const int n = info.currentPage;
 
@@ -222,7 +222,7 @@ void ViewPrintJob::PrintPage(DeviceContext& dc, PrintJobInfo& info) {
 void ViewPrintJob::OnEndPrinting(DeviceContext& dc, PrintJobInfo& info) {
     (void)dc;
     (void)info;
-    CQuilletView& view = m_view;
+    PageView& view = m_view;
     PageLayout& layout = view.layout;
     layout.printing = 0;
     for (int style : kPrintedStyles)

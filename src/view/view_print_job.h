@@ -18,7 +18,7 @@
 #include "platform/print_job.h"
 #include "platform/view_window.h"
 
-class CQuilletView;
+class PageView;
 class ChildControls;
 class DeviceContext;
 
@@ -34,11 +34,11 @@ inline constexpr int kPageStartEntries = 256;
 ViewRect PrintedPageRect(int lpx, int lpy);
 
 // The printing steps of one view. printPageCount is the application's page
-// count (CViewerApp::printPageCount); window (the view's own when null) is
+// count (ViewerApp::printPageCount); window (the view's own when null) is
 // invalidated when the job ends.
 class ViewPrintJob final : public PrintClient {
 public:
-    ViewPrintJob(CQuilletView& view, int16_t& printPageCount, ViewWindow* window = nullptr)
+    ViewPrintJob(PageView& view, int16_t& printPageCount, ViewWindow* window = nullptr)
         : m_view(view), m_printPageCount(printPageCount), m_window(window) {}
 
     // printPageCount = maxScrollY / (screenLogPixelsY x 9) + 1 (one page per
@@ -74,7 +74,7 @@ private:
     // runs (see SwapScreenState in the .cpp).
     void SwapScreenState(bool before);
 
-    CQuilletView& m_view;
+    PageView& m_view;
     int16_t& m_printPageCount;
     ViewWindow* m_window;
 

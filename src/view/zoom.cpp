@@ -11,7 +11,7 @@
 #include "render/layout_pass.h"
 #include "render/style_fonts.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool FindTopText(const HtmlElement* head, int64_t top, std::size_t* ordinal, int
 }
 
 // Makes the view's screen fonts again at the next use (at the new zoom).
-void ForgetScreenFonts(CQuilletView& view) {
+void ForgetScreenFonts(PageView& view) {
     for (StyleFontObject& font : view.layout.styleFont) {
         if (!font.made) continue;
         font.font.reset();
@@ -99,12 +99,12 @@ int16_t NextZoomStep(int16_t percent, int direction) {
 std::string ZoomStatusText(int16_t percent) { return "Zoom: " + std::to_string(percent) + " %"; }
 
 // Documented in zoom.h
-bool SetViewZoom(CQuilletView& view, int16_t percent) {
+bool SetViewZoom(PageView& view, int16_t percent) {
     percent = std::clamp(percent, kZoomSteps.front(), kZoomSteps.back());
     const bool changed = percent != view.layout.zoomPercent;
     if (changed) {
         // The position is taken from the last full pass, before anything changes.
-        CQuilletView::ReadingPosition& position = view.readingPosition;
+        PageView::ReadingPosition& position = view.readingPosition;
         position = {};
         if (view.document && view.layout.scrollY > 0 &&
             FindTopText(view.document->elementHead, int64_t(view.layout.scrollY) + view.layout.layoutRect.top,
@@ -126,7 +126,7 @@ bool SetViewZoom(CQuilletView& view, int16_t percent) {
 }
 
 // Documented in zoom.h
-bool RunZoomCommand(CQuilletView& view, uint16_t id) {
+bool RunZoomCommand(PageView& view, uint16_t id) {
     switch (id) {
         case ID_VIEW_ZOOM_IN:
             SetViewZoom(view, NextZoomStep(view.layout.zoomPercent, 1));
@@ -140,7 +140,7 @@ bool RunZoomCommand(CQuilletView& view, uint16_t id) {
 }
 
 // Documented in zoom.h
-bool ZoomCommandState(const CQuilletView& view, uint16_t id, bool* enabled) {
+bool ZoomCommandState(const PageView& view, uint16_t id, bool* enabled) {
     switch (id) {
         case ID_VIEW_ZOOM_IN:
             *enabled = view.layout.zoomPercent < kZoomSteps.back();
@@ -154,8 +154,8 @@ bool ZoomCommandState(const CQuilletView& view, uint16_t id, bool* enabled) {
 }
 
 // Documented in zoom.h
-void KeepReadingPosition(CQuilletView& view, DeviceContext& dc, const ViewRect* band) {
-    CQuilletView::ReadingPosition position = view.readingPosition;
+void KeepReadingPosition(PageView& view, DeviceContext& dc, const ViewRect* band) {
+    PageView::ReadingPosition position = view.readingPosition;
     view.readingPosition = {};
     if (!position.pending || !view.layout.relayoutPending || !view.document || view.layout.printing) return;
     if (view.document->elementHead != position.listHead) return;  // another page since

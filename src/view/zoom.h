@@ -18,7 +18,7 @@
 #include "platform/device_context.h"
 #include "platform/view_window.h"
 
-class CQuilletView;
+class PageView;
 
 // The zoom steps, in percent, smallest first.
 std::span<const int16_t> ZoomSteps();
@@ -37,14 +37,14 @@ std::string ZoomStatusText(int16_t percent);
 // the text at the top of the window where it was (see KeepReadingPosition).
 // The status line shows ZoomStatusText (for a moment, when the view has a
 // momentary status). Returns whether the zoom changed.
-bool SetViewZoom(CQuilletView& view, int16_t percent);
+bool SetViewZoom(PageView& view, int16_t percent);
 
 // The command handler: ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_RESET.
 // Returns false for any other command.
-bool RunZoomCommand(CQuilletView& view, uint16_t id);
+bool RunZoomCommand(PageView& view, uint16_t id);
 // Zoom In is enabled below the largest step, Zoom Out above the smallest,
 // Actual Size always. Returns false for any other command.
-bool ZoomCommandState(const CQuilletView& view, uint16_t id, bool* enabled);
+bool ZoomCommandState(const PageView& view, uint16_t id, bool* enabled);
 
 // Called by the draw override just before a full pass: when a zoom asked to
 // keep the reading position, lays the page out once on a context that only
@@ -53,4 +53,4 @@ bool ZoomCommandState(const CQuilletView& view, uint16_t id, bool* enabled);
 // the remembered text is at the top of the window again, and then lets the
 // real full pass draw there. Leaves the draw override's font and line
 // height as they were. Nothing happens otherwise.
-void KeepReadingPosition(CQuilletView& view, DeviceContext& dc, const ViewRect* band);
+void KeepReadingPosition(PageView& view, DeviceContext& dc, const ViewRect* band);

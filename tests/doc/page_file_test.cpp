@@ -16,7 +16,7 @@
 
 #include "app/app_commands.h"
 #include "doc/fifo_feeder.h"
-#include "doc/quillet_doc.h"
+#include "doc/page_document.h"
 #include "doc_test_names.h"
 #include "platform/regular_file.h"
 #include "view/recording_message_box.h"
@@ -87,7 +87,7 @@ TEST_P(PageThatIsNoReadableRegularFile, OpenFailsAsForAMissingFile) {
     RecordingMessageBox messages;
     DocumentEnvironment environment;
     environment.messages = &messages;
-    CQuilletDoc doc(environment);
+    PageDocument doc(environment);
     EXPECT_FALSE(doc.OnOpenDocument(page.Path(), "file://" + page.Path()));
     // The message says which file and why.
     ASSERT_EQ(messages.Texts().size(), 1u);

@@ -11,7 +11,7 @@
 #include "doc/document_content.h"
 #include "doc/form_controls.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_form_controls.h"
+#include "headless/headless_form_controls.h"
 
 namespace forms_test {
 

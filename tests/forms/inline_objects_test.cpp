@@ -436,7 +436,7 @@ TEST(ViewControls, LeaveAndFollowThePageOnEveryJump) {
     for (int i = 0; i < 3000; ++i) html += "<p>line of text";
     InlinePage page(html);
     page.Full(0);
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     const int ids[] = {page.Input(0).controlId, page.Input(1).controlId, page.Select(0).controlId,
                        page.TextArea(0).controlId};
     std::vector<int> topY;

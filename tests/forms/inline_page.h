@@ -16,10 +16,10 @@
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "image/bmp_builder.h"
-#include "platform/headless/headless_device_context.h"
-#include "platform/headless/headless_form_controls.h"
+#include "headless/headless_device_context.h"
+#include "headless/headless_form_controls.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace forms_test {
 
@@ -48,7 +48,7 @@ public:
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
-        m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
+        m_view = std::make_unique<PageView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_document.view = m_view.get();
         m_view->OnCreate(m_dc);
@@ -127,7 +127,7 @@ public:
         return out;
     }
 
-    CQuilletView& View() { return *m_view; }
+    PageView& View() { return *m_view; }
     DocumentContent& Document() { return m_document; }
     HeadlessFormControls& Host() { return m_host; }
     HeadlessDeviceContext& Context() { return m_dc; }
@@ -140,7 +140,7 @@ private:
     DocumentContent m_document;
     HeadlessDeviceContext m_dc;
     HeadlessFormControls m_host;
-    std::unique_ptr<CQuilletView> m_view;  // goes first: its controls live on m_host
+    std::unique_ptr<PageView> m_view;  // goes first: its controls live on m_host
 };
 
 }  // namespace forms_test

@@ -19,7 +19,7 @@
 #include "image/bmp_builder.h"
 #include "image/recording_dc.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST_F(PictureLoaderTest, PngAndJpegPicturesLoadAndABrokenOneShowsItsAlt) {
     UiState ui;
     ViewServices services;
     image_test::RecordingDc dc;
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &m_document;
     view.OnCreate(dc);
     view.layout.layoutRect = ViewRect{0, 0, 800, 600};
@@ -331,7 +331,7 @@ TEST_F(PictureLoaderTest, ADeviceBitmapIsMadeOncePerFileAndPass) {
     ViewServices services;
     history.count = 1;
     image_test::RecordingDc dc;
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &m_document;
     m_document.view = &view;
     view.OnCreate(dc);

@@ -25,8 +25,8 @@
 
 #include "doc/form_controls.h"
 #include "doc/parser.h"
-#include "platform/qt/offscreen.h"
-#include "platform/qt/qt_form_controls.h"
+#include "qt/offscreen.h"
+#include "qt/qt_form_controls.h"
 
 namespace {
 

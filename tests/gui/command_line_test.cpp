@@ -80,7 +80,7 @@ protected:
         fs::remove_all(m_dir, error);
     }
     ProgramRun Pellix(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-        std::vector<std::string> argv = {std::string(PELLIX_BINARY_DIR) + "/src/platform/qt/pellix"};
+        std::vector<std::string> argv = {std::string(PELLIX_BINARY_DIR) + "/src/qt/pellix"};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(m_dir, argv, env);
     }

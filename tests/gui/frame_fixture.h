@@ -27,9 +27,9 @@
 #include "app/viewer_app.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
-#include "platform/qt/frame/qt_main_window.h"
-#include "platform/qt/frame/qt_program_host.h"
-#include "platform/qt/offscreen.h"
+#include "qt/frame/qt_main_window.h"
+#include "qt/frame/qt_program_host.h"
+#include "qt/offscreen.h"
 
 namespace gui_test {
 
@@ -71,16 +71,16 @@ public:
         std::string url;
         std::string path;
     };
-    CQuilletDoc* OpenPage(const std::string& url, const std::string& path) override {
+    PageDocument* OpenPage(const std::string& url, const std::string& path) override {
         requests.push_back({url, path});
         if (!openable.count(path)) return nullptr;
-        return reinterpret_cast<CQuilletDoc*>(&token);
+        return reinterpret_cast<PageDocument*>(&token);
     }
-    CQuilletDoc* OpenDocument(const std::string& path) override { return OpenPage(shown.Url(), path); }
+    PageDocument* OpenDocument(const std::string& path) override { return OpenPage(shown.Url(), path); }
     ShownPage& Shown() override { return shown; }
     void CloseAllDocuments() override { ++closeAllCount; }
     // Its documents are tokens: none has a view.
-    CQuilletView* ViewOf(const CQuilletDoc*) const override { return nullptr; }
+    PageView* ViewOf(const PageDocument*) const override { return nullptr; }
 
     ShownPage shown;
     std::set<std::string> openable;
@@ -122,13 +122,13 @@ protected:
 
     // Starts the application (InitInstance) with the recording doubles.
     bool Start(const std::optional<std::string>& startPage = std::nullopt) {
-        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
         app->SetDocumentTemplate(&documents);
         app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
         return app->InitInstance(startPage);
     }
     QtMainWindow* Window() const { return app ? dynamic_cast<QtMainWindow*>(app->MainWindow()) : nullptr; }
-    CMainFrame* Frame() const { return app ? app->MainFrame() : nullptr; }
+    MainFrame* Frame() const { return app ? app->Frame() : nullptr; }
 
     fs::path m_dir;
     fs::path m_oldDir;
@@ -137,7 +137,7 @@ protected:
     RecordingMessageBox messages;
     RecordingLauncher launcher;
     RecordingTemplate documents;
-    std::unique_ptr<CViewerApp> app;
+    std::unique_ptr<ViewerApp> app;
 };
 
 // Answers the next print dialog, once it shows, with a PDF printer writing

@@ -16,9 +16,9 @@
 #include <QToolButton>
 #include <ostream>
 
-#include "app/child_frame.h"
+#include "app/page_window.h"
 #include "frame_fixture.h"
-#include "platform/qt/frame/qt_child_window.h"
+#include "qt/frame/qt_child_window.h"
 
 namespace gui_test {
 namespace {
@@ -62,8 +62,8 @@ protected:
         return nullptr;
     }
     // A page window as the document template will make it.
-    std::unique_ptr<CHtmlChildWnd> OpenChild(const std::string& title) {
-        auto child = std::make_unique<CHtmlChildWnd>();
+    std::unique_ptr<PageWindow> OpenChild(const std::string& title) {
+        auto child = std::make_unique<PageWindow>();
         EXPECT_TRUE(child->Create(*Window(), title));
         child->ShowMaximized();
         QCoreApplication::processEvents();
@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, OnlyTheUsersChoiceInTheHistoryBoxIsASelectionChange) {
 TEST_F(MainWindowTest, PageWindowsFillTheAreaAndOfferNoCloseControl) {
     int questions = 0;
     auto child = OpenChild("Page");
-    child->SetCloseQuery([&](CHtmlChildWnd&) {
+    child->SetCloseQuery([&](PageWindow&) {
         ++questions;
         return false;
     });

@@ -22,11 +22,11 @@
 #include "app/main_frame.h"
 #include "app/document_template.h"
 #include "frame_fixture.h"
-#include "platform/headless/headless_save_dialog.h"
-#include "platform/qt/frame/qt_child_window.h"
-#include "platform/qt/view/qt_page_view.h"
+#include "headless/headless_save_dialog.h"
+#include "qt/frame/qt_child_window.h"
+#include "qt/view/qt_page_view.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/url.h"
 
 namespace {
@@ -131,8 +131,8 @@ protected:
 
     // Starts the program with the real template and Qt page views.
     bool StartProgram(const std::optional<std::string>& startPage = std::nullopt) {
-        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
         const bool started = app->InitInstance(startPage);
         if (Window()) Window()->resize(800, 600);
@@ -146,8 +146,8 @@ protected:
             fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures" / name, m_dir / name);
     }
 
-    CQuilletDoc* Doc() const { return pages->Shown().document; }
-    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    PageDocument* Doc() const { return pages->Shown().document; }
+    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         if (!Window()) return nullptr;
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
@@ -165,7 +165,7 @@ protected:
 
     HeadlessSaveDialog saveDialog;
     QtPageViewFactory views;
-    std::unique_ptr<QuilletDocumentTemplate> pages;
+    std::unique_ptr<PageDocumentTemplate> pages;
     std::unique_ptr<RecordingWindow> m_recording;
     ViewWindow* m_recordingInner = nullptr;
 };
@@ -230,15 +230,15 @@ TEST_F(PageViewTest, APageOpensWithItsTitleStatusTextAndPictures) {
     EXPECT_EQ(Window()->HistoryBoxText(0), "Home");
 
     const std::string path = (m_dir / "pics.htm").string();
-    CQuilletDoc* home = Doc();
-    CQuilletDoc* pics = pages->OpenPage("file://" + path, path);
+    PageDocument* home = Doc();
+    PageDocument* pics = pages->OpenPage("file://" + path, path);
     ASSERT_NE(pics, nullptr);
     // Until the posted picture pass runs, the status line shows the read.
     EXPECT_EQ(Window()->MessageText(), "Reading file: " + path + " ... ");
     Settle();
     EXPECT_EQ(Window()->MessageText(), "Document Done.");
     EXPECT_EQ(Doc(), pics);
-    EXPECT_EQ(pages->Documents(), std::vector<CQuilletDoc*>{pics});
+    EXPECT_EQ(pages->Documents(), std::vector<PageDocument*>{pics});
     EXPECT_NE(home, pics);
     EXPECT_EQ(pics->content.title, "Two pictures");
     // The caption is the page's URL; the history box shows the title.
@@ -266,7 +266,7 @@ TEST_F(PageViewTest, AFileOpenedAgainResolvesItsPicturesAgainstItsRememberedUrl)
     ASSERT_TRUE(StartProgram());
     const std::string path = (m_dir / "site/a.htm").string();
     const std::string remembered = "file://" + (m_dir / "elsewhere/a.htm").string();
-    auto pictureLoaded = [](const CQuilletDoc* doc) {
+    auto pictureLoaded = [](const PageDocument* doc) {
         return doc && doc->content.imageHead && doc->content.imageHead->bitmap != nullptr;
     };
 
@@ -277,7 +277,7 @@ TEST_F(PageViewTest, AFileOpenedAgainResolvesItsPicturesAgainstItsRememberedUrl)
     ASSERT_NE(pages->OpenPage("file://" + home, home), nullptr);
     Settle();
 
-    CQuilletDoc* again = pages->OpenPage("file://" + path, path);
+    PageDocument* again = pages->OpenPage("file://" + path, path);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(pages->Shown().Url(), remembered);
     // Loaded by the open itself, before the posted picture pass runs.
@@ -289,12 +289,12 @@ TEST_F(PageViewTest, AFileOpenedAgainResolvesItsPicturesAgainstItsRememberedUrl)
 TEST_F(PageViewTest, AFileThatCannotBeReadKeepsThePageShown) {
     WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
     ASSERT_TRUE(StartProgram());
-    CQuilletDoc* home = Doc();
+    PageDocument* home = Doc();
     const std::string missing = (m_dir / "missing.htm").string();
     EXPECT_EQ(pages->OpenPage("file://" + missing, missing), nullptr);
     Settle();
     EXPECT_EQ(Doc(), home);
-    EXPECT_EQ(pages->Documents(), std::vector<CQuilletDoc*>{home});
+    EXPECT_EQ(pages->Documents(), std::vector<PageDocument*>{home});
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Failed to open document.\n" + missing +
                                                        ": No such file or directory"});
     EXPECT_EQ(app->navHistory.count, 1);
@@ -305,7 +305,7 @@ TEST_F(PageViewTest, ClosingThePageWindowShowsTheMessageAndKeepsIt) {
     WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
     ASSERT_TRUE(StartProgram());
     QMdiSubWindow* child = Window()->MdiArea()->subWindowList().first();
-    CQuilletDoc* home = Doc();
+    PageDocument* home = Doc();
     EXPECT_FALSE(child->close());
     Settle();
     EXPECT_EQ(messages.texts, std::vector<std::string>{kCannotCloseMessage});
@@ -358,7 +358,7 @@ class VScrollCodes : public ScrollTest, public ::testing::WithParamInterface<VSc
 
 TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     const VScrollRow& row = GetParam();
-    CQuilletView& view = *View();
+    PageView& view = *View();
     const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     const int32_t line = view.LineStep();
     const int32_t starts[] = {0, pageStep, view.layout.maxScrollY};
@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ScrollTest, CodeTenAppliesTheThumbWithoutRepaintingAtOnce) {
-    CQuilletView& view = *View();
+    PageView& view = *View();
     RecordingWindow& window = Record();
     view.OnVScroll(SB_THUMBPOSITION, 2);
     view.OnVScroll(SB_APPLYPENDING, 0);
@@ -458,7 +458,7 @@ class ScrollKeys : public ScrollTest, public ::testing::WithParamInterface<KeyRo
 
 TEST_P(ScrollKeys, ScrollTheirCountCutAtFive) {
     const KeyRow& row = GetParam();
-    CQuilletView& view = *View();
+    PageView& view = *View();
     const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     ScrollTo(row.start == 0 ? 0 : 3 * pageStep);
     const int32_t start = view.layout.scrollY;
@@ -493,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
 // Jumps back and forth, also across a new full layout (which lists the
 // links afresh), keep every box where the page's own walk would put it.
 TEST_F(ScrollTest, RepeatedJumpsKeepEveryBoxWithThePage) {
-    CQuilletView& view = *View();
+    PageView& view = *View();
     const Boxes top = BoxesOf(*view.document);
     const int max = view.layout.maxScrollY;
     for (int round = 0; round < 3; ++round) {
@@ -516,7 +516,7 @@ TEST_F(ScrollTest, RepeatedJumpsKeepEveryBoxWithThePage) {
 }
 
 TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
-    CQuilletView& view = *View();
+    PageView& view = *View();
     const Boxes before = BoxesOf(*view.document);
     RecordingWindow& window = Record();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -545,7 +545,7 @@ TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
 // Dragging the thumb scrolls the page while it moves; the release leaves it
 // there. The thumb's size is the share of the page the window shows.
 TEST_F(ScrollTest, TheThumbMovesThePageWhileItIsDragged) {
-    CQuilletView& view = *View();
+    PageView& view = *View();
     QScrollBar* bar = Widget()->VerticalBar();
     QStyleOptionSlider option;
     option.initFrom(bar);
@@ -589,7 +589,7 @@ TEST_F(PageViewTest, TheHorizontalBarShowsOnlyForAPageWiderThanTheWindow) {
     EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
     ASSERT_NE(View(), nullptr);
     EXPECT_LE(View()->layout.pageWidth, View()->layout.layoutRect.right);
-    CQuilletDoc* before = pages->Shown().document;
+    PageDocument* before = pages->Shown().document;
     ASSERT_NE(app->Navigation().OpenDocument((m_dir / "wide.htm").string()), nullptr);
     app->Navigation().CloseDocument(before);
     Settle();
@@ -644,7 +644,7 @@ TEST_F(PageViewTest, TheFocusLeavingAndComingBackRepaintsNothingOfThePage) {
 }
 
 TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
-    CQuilletView& view = *View();
+    PageView& view = *View();
     Widget()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(view.layout.scrollY, view.LineStep());
     EXPECT_EQ(Widget()->VerticalBar()->value(),
@@ -658,7 +658,7 @@ TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
 TEST_F(PageViewTest, AJumpOf32000PixelsRepaintsTheWholeWindow) {
     WriteFile(m_dir / "homepage.htm", LongPage(3000));
     ASSERT_TRUE(StartProgram());
-    CQuilletView& view = *View();
+    PageView& view = *View();
     ASSERT_GE(view.layout.maxScrollY, 32000);
     const Boxes before = BoxesOf(*view.document);
     RecordingWindow& window = Record();
@@ -678,7 +678,7 @@ TEST_F(PageViewTest, AJumpOf32000PixelsRepaintsTheWholeWindow) {
 TEST_F(PageViewTest, AResizeLaysThePageOutAgain) {
     WriteFile(m_dir / "homepage.htm", LongPage(100));
     ASSERT_TRUE(StartProgram());
-    CQuilletView& view = *View();
+    PageView& view = *View();
     const QWidget* client = Widget()->Client();
     EXPECT_EQ(view.layout.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
     const int32_t wideRange = view.layout.maxScrollY;

@@ -24,13 +24,13 @@
 #include "app/app_commands.h"
 #include "app/main_frame.h"
 #include "app/document_template.h"
-#include "doc/quillet_doc.h"
+#include "doc/page_document.h"
 #include "frame_fixture.h"
-#include "platform/headless/headless_save_dialog.h"
-#include "platform/qt/view/qt_page_view.h"
+#include "headless/headless_save_dialog.h"
+#include "qt/view/qt_page_view.h"
 #include "render/style_fonts.h"
 #include "view/focus_ring.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/url.h"
 
 namespace {
@@ -57,8 +57,8 @@ protected:
     void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / name) << text; }
 
     bool StartProgram(const std::string& startPage) {
-        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         const bool started = app->InitInstance(startPage);
         if (Window()) {
             Window()->resize(800, 600);
@@ -69,7 +69,7 @@ protected:
         Settle();
         return started;
     }
-    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageClient* Client() const {
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
         if (!child && !Window()->MdiArea()->subWindowList().isEmpty()) child = Window()->MdiArea()->subWindowList().first();
@@ -77,19 +77,19 @@ protected:
         return page ? page->Client() : nullptr;
     }
     std::string Shown() const {
-        const CQuilletDoc* shown = pages->Shown().document;
+        const PageDocument* shown = pages->Shown().document;
         return shown ? shown->content.title : std::string();
     }
     std::string Status() const { return Window()->MessagePane()->text().toStdString(); }
 
     HeadlessSaveDialog saveDialog;
     QtPageViewFactory views;
-    std::unique_ptr<QuilletDocumentTemplate> pages;
+    std::unique_ptr<PageDocumentTemplate> pages;
 };
 
 TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
     ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
-    CQuilletView* view = View();
+    PageView* view = View();
     ASSERT_NE(view, nullptr);
     const int16_t height = view->layout.styleFont[STYLE_NORMAL].spec.height;
     const int32_t range = view->layout.maxScrollY;

@@ -128,7 +128,7 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
     while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
     const std::string display = ":" + std::to_string(number);
     m_xvfb = Spawn("", "", {"Xvfb", display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
-    const std::string pellix = std::string(PELLIX_BINARY_DIR) + "/src/platform/qt/pellix";
+    const std::string pellix = std::string(PELLIX_BINARY_DIR) + "/src/qt/pellix";
     ASSERT_TRUE(fs::exists(pellix)) << pellix;
 
     // Photographs until the page is there (pellix needs a moment to start).

@@ -22,9 +22,9 @@
 #include "app/main_frame.h"
 #include "app/document_template.h"
 #include "frame_fixture.h"
-#include "platform/headless/headless_save_dialog.h"
-#include "platform/qt/view/qt_page_view.h"
-#include "view/quillet_view.h"
+#include "headless/headless_save_dialog.h"
+#include "qt/view/qt_page_view.h"
+#include "view/page_view.h"
 #include "view/selection.h"
 
 namespace {
@@ -40,8 +40,8 @@ protected:
 
     bool StartWith(const std::string& html) {
         WriteFile(m_dir / "page.htm", html);
-        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
         const bool started = app->InitInstance((m_dir / "page.htm").string());
         if (Window()) Window()->resize(800, 600);
@@ -49,7 +49,7 @@ protected:
         return started && View() && Widget();
     }
 
-    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         if (!Window() || Window()->MdiArea()->subWindowList().isEmpty()) return nullptr;
         return qobject_cast<QtPageView*>(Window()->MdiArea()->subWindowList().first()->widget());
@@ -73,7 +73,7 @@ protected:
 
     HeadlessSaveDialog saveDialog;
     QtPageViewFactory views;
-    std::unique_ptr<QuilletDocumentTemplate> pages;
+    std::unique_ptr<PageDocumentTemplate> pages;
 };
 
 // Elements: 0 <p>, 1 "Hello world here", 2 <p>, 3 "Second", 4 <b>, 5 "bold",
@@ -168,7 +168,7 @@ TEST_F(SelectionGuiTest, APressOnALinkThatDragsSelectsInsteadOfFollowingIt) {
     const HtmlAnchor* link = View()->document->anchorHead;
     ASSERT_NE(link, nullptr);
     const QPoint on((link->x1 + link->x2) / 2, (link->y1 + link->y2) / 2);
-    CQuilletView* before = View();
+    PageView* before = View();
     QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, on);
     QTest::mouseMove(Client(), on + QPoint(40, 0));
     QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, on + QPoint(40, 0));

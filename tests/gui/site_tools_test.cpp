@@ -30,16 +30,16 @@
 #include "app/page_search.h"
 #include "app/document_template.h"
 #include "frame_fixture.h"
-#include "platform/headless/headless_save_dialog.h"
-#include "platform/qt/dialogs/qt_find_in_pages_dialog.h"
-#include "platform/qt/qt_file_watcher.h"
-#include "platform/qt/view/qt_page_view.h"
+#include "headless/headless_save_dialog.h"
+#include "qt/dialogs/qt_find_in_pages_dialog.h"
+#include "qt/qt_file_watcher.h"
+#include "qt/view/qt_page_view.h"
 #include "view/selection.h"
 #include "view/link_following.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/url.h"
 
 namespace {
@@ -68,7 +68,7 @@ public:
 };
 
 // Whether some text run of the page holds text.
-bool PageShows(const CQuilletDoc* doc, const std::string& text) {
+bool PageShows(const PageDocument* doc, const std::string& text) {
     if (!doc) return false;
     for (const HtmlElement* e = doc->content.elementHead; e; e = e->next)
         if (e->text && e->text.view().find(text) != std::string_view::npos) return true;
@@ -95,8 +95,8 @@ protected:
     }
 
     bool StartProgram(const std::string& page) {
-        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetHelpDirectories({std::string(PELLIX_SOURCE_DIR) + "/help"});
         app->SetFindInPagesDialog(findDialog);
         // Made once the Qt application is there: the watcher's notifier
@@ -114,8 +114,8 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
 
-    CQuilletDoc* Doc() const { return pages->Shown().document; }
-    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    PageDocument* Doc() const { return pages->Shown().document; }
+    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         if (!Window()) return nullptr;
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
@@ -125,13 +125,13 @@ protected:
     }
     std::string Status() const { return Window()->MessageText(); }
     // The page has been reloaded: a new document, "Reloaded." said.
-    bool ReloadedFrom(const CQuilletDoc* old) const { return Doc() != old && Status() == kReloadedStatus; }
+    bool ReloadedFrom(const PageDocument* old) const { return Doc() != old && Status() == kReloadedStatus; }
 
     HeadlessSaveDialog saveDialog;
     QtPageViewFactory views;
     std::unique_ptr<QtFileWatcher> watcher;
     ScriptedFindDialog findDialog;
-    std::unique_ptr<QuilletDocumentTemplate> pages;
+    std::unique_ptr<PageDocumentTemplate> pages;
 };
 
 // ---- Live reload ----
@@ -171,7 +171,7 @@ TEST_P(LiveReloadSave, ReloadsTheSamePageAtTheSamePlaceWithoutAHistoryStep) {
     // Twice: a watch that the first save ended (a rename replaces the file
     // watched) must be taken up again for the second.
     for (const char* version : {"Second version.", "Third version."}) {
-        CQuilletDoc* before = Doc();
+        PageDocument* before = Doc();
         Save(GetParam().style, page, LongPage(version));
         ASSERT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << version << ": status " << Status();
         EXPECT_TRUE(PageShows(Doc(), version));
@@ -213,7 +213,7 @@ TEST_F(LiveReloadFiles, WatchesThePagePicturesAndMapFilesAndReloadsOnEach) {
     EXPECT_TRUE(watcher->WatchedPaths().contains(QString::fromStdString(m_dir.string())));
 
     for (const std::string& file : files) {
-        CQuilletDoc* before = Doc();
+        PageDocument* before = Doc();
         const std::string bytes = ReadFile(file);
         WriteFile(file, bytes + "\n");
         EXPECT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << file << ": status " << Status();
@@ -224,7 +224,7 @@ TEST_F(LiveReloadFiles, WatchesThePagePicturesAndMapFilesAndReloadsOnEach) {
 TEST_F(LiveReloadFiles, AFileThatGoesLeavesThePageAndItsReturnReloadsIt) {
     MakeSite();
     ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
-    CQuilletDoc* before = Doc();
+    PageDocument* before = Doc();
     const fs::path picture = m_dir / "sunset.bmp";
     fs::remove(picture);
     ASSERT_TRUE(WaitFor([&] { return Status() == FileGoneStatus(picture.string()); })) << Status();
@@ -250,7 +250,7 @@ TEST_P(LiveReloadBadPage, SaysTheFileIsNotFoundAndReloadsOnceItIsBack) {
     const fs::path page = m_dir / "page.htm";
     WriteFile(page, "<title>First</title>\n<p>First version.\n");
     ASSERT_TRUE(StartProgram(page.string()));
-    CQuilletDoc* before = Doc();
+    PageDocument* before = Doc();
     GetParam().spoil(page);
     ASSERT_TRUE(WaitFor([&] { return Status() == FileGoneStatus(page.string()); })) << Status();
     QTest::qWait(300);
@@ -283,7 +283,7 @@ TEST_F(LiveReloadFiles, AReloadedPageShowsItsNewTitleInTheHistoryBox) {
     const fs::path page = m_dir / "page.htm";
     WriteFile(page, "<title>First title</title>\n<p>One.\n");
     ASSERT_TRUE(StartProgram(page.string()));
-    CQuilletDoc* before = Doc();
+    PageDocument* before = Doc();
     WriteFile(page, "<title>Second title</title>\n<p>Two.\n");
     ASSERT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << Status();
     const std::optional<int> selected = Frame()->HistoryBoxSelection();
@@ -323,7 +323,7 @@ TEST_F(LiveReloadFiles, TheOptionTurnsItOffAndOnAndOtherFilesOfTheFolderDoNothin
     EXPECT_TRUE(Frame()->RouteUpdateCommand(ID_RELOAD_WHEN_FILES_CHANGE).checked);
 
     // A file of the folder that the page does not use.
-    CQuilletDoc* before = Doc();
+    PageDocument* before = Doc();
     WriteFile(m_dir / "notes.txt", "unrelated\n");
     QTest::qWait(700);
     EXPECT_EQ(Doc(), before);
@@ -454,7 +454,7 @@ TEST_F(FindInPagesTest, ShowsTheRankedResultsAsAPageInTheHistory) {
 TEST_F(FindInPagesTest, CancelNoWordsAndNoMatchesAndAnUnreadableFolder) {
     MakeSite();
     ASSERT_TRUE(StartProgram((site / "start.htm").string()));
-    CQuilletDoc* start = Doc();
+    PageDocument* start = Doc();
     findDialog.answer.reset();
     Frame()->RouteCommand(ID_FIND_IN_PAGES);
     EXPECT_EQ(Doc(), start);
@@ -628,7 +628,7 @@ TEST_F(MapPageTest, ShowMapRegionsHoldsForThePageViewMadeNext) {
     Settle();
     const QImage outlined = Widget()->Client()->grab().toImage();
     ASSERT_NE(outlined, plain);
-    const CQuilletDoc* before = Doc();
+    const PageDocument* before = Doc();
     Frame()->RouteCommand(ID_RELOAD);
     Settle();
     ASSERT_NE(Doc(), before);

@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <QTest>
 
-#include "app/child_frame.h"
+#include "app/page_window.h"
 #include "app/help_pages.h"
 #include "frame_fixture.h"
 
@@ -153,7 +153,7 @@ TEST_P(SettingsLifeTest, FrameReadsAtConstructionAndFinishesAtDestruction) {
     WriteFile(m_dir / "pellix.ini",
               std::string("[Homepage]\nmine.htm\n\n[Save Settings on Exit]\n") + row.saveLine + "\n");
     {
-        CMainFrame frame(settings);
+        MainFrame frame(settings);
         EXPECT_EQ(settings.homePage, "mine.htm");
         EXPECT_EQ(settings.programDir, m_dir.string());
         settings.homePage = "changed.htm";
@@ -181,8 +181,8 @@ TEST_F(StartupTest, SettingsAreFinishedOnlyAfterTheWindowIsGone) {
 TEST_F(StartupTest, ClosingTheMainWindowClosesEveryPageWithoutAQuestion) {
     ASSERT_TRUE(Start());
     int questions = 0;
-    CHtmlChildWnd child;
-    child.SetCloseQuery([&](CHtmlChildWnd&) {
+    PageWindow child;
+    child.SetCloseQuery([&](PageWindow&) {
         ++questions;
         return false;
     });

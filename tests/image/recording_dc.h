@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/device_context.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 
 namespace image_test {
 

@@ -38,19 +38,19 @@ TEST_F(AppCommands, FileOpenReplacesThePage) {
 TEST_F(AppCommands, FileOpenOfThePageAlreadyShownKeepsIt) {
     WritePage("a.htm", "A");
     FakeHost::Page* page = OpenFirst("a.htm");
-    CQuilletDoc* shown = page->view.document;
+    PageDocument* shown = page->view.document;
     // A template that finds the file open already gives its document back.
     struct SameDocument : NavigationHost {
         FakeHost& inner;
-        CQuilletDoc* same;
-        SameDocument(FakeHost& h, CQuilletDoc* d) : inner(h), same(d) {}
-        CQuilletDoc* OpenDocument(const std::string& path) override {
+        PageDocument* same;
+        SameDocument(FakeHost& h, PageDocument* d) : inner(h), same(d) {}
+        PageDocument* OpenDocument(const std::string& path) override {
             inner.opens.push_back(path);
             return same;
         }
-        void CloseDocument(CQuilletDoc* d) override { inner.CloseDocument(d); }
-        PageViewInterface* ViewOf(CQuilletDoc* d) override { return inner.ViewOf(d); }
-        std::string TitleOf(CQuilletDoc* d) override { return inner.TitleOf(d); }
+        void CloseDocument(PageDocument* d) override { inner.CloseDocument(d); }
+        PageViewInterface* ViewOf(PageDocument* d) override { return inner.ViewOf(d); }
+        std::string TitleOf(PageDocument* d) override { return inner.TitleOf(d); }
         void SetStatusText(const std::string& t) override { inner.SetStatusText(t); }
         void BeginWaitCursor() override {}
         void EndWaitCursor() override {}
@@ -69,7 +69,7 @@ TEST_F(AppCommands, FileOpenOfThePageAlreadyShownKeepsIt) {
 TEST_F(AppCommands, FileOpenThatFailsOrIsCancelledKeepsThePageAndItsUrl) {
     WritePage("a.htm", "A");
     FakeHost::Page* page = OpenFirst("a.htm");
-    CQuilletDoc* shown = page->view.document;
+    PageDocument* shown = page->view.document;
     dialogs.answer = PathOf("gone.htm");
     FileOpen(settings, host, dialogs, messages);
     EXPECT_EQ(host.shown.Url(), UrlOf("a.htm"));

@@ -18,17 +18,17 @@
 #include "app/settings.h"
 #include "app/viewer_app.h"
 #include "doc/document_content.h"
-#include "platform/headless/headless_save_dialog.h"
-#include "platform/headless/recording_sound_player.h"
+#include "headless/headless_save_dialog.h"
+#include "headless/recording_sound_player.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
-#include "platform/qt/dialogs/qt_app_dialogs.h"
-#include "platform/qt/frame/qt_main_window.h"
-#include "platform/qt/frame/qt_program_host.h"
-#include "platform/qt/qt_content_types.h"
-#include "platform/qt/qt_font_chooser.h"
-#include "platform/qt/view/qt_page_view.h"
-#include "view/quillet_view.h"
+#include "qt/dialogs/qt_app_dialogs.h"
+#include "qt/frame/qt_main_window.h"
+#include "qt/frame/qt_program_host.h"
+#include "qt/qt_content_types.h"
+#include "qt/qt_font_chooser.h"
+#include "qt/view/qt_page_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ QWidget* PageClient(QtMainWindow& window) {
 }
 
 // The middle of each link's first line on the page shown, in page order.
-std::vector<QPoint> LinkPoints(QuilletDocumentTemplate& pages) {
+std::vector<QPoint> LinkPoints(PageDocumentTemplate& pages) {
     std::vector<QPoint> points;
-    CQuilletView* view = pages.ViewOf(pages.Shown().document);
+    PageView* view = pages.ViewOf(pages.Shown().document);
     if (!view || !view->document) return points;
     for (HtmlAnchor* a = view->document->anchorHead; a; a = a->next) {
         if (a->x2 > a->x1) points.emplace_back((a->x1 + a->x2) / 2, (a->y1 + a->y2) / 2);
@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
     QtProgramHost host;
     PrintedMessages messages;
     PosixLauncher launcher;
-    CViewerApp viewer(host, settings, messages, launcher);
+    ViewerApp viewer(host, settings, messages, launcher);
     HeadlessSaveDialog saveDialog;
     QtPageViewFactory views(&viewer.printPageCount);
-    QuilletDocumentTemplate pages(viewer, settings, messages, &saveDialog, views);
+    PageDocumentTemplate pages(viewer, settings, messages, &saveDialog, views);
     RecordingSoundPlayer sound;
     QtAppDialogs dialogs;
     QtFontChooser fonts;

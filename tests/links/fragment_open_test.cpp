@@ -10,10 +10,10 @@
 
 #include "app/hot_list_file.h"
 #include "link_fixture.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "view/link_hit_test.h"
-#include "view/quillet_view.h"
-#include "view/quillet_view_adapter.h"
+#include "view/page_view.h"
+#include "view/page_view_adapter.h"
 
 namespace links_test {
 namespace {
@@ -143,13 +143,13 @@ TEST(OpenedFragment, TheFirstFullPassScrollsToTheTarget) {
     HeadlessDeviceContext dc;
     DocumentContent document;
     ParseDocument(document, html.data(), html.size());
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &document;
     document.view = &view;
     view.OnCreate(dc);
     view.layout.layoutRect = ViewRect{0, 0, 800, 600};
 
-    QuilletViewAdapter link(view);
+    PageViewAdapter link(view);
     link.ScrollToOpenedFragment("part");
     ASSERT_TRUE(view.openFragment);
     EXPECT_EQ(view.layout.scrollY, 0);

@@ -30,14 +30,14 @@
 #include "gui/frame_fixture.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
-#include "platform/headless/headless_save_dialog.h"
-#include "platform/headless/recording_sound_player.h"
-#include "platform/qt/dialogs/qt_app_dialogs.h"
-#include "platform/qt/dialogs/qt_hot_list_dialog.h"
-#include "platform/qt/view/qt_page_view.h"
+#include "headless/headless_save_dialog.h"
+#include "headless/recording_sound_player.h"
+#include "qt/dialogs/qt_app_dialogs.h"
+#include "qt/dialogs/qt_hot_list_dialog.h"
+#include "qt/view/qt_page_view.h"
 #include "view/nav_history.h"
 #include "view/link_following.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/url.h"
 
 namespace {
@@ -86,8 +86,8 @@ protected:
     }
 
     bool StartProgram() {
-        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetPlatformServices(sound, dialogs, fonts, {});
         const bool started = app->InitInstance(std::nullopt);
         if (Window()) Window()->resize(800, 600);
@@ -100,7 +100,7 @@ protected:
     }
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
-    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     std::string Title() const { return pages->Shown().document ? pages->Shown().document->content.title : "(none)"; }
     QtPageView* Widget() const {
         QMdiArea* mdi = Window()->MdiArea();
@@ -140,7 +140,7 @@ protected:
     HeadlessSaveDialog saveDialog;
     int16_t printPageCount = 0;  // the program's count of the last job's pages
     QtPageViewFactory views{&printPageCount};
-    std::unique_ptr<QuilletDocumentTemplate> pages;
+    std::unique_ptr<PageDocumentTemplate> pages;
     RecordingSoundPlayer sound;
     TestDialogs dialogs;
     TestFonts fonts;

@@ -98,7 +98,7 @@ TEST_F(History, AFailedOpenLeavesTheIndicesAndTheShownPage) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");
-    CQuilletDoc* shown = host.shown.document;
+    PageDocument* shown = host.shown.document;
     fs::remove(PathOf("a.htm"));
     GoInHistory(HistoryMove::Previous, history, host, ui);
     EXPECT_EQ(history.current, 1);
@@ -194,7 +194,7 @@ TEST_F(History, ReloadGivesThePagesNewTitleToItsEntriesAndTheBox) {
 TEST_F(History, ReloadOfAPageThatIsGoneKeepsThePage) {
     WriteChain();
     OpenFirst("a.htm");
-    CQuilletDoc* shown = host.shown.document;
+    PageDocument* shown = host.shown.document;
     fs::remove(PathOf("a.htm"));
     ReloadPage(host.ShownFakePage()->view, history, Services());
     EXPECT_EQ(host.PageCount(), 1u);
@@ -263,7 +263,7 @@ TEST_F(History, SetupHomepageWhoseOpenFailsKeepsTheOldPageAsTheOnlyEntry) {
     WriteChain();
     OpenFirst("a.htm");
     Follow("b.htm");
-    CQuilletDoc* shown = host.shown.document;
+    PageDocument* shown = host.shown.document;
     dialogs.answer = PathOf("vanished.htm");
     SetupHomepage(history, settings, host, dialogs, messages);
     EXPECT_EQ(history.count, 1);

@@ -31,8 +31,8 @@
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
 #include "platform/frame_host.h"
-#include "platform/headless/headless_view_window.h"
-#include "platform/headless/recording_sound_player.h"
+#include "headless/headless_view_window.h"
+#include "headless/recording_sound_player.h"
 #include "platform/launcher.h"
 #include "view/link_following.h"
 #include "view/ui_state.h"
@@ -95,7 +95,7 @@ public:
     void CascadeChildren() override {}
     void TileChildren() override {}
     void ActivateNextChild() override { ++nextChildRequests; }
-    ChildFrameHost* CreateChildFrame(CHtmlChildWnd&) override { return nullptr; }
+    ChildFrameHost* CreateChildFrame(PageWindow&) override { return nullptr; }
     void SetTitle(const std::string&) override {}
     void ShowMaximized() override {}
     void PostClose() override {}
@@ -144,7 +144,7 @@ public:
     // The stage's UI state (FakeHost gives it to every page).
     UiState* ui = nullptr;
     DocumentContent content;
-    CQuilletDoc* document = nullptr;
+    PageDocument* document = nullptr;
     ViewRect layoutRect{0, 0, 800, 600};
     int32_t scrollY = 0;
     int32_t maxScrollY = 1;
@@ -162,7 +162,7 @@ public:
     std::vector<ScrollCall> scrollCalls;
 
     DocumentContent* Content() override { return &content; }
-    CQuilletDoc* Document() override { return document; }
+    PageDocument* Document() override { return document; }
     ViewRect LayoutRect() const override { return layoutRect; }
     int32_t ScrollY() const override { return scrollY; }
     void SetScrollY(int32_t y) override { scrollY = y; }
@@ -191,10 +191,10 @@ public:
     };
 
     ShownPage& Shown() override { return shown; }
-    CQuilletDoc* OpenDocument(const std::string& path) override {
+    PageDocument* OpenDocument(const std::string& path) override {
         opens.push_back(path);
         auto page = std::make_unique<Page>();
-        CQuilletDoc* token = reinterpret_cast<CQuilletDoc*>(page.get());
+        PageDocument* token = reinterpret_cast<PageDocument*>(page.get());
         page->path = path;
         page->view.document = token;
         page->view.ui = &m_ui;
@@ -215,20 +215,20 @@ public:
         if (onOpened) onOpened(*raw);
         return token;
     }
-    void CloseDocument(CQuilletDoc* document) override {
+    void CloseDocument(PageDocument* document) override {
         closes.push_back(PageOf(document) ? PageOf(document)->path : "?");
         for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
-            if (reinterpret_cast<CQuilletDoc*>(it->get()) == document) {
+            if (reinterpret_cast<PageDocument*>(it->get()) == document) {
                 m_pages.erase(it);
                 return;
             }
         }
     }
-    PageViewInterface* ViewOf(CQuilletDoc* document) override {
+    PageViewInterface* ViewOf(PageDocument* document) override {
         Page* page = PageOf(document);
         return page ? &page->view : nullptr;
     }
-    std::string TitleOf(CQuilletDoc* document) override {
+    std::string TitleOf(PageDocument* document) override {
         Page* page = PageOf(document);
         return page ? page->title : std::string();
     }
@@ -241,9 +241,9 @@ public:
     void IdleUpdate() override { busyAtIdle.push_back(m_ui.busy); }
     HistoryBox* HistoryTitles() override { return frame; }
 
-    Page* PageOf(CQuilletDoc* document) {
+    Page* PageOf(PageDocument* document) {
         for (auto& page : m_pages) {
-            if (reinterpret_cast<CQuilletDoc*>(page.get()) == document) return page.get();
+            if (reinterpret_cast<PageDocument*>(page.get()) == document) return page.get();
         }
         return nullptr;
     }
@@ -251,7 +251,7 @@ public:
     Page* ShownFakePage() { return m_pages.empty() ? nullptr : m_pages.back().get(); }
     size_t PageCount() const { return m_pages.size(); }
 
-    CMainFrame* frame = nullptr;
+    MainFrame* frame = nullptr;
     // The page shown, as the document template keeps it.
     ShownPage shown;
     std::vector<std::string> opens;
@@ -278,7 +278,7 @@ protected:
         m_oldDir = fs::current_path().string();
         fs::current_path(m_dir);
         SetDefaultSettings(settings, m_dir);
-        m_frame = std::make_unique<CMainFrame>(m_frameSettings);
+        m_frame = std::make_unique<MainFrame>(m_frameSettings);
         ASSERT_EQ(m_frame->OnCreate(frameHost), 0);
         host.frame = m_frame.get();
     }
@@ -309,7 +309,7 @@ protected:
     // Opens name as the first page, as start-up does.
     FakeHost::Page* OpenFirst(const std::string& name) {
         host.shown.SetUrl(UrlOf(name));
-        CQuilletDoc* doc = host.OpenDocument(PathOf(name));
+        PageDocument* doc = host.OpenDocument(PathOf(name));
         return host.PageOf(doc);
     }
     LinkServices Services() { return LinkServices{settings, host, launcher, sound, messages, *contentTypes}; }
@@ -331,7 +331,7 @@ protected:
     const ContentTypeProbe* contentTypes = &NoContentTypeProbe();
     FakeDialogs dialogs;
     FakeFontChooser fonts;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<MainFrame> m_frame;
 };
 
 // Sets the box of the first anchor of view whose href (or name) is target.

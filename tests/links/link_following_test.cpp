@@ -133,7 +133,7 @@ TEST_F(LinkStage, APageLinkReplacesTheClickedPage) {
     WritePage("a.htm", "A", "<a href=\"sub/../b.htm\">b</a>");
     WritePage("b.htm", "B");
     FakeHost::Page* page = OpenFirst("a.htm");
-    CQuilletDoc* clicked = page->view.document;
+    PageDocument* clicked = page->view.document;
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
     FollowLink(page->view, Services(), 50, 10);
     EXPECT_EQ(host.shown.Url(), UrlOf("b.htm"));
@@ -149,7 +149,7 @@ TEST_F(LinkStage, APageLinkReplacesTheClickedPage) {
 TEST_F(LinkStage, AFailedOpenKeepsTheShownPageAndItsUrl) {
     WritePage("a.htm", "A", "<a href=\"missing.htm\">m</a>");
     FakeHost::Page* page = OpenFirst("a.htm");
-    CQuilletDoc* clicked = page->view.document;
+    PageDocument* clicked = page->view.document;
     SetBox(page->view.content.anchorHead, 0, 0, 100, 20);
     FollowLink(page->view, Services(), 50, 10);
     EXPECT_EQ(host.shown.Url(), UrlOf("a.htm"));

@@ -18,12 +18,12 @@ namespace {
 enum class OpenEnds { Fails, GivesTheReplacedPage, GivesANewPage };
 
 // The documents are tokens, compared and never used.
-CQuilletDoc* Token(int& slot) { return reinterpret_cast<CQuilletDoc*>(&slot); }
+PageDocument* Token(int& slot) { return reinterpret_cast<PageDocument*>(&slot); }
 
 class SwapHost final : public NavigationHost {
 public:
     ShownPage& Shown() override { return shown; }
-    CQuilletDoc* OpenDocument(const std::string& path) override {
+    PageDocument* OpenDocument(const std::string& path) override {
         opened.push_back(path);
         urlAtOpen = shown.Url();
         shown.document = Token(newPage);
@@ -39,9 +39,9 @@ public:
         }
         return nullptr;
     }
-    void CloseDocument(CQuilletDoc* document) override { closed.push_back(document); }
-    PageViewInterface* ViewOf(CQuilletDoc*) override { return nullptr; }
-    std::string TitleOf(CQuilletDoc*) override { return std::string(); }
+    void CloseDocument(PageDocument* document) override { closed.push_back(document); }
+    PageViewInterface* ViewOf(PageDocument*) override { return nullptr; }
+    std::string TitleOf(PageDocument*) override { return std::string(); }
     void SetStatusText(const std::string&) override {}
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
@@ -50,10 +50,10 @@ public:
 
     ShownPage shown;
     OpenEnds ends = OpenEnds::GivesANewPage;
-    CQuilletDoc* replaced = nullptr;  // what GivesTheReplacedPage returns
+    PageDocument* replaced = nullptr;  // what GivesTheReplacedPage returns
     std::string historyUrl;           // the URL the open takes; empty: none
     std::vector<std::string> opened;
-    std::vector<CQuilletDoc*> closed;
+    std::vector<PageDocument*> closed;
     std::string urlAtOpen;
     int newPage = 0;
 };
@@ -126,11 +126,11 @@ TEST_P(PageSwapTest, ShowsClosesAndKeepsTheUrlAsTheCallerRules) {
     EXPECT_EQ(host.opened, std::vector<std::string>{"/site/new.htm"});
     EXPECT_EQ(host.urlAtOpen, c.urlAtOpen);
     EXPECT_EQ(host.shown.Url(), c.urlAfter);
-    CQuilletDoc* const shownAfter = c.shownAfter == S::New       ? Token(host.newPage)
+    PageDocument* const shownAfter = c.shownAfter == S::New       ? Token(host.newPage)
                                     : c.shownAfter == S::Clicked ? Token(clickedPage)
                                                                  : Token(oldPage);
     EXPECT_EQ(host.shown.document, shownAfter);
-    std::vector<CQuilletDoc*> closed;
+    std::vector<PageDocument*> closed;
     if (c.closedAfter == C::Old) closed.push_back(Token(oldPage));
     if (c.closedAfter == C::Clicked) closed.push_back(Token(clickedPage));
     EXPECT_EQ(host.closed, closed);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "link_fixture.h"
-#include "platform/qt/offscreen.h"
-#include "platform/qt/qt_content_types.h"
+#include "qt/offscreen.h"
+#include "qt/qt_content_types.h"
 
 namespace links_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "link_fixture.h"
-#include "platform/headless/headless_form_controls.h"
+#include "headless/headless_form_controls.h"
 #include "view/style_font_commands.h"
 
 namespace links_test {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "app/settings.h"
-#include "doc/quillet_doc.h"
-#include "platform/headless/headless_device_context.h"
-#include "platform/headless/headless_form_controls.h"
-#include "platform/headless/headless_program.h"
+#include "doc/page_document.h"
+#include "headless/headless_device_context.h"
+#include "headless/headless_form_controls.h"
+#include "headless/headless_program.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ TEST_F(HeadlessProgramTest, OpensThePageAsTheProgramDoes) {
         "form.htm",
         "<title>T</title><form action=x><input name=a size=10><select name=s><option>x</select></form>");
     HeadlessProgram program(settings, views);
-    CQuilletDoc* document = program.Open("file://" + path, path);
+    PageDocument* document = program.Open("file://" + path, path);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(program.Document(), document);
-    CQuilletView* view = program.View();
+    PageView* view = program.View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->document, &document->content);
     ASSERT_NE(view->window, nullptr);
@@ -76,7 +76,7 @@ TEST_F(HeadlessProgramTest, OpensThePageAsTheProgramDoes) {
 TEST_F(HeadlessProgramTest, AFileThatCannotBeReadLeavesThePageBefore) {
     const std::string path = Write("a.htm", "a");
     HeadlessProgram program(settings, views);
-    CQuilletDoc* first = program.Open("file://" + path, path);
+    PageDocument* first = program.Open("file://" + path, path);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(program.Open("file://" + m_folder + "/missing.htm", m_folder + "/missing.htm"), nullptr);
     // The page before stays shown; the URL asked for stays (OpenPage's rule).

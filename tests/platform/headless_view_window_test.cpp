@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/headless/headless_child_controls.h"
-#include "platform/headless/headless_view_window.h"
+#include "headless/headless_child_controls.h"
+#include "headless/headless_view_window.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/qt/offscreen.h"
-#include "platform/qt/qt_child_controls.h"
-#include "platform/qt/qt_device_context.h"
-#include "platform/qt/qt_font.h"
-#include "platform/qt/qt_view_window.h"
-#include "platform/qt/screen_measuring_context.h"
+#include "qt/offscreen.h"
+#include "qt/qt_child_controls.h"
+#include "qt/qt_device_context.h"
+#include "qt/qt_font.h"
+#include "qt/qt_view_window.h"
+#include "qt/screen_measuring_context.h"
 
 namespace {
 

@@ -44,12 +44,12 @@
 #include "gui/frame_fixture.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
-#include "platform/headless/headless_save_dialog.h"
-#include "platform/headless/recording_sound_player.h"
-#include "platform/qt/view/qt_page_view.h"
+#include "headless/headless_save_dialog.h"
+#include "headless/recording_sound_player.h"
+#include "qt/view/qt_page_view.h"
 #include "realpages/real_pages.h"
 #include "view/picture_pass.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 #include "doc/url.h"
 
 namespace {
@@ -139,8 +139,8 @@ protected:
     // The program with the real template and Qt page views, as main() makes
     // it, in an 800 x 600 main window.
     bool StartProgram() {
-        app = std::make_unique<CViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<QuilletDocumentTemplate>(*app, settings, messages, &saveDialog, views);
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetPlatformServices(sounds, dialogs, fonts, {});
         const bool started = app->InitInstance(std::nullopt);
         if (Window()) {
@@ -151,7 +151,7 @@ protected:
         return started;
     }
 
-    CQuilletView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageView* Widget() const {
         QMdiArea* mdi = Window()->MdiArea();
         QMdiSubWindow* child = mdi->activeSubWindow();
@@ -188,7 +188,7 @@ protected:
     // left out.
     void ExpectShownIsFullPass(const std::string& page, const char* move, bool sideways = false) {
         Settle();
-        CQuilletView& view = *View();
+        PageView& view = *View();
         const int32_t y = view.layout.scrollY;
         const int x = view.layout.scrollX;
         QImage scrolled = Shown();
@@ -268,7 +268,7 @@ protected:
 
     // Scrolls page to its bottom, comparing after every scroll.
     void ScrollDown(const std::string& page, const QElapsedTimer& clock) {
-        CQuilletView& view = *View();
+        PageView& view = *View();
         m_counter = std::make_unique<PaintCounter>(Widget()->Client());
         const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
         ExpectShownIsFullPass(page, "the open");
@@ -331,7 +331,7 @@ protected:
 
     HeadlessSaveDialog saveDialog;
     QtPageViewFactory views;
-    std::unique_ptr<QuilletDocumentTemplate> pages;
+    std::unique_ptr<PageDocumentTemplate> pages;
     AnsweringDialogs dialogs;
     NoFonts fonts;
     RecordingSoundPlayer sounds;

@@ -16,11 +16,11 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_device_context.h"
-#include "platform/headless/headless_program.h"
+#include "headless/headless_device_context.h"
+#include "headless/headless_program.h"
 #include "view/zoom.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 class LayoutHarness {
 public:
@@ -72,7 +72,7 @@ public:
         return m_dc.Records();
     }
 
-    CQuilletView& View() { return *m_view; }
+    PageView& View() { return *m_view; }
     DocumentContent& Document() { return *m_view->document; }
     NavHistory& History() { return m_program.App().navHistory; }
     HeadlessDeviceContext& Context() { return m_dc; }
@@ -83,7 +83,7 @@ private:
     HeadlessPageViewFactory m_views;
     HeadlessProgram m_program;
     std::string m_folder;
-    CQuilletView* m_view = nullptr;
+    PageView* m_view = nullptr;
 };
 
 // "x,y:text" for a text record, "line x,y-x2,y2 black|white" for a line.

@@ -292,10 +292,10 @@ TEST(LayoutFonts, SecondViewDoesNotConvertHeightsAgain) {
     UiState ui;
     ViewServices services;
     HeadlessDeviceContext dc;
-    CQuilletView first(settings, history, ui, services);
+    PageView first(settings, history, ui, services);
     first.OnCreate(dc);
     EXPECT_EQ(settings.styleFonts[STYLE_NORMAL].height, -12);
-    CQuilletView second(settings, history, ui, services);
+    PageView second(settings, history, ui, services);
     second.OnCreate(dc);
     EXPECT_EQ(settings.styleFonts[STYLE_NORMAL].height, -12);
     EXPECT_EQ(settings.styleFonts[STYLE_HEADER1].height, -26);
@@ -312,7 +312,7 @@ TEST(LayoutFonts, FontThatCannotBeMadeStillLaysOut) {
     DocumentContent document;
     std::string html = "<b>a</b> <h1>b</h1>";
     ParseDocument(document, html.data(), html.size());
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
     view.layout.layoutRect = ViewRect{0, 0, 800, 600};

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "layout_harness.h"
-#include "platform/headless/headless_clipboard.h"
+#include "headless/headless_clipboard.h"
 #include "view/find_in_page.h"
 #include "view/selection.h"
 
@@ -64,7 +64,7 @@ TEST_P(LongRunFindPrevious, FindsTheLastMatchInOnePassOverTheRun) {
     const LongRunFind& c = GetParam();
     LayoutHarness page(c.html, 800, 300);
     page.Full(0);
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     view.findState.query = c.query;
     // From the top, the previous match wraps to the page's last one, then
     // the one before it.
@@ -84,7 +84,7 @@ TEST(LongRun, ATextFragmentOfThousandsOfBytesIsFollowedInOnePassOverTheRun) {
     const std::string word = Repeated("x", 20'000'000) + "y";
     LayoutHarness page("<p>" + word, 800, 300);
     page.Full(0);
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     ASSERT_TRUE(FollowTextFragment(view, ":~:text=" + std::string(4'999, 'x') + "%79"));
     EXPECT_EQ(view.selectionPaint.range.start, (TextPosition{1, 20'000'000 - 4'999}));
     EXPECT_EQ(view.selectionPaint.range.end, (TextPosition{1, 20'000'001}));

@@ -10,7 +10,7 @@
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "image/shared_palette.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "render/layout_pass.h"
 #include "render/page_layout.h"
 #include "render/style_fonts.h"

@@ -11,9 +11,9 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "platform/qt/offscreen.h"
+#include "qt/offscreen.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(QtRender, TextLandsInsideTheBoxesTheLayoutGave) {
         "<h1>Heading</h1><p>Some <b>bold</b> words that wrap over a few lines of this narrow view, "
         "with <a href=\"x.htm\">a link</a>.<ul><li>item one<li>item two</ul><pre>a\tb</pre>";
     ParseDocument(document, html.data(), html.size());
-    CQuilletView view(settings, history, ui, services);
+    PageView view(settings, history, ui, services);
     view.document = &document;
     view.OnCreate(dc);
     view.layout.layoutRect = ViewRect{0, 0, width, height};

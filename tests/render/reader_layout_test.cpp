@@ -118,7 +118,7 @@ int32_t TextTop(const DocumentContent& content, int n) {
 TEST(Zoom, TheTextAtTheTopOfTheWindowStaysThere) {
     LayoutHarness page(LongPage(300));
     page.Full();
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     // Paragraph 120's first line at the top of the window.
     view.layout.scrollY = TextTop(page.Document(), 120) - view.layout.layoutRect.top;
     for (int16_t percent : {int16_t(200), int16_t(67), int16_t(300), int16_t(100)}) {
@@ -184,7 +184,7 @@ TEST(FocusRing, LinksInPageOrderThenTheControls) {
 TEST(FocusRing, TabAndShiftTabWalkTheTargetsAndWrap) {
     LayoutHarness page(kLinksAndForm);
     page.Full();
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     const std::vector<const HtmlElement*> targets = FocusTargets(page.Document());
     EXPECT_EQ(FocusedElement(view), nullptr);
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -220,7 +220,7 @@ TEST(FocusRing, TabScrollsTheTargetIntoViewAndEnterClicksInsideIt) {
     std::string html = LongPage(150) + "<p><a href=\"far.htm\">far away</a>" + LongPage(150);
     LayoutHarness page(html);
     page.Full();
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     view.OnReaderKey(VK_TAB, false);
     EXPECT_GT(view.layout.scrollY, 0);
     const HtmlAnchor& anchor = *page.Document().anchorHead;
@@ -236,7 +236,7 @@ TEST(FocusRing, TabScrollsTheTargetIntoViewAndEnterClicksInsideIt) {
 TEST(FocusRing, SpaceAndShiftSpacePageDownAndUp) {
     LayoutHarness page(LongPage(200));
     page.Full();
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, false));
     EXPECT_EQ(view.layout.scrollY, view.ScrollState(ScrollAxis::Vertical).pageStep);
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, true));

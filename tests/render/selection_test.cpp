@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "layout_harness.h"
-#include "platform/headless/headless_clipboard.h"
+#include "headless/headless_clipboard.h"
 #include "view/find_in_page.h"
 #include "view/selection.h"
 
@@ -102,7 +102,7 @@ TEST(SelectionDrawing, NothingSelectedDrawsAsBefore) {
 TEST(SelectionGestures, DoubleClickSelectsAWordTripleClickALineShiftClickExtends) {
     LayoutHarness page(kTwoParagraphs);
     page.Full(0);
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     view.OnLButtonPress(57, 50, false, 2);
     view.OnLButtonRelease(57, 50);
     EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "world");
@@ -181,7 +181,7 @@ TEST(FindSteps, NextAndPreviousWrapAndScrollTheMatchIntoView) {
     for (int i = 0; i < 100; ++i) html += "<p>line " + std::to_string(i) + (i % 30 == 1 ? " needle" : "");
     LayoutHarness page(html, 800, 300);
     page.Full(0);
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     EXPECT_EQ(FindAsYouType(view, "NEEDLE", false), FindOutcome::Found);
     EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "needle");
     EXPECT_EQ(view.layout.scrollY, 0);              // line 1 shows already

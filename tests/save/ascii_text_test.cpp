@@ -9,7 +9,7 @@
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "doc/save_ascii.h"
-#include "platform/headless/headless_form_controls.h"
+#include "headless/headless_form_controls.h"
 
 namespace {
 

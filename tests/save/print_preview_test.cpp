@@ -20,12 +20,12 @@
 #include "app/settings.h"
 #include "app/temp_dir.h"
 #include "doc/parser.h"
-#include "platform/headless/headless_device_context.h"
-#include "platform/qt/offscreen.h"
-#include "platform/qt/qt_print_job.h"
+#include "headless/headless_device_context.h"
+#include "qt/offscreen.h"
+#include "qt/qt_print_job.h"
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ protected:
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
-        m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
+        m_view = std::make_unique<PageView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_view->OnCreate(m_screen);
         m_view->layout.layoutRect = ViewRect{0, 0, 800, 600};
@@ -60,7 +60,7 @@ protected:
     ViewServices m_services;
     DocumentContent m_document;
     HeadlessDeviceContext m_screen;
-    std::unique_ptr<CQuilletView> m_view;
+    std::unique_ptr<PageView> m_view;
     int16_t m_printPageCount = 0;
 };
 

@@ -13,11 +13,11 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "forms/inline_page.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "platform/print_job.h"
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
-#include "view/quillet_view.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ protected:
         ParseDocument(m_document, html.data(), html.size());
         SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
         m_history.count = 1;
-        m_view = std::make_unique<CQuilletView>(m_settings, m_history, m_ui, m_services);
+        m_view = std::make_unique<PageView>(m_settings, m_history, m_ui, m_services);
         m_view->document = &m_document;
         m_view->OnCreate(m_screen);
         m_view->layout.layoutRect = ViewRect{0, 0, 800, 600};
@@ -110,7 +110,7 @@ protected:
     ViewServices m_services;
     DocumentContent m_document;
     HeadlessDeviceContext m_screen;
-    std::unique_ptr<CQuilletView> m_view;
+    std::unique_ptr<PageView> m_view;
     int16_t m_printPageCount = 0;
     int m_estimate = 0;
 };

@@ -15,7 +15,7 @@
 #include "picture_bytes.h"
 #include "doc/parser.h"
 #include "doc/save_command.h"
-#include "platform/headless/headless_save_dialog.h"
+#include "headless/headless_save_dialog.h"
 #include "view/recording_message_box.h"
 
 namespace {

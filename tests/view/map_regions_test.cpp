@@ -14,7 +14,7 @@
 #include "doc/document_content.h"
 #include "doc/parser.h"
 #include "image/dib_file.h"
-#include "platform/headless/headless_device_context.h"
+#include "headless/headless_device_context.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_view_window.h"
+#include "headless/headless_view_window.h"
 #include "render/layout_harness.h"
 
 namespace {
@@ -151,7 +151,7 @@ TEST_P(ScrollCodes, MoveTheOffsetTheBarAndTheBand) {
     const ScrollRow& row = GetParam();
     LayoutHarness page("<p>text");
     page.Full();
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     HeadlessViewWindow window(800, 600);
     view.window = &window;
     auto scroll = [&](int code, int position) {
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(BothBars, ScrollCodes, testing::ValuesIn(kRows),
 TEST(ScrollCodes, SidewaysTheThumbUsesTheWindowsRange) {
     LayoutHarness page("<p>text");
     page.Full();
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     HeadlessViewWindow window(800, 600);
     view.window = &window;
     view.layout.maxScrollX = 50;
@@ -200,7 +200,7 @@ TEST(ScrollCodes, SidewaysTheThumbUsesTheWindowsRange) {
 TEST(ScrollCodes, LinksMoveOnBothAxesPicturesOnlyDown) {
     LayoutHarness page("<a href=\"x.htm\">link</a> <img src=\"none.gif\" width=10 height=10>");
     page.Full();
-    CQuilletView& view = page.View();
+    PageView& view = page.View();
     HtmlAnchor* link = page.Document().anchorHead;
     HtmlImage* picture = page.Document().imageHead;
     ASSERT_NE(link, nullptr);

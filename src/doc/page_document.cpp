@@ -1,0 +1,99 @@
+// Documented in page_document.h
+#include "doc/page_document.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "doc/app_settings.h"
+#include "doc/folder_listing.h"
+#include "doc/parser.h"
+#include "doc/picture_loader.h"
+#include "doc/save_command.h"
+#include "doc/shown_page.h"
+#include "image/shared_palette.h"
+#include "platform/message_box.h"
+#include "platform/regular_file.h"
+
+// Documented in page_document.h
+std::string OpenFailedMessage(const std::string& path, const std::string& reason) {
+    return std::string(kOpenFailedMessage) + "\n" + path + ": " + reason;
+}
+
+// Documented in page_document.h
+PageDocument::PageDocument(DocumentEnvironment environment) : m_environment(std::move(environment)) {}
+
+// Documented in page_document.h
+PageDocument::~PageDocument() {
+    FreeContent(content);
+    if (SharedPalette* palette = m_environment.sharedPalette ? m_environment.sharedPalette() : nullptr) {
+        if (palette->exists) palette->Delete();
+    }
+}
+
+// Documented in page_document.h
+bool PageDocument::OnOpenDocument(const std::string& path, const std::string& baseUrl) {
+    FreeContent(content);
+
+    // A folder opens as its listing page, and is its own directory.
+    const bool folder = IsFolderPath(path);
+    // The directory keeps its final separator; a bare file name has none.
+    const std::size_t slash = path.find_last_of("/\\");
+    content.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (folder) content.directory = FolderListingPath(path);
+
+    // Only a regular file of at most kPageFileLimit bytes is read: a FIFO,
+    // a device, a socket or a directory fails as a missing file does.
+    std::string bytes;
+    FileReadFailure failure;
+    const bool read = folder ? MakeFolderListing(path, bytes, &failure.error)
+                             : ReadRegularFile(path, bytes, kPageFileLimit, &failure);
+    if (!read) {
+        if (failure.reason.empty()) failure.reason = std::strerror(failure.error != 0 ? failure.error : EIO);
+        if (m_environment.messages) m_environment.messages->ShowOk(OpenFailedMessage(path, failure.reason));
+        return false;
+    }
+    textEncoding = PageEncoding(bytes.data(), bytes.size());
+    // The parse result is not looked at: an empty page opens empty.
+    ParseDocument(content, bytes.data(), bytes.size());
+    bytes = std::string();
+
+    LoadLocalPictures(content, baseUrl);
+    return true;
+}
+
+// Documented in page_document.h
+bool PageDocument::CanCloseFrame() {
+    if (m_environment.messages) m_environment.messages->ShowOk(kCannotCloseMessage);
+    return false;
+}
+
+// Documented in page_document.h
+void PageDocument::SetTitle(const std::string& title) {
+    m_title = title;
+    if (m_caption) m_caption(title);
+}
+
+// Documented in page_document.h
+bool PageDocument::OnCommand(uint16_t id) {
+    if (id != ID_SAVE_AS_HTML && id != ID_SAVE_AS_ASCII) return false;
+    MessageBox* messages = m_environment.messages;
+    if (!m_environment.saveDialog || !messages) {
+        if (messages) messages->ShowOk(id == ID_SAVE_AS_HTML ? kSaveHtmlFailedMessage : kSaveAsciiFailedMessage);
+        return true;
+    }
+    SavePage page{content, m_pathName, m_title, m_environment.shown ? m_environment.shown->Url() : std::string(),
+                  m_environment.settings ? m_environment.settings->programDir : std::string(), m_controls};
+    if (id == ID_SAVE_AS_HTML)
+        OnSaveAsHtml(page, *m_environment.saveDialog, *messages);
+    else
+        OnSaveAsAscii(page, *m_environment.saveDialog, *messages);
+    return true;
+}
+
+// Documented in page_document.h
+bool PageDocument::OnUpdateCommand(uint16_t id, CommandState* state) {
+    if (id != ID_SAVE_AS_HTML && id != ID_SAVE_AS_ASCII) return false;
+    state->enabled = true;
+    return true;
+}

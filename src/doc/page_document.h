@@ -1,0 +1,101 @@
+// PageDocument: the document of one open page. It owns the parsed page
+// (DocumentContent), reads a file into it (OnOpenDocument: the directory,
+// the read, the parse and the local pictures), runs the two Save commands,
+// and refuses to let the user close its page window (CanCloseFrame). It
+// does not drive its view: the document template, which opens the page,
+// does the history and the view's part of the open around the read.
+//
+// The document template makes one per opened page, with its page window and
+// its view; a reload gets a new document too. Only the template destroys it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/command_ids.h"
+#include "doc/document_content.h"
+#include "platform/text_encoding.h"
+
+class FormControlSet;
+class MessageBox;
+class SaveDialog;
+class ShownPage;
+struct AppSettings;
+struct SharedPalette;
+
+// The message of a refused close, in a plain OK box.
+inline constexpr const char* kCannotCloseMessage = "Html Document window is not supposed to be closed!";
+// The status text while a page is read: this, the path, then " ... ".
+inline constexpr const char* kReadingFilePrefix = "Reading file: ";
+// The message when the file of a page cannot be opened or read.
+inline constexpr const char* kOpenFailedMessage = "Failed to open document.";
+// The message a failed open shows: kOpenFailedMessage, then on a second line
+// the path and the reason ("No such file or directory", "Permission
+// denied", "not a regular file", "file too large").
+std::string OpenFailedMessage(const std::string& path, const std::string& reason);
+
+// What a document uses of the program; every part must outlive the document.
+struct DocumentEnvironment {
+    AppSettings* settings = nullptr;
+    MessageBox* messages = nullptr;
+    SaveDialog* saveDialog = nullptr;  // null: the Save commands fail
+    // The shown page, whose URL the Save commands write and resolve the
+    // pictures against; null: an empty URL.
+    const ShownPage* shown = nullptr;
+    // The palette shared by the pictures of the page shown (the main
+    // frame's), or null (before the frame is made and after it is gone).
+    std::function<SharedPalette*()> sharedPalette;
+};
+
+class PageDocument : public CommandTarget {
+public:
+    explicit PageDocument(DocumentEnvironment environment);
+    // Frees the content and deletes the shared palette.
+    ~PageDocument() override;
+    PageDocument(const PageDocument&) = delete;
+    PageDocument& operator=(const PageDocument&) = delete;
+
+    // Reads the page at path: frees the content (the title stays), takes
+    // the directory, reads the file (a folder: its listing), chooses the
+    // text encoding, parses it and loads its local pictures against
+    // baseUrl. Returns false, after the message kOpenFailedMessage, when the
+    // file cannot be opened or read, is no regular file or is larger than
+    // kPageFileLimit. An empty or malformed page opens as whatever the parse
+    // made of it.
+    bool OnOpenDocument(const std::string& path, const std::string& baseUrl);
+
+    // The user asked to close the page window: shows kCannotCloseMessage and
+    // refuses.
+    bool CanCloseFrame();
+
+    // Commands ID_SAVE_AS_HTML and ID_SAVE_AS_ASCII.
+    bool OnCommand(uint16_t id) override;
+    bool OnUpdateCommand(uint16_t id, CommandState* state) override;
+
+    // The document title (the page window's caption); it becomes the shown
+    // page's URL before every full layout. The caption follows it.
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return m_title; }
+    // The document path: the file the page was read from.
+    void SetPathName(const std::string& path) { m_pathName = path; }
+    const std::string& PathName() const { return m_pathName; }
+
+    // Where the title goes as the page window's caption (set by the template
+    // with the page window; empty: nowhere).
+    void SetCaption(std::function<void(const std::string&)> caption) { m_caption = std::move(caption); }
+    // The page's run-time form controls, which Save as HTML writes the values
+    // of; set by the template (null: none).
+    void SetFormControls(FormControlSet* controls) { m_controls = controls; }
+
+    DocumentContent content;
+    // How the page's bytes are shown, chosen when it was read.
+    TextEncoding textEncoding = TextEncoding::Windows1252;
+
+private:
+    DocumentEnvironment m_environment;
+    std::function<void(const std::string&)> m_caption;
+    FormControlSet* m_controls = nullptr;
+    std::string m_title;
+    std::string m_pathName;
+};
