@@ -179,6 +179,9 @@ public:
     // value too long for the program's URLs is resolved by its path alone,
     // so that a deep picture is still found whole.
     std::string LocalFileOf(std::string_view value, std::string_view baseUrl) const {
+        // A NUL would end the path where the system reads it: the file opened
+        // would not be the one the copy is named after.
+        if (value.find('\0') != std::string_view::npos) return std::string();
         const std::string url = AbsoluteFileUrl(baseUrl, value.substr(0, std::min(value.size(), kPictureValueMax)));
         if (!IsLocalUrl(url)) return std::string();
         if (value.size() > kPictureValueMax || url.size() >= kUrlMax) return LongReferenceFile(value, m_pageDirectory);

@@ -232,7 +232,7 @@ std::string LocalPathOfUrl(std::string_view url) {
         if (c == '\\') {
             path += '/';
         } else if (c == '%' && i + 2 < rest.size() && HexDigitValue(rest[i + 1]) >= 0 &&
-                   HexDigitValue(rest[i + 2]) >= 0) {
+                   HexDigitValue(rest[i + 2]) >= 0 && (rest[i + 1] != '0' || rest[i + 2] != '0')) {
             path += char(HexDigitValue(rest[i + 1]) * 16 + HexDigitValue(rest[i + 2]));
             i += 2;
         } else {

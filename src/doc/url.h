@@ -81,7 +81,9 @@ bool IsLocalUrl(std::string_view url);
 
 // The local path of a file URL: url without its first 7 characters
 // ("file://"), every backslash read as "/", every "%" with two hex digits
-// read as the byte they give ("%23" a "#", "%5C" a backslash, "%25" a "%").
+// read as the byte they give ("%23" a "#", "%5C" a backslash, "%25" a "%"),
+// except "%00", which stays as written: a NUL would end the path where the
+// system reads it, and the path would name another file.
 // For a URL that is not local, the empty string.
 std::string LocalPathOfUrl(std::string_view url);
 

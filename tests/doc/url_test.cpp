@@ -206,6 +206,13 @@ TEST(LocalUrl, PathsComeBackFromTheirFileUrls) {
     EXPECT_EQ(LocalPathOfUrl("file:///d/a%20b%2fc%5C%zz%4"), "/d/a b/c\\%zz%4");
 }
 
+// "%00" would put a NUL into the path, which the system reads as its end:
+// "page.htm%00.gif" would open page.htm.
+TEST(LocalUrl, AnEscapedNulIsNotReadIntoThePath) {
+    EXPECT_EQ(LocalPathOfUrl("file:///d/page.htm%00.gif"), "/d/page.htm%00.gif");
+    EXPECT_EQ(LocalPathOfUrl("file:///d/%000%01"), std::string("/d/%000\x01"));
+}
+
 TEST(LocalUrl, FileUrlOfAPathIsAbsolute) {
     EXPECT_EQ(FileUrlForPath("/home/ann/a.htm"), "file:///home/ann/a.htm");
     std::string relative = FileUrlForPath("a.htm");

@@ -224,6 +224,19 @@ TEST_F(HtmlCopyTest, PictureWithAPathOfOver500CharactersIsCopied) {
     EXPECT_EQ(ReadFile("out/q.gif"), Gif("-far"));
 }
 
+// A reference holding a NUL byte names no file: opened, it would be cut at
+// the NUL and read another picture under the reference's name.
+TEST_F(HtmlCopyTest, AReferenceHoldingANulCopiesNothing) {
+    WriteFile("site/a.gif", Gif("-a"));
+    fs::create_directories(PathOf("out"));
+    const std::string nul(1, '\0');
+    for (const std::string& value : {"a.gif" + nul + "/x/.hidden.gif", "a.gif" + nul + std::string(300, 'x') + "/b.gif"}) {
+        const std::string page = "<img src=\"" + value + "\">\n";
+        EXPECT_EQ(Save(page, "out/saved.htm"), page);
+        EXPECT_EQ(NamesIn("out"), std::set<std::string>{});
+    }
+}
+
 // A place whose path would pass PATH_MAX is one the saved page could not
 // reach: the copy goes beside the saved file, its reference rewritten.
 TEST_F(HtmlCopyTest, PlacePastPathMaxGoesBesideTheSavedFile) {
