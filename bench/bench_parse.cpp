@@ -119,7 +119,7 @@ namespace {
 bool LoadInput(const char* name, std::string& bytes, std::string& error) {
     const char* dir = std::getenv("PELLIX_BENCH_INPUTS");
     if (!dir || !*dir) {
-        error = "PELLIX_BENCH_INPUTS is not set (see bench-inputs README for the generators)";
+        error = "PELLIX_BENCH_INPUTS is not set (bench/inputs/make-inputs makes the inputs)";
         return false;
     }
     std::string path = std::string(dir) + "/" + name;

@@ -84,9 +84,9 @@ std::string FormatSettings(const AppSettings& settings);
 // Rewrites programDir + "/pellix.ini" with MergeSettings of the file as it
 // stands, through ReplaceUserFile. A file that exists but cannot be read whole
 // (not a regular file, too large) is not rewritten (Failed). On anything but
-// Written the old file is unchanged. The description's callers treat failure
-// as silent; FinishSettingsOnExit and EditConfigurationFile name a read-only
-// file once.
+// Written the old file is unchanged. The callers keep other failures silent;
+// FinishSettingsOnExit and EditConfigurationFile name a read-only file once,
+// since the user would otherwise believe the settings kept.
 WriteResult WriteSettings(const AppSettings& settings);
 
 // At exit: with saving on and the file not edited in this run, WriteSettings;

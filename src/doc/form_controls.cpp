@@ -7,7 +7,7 @@
 namespace {
 
 // The height of a text area: (rows + 1) character heights of the fixed-width
-// description (its height is negative: the character height). Kept within
+// font record (its height is negative: the character height). Kept within
 // 0 to 32767, since a page may give any number of rows.
 int TextAreaHeight(const HtmlTextArea& area, const StyleFontSpec& fixedWidth) {
     const long height = long(area.rows + 1) * -long(fixedWidth.height);

@@ -123,7 +123,7 @@ private:
 //    option (its text, or " " without one), the last selected option
 //    selected, the normal font;
 //  - text area: a multi-line edit with charMask 0xF000, cols x the fixed-width
-//    description's average width wide and (rows + 1) x its character height
+//    font record's width wide and (rows + 1) x its character height
 //    high, holding defaultText, in the fixed-width font; editKinds 2;
 //  - INPUT_TEXT, INPUT_INT, INPUT_FLOAT, INPUT_DATE, INPUT_URL: a single-line
 //    edit, size x 35, holding value, charMask 0x1000 for INPUT_INT and

@@ -12,8 +12,8 @@ constexpr std::string_view kFileScheme = "file://";
 constexpr std::string_view kLocalPrefix = "file:///";
 constexpr std::string_view kGopherScheme = "gopher://";
 
-// Segment starts NormalizeUrl remembers (the stack of the described
-// normaliser).
+// Segment starts NormalizeUrl remembers, so that ".." can climb out of the
+// most recent ones.
 constexpr size_t kSegmentStackSize = 32;
 
 std::string_view Cut(std::string_view s) { return s.size() > kUrlMax ? s.substr(0, kUrlMax) : s; }
@@ -126,7 +126,7 @@ std::string CleanUrl(std::string_view in, NameMarks marks) {
 
     size_t i = 0;
     while (i < n) {
-        // a. Segment start.
+        // A segment start.
         if ((i == 0 || IsSeparator(in[i - 1])) && in[i] != '/' && in[i] != '.') {
             if (depth == 0 || stack[depth - 1] < o) {
                 if (depth == kSegmentStackSize) {
@@ -136,12 +136,12 @@ std::string CleanUrl(std::string_view in, NameMarks marks) {
                 stack[depth++] = o;
             }
         }
-        // b. "./" is dropped.
+        // "./" is dropped.
         if (i + 1 < n && in[i] == '.' && IsSeparator(in[i + 1])) {
             i += 2;
             continue;
         }
-        // c. "../" (or ".." at the very end) falls back to the last segment.
+        // "../" (or ".." at the very end) falls back to the last segment.
         if ((i + 2 < n && in[i] == '.' && in[i + 1] == '.' && IsSeparator(in[i + 2])) ||
             (i + 2 == n && in[i] == '.' && in[i + 1] == '.')) {
             i += 3;
@@ -151,7 +151,7 @@ std::string CleanUrl(std::string_view in, NameMarks marks) {
             }
             continue;
         }
-        // d. Ordinary characters.
+        // Ordinary characters.
         const char c = in[i];
         if (marks == NameMarks::Kept) {
             put(c);

@@ -25,7 +25,7 @@
 #include "platform/font_spec.h"
 #include "platform/text_encoding.h"
 
-// A colour as the description writes it: red in the low byte, then green, then blue.
+// A colour packed in 32 bits: red in the low byte, then green, then blue.
 using ColorRef = uint32_t;
 constexpr ColorRef MakeRgb(uint8_t r, uint8_t g, uint8_t b) {
     return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);

@@ -1,6 +1,8 @@
-// StyleFontSpec: the program's own font description record, field for field
-// the LOGFONT record of the system's description. The device context makes
-// fonts from it; the settings file reads and writes it.
+// StyleFontSpec: a font description, the program's own record of a font
+// (height, width, weight, the style flags and the face name), in fixed-size
+// fields so that it copies and compares as plain data. The device context
+// makes fonts from it; the settings file reads and writes its face, size,
+// weight and style flags.
 #pragma once
 
 #include <cstdint>

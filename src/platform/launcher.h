@@ -23,8 +23,8 @@ public:
 
     // Starts program (a program text, see SplitProgramText) with path appended
     // as its last argument; an empty path adds no argument. Does not wait for
-    // the program. Returns true when a process was started; callers that
-    // follow the description ignore the result.
+    // the program. Returns true when a process was started. The program's
+    // callers ignore the result: a program that does not start says nothing.
     virtual bool Launch(const std::string& program, const std::string& path) = 0;
 };
 

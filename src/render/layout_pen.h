@@ -166,7 +166,8 @@ struct LayoutPass {
     void Reach(int64_t viewY);
 };
 
-// Clamps a value to the 16-bit range of the description's 16-bit fields.
+// Clamps a value to the 16-bit range of the layout's 16-bit fields (the pen's
+// x, line heights, element start columns, picture sizes, font heights).
 int16_t Clamp16(int64_t value);
 // Clamps a value to the 32-bit range.
 int32_t Clamp32(int64_t value);

@@ -81,8 +81,8 @@ void ScrollToFragment(PageViewInterface& view, std::string_view name) {
     if (!target) return;
     const ViewRect rect = view.LayoutRect();
     const int32_t delta = target->y1 - (rect.top + 12);
-    // Not clamped to the scroll range, as described: the target line always
-    // lands 12 pixels below the top, even near the end of the page.
+    // Not clamped to the scroll range, so that the target line always lands
+    // 12 pixels below the top, even near the end of the page.
     const int32_t scrollY = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t(view.ScrollY()) + delta, INT32_MIN, INT32_MAX));
     view.SetScrollY(scrollY);

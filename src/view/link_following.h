@@ -6,9 +6,9 @@
 // hot list, and the enabled state of the commands while busy is raised.
 //
 // Letter case: a local path is classified on a copy whose tail the media
-// table lower-cased (as the description's in-place lower-casing does), and
-// opened, played or launched as it was written, because POSIX names keep
-// their case.
+// table lower-cased (so that "PIC.GIF" and "pic.gif" find the same
+// program), and opened, played or launched as it was written, because POSIX
+// names keep their case.
 #pragma once
 
 #include <cstdint>

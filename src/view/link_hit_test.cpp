@@ -13,7 +13,8 @@ HtmlText HitResult(const HtmlAnchor& anchor) {
 
 // The first anchor hit at (x, y), or null.
 const HtmlAnchor* HitAnchor(const DocumentContent& content, const ViewRect& layoutRect, int16_t x, int16_t y) {
-    // The layout width as the description's 16-bit compare sees it.
+    // The layout width in 16 bits, like the client point it is compared with
+    // (a width past 32767 wraps).
     const int16_t width = static_cast<int16_t>(layoutRect.right - layoutRect.left);
     for (const HtmlAnchor* anchor = content.anchorHead; anchor != nullptr; anchor = anchor->next) {
         const int64_t x1 = anchor->x1, y1 = anchor->y1, x2 = anchor->x2, y2 = anchor->y2;

@@ -17,12 +17,12 @@ struct StyleFontSpec;
 // on), or -1 for any other command.
 int FontCommandStyle(uint16_t id);
 
-// ChooseStyleFont: shows the font dialog with the style's font description
-// and point size; on OK makes the view's style font again from the chosen
-// one, stores the description and the point size in the settings, lays the
-// page out again at the next paint and hides the form controls (that paint
-// shows them again at their new places). Returns 1 when the font changed; 0
-// when the user cancelled or the font could not be made (nothing changed).
+// Shows the font dialog with the style's font record and point size. On OK
+// the view's style font is made again from the chosen font, which the
+// settings keep with its point size; the page is laid out again at the next
+// paint, which shows the hidden form controls at their new places. Returns 1
+// when the font changed; 0 when the user cancelled or the font could not be
+// made (nothing changed).
 int ChooseStyleFont(PageViewInterface& view, AppSettings& settings, FontChooser& chooser, int style);
 
 // Gives the controls their new font: for STYLE_NORMAL the single-line

@@ -1,5 +1,6 @@
 // The element model: the shared slot of text and records reads as separate
-// fields, new records start as described, and Free content empties a page.
+// fields, new records start with their documented defaults, and Free content
+// empties a page.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -200,7 +200,7 @@ TEST(CreateFormControls, EveryKindWithItsSettings) {
     EXPECT_EQ(window(kFirstComboId).height, 35);
     EXPECT_EQ(combo.font, TestFonts().normal);
 
-    // The text area: cols x the description's average width, (rows + 1) x its height.
+    // The text area: cols x the fixed-width font's width, (rows + 1) x its height.
     const HeadlessControlState& area = page.State(kFirstEditId);
     EXPECT_EQ(area.kind, HeadlessControlKind::MultiLineEdit);
     EXPECT_EQ(area.text, "Hello");

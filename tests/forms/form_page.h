@@ -16,7 +16,7 @@
 namespace forms_test {
 
 // The fonts of the tests: a 16-pixel normal font and a 13-pixel fixed-width
-// font whose description gives an average width of 7.
+// font whose record gives a width of 7.
 inline FormControlFonts TestFonts() {
     FormControlFonts fonts;
     fonts.normal.height = -16;

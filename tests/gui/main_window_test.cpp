@@ -71,7 +71,8 @@ protected:
     }
 };
 
-// Menu 2, typed from the program's description, with the prompts.
+// Menu 2 (MenuSet::NoPage) with the prompts, written out here rather than
+// read from MenuBar, so that a change to the table shows.
 const std::vector<std::string> kNoPageMenu = {
     "&File > E&xit | 57665 | Quit the program",
     "&View > &Toolbar | 59392 | Show or hide the toolbar",

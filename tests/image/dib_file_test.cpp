@@ -187,7 +187,7 @@ struct RealizeCase {
 // Test names and failure messages show a case by its name, not its bytes.
 void PrintTo(const RealizeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 class Realize : public testing::TestWithParam<RealizeCase> {};
-TEST_P(Realize, SharedPaletteGrowsAsDescribed) {
+TEST_P(Realize, SharedPaletteTakesEachPicturesColoursUpTo256) {
     SharedPalette palette;
     std::vector<DibFile> pictures(GetParam().steps.size());
     for (size_t i = 0; i < pictures.size(); ++i) {

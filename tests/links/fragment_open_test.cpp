@@ -22,7 +22,7 @@ TEST(LinkFragment, TheAnchorKeepsTheFragmentOfALinkToAnotherPage) {
     struct Case {
         const char* html;
         const char* target;     // HitTestLinkTarget
-        const char* described;  // HitTestLink
+        const char* href;       // HitTestLink
         int hrefFragment;
     };
     const Case cases[] = {
@@ -43,8 +43,8 @@ TEST(LinkFragment, TheAnchorKeepsTheFragmentOfALinkToAnotherPage) {
         std::optional<std::string> target = HitTestLinkTarget(content, ViewRect{0, 0, 800, 600}, 50, 10);
         ASSERT_TRUE(target) << c.html;
         EXPECT_EQ(*target, c.target) << c.html;
-        // The described hit test still gives the href alone.
-        EXPECT_EQ(HitTestLink(content, ViewRect{0, 0, 800, 600}, 50, 10).view(), c.described) << c.html;
+        // The plain hit test still gives the href alone.
+        EXPECT_EQ(HitTestLink(content, ViewRect{0, 0, 800, 600}, 50, 10).view(), c.href) << c.html;
     }
 }
 
