@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/temp_dir.h"
+#include "support/temp_folder.h"
 #include "platform/regular_file.h"
 
 namespace {

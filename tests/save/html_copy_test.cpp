@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "app/temp_dir.h"
+#include "support/temp_folder.h"
 #include "doc/copy_file.h"
 #include "doc/save_html.h"
 #include "picture_bytes.h"

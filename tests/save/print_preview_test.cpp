@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/settings.h"
-#include "app/temp_dir.h"
+#include "support/temp_folder.h"
 #include "doc/parser.h"
 #include "headless/headless_device_context.h"
 #include "qt/offscreen.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/find_in_pages.h"
-#include "app/temp_dir.h"
+#include "support/temp_folder.h"
 #include "doc/parser.h"
 #include "doc/url.h"
 #include "platform/regular_file.h"

@@ -23,7 +23,7 @@
 #include "app/page_search.h"
 #include "app/site_check.h"
 #include "app/site_walk.h"
-#include "app/temp_dir.h"
+#include "support/temp_folder.h"
 #include "platform/regular_file.h"
 
 namespace {
