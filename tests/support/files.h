@@ -2,9 +2,11 @@
 // left behind.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -16,5 +18,6 @@ bool TryReadFile(const std::filesystem::path& path, std::string& bytes);
 
 // Replaces the file at path by bytes (made when missing).
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace test_support

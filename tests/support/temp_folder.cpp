@@ -33,6 +33,18 @@ TempFolder::~TempFolder() {
     fs::remove_all(m_path, ignored);
 }
 
+std::string TempFolder::Write(const std::string& name, std::string_view bytes) const {
+    const std::filesystem::path path = PathOf(name);
+    WriteFile(path, bytes);
+    return path.string();
+}
+
+std::string TempFolder::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    const std::filesystem::path path = PathOf(name);
+    WriteFile(path, bytes);
+    return path.string();
+}
+
 }  // namespace test_support
 
 void TempDirTest::SetUp() {

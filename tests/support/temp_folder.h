@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -23,6 +26,9 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     // name inside the folder (name may hold subfolders).
     std::filesystem::path PathOf(const std::string& name) const { return m_path / name; }
+    // Writes bytes as the file name; returns its path.
+    std::string Write(const std::string& name, std::string_view bytes) const;
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
 private:
     std::filesystem::path m_path;
