@@ -21,7 +21,8 @@ ProcessRun RunCommand(const std::string& command, const RunOptions& options) {
     const std::string line =
         "{ " + options.prefix + command + "\n} >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
     const int raw = std::system(line.c_str());
-    if (raw != -1 && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    if (raw == -1) return run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     run.out = ReadFile(out);
     run.err = ReadFile(err);
     return run;
