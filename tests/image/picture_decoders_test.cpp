@@ -20,15 +20,13 @@
 #include "image/dib_pixels.h"
 #include "image/picture_decoders.h"
 #include "image/picture_header.h"
+#include "support/files.h"
 
 namespace {
 
 const std::string kFixtures = std::string(PELLIX_SOURCE_DIR) + "/tests/image/fixtures/";
 
-std::string ReadFixture(const std::string& name) {
-    std::ifstream in(kFixtures + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadFixture(const std::string& name) { return test_support::ReadFile(kFixtures + name); }
 
 DecodedBmpImage Decode(const std::string& name, const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
