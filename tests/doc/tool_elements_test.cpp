@@ -26,10 +26,10 @@ ProcessRun RunElements(const std::string& arg) {
 const fs::path kFixtures = fs::path(PELLIX_SOURCE_DIR) / "tests" / "doc" / "fixtures";
 
 TEST(ToolElements, SamplePagePrintsTheExpectedLines) {
-    ProcessRun run = RunElements((kFixtures / "elements_sample.html").string());
+    ProcessRun run = RunElements((kFixtures / "every_element_kind.html").string());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, ReadFile(kFixtures / "elements_sample.expected.jsonl"));
+    EXPECT_EQ(run.out, ReadFile(kFixtures / "every_element_kind.expected.jsonl"));
 }
 
 TEST(ToolElements, EmptyFilePrintsOnlyTheLastLine) {

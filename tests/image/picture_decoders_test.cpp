@@ -120,7 +120,7 @@ TEST(PictureDecoders, ABlendUsesTheBackgroundGiven) {
 // Damaged data, a file cut short anywhere, and no file at all give nothing
 // (and never read past what they are given: the sanitizer build checks).
 TEST(PictureDecoders, BrokenFilesGiveNothing) {
-    EXPECT_EQ(Decode("corrupt.png", ReadFixture("corrupt.png")).image, nullptr);
+    EXPECT_EQ(Decode("idat_crc_mismatch.png", ReadFixture("idat_crc_mismatch.png")).image, nullptr);
     for (const char* name : {"rgb.png", "interlaced.png", "rgb.jpg", "progressive.jpg"}) {
         const std::string whole = ReadFixture(name);
         // A PNG without its closing IEND chunk (12 bytes) has all its pixels.
@@ -211,7 +211,7 @@ TEST(PictureDecoders, TheProbeFindsTheFrameHeaderBehindOtherSegments) {
 // A PNG's text chunks are skipped unread: a 6 x 4 picture with one that
 // inflates to 4 MB decodes holding less than 1 MB.
 TEST(PictureDecoders, TextChunksAreNotInflated) {
-    for (const char* name : {"ztxt.png", "itxt.png"}) {
+    for (const char* name : {"ztxt_inflating_to_4mb.png", "itxt_inflating_to_4mb.png"}) {
         SCOPED_TRACE(name);
         const std::string bytes = ReadFixture(name);
         ASSERT_FALSE(bytes.empty());

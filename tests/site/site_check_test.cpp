@@ -95,16 +95,16 @@ TEST(SiteCheckTool, FixtureSiteGivesEveryFaultOnItsLine) {
     // decodable, map files missing and with rejected lines and missing
     // targets, a note for a link outside the folder (once), and no word on
     // media, mail, web, news links, a bare "#" or a commented-out link.
-    const ProcessRun run = RunTool(kSiteFixtures, "check site");
+    const ProcessRun run = RunTool(kSiteFixtures, "check site_with_every_fault");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, test_support::ReadFile(kSiteFixtures + "/site.expected"));
+    EXPECT_EQ(run.out, test_support::ReadFile(kSiteFixtures + "/site_with_every_fault.expected"));
     // The folder may be given with a trailing slash.
-    EXPECT_EQ(RunTool(kSiteFixtures, "check site/").out, run.out);
+    EXPECT_EQ(RunTool(kSiteFixtures, "check site_with_every_fault/").out, run.out);
 }
 
 TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
-    const ProcessRun text = RunTool(kSiteFixtures, "check site");
-    const ProcessRun json = RunTool(kSiteFixtures, "check site --json");
+    const ProcessRun text = RunTool(kSiteFixtures, "check site_with_every_fault");
+    const ProcessRun json = RunTool(kSiteFixtures, "check site_with_every_fault --json");
     EXPECT_EQ(json.status, 1);
     const std::vector<std::string> textLines = Lines(text.out);
     const std::vector<std::string> jsonLines = Lines(json.out);
@@ -125,7 +125,7 @@ TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
     EXPECT_EQ(kinds, expected);
     std::map<std::string, std::string> first;
     ASSERT_TRUE(ParseFlatObject(jsonLines[0], first));
-    EXPECT_EQ(first["target"], kSiteFixtures + "/site/gone.htm");
+    EXPECT_EQ(first["target"], kSiteFixtures + "/site_with_every_fault/gone.htm");
 }
 
 TEST(SiteCheckTool, DemoSiteHoldsOnlyItsDeliberateMissingPicture) {
