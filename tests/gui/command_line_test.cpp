@@ -23,7 +23,8 @@ using test_support::ShellQuoted;
 
 // Runs argv in dir with an environment of its own: only PATH, HOME, the
 // sanitizers' options of a sanitizer build, and env.
-ProcessRun RunProgram(const fs::path& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+ProcessRun RunProgram(const fs::path& dir, const std::vector<std::string>& argv,
+                      const std::vector<std::string>& env) {
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
                                             "XDG_RUNTIME_DIR=" + dir.string()};
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})

@@ -32,7 +32,9 @@ namespace fs = std::filesystem;
 
 using test_support::RunCommand;
 
-bool OnPath(const char* program) { return RunCommand(std::string("command -v ") + program).status == 0; }
+bool OnPath(const char* program) {
+    return RunCommand(std::string("command -v ") + program).status == 0;
+}
 
 // Starts argv as a child in directory dir with extra environment; returns its id.
 pid_t Spawn(const std::string& dir, const std::string& display, const std::vector<std::string>& argv) {
@@ -146,12 +148,12 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
     EXPECT_GT(black, 2000);
 
     // The link boxes of the same page at the same size.
-    const std::string json = test_support::RunTool(site,
-                                                   "layout homepage.htm --metrics screen --width " +
-                                                       std::to_string(width) + " --height " + std::to_string(height) +
-                                                       " --fields anchors",
-                                                   {.prefix = "QT_QPA_PLATFORM=offscreen "})
-                                 .out;
+    const std::string json =
+        test_support::RunTool(site,
+                              "layout homepage.htm --metrics screen --width " + std::to_string(width) +
+                                  " --height " + std::to_string(height) + " --fields anchors",
+                              {.prefix = "QT_QPA_PLATFORM=offscreen "})
+            .out;
     const QJsonArray anchors = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["anchors"].toArray();
     ASSERT_GE(anchors.size(), 6) << json;
     int checked = 0;

@@ -26,7 +26,9 @@ namespace {
 
 const std::string kFixtures = std::string(PELLIX_SOURCE_DIR) + "/tests/image/fixtures/";
 
-std::string ReadFixture(const std::string& name) { return test_support::ReadFile(kFixtures + name); }
+std::string ReadFixture(const std::string& name) {
+    return test_support::ReadFile(kFixtures + name);
+}
 
 DecodedBmpImage Decode(const std::string& name, const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());

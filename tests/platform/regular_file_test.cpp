@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "support/temp_folder.h"
 #include "platform/regular_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -129,7 +129,8 @@ TEST_P(RealPages, EveryPageOpensScrollsPrintsAndSaves) {
         std::string html;
         ASSERT_TRUE(TryReadFile(page, html)) << page;
         SCOPED_TRACE(page);
-        EXPECT_EQ(RunTool(m_dir, "layout " + ShellQuoted(page) + " --metrics screen"), 0) << page << ": layout";
+        EXPECT_EQ(RunTool(m_dir, "layout " + ShellQuoted(page) + " --metrics screen"), 0)
+            << page << ": layout";
         EXPECT_EQ(RunTool(m_dir, "text " + ShellQuoted(page)), 0) << page << ": text";
         // The usual width, and a narrow window where long words and
         // preformatted lines overflow.

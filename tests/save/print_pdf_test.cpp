@@ -20,7 +20,9 @@ namespace {
 using test_support::RunCommand;
 using test_support::RunTool;
 
-bool HavePoppler() { return RunCommand("command -v pdftotext && command -v pdftoppm").status == 0; }
+bool HavePoppler() {
+    return RunCommand("command -v pdftotext && command -v pdftoppm").status == 0;
+}
 
 // One word of pdftotext -bbox: its page, text and top and bottom in points.
 struct PdfWord {
@@ -116,15 +118,16 @@ TEST_F(PrintPdfTest, LongPageBreaksBetweenLinesOnly) {
     ExpectLinesWhereTheLayoutPutThem(words, 400);
     // Below the page body (ten and a quarter inches down) every page is
     // blank paper: no line was cut at the edge. Gray pixels at 20 dpi.
-    const test_support::ProcessRun pgm =
-        RunCommand("pdftoppm -gray -r 20 '" + PathOf("out.pdf") + "' '" + PathOf("pg") + "' && cat '" + m_dir +
-                   "'/pg-*.pgm");
+    const test_support::ProcessRun pgm = RunCommand("pdftoppm -gray -r 20 '" + PathOf("out.pdf") + "' '" +
+                                                    PathOf("pg") + "' && cat '" + m_dir + "'/pg-*.pgm");
     ASSERT_EQ(pgm.status, 0);
     std::size_t pos = 0;
     int checked = 0;
     while ((pos = pgm.out.find("P5\n", pos)) != std::string::npos) {
         int width = 0, height = 0, maxValue = 0, consumed = 0;
-        ASSERT_EQ(std::sscanf(pgm.out.c_str() + pos, "P5\n%d %d\n%d\n%n", &width, &height, &maxValue, &consumed), 3);
+        ASSERT_EQ(
+            std::sscanf(pgm.out.c_str() + pos, "P5\n%d %d\n%d\n%n", &width, &height, &maxValue, &consumed),
+            3);
         const unsigned char* pixels = reinterpret_cast<const unsigned char*>(pgm.out.data() + pos + consumed);
         const int firstBlankRow = int(10.3 * 20);
         for (int y = firstBlankRow; y < height; ++y)

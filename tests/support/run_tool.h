@@ -28,7 +28,8 @@ ProcessRun RunCommand(const std::string& command, const RunOptions& options = {}
 // Runs pellix-tool with args (shell words, quoted as they need, and maybe a
 // redirection of its own such as ">/dev/full" or ">&-") in folder (the
 // current folder when empty).
-ProcessRun RunTool(const std::filesystem::path& folder, const std::string& args, const RunOptions& options = {});
+ProcessRun RunTool(const std::filesystem::path& folder, const std::string& args,
+                   const RunOptions& options = {});
 
 // text as one shell word: in single quotes, each quote written '\''.
 std::string ShellQuoted(const std::string& text);

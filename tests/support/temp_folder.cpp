@@ -25,7 +25,8 @@ TempFolder::~TempFolder() {
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
     if (fs::remove_all(m_path, ignored) != static_cast<std::uintmax_t>(-1)) return;
     std::error_code walk;
-    for (auto it = fs::recursive_directory_iterator(m_path, walk); !walk && it != fs::end(it); it.increment(walk)) {
+    for (auto it = fs::recursive_directory_iterator(m_path, walk); !walk && it != fs::end(it);
+         it.increment(walk)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
@@ -53,13 +54,17 @@ void TempDirTest::SetUp() {
     m_dir = m_folder->Path().string();
 }
 
-void TempDirTest::TearDown() { m_folder.reset(); }
+void TempDirTest::TearDown() {
+    m_folder.reset();
+}
 
 void TempDirTest::WriteFile(const std::string& name, const std::string& text) const {
     test_support::WriteFile(PathOf(name), text);
 }
 
-std::string TempDirTest::ReadFile(const std::string& name) const { return test_support::ReadFile(PathOf(name)); }
+std::string TempDirTest::ReadFile(const std::string& name) const {
+    return test_support::ReadFile(PathOf(name));
+}
 
 size_t TempDirTest::FileCount() const {
     size_t n = 0;

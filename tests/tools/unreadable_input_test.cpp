@@ -27,9 +27,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
 
     // Runs pellix-tool with args (already quoted as needed) in the temp dir.
-    ProcessRun Run(const std::string& args) {
-        return test_support::RunTool(m_dir, args + " >/dev/null");
-    }
+    ProcessRun Run(const std::string& args) { return test_support::RunTool(m_dir, args + " >/dev/null"); }
 
     test_support::TempFolder m_folder{"pellix-tool-input"};
     const fs::path& m_dir = m_folder.Path();

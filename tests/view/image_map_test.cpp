@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "doc/fifo_feeder.h"
+#include "support/temp_folder.h"
 #include "view/image_map.h"
 #include "view/recording_message_box.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ class MapFile : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
 
-    std::string Write(const std::string& text, const std::string& name = "m.map") { return m_folder.Write(name, text); }
+    std::string Write(const std::string& text, const std::string& name = "m.map") {
+        return m_folder.Write(name, text);
+    }
 
     // The lookup's result, or "!" + the message shown.
     std::string Lookup(const std::string& text, double x, double y) {
