@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@
 #include "app/hot_list_dialog.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 #include "user_file_checks.h"
 #include "view/recording_message_box.h"
 

@@ -13,7 +13,7 @@
 #include "platform/atomic_file.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 #include "user_file_checks.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "platform/launcher.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 

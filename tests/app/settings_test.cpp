@@ -15,7 +15,7 @@
 #include "platform/atomic_file.h"
 #include "app/settings.h"
 #include "platform/launcher.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 #include "user_file_checks.h"
 #include "view/recording_message_box.h"
 

@@ -15,6 +15,7 @@
 #include "doc/folder_listing.h"
 #include "doc/parser.h"
 #include "doc/url.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,15 +23,7 @@ namespace fs = std::filesystem;
 
 class FolderListingTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pellix-listing-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(m_dir, error);
-    }
+    void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
     void File(const std::string& name, std::size_t size = 0) {
         std::ofstream(m_dir / name, std::ios::binary) << std::string(size, 'x');
     }
@@ -49,7 +42,8 @@ protected:
     }
     ~FolderListingTest() override { FreeContent(m_content); }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"pellix-listing"};
+    const fs::path& m_dir = m_folder.Path();
     DocumentContent m_content;
 };
 

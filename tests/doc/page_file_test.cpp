@@ -19,6 +19,7 @@
 #include "doc/page_document.h"
 #include "doc_test_names.h"
 #include "platform/regular_file.h"
+#include "support/temp_folder.h"
 #include "view/recording_message_box.h"
 
 namespace {
@@ -40,8 +41,6 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << '"' << c.name << '"';
 class UnreadablePage {
 public:
     explicit UnreadablePage(PageKind kind) {
-        std::string pattern = (fs::temp_directory_path() / "pellix-page-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) m_dir = pattern;
         switch (kind) {
             case PageKind::Fifo:
                 m_path = m_dir + "/fifo.htm";
@@ -61,14 +60,12 @@ public:
                 break;
         }
     }
-    ~UnreadablePage() {
-        m_feeder.reset();
-        if (!m_dir.empty()) fs::remove_all(m_dir);
-    }
+    ~UnreadablePage() { m_feeder.reset(); }
     const std::string& Path() const { return m_path; }
 
 private:
-    std::string m_dir;
+    test_support::TempFolder m_folder{"pellix-page"};
+    const std::string m_dir = m_folder.Path().string();
     std::string m_path;
     std::unique_ptr<FifoFeeder> m_feeder;
 };

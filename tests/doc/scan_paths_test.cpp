@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "doc/parse_helpers.h"
+#include "support/files.h"
 
 namespace {
 
@@ -41,10 +40,7 @@ std::string Outcome(const std::string& bytes, bool portable) {
                                          << "\"";
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFile;
 
 TEST(ScanPaths, EveryStopByteAtEveryPlaceOfARun) {
     // A run of plain letters of every length up to 50 with one stop byte (or

@@ -169,12 +169,12 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureFailureTest, testing::ValuesIn(kFailur
 // one whose data is damaged gets no bitmap, so its alt text is shown.
 TEST_F(PictureLoaderTest, PngAndJpegPicturesLoadAndABrokenOneShowsItsAlt) {
     const std::string fixtures = std::string(PELLIX_SOURCE_DIR) + "/tests/image/fixtures/";
-    for (const char* name : {"rgba.png", "rgb.jpg", "corrupt.png"})
+    for (const char* name : {"rgba.png", "rgb.jpg", "idat_crc_mismatch.png"})
         std::filesystem::copy_file(fixtures + name, m_dir + "/" + name);
     std::filesystem::copy_file(fixtures + "rgb.png", m_dir + "/UP.PNG");
     std::filesystem::copy_file(fixtures + "progressive.jpg", m_dir + "/p.JpeG");
     EXPECT_EQ(Load("<img src=rgba.png><img src=rgb.jpg><img src=UP.PNG><img src=p.JpeG>"
-                   "<img src=corrupt.png alt=Broken>"),
+                   "<img src=idat_crc_mismatch.png alt=Broken>"),
               4);
     EXPECT_EQ(Image(0).bitmap->Width(), 6);
     EXPECT_EQ(Image(1).bitmap->Width(), 16);

@@ -3,23 +3,21 @@
 // apply: normal text -12, cells 15, bytes 6 wide, maximum width 12).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "image/bmp_builder.h"
+#include "support/files.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class ToolPictures : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellix-forms-tool-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_folder.Made());
         image_test::BmpSpec spec;
         spec.width = 30;
         spec.height = 20;
@@ -29,18 +27,16 @@ protected:
         const image_test::Bytes bmp = image_test::BuildBmp(spec);
         std::ofstream(m_dir / "p.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     int Run(const std::string& html, const std::string& args, std::string* out) {
-        std::ofstream(m_dir / "page.htm", std::ios::binary) << html;
-        std::string command = "cd '" + m_dir.string() + "' && '" PELLIX_TOOL_PATH "' " + args + " > out.txt 2> err.txt";
-        int status = std::system(command.c_str());
-        std::ifstream in(m_dir / "out.txt", std::ios::binary);
-        out->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return WEXITSTATUS(status);
+        test_support::WriteFile(m_dir / "page.htm", html);
+        const test_support::ProcessRun run = test_support::RunTool(m_dir, args);
+        *out = run.out;
+        return run.status;
     }
 
-    std::filesystem::path m_dir;
+    test_support::TempFolder m_folder{"pellix-forms-tool"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 const char kPage[] =

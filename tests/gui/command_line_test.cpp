@@ -3,9 +3,6 @@
 // without a graphical session stops with one line, and a page (also one
 // after "--", or beside Qt's own options) still opens; pellix-tool --version.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,79 +11,46 @@
 #include <string>
 #include <vector>
 
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;  // the exit status; 128 + the signal when one ended it
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ProcessRun;
+using test_support::ShellQuoted;
 
 // Runs argv in dir with an environment of its own: only PATH, HOME, the
 // sanitizers' options of a sanitizer build, and env.
-ProgramRun RunProgram(const fs::path& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    const fs::path outPath = dir / ".stdout";
-    const fs::path errPath = dir / ".stderr";
+ProcessRun RunProgram(const fs::path& dir, const std::vector<std::string>& argv,
+                      const std::vector<std::string>& env) {
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
                                             "XDG_RUNTIME_DIR=" + dir.string()};
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    args.push_back(nullptr);
-    envp.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(126);
-        dup2(out, 1);
-        dup2(err, 2);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    ProgramRun run;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid)
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return run;
+    std::string command = "cd " + ShellQuoted(dir.string()) + " && env -i";
+    for (const std::string& e : environment) command += " " + ShellQuoted(e);
+    for (const std::string& a : argv) command += " " + ShellQuoted(a);
+    return test_support::RunCommand(command);
 }
 
 size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pellix-cmdline-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(m_dir, error);
-    }
-    ProgramRun Pellix(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
+
+    ProcessRun Pellix(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
         std::vector<std::string> argv = {std::string(PELLIX_BINARY_DIR) + "/src/qt/pellix"};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(m_dir, argv, env);
     }
     void WritePage(const std::string& name) { std::ofstream(m_dir / name) << "<title>T</title>Text\n"; }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"pellix-cmdline"};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 // Answers that need no display: the environment holds no DISPLAY,
@@ -106,7 +70,7 @@ class PellixAnswerTest : public CommandLineTest, public ::testing::WithParamInte
 TEST_P(PellixAnswerTest, AnswersWithoutADisplay) {
     const AnswerCase& row = GetParam();
     WritePage("page.htm");
-    const ProgramRun run = Pellix(row.args);
+    const ProcessRun run = Pellix(row.args);
     EXPECT_EQ(run.status, row.status) << run.err;
     if (row.outStarts[0] == '\0') {
         EXPECT_EQ(run.out, "");
@@ -139,7 +103,7 @@ TEST_F(CommandLineTest, WithoutAGraphicalSessionPellixSaysSoInOneLineAndNamesThe
     WritePage("page.htm");
     for (const std::vector<std::string>& args : {std::vector<std::string>{"page.htm"}, std::vector<std::string>{}}) {
         // Empty values count as unset.
-        const ProgramRun run = Pellix(args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+        const ProcessRun run = Pellix(args, {"DISPLAY=", "WAYLAND_DISPLAY="});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Lines(run.err), 1u) << run.err;
@@ -169,7 +133,7 @@ TEST_P(PellixPageTest, OpensThePageAndQuitsAfterItsFirstPaint) {
     WritePage("-dash.htm");
     std::vector<std::string> env = row.env;
     env.push_back("PELLIX_EXIT_AFTER_FIRST_PAINT=1");
-    const ProgramRun run = Pellix(row.args, env);
+    const ProcessRun run = Pellix(row.args, env);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(fs::exists(m_dir / "homepage.htm")) << "the home page was opened instead";
     // The run went to its end: the settings were written on exit.
@@ -185,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PageCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CommandLineTest, ToolVersionIsOneLineOnStandardOutput) {
-    const ProgramRun run = RunProgram(m_dir, {PELLIX_TOOL_PATH, "--version"}, {});
+    const ProcessRun run = RunProgram(m_dir, {PELLIX_TOOL_PATH, "--version"}, {});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "pellix-tool 0.1.0\n");
     EXPECT_EQ(run.err, "");

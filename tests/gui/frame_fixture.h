@@ -30,6 +30,8 @@
 #include "qt/frame/qt_main_window.h"
 #include "qt/frame/qt_program_host.h"
 #include "qt/offscreen.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace gui_test {
 
@@ -89,17 +91,8 @@ public:
     int token = 0;
 };
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // A fresh, empty program directory as the current directory for each test;
 // the old current directory comes back afterwards.
@@ -108,16 +101,16 @@ protected:
     void SetUp() override {
         EnsureQtApplication();
         m_oldDir = fs::current_path();
-        char pattern[] = "/tmp/pellix-gui-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = fs::path(pattern);
+        m_folder.emplace("pellix-gui");
+        ASSERT_TRUE(m_folder->Made());
+        m_dir = m_folder->Path();
         fs::current_path(m_dir);
     }
     void TearDown() override {
         app.reset();
         std::error_code error;
         fs::current_path(m_oldDir, error);
-        fs::remove_all(m_dir, error);
+        m_folder.reset();
     }
 
     // Starts the application (InitInstance) with the recording doubles.
@@ -130,6 +123,7 @@ protected:
     QtMainWindow* Window() const { return app ? dynamic_cast<QtMainWindow*>(app->MainWindow()) : nullptr; }
     MainFrame* Frame() const { return app ? app->Frame() : nullptr; }
 
+    std::optional<test_support::TempFolder> m_folder;
     fs::path m_dir;
     fs::path m_oldDir;
     AppSettings settings;

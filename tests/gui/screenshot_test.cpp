@@ -23,25 +23,17 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-bool OnPath(const char* program) {
-    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
+using test_support::RunCommand;
 
-// Output of a shell command.
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char block[4096];
-        std::size_t got;
-        while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-        pclose(pipe);
-    }
-    return out;
+bool OnPath(const char* program) {
+    return RunCommand(std::string("command -v ") + program).status == 0;
 }
 
 // Starts argv as a child in directory dir with extra environment; returns its id.
@@ -105,21 +97,18 @@ protected:
     void TearDown() override {
         Stop(m_pellix);
         Stop(m_xvfb);
-        std::error_code error;
-        if (!m_dir.empty()) fs::remove_all(m_dir, error);
     }
     pid_t m_xvfb = -1;
     pid_t m_pellix = -1;
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"pellix-shot"};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X server to show pellix on";
     if (!OnPath("import")) GTEST_SKIP() << "import is not installed (Debian package imagemagick): no way to photograph the screen";
 
-    char pattern[] = "/tmp/pellix-shot-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    ASSERT_TRUE(m_folder.Made());
     const fs::path site = m_dir / "site";
     fs::copy(fs::path(PELLIX_SOURCE_DIR) / "examples/site", site, fs::copy_options::recursive);
 
@@ -140,7 +129,7 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
         if (m_pellix < 0 && fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
             m_pellix = Spawn(site.string(), display, {pellix});
         if (m_pellix < 0) continue;
-        std::system(("DISPLAY=" + display + " import -window root " + shotPath.string() + " 2>/dev/null").c_str());
+        RunCommand("DISPLAY=" + display + " import -window root " + shotPath.string());
         if (!shot.load(QString::fromStdString(shotPath.string()))) continue;
         page = FindPage(shot);
         // The status line says the picture pass is done: the page is complete.
@@ -159,10 +148,12 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
     EXPECT_GT(black, 2000);
 
     // The link boxes of the same page at the same size.
-    const std::string tool = std::string(PELLIX_TOOL_PATH);
-    const std::string json = Capture("cd " + site.string() + " && QT_QPA_PLATFORM=offscreen " + tool +
-                                     " layout homepage.htm --metrics screen --width " + std::to_string(width) +
-                                     " --height " + std::to_string(height) + " --fields anchors 2>/dev/null");
+    const std::string json =
+        test_support::RunTool(site,
+                              "layout homepage.htm --metrics screen --width " + std::to_string(width) +
+                                  " --height " + std::to_string(height) + " --fields anchors",
+                              {.prefix = "QT_QPA_PLATFORM=offscreen "})
+            .out;
     const QJsonArray anchors = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["anchors"].toArray();
     ASSERT_GE(anchors.size(), 6) << json;
     int checked = 0;

@@ -17,6 +17,7 @@
 #include "bmp_builder.h"
 #include "image/dib_file.h"
 #include "recording_dc.h"
+#include "support/temp_folder.h"
 
 namespace image_test {
 namespace {
@@ -110,34 +111,14 @@ TEST(DibFileLoad, HeaderSizesOfTheBaseClass) {
     EXPECT_EQ(empty.LoadFromStream(s), 0);
 }
 
-// A file in a fresh directory, removed with it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellix-dib-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::string path = m_path + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using test_support::TempFolder;
 
 // A 64 x 64 picture at the start of a sparse file of 256 MB: only the
 // picture's bytes are read, by path and by stream alike.
 TEST(DibFileLoad, ReadsOnlyAsFarAsTheHeadersSay) {
     const Bytes bmp = BuildBmp(EightBit(64, 64, {1, 2, 3}));
     const size_t dibBytes = bmp.size() - 14;
-    TempDir dir;
+    TempFolder dir("pellix-dib");
     const std::string path = dir.Write("sparse.bmp", bmp);
     ASSERT_EQ(truncate(path.c_str(), off_t(256) << 20), 0);
     DibFile picture;
@@ -158,18 +139,18 @@ TEST(DibFileLoad, ReadsOnlyAsFarAsTheHeadersSay) {
     const uint32_t offset = 0xF0000000u;
     std::memcpy(&far[10], &offset, 4);
     ASSERT_EQ(truncate(dir.Write("far.bmp", far).c_str(), off_t(4) << 30), 0);
-    EXPECT_EQ(picture.LoadFromPath(dir.Path() + "/far.bmp"), 0);
+    EXPECT_EQ(picture.LoadFromPath(dir.PathOf("far.bmp").string()), 0);
     EXPECT_FALSE(picture.HasDib());
 }
 
 TEST(DibFileLoad, FifoAndDeviceFailAtOnce) {
-    TempDir dir;
-    const std::string fifo = dir.Path() + "/fifo.bmp";
+    TempFolder dir("pellix-dib");
+    const std::string fifo = dir.PathOf("fifo.bmp").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     DibFile picture;
     EXPECT_EQ(picture.LoadFromPath(fifo), 0);  // does not wait for a writer
     EXPECT_EQ(picture.LoadFromPath("/dev/zero"), 0);
-    EXPECT_EQ(picture.LoadFromPath(dir.Path()), 0);
+    EXPECT_EQ(picture.LoadFromPath(dir.Path().string()), 0);
 }
 
 // --- The shared palette ---

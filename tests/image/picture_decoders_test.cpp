@@ -20,14 +20,14 @@
 #include "image/dib_pixels.h"
 #include "image/picture_decoders.h"
 #include "image/picture_header.h"
+#include "support/files.h"
 
 namespace {
 
 const std::string kFixtures = std::string(PELLIX_SOURCE_DIR) + "/tests/image/fixtures/";
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(kFixtures + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::ReadFile(kFixtures + name);
 }
 
 DecodedBmpImage Decode(const std::string& name, const std::string& bytes) {
@@ -122,7 +122,7 @@ TEST(PictureDecoders, ABlendUsesTheBackgroundGiven) {
 // Damaged data, a file cut short anywhere, and no file at all give nothing
 // (and never read past what they are given: the sanitizer build checks).
 TEST(PictureDecoders, BrokenFilesGiveNothing) {
-    EXPECT_EQ(Decode("corrupt.png", ReadFixture("corrupt.png")).image, nullptr);
+    EXPECT_EQ(Decode("idat_crc_mismatch.png", ReadFixture("idat_crc_mismatch.png")).image, nullptr);
     for (const char* name : {"rgb.png", "interlaced.png", "rgb.jpg", "progressive.jpg"}) {
         const std::string whole = ReadFixture(name);
         // A PNG without its closing IEND chunk (12 bytes) has all its pixels.
@@ -213,7 +213,7 @@ TEST(PictureDecoders, TheProbeFindsTheFrameHeaderBehindOtherSegments) {
 // A PNG's text chunks are skipped unread: a 6 x 4 picture with one that
 // inflates to 4 MB decodes holding less than 1 MB.
 TEST(PictureDecoders, TextChunksAreNotInflated) {
-    for (const char* name : {"ztxt.png", "itxt.png"}) {
+    for (const char* name : {"ztxt_inflating_to_4mb.png", "itxt_inflating_to_4mb.png"}) {
         SCOPED_TRACE(name);
         const std::string bytes = ReadFixture(name);
         ASSERT_FALSE(bytes.empty());

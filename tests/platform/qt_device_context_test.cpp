@@ -24,6 +24,7 @@
 #include "qt/qt_font.h"
 #include "qt/qt_view_window.h"
 #include "qt/screen_measuring_context.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -645,17 +646,15 @@ TEST_F(QtLayer, CanvasCapsAndPng) {
     EXPECT_EQ(canvas.Context().GetDeviceCaps(DeviceCap::LogPixelsY), 96);
     EXPECT_EQ(canvas.Context().GetDeviceCaps(DeviceCap::HorzRes), 123);
     EXPECT_EQ(canvas.Context().GetDeviceCaps(DeviceCap::VertRes), 45);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("pellix_platform_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "_" + std::to_string(reinterpret_cast<uintptr_t>(&canvas)));
-    std::filesystem::create_directories(dir);
+    const test_support::TempFolder folder("pellix-platform");
+    ASSERT_TRUE(folder.Made());
+    const std::filesystem::path& dir = folder.Path();
     const std::string png = (dir / "canvas.png").string();
     ASSERT_TRUE(canvas.SavePng(png));
     QImage read(QString::fromStdString(png));
     EXPECT_EQ(read.width(), 123);
     EXPECT_EQ(read.pixel(3, 3), kGreyPixel);
     EXPECT_FALSE(canvas.SavePng((dir / "missing" / "x.png").string()));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(QtLayer, TheScreenMeasuringContextMeasuresLikeTheCanvasAndRecordsLikeHeadless) {

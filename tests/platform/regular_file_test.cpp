@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/temp_dir.h"
 #include "platform/regular_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 

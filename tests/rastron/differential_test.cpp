@@ -9,6 +9,7 @@
 #include <random>
 
 #include "gif_test_support.h"
+#include "support/temp_folder.h"
 
 namespace rastron_test {
 namespace {
@@ -66,7 +67,7 @@ class GiflibEncoded : public testing::TestWithParam<EncodedCase> {};
 
 TEST_P(GiflibEncoded, EveryPixelMatchesGiflib) {
     const EncodedCase& c = GetParam();
-    TempDir dir;
+    test_support::TempFolder dir("rastron-test");
     GifPicture picture;
     picture.screenWidth = c.width;
     picture.screenHeight = c.height;
@@ -84,7 +85,7 @@ TEST_P(GiflibEncoded, EveryPixelMatchesGiflib) {
         frame.pixels = MakePixels(frame.width, frame.height, c.colours, c.pattern, unsigned(f + 1));
         picture.frames.push_back(frame);
     }
-    std::string path = dir.File("case.gif").string();
+    std::string path = dir.PathOf("case.gif").string();
     ASSERT_TRUE(WriteGifWithGiflib(path, picture));
     auto expected = DecodeWithGiflib(path);
     ASSERT_TRUE(expected.has_value());
@@ -137,7 +138,7 @@ class HandWritten : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(HandWritten, EveryPixelMatchesGiflib) {
     const StreamCase& c = GetParam();
-    TempDir dir;
+    test_support::TempFolder dir("rastron-test");
     RawGif gif;
     gif.width = c.width;
     gif.height = c.height;

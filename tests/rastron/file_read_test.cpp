@@ -15,6 +15,7 @@
 
 #include "gif_test_support.h"
 #include "rastron/rastron.h"
+#include "support/temp_folder.h"
 
 namespace rastron_test {
 namespace {
@@ -58,13 +59,13 @@ TEST_P(LargeGifFile, DecodesAsTheWholeFileWhereverTheReadsEnd) {
     picture.screenHeight = c.height;
     picture.globalColours = DistinctColours(256);
     for (int i = 0; i < c.frames; ++i) picture.frames.push_back(NoiseFrame(c.width, c.height, 256, unsigned(i + 1)));
-    TempDir dir;
-    std::string path = dir.File("big.gif").string();
+    test_support::TempFolder dir("rastron-test");
+    std::string path = dir.PathOf("big.gif").string();
     ASSERT_TRUE(WriteGifWithGiflib(path, picture));
     if (c.tailBytes > 0) {
         // A second image that the file ends inside of: the first one is
         // whole, and nothing after it may change the result.
-        Bytes bytes = ReadWholeFile(path);
+        Bytes bytes = ReadBytes(path);
         bytes.pop_back();  // the trailer
         bytes.insert(bytes.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 8});
         for (size_t i = 0; i < c.tailBytes; ++i) bytes.push_back(i % 256 == 0 ? 255 : uint8_t(i));
@@ -100,10 +101,10 @@ TEST(GifFileRead, FileThatShrinksWhileReadNeverFaults) {
     picture.screenHeight = 1000;
     picture.globalColours = DistinctColours(256);
     picture.frames.push_back(NoiseFrame(1000, 1000, 256, 7));
-    TempDir dir;
-    std::string path = dir.File("shrinking.gif").string();
+    test_support::TempFolder dir("rastron-test");
+    std::string path = dir.PathOf("shrinking.gif").string();
     ASSERT_TRUE(WriteGifWithGiflib(path, picture));
-    const Bytes bytes = ReadWholeFile(path);
+    const Bytes bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 512u * 1024);
     EXPECT_EXIT(
         {
@@ -128,8 +129,8 @@ TEST(GifFileRead, FileThatShrinksWhileReadNeverFaults) {
 // conversion refuses it at once. A watchdog turns a wait into a failure.
 TEST(GifFileRead, FifoIsRefusedWithoutWaiting) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TempDir dir;
-    std::string path = dir.File("fifo.gif").string();
+    test_support::TempFolder dir("rastron-test");
+    std::string path = dir.PathOf("fifo.gif").string();
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_EXIT(
         {

@@ -11,32 +11,13 @@
 #include <random>
 
 #include "rastron/rastron.h"
+#include "support/files.h"
 
 namespace rastron_test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rastron-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    char* made = mkdtemp(buf.data());
-    m_path = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
-std::string TempDir::Write(const std::string& name, const Bytes& bytes) const {
-    std::filesystem::path p = File(name);
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return p.string();
-}
-
-Bytes ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+Bytes ReadBytes(const std::filesystem::path& path) {
+    const std::string file = test_support::ReadFile(path);
+    return Bytes(file.begin(), file.end());
 }
 
 namespace {

@@ -29,21 +29,8 @@ struct RgbImage {
     Rgb At(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
-// A fresh directory under the system temp directory, removed at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path File(const std::string& name) const { return m_path / name; }
-    std::string Write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::filesystem::path m_path;
-};
-
-Bytes ReadWholeFile(const std::filesystem::path& path);
+// The bytes of the file at path; empty when it cannot be read.
+Bytes ReadBytes(const std::filesystem::path& path);
 
 // One frame for the giflib encoder. pixels are palette indexes, rows top-down;
 // an interlaced frame is written in pass order, as the format wants.

@@ -10,6 +10,7 @@
 
 #include "gif_test_support.h"
 #include "rastron/rastron.h"
+#include "support/temp_folder.h"
 
 namespace rastron_test {
 namespace {
@@ -34,7 +35,7 @@ struct Converted {
     Bytes bmp;
 };
 Converted Convert(const Bytes& gif) {
-    TempDir dir;
+    test_support::TempFolder dir("rastron-test");
     Converted c;
     c.image = DecodeWithRastron(dir.Write("in.gif", gif), &c.bmp);
     return c;
@@ -321,7 +322,7 @@ TEST(BadInput, TruncatedAtEveryByte) {
     std::vector<uint8_t> pixels;
     for (int i = 0; i < 20 * 20; ++i) pixels.push_back(uint8_t((i * 7) % 256));
     Bytes gif = GifOf(20, 20, DistinctColours(256), pixels);
-    TempDir dir;
+    test_support::TempFolder dir("rastron-test");
     for (size_t n = 0; n < gif.size(); ++n) {
         Bytes cut(gif.begin(), gif.begin() + long(n));
         auto img = DecodeWithRastron(dir.Write("cut.gif", cut));
@@ -333,7 +334,7 @@ TEST(BadInput, TruncatedAtEveryByte) {
 
 TEST(BadInput, RandomBytesAfterTheHeader) {
     std::mt19937 rng(11);
-    TempDir dir;
+    test_support::TempFolder dir("rastron-test");
     for (int round = 0; round < 300; ++round) {
         Bytes gif = GifOf(4, 4, DistinctColours(4), std::vector<uint8_t>(16, 1), 2);
         gif.resize(13 + 12 + size_t(rng() % 40));
@@ -404,8 +405,8 @@ TEST(BadInput, TenMegabyteComment) {
 TEST(BadInput, MissingFileAndNullPath) {
     EXPECT_EQ(RASTRON("/nonexistent/picture.gif"), nullptr);
     EXPECT_EQ(RASTRON(nullptr), nullptr);
-    TempDir dir;
-    EXPECT_EQ(RASTRON(dir.Write("empty.gif", {}).c_str()), nullptr);
+    test_support::TempFolder dir("rastron-test");
+    EXPECT_EQ(RASTRON(dir.Write("empty.gif", Bytes{}).c_str()), nullptr);
 }
 
 }  // namespace

@@ -8,9 +8,6 @@
 // ASCII. A package whose pages are absent skips with a message.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +21,15 @@
 #include "doc/save_ascii.h"
 #include "realpages/real_pages.h"
 #include "render/layout_harness.h"
+#include "support/files.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using realpages::PagesOf;
-using realpages::ReadWhole;
+using test_support::ShellQuoted;
+using test_support::TryReadFile;
 
 #ifdef PELLIX_REALPAGES_SUBSET
 constexpr bool kSubset = true;
@@ -41,20 +42,11 @@ constexpr int kProcessSeconds = 20;
 // Scroll positions compared per page (evenly spread from top to bottom).
 constexpr int kScrollSteps = 40;
 
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // Runs pellix-tool with args in dir, killed after kProcessSeconds; returns
 // its exit status (124 when it ran out of time, 128 + n for signal n).
 int RunTool(const std::string& dir, const std::string& args) {
-    const std::string command = "cd " + Quoted(dir) + " && timeout -s KILL " + std::to_string(kProcessSeconds) +
-                                " '" PELLIX_TOOL_PATH "' " + args + " >/dev/null 2>/dev/null";
-    int raw = std::system(command.c_str());
-    if (raw == -1 || !WIFEXITED(raw)) return -1;
-    return WEXITSTATUS(raw);
+    const std::string watchdog = "timeout -s KILL " + std::to_string(kProcessSeconds) + " ";
+    return test_support::RunTool(dir, args + " >/dev/null 2>/dev/null", {.prefix = watchdog}).status;
 }
 
 // Scrolls the page from top to bottom; at each position a repaint of the
@@ -96,7 +88,7 @@ void ExpectPrintsAndSaves(const std::string& dir, const std::string& page, const
     const std::string pdf = dir + "/page.pdf";
     std::error_code ec;
     std::filesystem::remove(pdf, ec);
-    EXPECT_EQ(RunTool(dir, "print " + Quoted(page) + " page.pdf"), 0) << page << ": print";
+    EXPECT_EQ(RunTool(dir, "print " + ShellQuoted(page) + " page.pdf"), 0) << page << ": print";
     EXPECT_GT(std::filesystem::file_size(pdf, ec), 0u) << page << ": no PDF";
 
     DocumentContent document;
@@ -118,16 +110,10 @@ void PrintTo(const Shard& shard, std::ostream* out) { *out << shard.name; }
 
 class RealPages : public testing::TestWithParam<Shard> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pellix-realpages-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string m_dir;
+    void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
+
+    test_support::TempFolder m_folder{"pellix-realpages"};
+    const std::string m_dir = m_folder.Path().string();
 };
 
 TEST_P(RealPages, EveryPageOpensScrollsPrintsAndSaves) {
@@ -141,10 +127,11 @@ TEST_P(RealPages, EveryPageOpensScrollsPrintsAndSaves) {
         if (kSubset && i % 5 != 0) continue;
         const std::string& page = pages[i];
         std::string html;
-        ASSERT_TRUE(ReadWhole(page, html)) << page;
+        ASSERT_TRUE(TryReadFile(page, html)) << page;
         SCOPED_TRACE(page);
-        EXPECT_EQ(RunTool(m_dir, "layout " + Quoted(page) + " --metrics screen"), 0) << page << ": layout";
-        EXPECT_EQ(RunTool(m_dir, "text " + Quoted(page)), 0) << page << ": text";
+        EXPECT_EQ(RunTool(m_dir, "layout " + ShellQuoted(page) + " --metrics screen"), 0)
+            << page << ": layout";
+        EXPECT_EQ(RunTool(m_dir, "text " + ShellQuoted(page)), 0) << page << ": text";
         // The usual width, and a narrow window where long words and
         // preformatted lines overflow.
         ExpectRepaintsAgree(page, html, 800);

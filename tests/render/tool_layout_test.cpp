@@ -2,36 +2,29 @@
 // (no pellix.ini there, so the default fonts apply).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/files.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class ToolLayout : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("pellix-layout-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
 
     // Runs the tool in the directory; returns its exit status, output in *out.
     int Run(const std::string& html, const std::string& args, std::string* out) {
-        std::ofstream(m_dir / "page.htm", std::ios::binary) << html;
-        std::string command = "cd '" + m_dir.string() + "' && '" PELLIX_TOOL_PATH "' " + args + " > out.txt 2> err.txt";
-        int status = std::system(command.c_str());
-        std::ifstream in(m_dir / "out.txt", std::ios::binary);
-        out->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return WEXITSTATUS(status);
+        test_support::WriteFile(m_dir / "page.htm", html);
+        const test_support::ProcessRun run = test_support::RunTool(m_dir, args);
+        *out = run.out;
+        return run.status;
     }
 
-    std::filesystem::path m_dir;
+    test_support::TempFolder m_folder{"pellix-layout"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 TEST_F(ToolLayout, PrintsTheChosenFields) {

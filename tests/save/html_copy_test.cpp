@@ -13,10 +13,10 @@
 #include <set>
 #include <string>
 
-#include "app/temp_dir.h"
 #include "doc/copy_file.h"
 #include "doc/save_html.h"
 #include "picture_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 // inside the page body; nothing is drawn below the bottom margin.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,27 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_dir.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-// Runs command, returning its standard output; status gets the exit status.
-std::string Capture(const std::string& command, int& status) {
-    std::string out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
+using test_support::RunCommand;
+using test_support::RunTool;
 
-bool HavePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0; }
+bool HavePoppler() {
+    return RunCommand("command -v pdftotext && command -v pdftoppm").status == 0;
+}
 
 // One word of pdftotext -bbox: its page, text and top and bottom in points.
 struct PdfWord {
@@ -51,8 +39,7 @@ double AttributeNumber(const std::string& tag, const char* name) {
 }
 
 std::vector<PdfWord> WordsOf(const std::string& pdf) {
-    int status = 0;
-    std::string xml = Capture("pdftotext -bbox '" + pdf + "' - 2>/dev/null", status);
+    const std::string xml = RunCommand("pdftotext -bbox '" + pdf + "' -").out;
     std::vector<PdfWord> words;
     int page = 0;
     std::size_t pos = 0;
@@ -87,10 +74,8 @@ protected:
             html += line;
         }
         WriteFile("page.htm", html);
-        int status = 0;
-        Capture("cd '" + m_dir + "' && '" PELLIX_TOOL_PATH "' print page.htm out.pdf 2>/dev/null", status);
-        EXPECT_EQ(status, 0);
-        std::string info = Capture("pdfinfo '" + PathOf("out.pdf") + "' 2>/dev/null", status);
+        EXPECT_EQ(RunTool(m_dir, "print page.htm out.pdf").status, 0);
+        std::string info = RunCommand("pdfinfo '" + PathOf("out.pdf") + "'").out;
         std::size_t at = info.find("Pages:");
         pages = at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
         return WordsOf(PathOf("out.pdf"));
@@ -133,17 +118,17 @@ TEST_F(PrintPdfTest, LongPageBreaksBetweenLinesOnly) {
     ExpectLinesWhereTheLayoutPutThem(words, 400);
     // Below the page body (ten and a quarter inches down) every page is
     // blank paper: no line was cut at the edge. Gray pixels at 20 dpi.
-    int status = 0;
-    std::string pgm = Capture("pdftoppm -gray -r 20 '" + PathOf("out.pdf") + "' '" + PathOf("pg") + "' && cat '" +
-                                  m_dir + "'/pg-*.pgm",
-                              status);
-    ASSERT_EQ(status, 0);
+    const test_support::ProcessRun pgm = RunCommand("pdftoppm -gray -r 20 '" + PathOf("out.pdf") + "' '" +
+                                                    PathOf("pg") + "' && cat '" + m_dir + "'/pg-*.pgm");
+    ASSERT_EQ(pgm.status, 0);
     std::size_t pos = 0;
     int checked = 0;
-    while ((pos = pgm.find("P5\n", pos)) != std::string::npos) {
+    while ((pos = pgm.out.find("P5\n", pos)) != std::string::npos) {
         int width = 0, height = 0, maxValue = 0, consumed = 0;
-        ASSERT_EQ(std::sscanf(pgm.c_str() + pos, "P5\n%d %d\n%d\n%n", &width, &height, &maxValue, &consumed), 3);
-        const unsigned char* pixels = reinterpret_cast<const unsigned char*>(pgm.data() + pos + consumed);
+        ASSERT_EQ(
+            std::sscanf(pgm.out.c_str() + pos, "P5\n%d %d\n%d\n%n", &width, &height, &maxValue, &consumed),
+            3);
+        const unsigned char* pixels = reinterpret_cast<const unsigned char*>(pgm.out.data() + pos + consumed);
         const int firstBlankRow = int(10.3 * 20);
         for (int y = firstBlankRow; y < height; ++y)
             for (int x = 0; x < width; ++x) ASSERT_EQ(pixels[y * width + x], 255) << "page " << checked + 1;
@@ -155,11 +140,8 @@ TEST_F(PrintPdfTest, LongPageBreaksBetweenLinesOnly) {
 
 TEST_F(PrintPdfTest, UnreadableOrUnwritableFilesExitWith2) {
     WriteFile("page.htm", "x");
-    int status = 0;
-    Capture("cd '" + m_dir + "' && '" PELLIX_TOOL_PATH "' print missing.htm out.pdf 2>/dev/null", status);
-    EXPECT_EQ(status, 2);
-    Capture("cd '" + m_dir + "' && '" PELLIX_TOOL_PATH "' print page.htm no/such/dir/out.pdf 2>/dev/null", status);
-    EXPECT_EQ(status, 2);
+    EXPECT_EQ(RunTool(m_dir, "print missing.htm out.pdf").status, 2);
+    EXPECT_EQ(RunTool(m_dir, "print page.htm no/such/dir/out.pdf").status, 2);
 }
 
 }  // namespace

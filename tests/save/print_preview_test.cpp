@@ -18,11 +18,11 @@
 #include <string>
 
 #include "app/settings.h"
-#include "app/temp_dir.h"
 #include "doc/parser.h"
 #include "headless/headless_device_context.h"
 #include "qt/offscreen.h"
 #include "qt/qt_print_job.h"
+#include "support/temp_folder.h"
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
-#include "app/temp_dir.h"
+#include "support/temp_folder.h"
 #include "picture_bytes.h"
 #include "doc/parser.h"
 #include "doc/save_command.h"

@@ -11,40 +11,28 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/temp_dir.h"
 #include "picture_bytes.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolResult {
-    int status = -1;
-    std::string out;
-};
+using test_support::ProcessRun;
 
 class SaveToolTest : public TempDirTest {
 protected:
     // Runs pellix-tool with args in the temporary directory, after the
     // shell words in prefix (a limit, a watchdog).
-    ToolResult Run(const std::string& args, const std::string& prefix = "") const {
-        std::string command = "cd '" + m_dir + "' && " + prefix + "'" PELLIX_TOOL_PATH "' " + args + " 2>/dev/null";
-        ToolResult result;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return result;
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, got);
-        int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+    ProcessRun Run(const std::string& args, const std::string& prefix = "") const {
+        return test_support::RunTool(m_dir, args, {.prefix = prefix});
     }
 
     std::set<std::string> FilesIn(const std::string& dir) const {
@@ -56,7 +44,7 @@ protected:
 
 TEST_F(SaveToolTest, TextPrintsThePageWithControlsAsOpened) {
     WriteFile("page.htm", "<h1>Hi</h1><form action=x><input type=checkbox checked=1><input value=v></form>");
-    ToolResult r = Run("text page.htm");
+    ProcessRun r = Run("text page.htm");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "file://" + PathOf("page.htm") + "\n\n\nHi\n\n\n x  [v] \n");
     r = Run("text page.htm --url http://example.org/p");
@@ -68,7 +56,7 @@ TEST_F(SaveToolTest, HtmlWritesTheCopyAndItsPictures) {
     fs::create_directories(PathOf("site"));
     WriteFile("site/page.htm", "<img src = pic.gif>\r\n");
     WriteFile("site/pic.gif", save_test::Gif());
-    ToolResult r = Run("html site/page.htm out/copy.htm");
+    ProcessRun r = Run("html site/page.htm out/copy.htm");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(ReadFile("out/copy.htm"), "<img src=pic.gif>\n");
     EXPECT_EQ(ReadFile("out/pic.gif"), save_test::Gif());
@@ -97,7 +85,7 @@ TEST_F(SaveToolTest, HostilePictureSourcesAreNeverCopied) {
     const std::string page =
         "<p><IMG SRC=\"/dev/zero\"> <img src=fifo.gif> <img src=secret/id_rsa> <img src=/proc/self/environ>\n";
     WriteFile("site/page.htm", page);
-    ToolResult r = Run("html site/page.htm out/copy.htm", "ulimit -f 2048 && timeout 10 ");
+    ProcessRun r = Run("html site/page.htm out/copy.htm", "ulimit -f 2048 && timeout 10 ");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(ReadFile("out/copy.htm"), page);
     EXPECT_EQ(FilesIn("out"), std::set<std::string>{"copy.htm"});
@@ -208,13 +196,13 @@ TEST_F(SaveToolTest, SavedPicturesPageLaysOutAsTheOriginalAndItsMapWorks) {
     EXPECT_EQ(ReadFile("out/pictures.htm"), ReadFile("site/pictures.htm"));
     EXPECT_EQ(FilesIn("out/pictures"), (std::set<std::string>{"logo.gif", "shapes.gif", "shapes.map", "sunset.bmp"}));
 
-    const ToolResult original = Run("layout --fields images site/pictures.htm");
-    const ToolResult copy = Run("layout --fields images out/pictures.htm");
+    const ProcessRun original = Run("layout --fields images site/pictures.htm");
+    const ProcessRun copy = Run("layout --fields images out/pictures.htm");
     ASSERT_EQ(original.status, 0);
     ASSERT_NE(original.out.find(",160,60]"), std::string::npos) << original.out;  // the logo has its size
     EXPECT_EQ(copy.out, original.out);
 
-    const ToolResult map = Run("map out/pictures/shapes.map 120 50");
+    const ProcessRun map = Run("map out/pictures/shapes.map 120 50");
     EXPECT_EQ(map.status, 0);
     EXPECT_EQ(map.out, "file://" + PathOf("out/shapes.htm#circle") + "\n");
 }

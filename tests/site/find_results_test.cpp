@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/find_in_pages.h"
-#include "app/temp_dir.h"
 #include "doc/parser.h"
 #include "doc/url.h"
 #include "platform/regular_file.h"
+#include "support/temp_folder.h"
 #include "view/link_following.h"
 
 namespace {

@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "app/page_search.h"
-#include "app/temp_dir.h"
-#include "site/tool_run.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+using test_support::ProcessRun;
+using test_support::RunTool;
+
+const std::string kSiteFixtures = PELLIX_SOURCE_DIR "/tests/site/fixtures";
 
 std::vector<std::string> PathsOf(const std::vector<SearchHit>& hits) {
     std::vector<std::string> paths;
@@ -97,7 +102,7 @@ TEST(PageSearch, ContextIsTheHitsLineOnOneLineAndCutAroundIt) {
 }
 
 TEST(PageSearchTool, PrintsPathTitleAndContextBestFirstWithItsExitStatus) {
-    ToolRun run = RunTool(kSiteFixtures, "search search parser layout");
+    ProcessRun run = RunTool(kSiteFixtures, "search search parser layout");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "search/c.htm\tGamma page\tThe parser feeds the layout. Parser, then layout.\n"

@@ -3,23 +3,22 @@
 // its deliberate missing picture, and usage errors exit with 2.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/site_check.h"
-#include "app/temp_dir.h"
-#include "site/tool_run.h"
+#include "support/files.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ProcessRun;
+using test_support::RunTool;
+
+const std::string kSiteFixtures = PELLIX_SOURCE_DIR "/tests/site/fixtures";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -96,16 +95,16 @@ TEST(SiteCheckTool, FixtureSiteGivesEveryFaultOnItsLine) {
     // decodable, map files missing and with rejected lines and missing
     // targets, a note for a link outside the folder (once), and no word on
     // media, mail, web, news links, a bare "#" or a commented-out link.
-    const ToolRun run = RunTool(kSiteFixtures, "check site");
+    const ProcessRun run = RunTool(kSiteFixtures, "check site_with_every_fault");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, ReadText(kSiteFixtures + "/site.expected"));
+    EXPECT_EQ(run.out, test_support::ReadFile(kSiteFixtures + "/site_with_every_fault.expected"));
     // The folder may be given with a trailing slash.
-    EXPECT_EQ(RunTool(kSiteFixtures, "check site/").out, run.out);
+    EXPECT_EQ(RunTool(kSiteFixtures, "check site_with_every_fault/").out, run.out);
 }
 
 TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
-    const ToolRun text = RunTool(kSiteFixtures, "check site");
-    const ToolRun json = RunTool(kSiteFixtures, "check site --json");
+    const ProcessRun text = RunTool(kSiteFixtures, "check site_with_every_fault");
+    const ProcessRun json = RunTool(kSiteFixtures, "check site_with_every_fault --json");
     EXPECT_EQ(json.status, 1);
     const std::vector<std::string> textLines = Lines(text.out);
     const std::vector<std::string> jsonLines = Lines(json.out);
@@ -126,12 +125,12 @@ TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
     EXPECT_EQ(kinds, expected);
     std::map<std::string, std::string> first;
     ASSERT_TRUE(ParseFlatObject(jsonLines[0], first));
-    EXPECT_EQ(first["target"], kSiteFixtures + "/site/gone.htm");
+    EXPECT_EQ(first["target"], kSiteFixtures + "/site_with_every_fault/gone.htm");
 }
 
 TEST(SiteCheckTool, DemoSiteHoldsOnlyItsDeliberateMissingPicture) {
     // pictures.htm shows on purpose what a missing picture looks like.
-    const ToolRun run = RunTool(PELLIX_SOURCE_DIR "/examples", "check site");
+    const ProcessRun run = RunTool(PELLIX_SOURCE_DIR "/examples", "check site");
     EXPECT_EQ(run.out, "site/pictures.htm:8: missing picture: pictures/missing.gif\n");
     EXPECT_EQ(run.status, 1);
 }
@@ -142,7 +141,7 @@ TEST_F(SiteCheckTemp, CleanSiteAndNotesExitWith0AndBadUsageWith2) {
     WriteFile("a.htm", "<a name=x></a><a href=b.HTM>b</a>\n<a href=\"/etc/hostname\">outside</a>");
     WriteFile("b.HTM", "<a href=a.htm#x>a</a>");
     WriteFile("notes.txt", "<a href=gone.htm>not a page: not checked</a>");
-    ToolRun run = RunTool(m_dir, "check .");
+    ProcessRun run = RunTool(m_dir, "check .");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "./a.htm:2: note: link outside the folder: /etc/hostname\n");
     EXPECT_EQ(RunTool(m_dir, "check").status, 2);
@@ -161,7 +160,7 @@ TEST_F(SiteCheckTemp, FoldersAreWalkedThroughLinksEachOnce) {
     std::filesystem::create_directory_symlink("store/real", PathOf("html"));
     std::filesystem::create_directory_symlink(".", PathOf("loop"));
     std::filesystem::create_symlink("no-such-file.htm", PathOf("dangling.htm"));
-    const ToolRun run = RunTool(m_dir, "check .");
+    const ProcessRun run = RunTool(m_dir, "check .");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "./html/p.html:1: missing file: gone.htm\n");
 }

@@ -23,8 +23,8 @@
 #include "app/page_search.h"
 #include "app/site_check.h"
 #include "app/site_walk.h"
-#include "app/temp_dir.h"
 #include "platform/regular_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -5,31 +5,21 @@
 // (elements of a large page). The same runs into /dev/null succeed, and a
 // command that prints nothing is not failed by a closed standard output.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
+
+#include "support/files.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-struct ToolRun {
-    int status;
-    std::string err;
-};
+using test_support::ProcessRun;
+using test_support::WriteFile;
 
 struct OutputCase {
     const char* name;
@@ -41,9 +31,7 @@ void PrintTo(const OutputCase& c, std::ostream* os) { *os << '"' << c.name << '"
 class StandardOutput : public testing::TestWithParam<OutputCase> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pellix-tool-stdout-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_folder.Made());
         WriteFile(m_dir / "page.htm", "<title>t</title><p>one <a href=x.htm>link</a>\n");
         std::string big;
         for (int i = 0; i < 20000; ++i) big += "<p>paragraph " + std::to_string(i) + " <b>bold</b>\n";
@@ -51,30 +39,24 @@ protected:
         WriteFile(m_dir / "pellix.ini", "[Homepage]\nstart.htm\n");
         WriteFile(m_dir / "page.map", "default d.htm\n");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs pellix-tool with args in the temp dir, standard output redirected
     // as redirect says.
-    ToolRun Run(const std::string& args, const std::string& redirect) {
-        const std::string err = (m_dir / "err.txt").string();
-        const std::string cmd = "cd '" + m_dir.string() + "' && '" + std::string(PELLIX_TOOL_PATH) + "' " + args +
-                                " " + redirect + " 2>'" + err + "'";
-        const int raw = std::system(cmd.c_str());
-        ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
-        fs::remove(err);
-        return run;
+    ProcessRun Run(const std::string& args, const std::string& redirect) {
+        return test_support::RunTool(m_dir, args + " " + redirect);
     }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"pellix-tool-stdout"};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 // Every printing command used to exit 0 with its output lost.
 TEST_P(StandardOutput, UnwritableStandardOutputExits2WithTheReason) {
     const OutputCase& c = GetParam();
-    const ToolRun ok = Run(c.args, ">/dev/null");
+    const ProcessRun ok = Run(c.args, ">/dev/null");
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.err, "");
-    const ToolRun full = Run(c.args, ">/dev/full");
+    const ProcessRun full = Run(c.args, ">/dev/full");
     EXPECT_EQ(full.status, 2);
     EXPECT_EQ(full.err, "pellix-tool: cannot write standard output: No space left on device\n");
 }

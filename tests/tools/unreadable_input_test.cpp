@@ -4,55 +4,33 @@
 // line "pellix-tool: cannot read PATH: REASON"; the map lookup reports the
 // map file it cannot open as its own failure (exit status 1).
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "doc/fifo_feeder.h"
 #include "platform/regular_file.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct ToolRun {
-    int status;
-    std::string err;
-};
+using test_support::ProcessRun;
 
 class ToolInput : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pellix-tool-input-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
 
     // Runs pellix-tool with args (already quoted as needed) in the temp dir.
-    ToolRun Run(const std::string& args) {
-        std::string err = (m_dir / "err.txt").string();
-        std::string cmd = "cd '" + m_dir.string() + "' && '" + std::string(PELLIX_TOOL_PATH) + "' " + args +
-                          " >/dev/null 2>'" + err + "'";
-        int raw = std::system(cmd.c_str());
-        ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
-        fs::remove(err);
-        return run;
-    }
+    ProcessRun Run(const std::string& args) { return test_support::RunTool(m_dir, args + " >/dev/null"); }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"pellix-tool-input"};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 enum class InputKind { Fifo, DevZero, Directory, ProcSelfMem, TooLarge };
@@ -96,7 +74,7 @@ TEST_P(UnreadableToolInput, CannotReadPathReasonAndStatus2) {
     if (command == "render") args += " out.png";
     if (command == "print") args += " out.pdf";
     if (command == "gif2bmp") args += " out.bmp";
-    ToolRun run = Run(args);
+    ProcessRun run = Run(args);
     if (run.err.find("needs the Qt layer") != std::string::npos) GTEST_SKIP() << "built without the Qt layer";
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "pellix-tool: cannot read " + path + ": " + c.reason + "\n");
@@ -133,7 +111,7 @@ TEST_F(ToolInput, MapFileThatIsNoRegularFileFailsTheLookup) {
     FifoFeeder feeder(fifo, "default fed.htm\n");
     ASSERT_TRUE(feeder.Made());
     for (const std::string& path : {fifo, std::string("/dev/zero"), m_dir.string()}) {
-        ToolRun run = Run("map '" + path + "' 1 1");
+        ProcessRun run = Run("map '" + path + "' 1 1");
         EXPECT_EQ(run.status, 1) << path;
         EXPECT_EQ(run.err, "Couldn't open configuration file: " + path + "\n");
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "doc/fifo_feeder.h"
+#include "support/temp_folder.h"
 #include "view/image_map.h"
 #include "view/recording_message_box.h"
 
@@ -21,17 +22,10 @@ namespace fs = std::filesystem;
 
 class MapFile : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pellix-map-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
 
     std::string Write(const std::string& text, const std::string& name = "m.map") {
-        std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return m_folder.Write(name, text);
     }
 
     // The lookup's result, or "!" + the message shown.
@@ -49,7 +43,8 @@ protected:
 
     std::string Url(const std::string& name) const { return "file://" + m_dir + "/" + name; }
 
-    std::string m_dir;
+    test_support::TempFolder m_folder{"pellix-map"};
+    const std::string m_dir = m_folder.Path().string();
 };
 
 struct LookupCase {

@@ -15,6 +15,7 @@
 #include "doc/parser.h"
 #include "image/dib_file.h"
 #include "headless/headless_device_context.h"
+#include "support/temp_folder.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
 
@@ -24,20 +25,9 @@ namespace fs = std::filesystem;
 
 class MapFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pellix-map-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        FreeContent(content);
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream out(dir / name, std::ios::binary);
-        out << text;
-    }
+    void SetUp() override { ASSERT_TRUE(m_folder.Made()); }
+    void TearDown() override { FreeContent(content); }
+    void Write(const std::string& name, const std::string& text) { m_folder.Write(name, text); }
     // Parses page (as dir/page.htm) and lays its first picture out at
     // (x, y) with the given size and a bitmap.
     void Page(const std::string& page, int x = 100, int y = 50, int w = 240, int h = 100) {
@@ -52,7 +42,8 @@ protected:
     }
     std::string PageUrl() const { return "file://" + (dir / "page.htm").string(); }
 
-    fs::path dir;
+    test_support::TempFolder m_folder{"pellix-map"};
+    const fs::path& dir = m_folder.Path();
     DocumentContent content;
 };
 
