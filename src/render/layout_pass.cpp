@@ -166,11 +166,6 @@ bool OutOfBand(const HtmlElement& e, const LayoutPass& pass) {
 
 }  // namespace
 
-// Documented in layout_pen.h
-int16_t Clamp16(int64_t value) { return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); }
-// Documented in layout_pen.h
-int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout& record,
                        const PassInputs& given, PassResult& found)
     : dc(context), document(doc), layout(record), inputs(given), result(found) {}
