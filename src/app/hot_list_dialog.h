@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app_dialogs.h"
 #include "app/hot_list_file.h"
 
 class MessageBox;
@@ -33,7 +34,7 @@ inline constexpr const char* kHotListDoneText = "Done";
 inline constexpr const char* kHotListDeleteText = "Delete";
 inline constexpr const char* kHotListLabelText = "&Hot List:";
 
-class HotListDialog {
+class HotListDialog : public HotListLogic {
 public:
     // path: the hot list file (HotListPath); currentUrl and title: the page
     // shown, for Add.
@@ -47,13 +48,13 @@ public:
 
     // Initialisation: reads the file (a missing or unreadable one gives an
     // empty list, without a message).
-    void OnInitDialog();
+    void OnInitDialog() override;
     // The rows the list box shows: each entry's title (the text after its
     // first blank; an entry without a blank shows whole).
     std::vector<std::string> Rows() const;
     // The same one at a time, without copying the list.
-    size_t RowCount() const;
-    std::string_view RowText(size_t row) const;
+    size_t RowCount() const override;
+    std::string_view RowText(size_t row) const override;
 
     // Add: the row of the page shown when it is listed already (the file is
     // not changed), else a new last row, appended to the file as well (when
@@ -61,17 +62,17 @@ public:
     // failure is reported).
     // Returns the row to select. With no page shown (an empty URL) nothing
     // is added and the result is -1.
-    int OnAdd();
+    int OnAdd() override;
     // Delete: removes row (a row out of range, -1 for none, does nothing) and
     // rewrites the file (a failure is reported; the row is gone from the
     // dialog all the same). Returns whether a row was removed.
-    bool OnDelete(int row);
+    bool OnDelete(int row) override;
     // Goto (also a double click): with a row selected, takes its URL and
     // returns true: the dialog is to close as Done does, and the URL is then
     // opened (GotoUrl). No selection: false, nothing happens.
-    bool OnGoto(int row);
+    bool OnGoto(int row) override;
     // Done, Escape or the close box: the list is released.
-    void OnDone();
+    void OnDone() override;
 
     // The normalised URL to open once the dialog has closed, after a Goto.
     const std::optional<std::string>& GotoUrl() const { return m_gotoUrl; }

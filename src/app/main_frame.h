@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "platform/command_ids.h"
+#include "platform/frame_host.h"
 #include "image/shared_palette.h"
 #include "view/frame_parts.h"
 
-class FrameHost;
 class MessageBox;
 struct AppSettings;
 
-class MainFrame : public CommandTarget, public PageFrame, public HistoryBox {
+class MainFrame : public CommandTarget, public PageFrame, public HistoryBox, public FrameEvents {
 public:
     // Loads the settings file into settings (LoadSettings); settings must
     // outlive the frame. messages, when given (it must outlive the frame
@@ -39,7 +39,7 @@ public:
     // made (the program then does not start).
     int OnCreate(FrameHost& host);
     // The platform window is about to go: the frame forgets it.
-    void OnDestroy() { m_host = nullptr; }
+    void OnDestroy() override { m_host = nullptr; }
     // The platform window; null before OnCreate and after OnDestroy.
     FrameHost* Host() const override { return m_host; }
 
@@ -83,24 +83,24 @@ public:
     // the prompt of command id, blank when it has none (a submenu or a
     // separator is id 0). OnMenuExit: the menu closed or the pointer left the
     // button; the pane shows the idle text again.
-    void OnMenuSelect(uint16_t id);
-    void OnMenuExit();
+    void OnMenuSelect(uint16_t id) override;
+    void OnMenuExit() override;
 
     // The user picked an item of the history box. Runs the handler set with
     // SetHistorySelectionHandler (the history's selection operation).
-    void OnHistorySelChange();
+    void OnHistorySelChange() override;
     void SetHistorySelectionHandler(std::function<void()> handler) { m_historySelection = std::move(handler); }
 
     // The active page window changed (opened, closed or switched): menu 3 and
     // its accelerators while a page window is active, menu 2 otherwise.
-    void OnChildActivate();
+    void OnChildActivate() override;
     // The menu set shown now.
     MenuSet CurrentMenuSet() const { return m_menuSet; }
 
     // The main window is closing: every page closes without a question (the
     // handler set with SetCloseAllPagesHandler), then the window may go.
     // Always true.
-    bool OnClose();
+    bool OnClose() override;
     void SetCloseAllPagesHandler(std::function<void()> handler) { m_closeAllPages = std::move(handler); }
 
 private:

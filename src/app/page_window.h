@@ -10,13 +10,12 @@
 #include <functional>
 #include <string>
 
-class ChildFrameHost;
-class FrameHost;
+#include "platform/frame_host.h"
 
-class PageWindow {
+class PageWindow : public ChildFrameEvents {
 public:
     PageWindow() = default;
-    ~PageWindow();
+    ~PageWindow() override;
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
@@ -29,13 +28,13 @@ public:
 
     // The user asked to close the window: returns true when it may close.
     // Without a close query the window may close.
-    bool OnClose();
+    bool OnClose() override;
     // The query asked by OnClose; the document sets it to its CanCloseFrame.
     void SetCloseQuery(std::function<bool(PageWindow&)> query) { m_closeQuery = std::move(query); }
 
     // Called by the platform when its window is gone (for example when the
     // main window closes): the frame no longer has a window.
-    void OnHostDestroyed() { m_host = nullptr; }
+    void OnHostDestroyed() override { m_host = nullptr; }
 
     // The platform window; null before Create and after Destroy.
     ChildFrameHost* Host() const { return m_host; }

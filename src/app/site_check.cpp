@@ -344,41 +344,31 @@ MapVerdict SiteChecker::ReadMap(const std::string& normal) {
         return verdict;
     }
     std::istringstream in(bytes);
-    std::string line;
-    MapCoordinates table;
+    MapLineReader reader(in);
+    MapLine line;
     bool hasDefault = false;
     bool hasPoint = false;
-    std::size_t lineStart = 0;
     LineCounter lines(bytes);
     for (;;) {
-        const long lineNumber = lines.LineOf(lineStart);
-        const bool complete = ReadMapLine(in, line);
-        const std::streamoff after = in.tellg();
-        const std::size_t next = after < 0 ? bytes.size() : std::size_t(after);
+        const bool complete = reader.Next(line);
+        const std::streamoff start = reader.Start();
+        const long lineNumber = lines.LineOf(start < 0 ? bytes.size() : std::size_t(start));
         if (!complete) {
             // The reader drops a last line without a line feed; say so when
             // that line held more than a comment.
-            std::string_view rest(line);
+            std::string_view rest = reader.Text();
             while (!rest.empty() && IsSpace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
             if (!rest.empty() && rest[0] != '#')
                 verdict.faults.push_back({lineNumber, SiteFindingKind::BadMapLine,
                                           "map line ignored: the last line has no line feed", "", "", ""});
             break;
         }
-        lineStart = next;
-        if (line.empty() || line[0] == '#') continue;
-        std::string_view text(line);
-        std::size_t pos = 0;
-        while (pos < text.size() && !IsSpace(static_cast<unsigned char>(text[pos]))) ++pos;
-        const std::string_view type = text.substr(0, pos);
-        while (pos < text.size() && IsSpace(static_cast<unsigned char>(text[pos]))) ++pos;
-        const std::size_t urlStart = pos;
-        while (pos < text.size() && !IsSpace(static_cast<unsigned char>(text[pos]))) ++pos;
-        const std::string_view url = text.substr(urlStart, pos - urlStart);
+        const std::string_view type = line.type;
+        const std::string_view url = line.url;
         const bool region = type == "poly" || type == "circle" || type == "rect" || type == "point";
         if (type == "default" && !hasPoint) {
             hasDefault = !url.empty() || hasDefault;
-        } else if (!ReadMapCoordinates(text.substr(pos), table)) {
+        } else if (!line.coordinatesComplete) {
             verdict.faults.push_back(
                 {lineNumber, SiteFindingKind::BadMapLine, std::string("map line rejected: ") + kMapMissingY, "", "", ""});
             continue;

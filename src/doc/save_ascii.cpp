@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doc/form_controls.h"
+#include "doc/tag_table.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -24,37 +25,17 @@ struct BlockPiece {
 };
 
 BlockPiece BlockPieceOf(int kind) {
-    switch (kind) {
-        case ELEM_TITLE:
-        case ELEM_H1:
-        case ELEM_H2:
-        case ELEM_H3:
-        case ELEM_H4:
-        case ELEM_H5:
-        case ELEM_H6:
-        case ELEM_P:
-        case ELEM_BLOCKQUOTE:
-        case ELEM_TABLE:
-        case ELEM_CAPTION:
+    switch (BlockKindOf(kind).text) {
+        case BlockText::ParagraphEnd:
             return {kParagraphEnd, true};
-        case ELEM_ADDRESS:
-        case ELEM_UL:
-        case ELEM_OL:
-        case ELEM_LI:
-        case ELEM_DL:
-        case ELEM_DT:
-        case ELEM_DD:
-        case ELEM_PRE:
-        case ELEM_MENU:
-        case ELEM_DIR:
-        case ELEM_FORM:
-        case ELEM_BR:
+        case BlockText::LineEnd:
             return {kLineEnd, true};
-        case ELEM_HR:
+        case BlockText::RuleLine:
             return {kRuleLine, true};
-        default:
-            return {{}, false};
+        case BlockText::None:
+            break;
     }
+    return {{}, false};
 }
 
 // The characters of a control's text as the field shows them: code points of

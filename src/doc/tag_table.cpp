@@ -242,3 +242,74 @@ std::string_view HiddenSectionName(std::string_view body) {
     }
     return {};
 }
+
+namespace {
+
+struct BlockRow {
+    ElementKind kind;
+    BlockKind block;
+};
+
+using L = BlockLayout;
+using T = BlockText;
+
+// The kinds that are blocks, each with its layout rule and its saved text.
+constexpr BlockRow kBlockRows[] = {
+    {ELEM_TITLE, {L::None, T::ParagraphEnd}},
+    {ELEM_H1, {L::Heading, T::ParagraphEnd}},
+    {ELEM_H2, {L::Heading, T::ParagraphEnd}},
+    {ELEM_H3, {L::Heading, T::ParagraphEnd}},
+    {ELEM_H4, {L::Heading, T::ParagraphEnd}},
+    {ELEM_H5, {L::Heading, T::ParagraphEnd}},
+    {ELEM_H6, {L::Heading, T::ParagraphEnd}},
+    {ELEM_P, {L::Paragraph, T::ParagraphEnd}},
+    {ELEM_BLOCKQUOTE, {L::Quote, T::ParagraphEnd}},
+    {ELEM_TABLE, {L::TableBlock, T::ParagraphEnd}},
+    {ELEM_CAPTION, {L::TableBlock, T::ParagraphEnd}},
+    {ELEM_ADDRESS, {L::Address, T::LineEnd}},
+    {ELEM_UL, {L::BulletList, T::LineEnd}},
+    {ELEM_MENU, {L::BulletList, T::LineEnd}},
+    {ELEM_DIR, {L::BulletList, T::LineEnd}},
+    {ELEM_OL, {L::NumberedList, T::LineEnd}},
+    {ELEM_LI, {L::ListItem, T::LineEnd}},
+    {ELEM_DL, {L::DefinitionList, T::LineEnd}},
+    {ELEM_DT, {L::DefinitionTerm, T::LineEnd}},
+    {ELEM_DD, {L::DefinitionData, T::LineEnd}},
+    {ELEM_PRE, {L::None, T::LineEnd}},  // the layout's preformatted rule
+    {ELEM_FORM, {L::Form, T::LineEnd}},
+    {ELEM_BR, {L::LineBreak, T::LineEnd}},
+    {ELEM_HR, {L::Rule, T::RuleLine}},
+    {ELEM_TR, {L::TableRow, T::None}},
+    {ELEM_TD, {L::TableCell, T::None}},
+    {ELEM_TH, {L::TableCell, T::None}},
+    {ELEM_DIV, {L::Section, T::None}},
+    {ELEM_SECTION, {L::Section, T::None}},
+    {ELEM_NAV, {L::Section, T::None}},
+    {ELEM_FOOTER, {L::Section, T::None}},
+    {ELEM_MAIN, {L::Section, T::None}},
+    {ELEM_FIGURE, {L::Section, T::None}},
+    {ELEM_FIGCAPTION, {L::Section, T::None}},
+    {ELEM_DETAILS, {L::Section, T::None}},
+    {ELEM_SUMMARY, {L::Section, T::None}},
+};
+
+// The highest kind code, the last of html_element.h.
+constexpr int kLastKind = ELEM_SUMMARY;
+
+// The rows spread over every code, for a look-up by index (the layout asks
+// for each element of each pass).
+struct BlockKindsByCode {
+    BlockKind byCode[kLastKind + 1] = {};
+    constexpr BlockKindsByCode() {
+        for (const BlockRow& row : kBlockRows) byCode[row.kind] = row.block;
+    }
+};
+constexpr BlockKindsByCode kBlockKinds;
+
+}  // namespace
+
+// Documented in tag_table.h
+BlockKind BlockKindOf(int kind) {
+    if (kind < 0 || kind > kLastKind) return {};
+    return kBlockKinds.byCode[kind];
+}

@@ -72,7 +72,7 @@ private:
     class NoWindowHost final : public ProgramHost {
     public:
         void SetDialogColours(DialogRgb, DialogRgb) override {}
-        std::unique_ptr<FrameHost> CreateMainWindow(MainFrame&) override { return nullptr; }
+        std::unique_ptr<FrameHost> CreateMainWindow(FrameEvents&) override { return nullptr; }
         bool LoadLinkCursor() override { return false; }
     };
     // Keeps every message and answers it with its first button.

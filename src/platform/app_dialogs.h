@@ -1,13 +1,37 @@
 // AppDialogs: the platform's dialogs that the application's commands show:
 // the standard file-open dialog, the About box (dialog 100), the Hot List
 // dialog (dialog 105) and Print Setup. The Qt layer shows a QFileDialog and its own dialogs;
-// tests answer with preset names and record what was asked.
+// tests answer with preset names and record what was asked. HotListLogic:
+// what the Hot List dialog shows and does, as the core decides it
+// (HotListDialog implements it).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
-class HotListDialog;
+// The logic behind the Hot List dialog: the rows its list box shows, in file
+// order, and the handlers of its buttons. The selected row is the one the
+// handlers return or take; -1 is no row.
+class HotListLogic {
+public:
+    virtual ~HotListLogic() = default;
+
+    // The dialog opens: the list is read.
+    virtual void OnInitDialog() = 0;
+    // The rows the list box shows, one at a time.
+    virtual size_t RowCount() const = 0;
+    virtual std::string_view RowText(size_t row) const = 0;
+    // Add: returns the row to select, or -1.
+    virtual int OnAdd() = 0;
+    // Delete of row: returns whether a row was removed.
+    virtual bool OnDelete(int row) = 0;
+    // Goto (or a double click) on row: true when the dialog is to close.
+    virtual bool OnGoto(int row) = 0;
+    // Done, Escape or the close box.
+    virtual void OnDone() = 0;
+};
 
 struct OpenFileRequest {
     std::string title;        // the window title ("Open")
@@ -29,7 +53,7 @@ public:
     // Runs the About box modally.
     virtual void RunAboutDialog() = 0;
     // Runs the Hot List dialog on dialog modally; returns when it has ended.
-    virtual void RunHotListDialog(HotListDialog& dialog) = 0;
+    virtual void RunHotListDialog(HotListLogic& dialog) = 0;
     // Print Setup: lets the user choose the paper and its orientation for
     // the program's printer, which Print and Print Preview then use.
     virtual void RunPrintSetupDialog() = 0;

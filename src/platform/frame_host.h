@@ -2,10 +2,13 @@
 // window: its tool bar with the history box, its status bar, its menu bar and
 // accelerators, its page windows (MDI children), and closing it. ProgramHost:
 // what start-up asks of the platform before and around the main window.
+// FrameEvents and ChildFrameEvents: what the platform's windows tell the core
+// back (MainFrame and PageWindow implement them).
 //
 // The core decides; the platform only carries out. The menu bar, tool bar and
-// prompts are given as the tables of app/command_ids.h; commands come back to
-// the core through MainFrame (OnCommand, OnUpdateCommand, OnMenuSelect).
+// prompts are given as the tables of platform/command_ids.h; commands come
+// back to the core through FrameEvents (RouteCommand, RouteUpdateCommand,
+// OnMenuSelect).
 //
 // History-box indices run from 0 to HistoryBoxCount() - 1; a selection of -1
 // means no item is selected. The box behaves as a plain drop-down list: adding
@@ -20,9 +23,45 @@
 
 #include "platform/command_ids.h"
 
-class MainFrame;
-class PageWindow;
 class ChildFrameHost;
+
+// What the main window tells the core's main frame: the commands of menu
+// items, tool-bar buttons and accelerators, highlights, the history box, page
+// window changes and its own closing.
+class FrameEvents {
+public:
+    virtual ~FrameEvents() = default;
+
+    // Runs command id; false when nobody handles it (a command nobody
+    // handles is enabled and does nothing).
+    virtual bool RouteCommand(uint16_t id) = 0;
+    // The state command id is shown in (enabled, checked).
+    virtual CommandState RouteUpdateCommand(uint16_t id) = 0;
+    // A menu item or tool-bar button is highlighted (id 0: a submenu or a
+    // separator); OnMenuExit: the menu closed or the pointer left the button.
+    virtual void OnMenuSelect(uint16_t id) = 0;
+    virtual void OnMenuExit() = 0;
+    // The user picked an item of the history box.
+    virtual void OnHistorySelChange() = 0;
+    // The active page window changed (opened, closed or switched).
+    virtual void OnChildActivate() = 0;
+    // The main window is closing; true when it may go.
+    virtual bool OnClose() = 0;
+    // The main window is about to go: the core forgets it.
+    virtual void OnDestroy() = 0;
+};
+
+// What a page window tells the core's page window.
+class ChildFrameEvents {
+public:
+    virtual ~ChildFrameEvents() = default;
+
+    // The user asked to close the window: true when it may close.
+    virtual bool OnClose() = 0;
+    // The platform window is gone (for example because the main window
+    // closed): the core no longer has a window.
+    virtual void OnHostDestroyed() = 0;
+};
 
 class FrameHost {
 public:
@@ -58,10 +97,10 @@ public:
     virtual void HistoryBoxSelect(int index) = 0;
     virtual int HistoryBoxSelection() const = 0;
 
-    // Menu bar and accelerators, from the tables of app/command_ids.h.
+    // Menu bar and accelerators, from the tables of platform/command_ids.h.
     virtual void SetMenuBar(MenuSet set) = 0;
-    // Asks MainFrame::OnUpdateCommand again for every command shown (menu
-    // items and tool-bar buttons), after the core's state changed.
+    // Asks FrameEvents::RouteUpdateCommand again for every command shown
+    // (menu items and tool-bar buttons), after the core's state changed.
     virtual void RefreshCommandStates() = 0;
 
     // Page windows (MDI children).
@@ -74,7 +113,7 @@ public:
     // Makes a page window for child, hidden until it is shown; null when it
     // cannot be made. The window lives until ChildFrameHost::Destroy or until
     // the main window goes; child must outlive it.
-    virtual ChildFrameHost* CreateChildFrame(PageWindow& child) = 0;
+    virtual ChildFrameHost* CreateChildFrame(ChildFrameEvents& child) = 0;
 
     // Main window.
     virtual void SetTitle(const std::string& title) = 0;
@@ -93,7 +132,8 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void ShowMaximized() = 0;
     // Closes the window without asking the core (the program closes pages
-    // itself; only the user's close request goes through PageWindow::OnClose).
+    // itself; only the user's close request goes through
+    // ChildFrameEvents::OnClose).
     virtual void Destroy() = 0;
 };
 
@@ -112,7 +152,7 @@ public:
     virtual void SetDialogColours(DialogRgb background, DialogRgb text) = 0;
     // Makes the main window that hosts frame; null when it cannot be made.
     // The window exists, hidden, until the returned object is destroyed.
-    virtual std::unique_ptr<FrameHost> CreateMainWindow(MainFrame& frame) = 0;
+    virtual std::unique_ptr<FrameHost> CreateMainWindow(FrameEvents& frame) = 0;
     // Makes the pointer shown over links (the magnifying glass); false when it
     // cannot be made.
     virtual bool LoadLinkCursor() = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doc/app_settings.h"
+#include "doc/tag_table.h"
 #include "render/layout_pen.h"
 #include "render/page_layout.h"
 #include "render/style_fonts.h"
@@ -189,87 +190,70 @@ void DrawListMarker(LayoutPass& pass) {
 // Documented in block_rules.h
 void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
     bool start = element.isStart != 0;
-    switch (element.kind) {
-        case ELEM_H1:
-        case ELEM_H2:
-        case ELEM_H3:
-        case ELEM_H4:
-        case ELEM_H5:
-        case ELEM_H6:
+    switch (BlockKindOf(element.kind).layout) {
+        case BlockLayout::Heading:
             HeadingRule(pass, element);
             break;
-        case ELEM_P:
+        case BlockLayout::Paragraph:
             if (start) ParagraphRule(pass);
             break;
-        case ELEM_BR:
+        case BlockLayout::LineBreak:
             if (start) pass.NewLine(pass.lineHeight);
             break;
-        case ELEM_ADDRESS:
+        case BlockLayout::Address:
             pass.NewLine(pass.lineHeight);
             break;
-        case ELEM_BLOCKQUOTE:
+        case BlockLayout::Quote:
             pass.NewLine(2 * int64_t(pass.lineHeight));
             break;
-        case ELEM_HR:
+        case BlockLayout::Rule:
             HorizontalRule(pass);
             break;
-        case ELEM_FORM:
+        case BlockLayout::Form:
             FormRule(pass, element);
             break;
-        case ELEM_UL:
-        case ELEM_MENU:
-        case ELEM_DIR:
+        case BlockLayout::BulletList:
             if (start) ListStart(pass, -1);
             else ListEnd(pass);
             break;
-        case ELEM_OL:
+        case BlockLayout::NumberedList:
             if (start) ListStart(pass, 1);
             else ListEnd(pass);
             break;
-        case ELEM_LI:
+        case BlockLayout::ListItem:
             if (start) ListItem(pass);
             break;
-        case ELEM_DL:
+        case BlockLayout::DefinitionList:
             if (!start) {
                 pass.indent = 0;
                 pass.NewLine(pass.lineHeight);
             }
             break;
-        case ELEM_DT:
+        case BlockLayout::DefinitionTerm:
             if (start) {
                 pass.indent = 0;
                 pass.NewLine(pass.lineHeight);
             }
             break;
-        case ELEM_DD:
+        case BlockLayout::DefinitionData:
             if (start) {
                 pass.indent = kListIndent;
                 pass.NewLine(pass.lineHeight);
             }
             break;
-        case ELEM_TABLE:
-        case ELEM_CAPTION:
+        case BlockLayout::TableBlock:
             ParagraphRule(pass);  // start and end tags alike
             break;
-        case ELEM_TR:
+        case BlockLayout::TableRow:
             if (start) LineIfMidLine(pass);
             break;
-        case ELEM_TD:
-        case ELEM_TH:
+        case BlockLayout::TableCell:
             TableCell(pass, element);
             break;
-        case ELEM_DIV:
-        case ELEM_SECTION:
-        case ELEM_NAV:
-        case ELEM_FOOTER:
-        case ELEM_MAIN:
-        case ELEM_FIGURE:
-        case ELEM_FIGCAPTION:
-        case ELEM_DETAILS:
-        case ELEM_SUMMARY:
+        case BlockLayout::Section:
             LineIfMidLine(pass);  // start and end tags alike
             break;
-        default:
+        case BlockLayout::None:
             break;
     }
 }

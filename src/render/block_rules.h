@@ -12,7 +12,9 @@
 
 struct LayoutPass;
 
-// The rule of a heading, P, BR, ADDRESS, BLOCKQUOTE, HR, FORM or list tag.
+// The block rule of element: the one its kind's row of the block-kind table
+// names (BlockKindOf(kind).layout, doc/tag_table.h); nothing for a kind
+// without one.
 void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element);
 
 // The list marker step of a text run: draws "* " or the numbered label at

@@ -4,6 +4,7 @@
 
 #include "doc/app_settings.h"
 #include "doc/tag_attributes.h"
+#include "doc/tag_table.h"
 #include "render/block_rules.h"
 #include "render/inline_objects.h"
 #include "render/layout_memo.h"
@@ -23,45 +24,13 @@ constexpr ColorRef kScreenGrey = MakeRgb(192, 192, 192);
 constexpr int kBandMargin = 100;
 
 void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
+    if (BlockKindOf(element.kind).layout != BlockLayout::None) {
+        ApplyBlockRule(pass, element);
+        return;
+    }
     switch (element.kind) {
         case ELEM_TITLE:
             pass.inTitle = element.isStart ? 1 : 0;
-            break;
-        case ELEM_H1:
-        case ELEM_H2:
-        case ELEM_H3:
-        case ELEM_H4:
-        case ELEM_H5:
-        case ELEM_H6:
-        case ELEM_P:
-        case ELEM_ADDRESS:
-        case ELEM_BLOCKQUOTE:
-        case ELEM_BR:
-        case ELEM_HR:
-        case ELEM_FORM:
-        case ELEM_UL:
-        case ELEM_MENU:
-        case ELEM_DIR:
-        case ELEM_OL:
-        case ELEM_LI:
-        case ELEM_DL:
-        case ELEM_DT:
-        case ELEM_DD:
-        case ELEM_TABLE:
-        case ELEM_CAPTION:
-        case ELEM_TR:
-        case ELEM_TD:
-        case ELEM_TH:
-        case ELEM_DIV:
-        case ELEM_SECTION:
-        case ELEM_NAV:
-        case ELEM_FOOTER:
-        case ELEM_MAIN:
-        case ELEM_FIGURE:
-        case ELEM_FIGCAPTION:
-        case ELEM_DETAILS:
-        case ELEM_SUMMARY:
-            ApplyBlockRule(pass, element);
             break;
         case ELEM_PRE:
         case ELEM_PLAINTEXT:
@@ -165,11 +134,6 @@ bool OutOfBand(const HtmlElement& e, const LayoutPass& pass) {
 }
 
 }  // namespace
-
-// Documented in layout_pen.h
-int16_t Clamp16(int64_t value) { return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); }
-// Documented in layout_pen.h
-int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout& record,
                        const PassInputs& given, PassResult& found)

@@ -10,6 +10,7 @@
 // scrollY, view x + scrollX).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -166,8 +167,9 @@ struct LayoutPass {
     void Reach(int64_t viewY);
 };
 
-// Clamps a value to the 16-bit range of the layout's 16-bit fields (the pen's
-// x, line heights, element start columns, picture sizes, font heights).
-int16_t Clamp16(int64_t value);
+// Clamps a value to the range of the layout's 16-bit fields (the pen's x,
+// line heights, element start columns, picture sizes, font heights), so that
+// a huge page saturates instead of wrapping.
+inline int16_t Clamp16(int64_t value) { return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); }
 // Clamps a value to the 32-bit range.
-int32_t Clamp32(int64_t value);
+inline int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }

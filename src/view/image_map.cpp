@@ -115,6 +115,25 @@ bool ReadMapCoordinates(std::string_view text, MapCoordinates& table) {
     }
 }
 
+// Documented in image_map.h
+bool MapLineReader::Next(MapLine& line) {
+    for (;;) {
+        m_start = m_in.tellg();
+        if (!ReadMapLine(m_in, m_text)) return false;
+        if (!m_text.empty() && m_text[0] != '#') break;
+    }
+    const std::string_view text(m_text);
+    size_t pos = 0;
+    while (pos < text.size() && !IsWhite(text[pos])) ++pos;
+    line.type = text.substr(0, pos);
+    while (pos < text.size() && IsWhite(text[pos])) ++pos;
+    const size_t urlStart = pos;
+    while (pos < text.size() && !IsWhite(text[pos])) ++pos;
+    line.url = text.substr(urlStart, pos - urlStart);
+    line.coordinatesComplete = ReadMapCoordinates(text.substr(pos), line.coordinates);
+    return true;
+}
+
 int PointInRect(double x, double y, const MapCoordinates& table) {
     const MapPoint& a = table.pairs[0];
     const MapPoint& b = table.pairs[1];
@@ -160,27 +179,21 @@ std::optional<std::string> LookupImageMapStream(std::istream& in, const std::str
     std::string defaultTarget;
     size_t pointsSeen = 0;
     double nearest = 0;
-    std::string line;
-    MapCoordinates table;
-    while (ReadMapLine(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::string_view text(line);
-        size_t pos = 0;
-        while (pos < text.size() && !IsWhite(text[pos])) ++pos;
-        std::string_view type = text.substr(0, pos);
-        while (pos < text.size() && IsWhite(text[pos])) ++pos;
-        size_t urlStart = pos;
-        while (pos < text.size() && !IsWhite(text[pos])) ++pos;
-        std::string_view url = text.substr(urlStart, pos - urlStart);
-
+    MapLineReader reader(in);
+    MapLine line;
+    while (reader.Next(line)) {
+        const std::string_view type = line.type;
+        const std::string_view url = line.url;
+        // A default after a point line is read as any other line.
         if (type == "default" && pointsSeen == 0) {
             defaultTarget = std::string(url);
             continue;
         }
-        if (!ReadMapCoordinates(text.substr(pos), table)) {
+        if (!line.coordinatesComplete) {
             messages.ShowOk(kMapMissingY);
             return std::nullopt;
         }
+        const MapCoordinates& table = line.coordinates;
         if ((type == "poly" && PointInPolygon(x, y, table)) || (type == "circle" && PointInCircle(x, y, table)) ||
             (type == "rect" && PointInRect(x, y, table))) {
             return ResolveMapTarget(mapPath, url);

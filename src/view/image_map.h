@@ -53,6 +53,45 @@ bool ReadMapLine(std::istream& in, std::string& line);
 // table. Returns false when a pair has its x but no y.
 bool ReadMapCoordinates(std::string_view text, MapCoordinates& table);
 
+// One line of a map file in its parts: the type is the first word, the URL
+// the second (empty when the line has none), the coordinates are the pairs
+// of the text after the URL (ReadMapCoordinates). Words end at white space
+// (space, tab, line feed, vertical tab, form feed, carriage return); a line
+// that begins with white space has an empty type.
+struct MapLine {
+    std::string_view type;
+    std::string_view url;
+    MapCoordinates coordinates;
+    // false: a pair had its x but no y ("Missing Y Coordinate").
+    bool coordinatesComplete = true;
+};
+
+// Reads a map file line by line (ReadMapLine), passes over empty lines and
+// comments, and gives each other line in its parts. What a line means (which
+// "default" counts, which region holds a point, what is a fault) is the
+// caller's to decide.
+class MapLineReader {
+public:
+    explicit MapLineReader(std::istream& in) : m_in(in) {}
+
+    // Reads on to the next line that is neither empty nor a comment and puts
+    // its parts in line; its views hold until the next call. Returns false at
+    // the end of the input (line is then left alone).
+    bool Next(MapLine& line);
+    // The text of the line read last. After Next returned false: the last
+    // line of the input, which had no line feed and is not used (empty when
+    // the input ended with a line feed).
+    std::string_view Text() const { return m_text; }
+    // Where the line read last began in the input (the stream's tellg); -1
+    // where the stream cannot tell its place.
+    std::streamoff Start() const { return m_start; }
+
+private:
+    std::istream& m_in;
+    std::string m_text;
+    std::streamoff m_start = -1;
+};
+
 // Region tests on the point (x, y) and a line's table; each returns 1 inside
 // and 0 outside. Rect: corners (x1, y1) top left and (x2, y2) bottom right,
 // edges included (corners in another order hold nothing). Circle: centre

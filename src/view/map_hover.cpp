@@ -28,8 +28,6 @@ public:
     std::string message;
 };
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // Map files are small; one larger than this is read as far as this.
 constexpr std::uint64_t kMapFileLimit = 4 * 1024 * 1024;
 
@@ -196,23 +194,15 @@ MapRegions ReadMapRegions(const std::string& mapPath) {
     }
     std::istringstream in(bytes);
     bool pointSeen = false;
-    std::string line;
-    MapCoordinates table;
-    while (ReadMapLine(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::string_view text(line);
-        size_t pos = 0;
-        while (pos < text.size() && !IsWhite(text[pos])) ++pos;
-        const std::string_view type = text.substr(0, pos);
-        while (pos < text.size() && IsWhite(text[pos])) ++pos;
-        const size_t urlStart = pos;
-        while (pos < text.size() && !IsWhite(text[pos])) ++pos;
-        const std::string url(text.substr(urlStart, pos - urlStart));
+    MapLineReader reader(in);
+    MapLine line;
+    while (reader.Next(line)) {
+        const std::string_view type = line.type;
         if (type == "default" && !pointSeen) {
-            regions.defaultTarget = url;
+            regions.defaultTarget = std::string(line.url);
             continue;
         }
-        if (!ReadMapCoordinates(text.substr(pos), table)) {
+        if (!line.coordinatesComplete) {
             regions.error = kMapMissingY;
             return regions;
         }
@@ -222,7 +212,8 @@ MapRegions ReadMapRegions(const std::string& mapPath) {
         else if (type == "poly") region.kind = MapRegionKind::Poly;
         else if (type == "point") region.kind = MapRegionKind::Point, pointSeen = true;
         else continue;
-        region.url = url;
+        region.url = std::string(line.url);
+        const MapCoordinates& table = line.coordinates;
         region.points.assign(table.pairs, table.pairs + table.count);
         regions.regions.push_back(std::move(region));
     }

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "doc/tag_table.h"
 #include "doc_test_names.h"
 #include "parse_helpers.h"
 
@@ -119,6 +120,17 @@ TEST(Classifier, UnknownBodyKeepsLineEndsAndIsCutTo511Bytes) {
     EXPECT_EQ(doc.elementHead->text.view(), body.substr(0, 511));
     ASSERT_NE(doc.elementHead->next, nullptr);
     EXPECT_EQ(doc.elementHead->next->text.view(), "after");
+}
+
+// The block-kind table answers for any code: codes that are no kind (unused,
+// negative, past the last kind) have no block row rather than a read past
+// the table.
+TEST(BlockKinds, CodesThatAreNoKindAreNoBlock) {
+    for (int code : {-32768, -1, 1, 52, ELEM_SUMMARY + 1, 32767}) {
+        const BlockKind block = BlockKindOf(code);
+        EXPECT_EQ(block.layout, BlockLayout::None) << code;
+        EXPECT_EQ(block.text, BlockText::None) << code;
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ public:
         return answer;
     }
     void RunAboutDialog() override { m_real.RunAboutDialog(); }
-    void RunHotListDialog(HotListDialog& dialog) override { m_real.RunHotListDialog(dialog); }
+    void RunHotListDialog(HotListLogic& dialog) override { m_real.RunHotListDialog(dialog); }
     void RunPrintSetupDialog() override { ++printSetups; }
     int printSetups = 0;
 

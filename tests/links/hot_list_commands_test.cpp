@@ -76,7 +76,7 @@ TEST_F(HotListCommand, GotoClosesTheDialogAndOpensTheEntry) {
     WriteFile("hotlist.lst", "file://" + m_dir + "/sub/../b.htm Bee\n");
     OpenFirst("a.htm");
     bool closed = false;
-    dialogs.hotListScript = [&](HotListDialog& dialog) {
+    dialogs.hotListScript = [&](HotListLogic& dialog) {
         dialog.OnInitDialog();
         EXPECT_FALSE(dialog.OnGoto(-1));
         closed = dialog.OnGoto(0);
@@ -91,7 +91,7 @@ TEST_F(HotListCommand, GotoClosesTheDialogAndOpensTheEntry) {
 TEST_F(HotListCommand, AddUsesTheShownPagesUrlAndTitle) {
     WritePage("a.htm", "Page A");
     OpenFirst("a.htm");
-    dialogs.hotListScript = [](HotListDialog& dialog) {
+    dialogs.hotListScript = [](HotListLogic& dialog) {
         dialog.OnInitDialog();
         dialog.OnAdd();
         dialog.OnDone();

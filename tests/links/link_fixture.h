@@ -95,7 +95,7 @@ public:
     void CascadeChildren() override {}
     void TileChildren() override {}
     void ActivateNextChild() override { ++nextChildRequests; }
-    ChildFrameHost* CreateChildFrame(PageWindow&) override { return nullptr; }
+    ChildFrameHost* CreateChildFrame(ChildFrameEvents&) override { return nullptr; }
     void SetTitle(const std::string&) override {}
     void ShowMaximized() override {}
     void PostClose() override {}
@@ -118,13 +118,13 @@ public:
     void RunAboutDialog() override { ++aboutShown; }
     void RunPrintSetupDialog() override { ++printSetupShown; }
     int printSetupShown = 0;
-    void RunHotListDialog(HotListDialog& dialog) override {
+    void RunHotListDialog(HotListLogic& dialog) override {
         if (hotListScript) hotListScript(dialog);
     }
     std::optional<std::string> answer;
     std::vector<OpenFileRequest> requests;
     int aboutShown = 0;
-    std::function<void(HotListDialog&)> hotListScript;
+    std::function<void(HotListLogic&)> hotListScript;
 };
 
 class FakeFontChooser final : public FontChooser {

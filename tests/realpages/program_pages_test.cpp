@@ -87,7 +87,7 @@ class AnsweringDialogs final : public AppDialogs {
 public:
     std::optional<std::string> AskOpenFileName(const OpenFileRequest&) override { return answer; }
     void RunAboutDialog() override {}
-    void RunHotListDialog(HotListDialog&) override {}
+    void RunHotListDialog(HotListLogic&) override {}
     void RunPrintSetupDialog() override {}
     std::optional<std::string> answer;
 };

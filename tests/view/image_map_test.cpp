@@ -223,6 +223,63 @@ TEST(ReadMapLineLimits, NulEndsTheLineText) {
     EXPECT_EQ(line, "next");
 }
 
+// What MapLineReader gives for a map text: each line as
+// "start:type|url|pairs" ("!" after the pairs when a y is missing), joined by
+// "; ", then " ~" and the unused last line when the text does not end with a
+// line feed.
+std::string ReadLines(const std::string& text) {
+    std::istringstream in(text);
+    MapLineReader reader(in);
+    MapLine line;
+    std::string out;
+    while (reader.Next(line)) {
+        if (!out.empty()) out += "; ";
+        out += std::to_string(reader.Start()) + ":" + std::string(line.type) + "|" + std::string(line.url) + "|" +
+               std::to_string(line.coordinates.count) + (line.coordinatesComplete ? "" : "!");
+    }
+    if (!reader.Text().empty()) out += " ~" + std::to_string(reader.Start()) + ":" + std::string(reader.Text());
+    return out;
+}
+
+struct ReaderCase {
+    const char* name;
+    const char* map;
+    const char* lines;  // as ReadLines writes them
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class MapLineReaderTest : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(MapLineReaderTest, GivesEachLinesParts) { EXPECT_EQ(ReadLines(GetParam().map), GetParam().lines); }
+
+const ReaderCase kReaderCases[] = {
+    {"Empty", "", ""},
+    {"TypeUrlAndPairs", "rect r.htm 1,2 3,4\n", "0:rect|r.htm|2"},
+    {"CommentsAndEmptyLinesPassedOver", "# rect r 1,2\n\ncircle c 5 6 7 8\n", "14:circle|c|2"},
+    {"WhiteSpaceOfAnyKindSeparates", "poly\tu\v1,1\f2,2 \t 3,3\n", "0:poly|u|3"},
+    {"LeadingBlankGivesAnEmptyType", " lead 1,2\n", "0:|lead|1"},
+    {"WordsAfterTheUrlHoldNoPairs", "rect r.htm words 1,2\n", "0:rect|r.htm|0"},
+    {"NoUrl", "default\n", "0:default||0"},
+    {"LoneXIsIncomplete", "point p.htm 5\n", "0:point|p.htm|0!"},
+    {"DefaultLinesAreSplitToo", "default d.htm 7\npoint p 1,1\n", "0:default|d.htm|0!; 16:point|p|1"},
+    {"TypeKeepsItsCase", "RECT r 1,1\n", "0:RECT|r|1"},
+    {"CrLfEndsALine", "rect a 1,1\r\nrect b 2,2\r\n", "0:rect|a|1; 12:rect|b|1"},
+    {"EndOfTransmissionEndsALine", "rect a 1,1\x04rect b 2,2\n", "0:rect|a|1; 11:rect|b|1"},
+    {"LastLineWithoutLineFeedIsLeftUnused", "default d\nrect r 1,2 3,4", "0:default|d|0 ~10:rect r 1,2 3,4"},
+    {"LastCommentWithoutLineFeedIsShownToo", "default d\n# note", "0:default|d|0 ~10:# note"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapLineReaderTest, testing::ValuesIn(kReaderCases),
+                         [](const testing::TestParamInfo<ReaderCase>& row) { return std::string(row.param.name); });
+
+// A line longer than the reader's buffer comes in two, as ReadMapLine cuts
+// it: the second part is split as a line of its own.
+TEST(MapLineReaderLimits, LongLineSplitsIntoTwoLines) {
+    const std::string map = "rect " + std::string(250, 'u') + "X" + "poly v 1,1\n";
+    EXPECT_EQ(ReadLines(map), "0:rect|" + std::string(250, 'u') + "|0; 256:poly|v|1");
+}
+
 // The table holds 99 pairs: pairs beyond are read and dropped, and the end
 // marker stays after the 99th.
 TEST(MapCoordinatesLimits, ThousandsOfPairsKeepTheFirst99) {

@@ -29,7 +29,7 @@ void QtAppDialogs::RunAboutDialog() {
     dialog.exec();
 }
 
-void QtAppDialogs::RunHotListDialog(HotListDialog& dialog) {
+void QtAppDialogs::RunHotListDialog(HotListLogic& dialog) {
     QtHotListDialog window(dialog, m_parent);
     window.exec();
 }

@@ -13,7 +13,7 @@ public:
 
     std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) override;
     void RunAboutDialog() override;
-    void RunHotListDialog(HotListDialog& dialog) override;
+    void RunHotListDialog(HotListLogic& dialog) override;
     void RunPrintSetupDialog() override;
 
 private:

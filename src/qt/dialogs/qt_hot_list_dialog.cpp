@@ -22,7 +22,7 @@ void SetControlId(QWidget* widget, int id) {
 
 }  // namespace
 
-QtHotListDialog::QtHotListDialog(HotListDialog& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog) {
+QtHotListDialog::QtHotListDialog(HotListLogic& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog) {
     setWindowTitle(QString::fromUtf8(kHotListDialogTitle));
     setObjectName(QStringLiteral("hotListDialog"));
     setModal(true);

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-class HotListDialog;
+class HotListLogic;
 class QListWidget;
 class QPushButton;
 
@@ -15,7 +15,7 @@ class QtHotListDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    QtHotListDialog(HotListDialog& dialog, QWidget* parent = nullptr);
+    QtHotListDialog(HotListLogic& dialog, QWidget* parent = nullptr);
 
     QListWidget* List() const { return m_list; }
     // The button with the dialog id (122, 121, 123 or 2); null for another.
@@ -30,7 +30,7 @@ private:
     void OnGoto();
     void OnDelete();
 
-    HotListDialog& m_dialog;
+    HotListLogic& m_dialog;
     QListWidget* m_list = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_goto = nullptr;

@@ -11,7 +11,7 @@
 
 QColor QtChildWindow::PageBackground() { return QColor(192, 192, 192); }
 
-QtChildWindow::QtChildWindow(PageWindow& child, QWidget* parent) : QMdiSubWindow(parent), m_child(&child) {
+QtChildWindow::QtChildWindow(ChildFrameEvents& child, QWidget* parent) : QMdiSubWindow(parent), m_child(&child) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(kPageWindowFlags);
     setWindowIcon(ProgramIcon());

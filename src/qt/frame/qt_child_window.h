@@ -15,13 +15,11 @@
 
 #include "platform/frame_host.h"
 
-class PageWindow;
-
 class QtChildWindow final : public QMdiSubWindow, public ChildFrameHost {
     Q_OBJECT
 
 public:
-    explicit QtChildWindow(PageWindow& child, QWidget* parent = nullptr);
+    explicit QtChildWindow(ChildFrameEvents& child, QWidget* parent = nullptr);
     ~QtChildWindow() override;
 
     void SetTitle(const std::string& title) override;
@@ -37,7 +35,7 @@ public:
     void SetViewWidget(QWidget* view);
     QWidget* ViewWidget() const { return widget(); }
 
-    PageWindow* Child() const { return m_child; }
+    ChildFrameEvents* Child() const { return m_child; }
 
     // The light grey of a page, RGB(192, 192, 192).
     static QColor PageBackground();
@@ -63,7 +61,7 @@ protected:
 private:
     void FillArea();
 
-    PageWindow* m_child;
+    ChildFrameEvents* m_child;
     bool m_destroying = false;
     bool m_filling = false;
     QWidget* m_watchedViewport = nullptr;

@@ -66,7 +66,7 @@ constexpr KeyLock kIndicatorLocks[3] = {KeyLock::Caps, KeyLock::Num, KeyLock::Sc
 
 }  // namespace
 
-QtMainWindow::QtMainWindow(MainFrame& frame) : m_frame(frame) {
+QtMainWindow::QtMainWindow(FrameEvents& frame) : m_frame(frame) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
@@ -413,7 +413,7 @@ void QtMainWindow::RefreshTitle() {
 
 void QtMainWindow::ActivateNextChild() { m_mdi->activateNextSubWindow(); }
 
-ChildFrameHost* QtMainWindow::CreateChildFrame(PageWindow& child) {
+ChildFrameHost* QtMainWindow::CreateChildFrame(ChildFrameEvents& child) {
     auto* window = new QtChildWindow(child);
     m_mdi->addSubWindow(window, QtChildWindow::kPageWindowFlags);
     connect(window, &QtChildWindow::Shown, this, [this] {

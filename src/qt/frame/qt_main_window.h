@@ -32,7 +32,7 @@ class QtMainWindow final : public QMainWindow, public FrameHost {
     Q_OBJECT
 
 public:
-    explicit QtMainWindow(MainFrame& frame);
+    explicit QtMainWindow(FrameEvents& frame);
     ~QtMainWindow() override;
 
     // FrameHost
@@ -59,7 +59,7 @@ public:
     void CascadeChildren() override;
     void TileChildren() override;
     void ActivateNextChild() override;
-    ChildFrameHost* CreateChildFrame(PageWindow& child) override;
+    ChildFrameHost* CreateChildFrame(ChildFrameEvents& child) override;
     void SetTitle(const std::string& title) override;
     void ShowMaximized() override;
     void PostClose() override;
@@ -100,7 +100,7 @@ private:
     static uint16_t ActionId(const QAction* action);
     void ChildWindowGone();
 
-    MainFrame& m_frame;
+    FrameEvents& m_frame;
     QMdiArea* m_mdi = nullptr;
     QString m_baseTitle;
     QToolBar* m_toolBar = nullptr;

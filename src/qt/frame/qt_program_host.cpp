@@ -21,7 +21,7 @@ void QtProgramHost::SetDialogColours(DialogRgb background, DialogRgb text) {
     QApplication::setPalette(palette, "QDialog");
 }
 
-std::unique_ptr<FrameHost> QtProgramHost::CreateMainWindow(MainFrame& frame) {
+std::unique_ptr<FrameHost> QtProgramHost::CreateMainWindow(FrameEvents& frame) {
     return std::make_unique<QtMainWindow>(frame);
 }
 

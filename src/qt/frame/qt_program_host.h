@@ -7,6 +7,6 @@
 class QtProgramHost final : public ProgramHost {
 public:
     void SetDialogColours(DialogRgb background, DialogRgb text) override;
-    std::unique_ptr<FrameHost> CreateMainWindow(MainFrame& frame) override;
+    std::unique_ptr<FrameHost> CreateMainWindow(FrameEvents& frame) override;
     bool LoadLinkCursor() override;
 };
