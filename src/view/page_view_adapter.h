@@ -30,8 +30,9 @@ public:
     int16_t ScreenLogPixelsY() const override;
     int16_t ZoomPercent() const override;
     // At once when the page has had its full layout; otherwise the view
-    // keeps the name for its first full pass (openFragment).
+    // keeps the name for its first full pass (PageView::OpenAtFragment).
     void ScrollToOpenedFragment(std::string_view name) override;
+    void StartAt(const ScrollPlace& place) override;
 
     PageView& View() { return m_view; }
 
