@@ -179,7 +179,8 @@ void RunFullPass(benchmark::State& state, HeadlessDeviceContext& dc) {
     PageView& view = *program.View();
     view.Layout().layoutRect = ViewRect{0, 0, 800, 600};
     int pictures = 0;
-    for (const HtmlImage* image = view.Content()->imageHead; image; image = image->next) pictures += image->bitmap ? 1 : 0;
+    for (const HtmlImage* image = view.Content()->imageHead; image; image = image->next)
+        pictures += image->bitmap ? 1 : 0;
     const FormControlSet& set = view.Controls().Set();
     for (auto _ : state) {
         view.Layout().relayoutPending = true;

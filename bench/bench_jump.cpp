@@ -66,7 +66,9 @@ void Drain() {
 class WidgetViews final : public PageViewFactory {
 public:
     WidgetViews(QtPageView& widget, DeviceContext& screen) : m_widget(widget), m_screen(screen) {}
-    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost&) override { return CreateFramelessPageView(); }
+    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost&) override {
+        return CreateFramelessPageView();
+    }
     std::unique_ptr<PageViewHost> CreateFramelessPageView() override { return std::make_unique<Host>(*this); }
     DeviceContext& WindowlessScreen() override { return m_screen; }
 

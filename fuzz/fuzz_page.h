@@ -16,7 +16,8 @@
 
 class FuzzPage {
 public:
-    FuzzPage(AppSettings& settings, DeviceContext& dc, const char* data, std::size_t size, int width, int height)
+    FuzzPage(AppSettings& settings, DeviceContext& dc, const char* data, std::size_t size, int width,
+             int height)
         : m_views(dc, nullptr, width, height), m_program(settings, m_views) {
         const std::string& path = PagePath();
         std::ofstream(path, std::ios::binary | std::ios::trunc).write(data, std::streamsize(size));

@@ -9,8 +9,8 @@ namespace {
 // One page's headless window with the factory's controls host and context.
 class HeadlessPageViewHost final : public PageViewHost {
 public:
-    HeadlessPageViewHost(DeviceContext& screen, FormControlHost* controls, Clipboard* const& clipboard, int width,
-                         int height)
+    HeadlessPageViewHost(DeviceContext& screen, FormControlHost* controls, Clipboard* const& clipboard,
+                         int width, int height)
         : m_window(width, height), m_controls(controls), m_clipboard(clipboard), m_screen(screen) {}
     // Nothing reaches the view by itself: the caller drives it.
     void Connect(PageView&) override {}

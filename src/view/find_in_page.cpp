@@ -352,7 +352,8 @@ FindOutcome Step(PageView& view, const FindState& state, const TextPosition& fro
 }
 
 void ShowStatus(PageView& view, FindOutcome outcome, bool forward) {
-    if (view.Frame() && outcome == FindOutcome::Wrapped) view.Frame()->SetStatusText(FindStatusText(outcome, forward));
+    if (view.Frame() && outcome == FindOutcome::Wrapped)
+        view.Frame()->SetStatusText(FindStatusText(outcome, forward));
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ void PageControls::MoveWithScroll() {
                 follow(input->controlId, input->x1, input->y1, input->x2, input->y2);
         }
         for (HtmlTextArea* area = form->firstTextArea; area; area = area->next) {
-            if (m_set.InEditRange(area->controlId)) follow(area->controlId, area->x1, area->y1, area->x2, area->y2);
+            if (m_set.InEditRange(area->controlId))
+                follow(area->controlId, area->x1, area->y1, area->x2, area->y2);
         }
         for (HtmlSelect* select = form->firstSelect; select; select = select->next) {
             if (m_set.InComboRange(select->controlId))

@@ -198,7 +198,8 @@ void PageView::OnScroll(ScrollAxis axis, int code, int position) {
     // the page's range); the m_history keeps the percent so that the page
     // reopens where it was left.
     const int64_t shown = Clamp32(now * (int64_t(maximum) - minimum) / std::max<int64_t>(range, 1) + minimum);
-    if (rules.keepsPercentInHistory) StoreScrollPercent(m_history, int16_t(std::clamp<int64_t>(shown, 0, 100)));
+    if (rules.keepsPercentInHistory)
+        StoreScrollPercent(m_history, int16_t(std::clamp<int64_t>(shown, 0, 100)));
     // While the thumb is dragged the bar stays where the pointer holds it.
     if (m_window && code != SB_THUMBTRACK) m_window->SetScrollPos(rules.bar, int(shown), true);
 
@@ -261,9 +262,10 @@ void PageView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
     // long jump's time. The list is used only while the page is the one
     // the last full pass laid out.
     const std::vector<HtmlAnchor*>* listed =
-        m_layout.relayoutPending ? nullptr
-                               : m_layout.layoutMemo.ListedAnchors(m_content->elementHead, m_content->anchorHead,
-                                                                 m_content->anchorCursor);
+        m_layout.relayoutPending
+            ? nullptr
+            : m_layout.layoutMemo.ListedAnchors(m_content->elementHead, m_content->anchorHead,
+                                                m_content->anchorCursor);
     if (listed) {
         const size_t count = listed->size();
         HtmlAnchor* const* anchors = listed->data();
@@ -331,12 +333,15 @@ void PageView::OnMouseMove(int x, int y) {
     PageViewAdapter link(*this);
     NavigationHost& host = m_services.links->host;
     // An ismap picture answers through its map file; anything else as a link.
-    if (OnMapPointerMove(link, host, m_services.linkCursor, PointerCoordinate(x), PointerCoordinate(y))) return;
+    if (OnMapPointerMove(link, host, m_services.linkCursor, PointerCoordinate(x), PointerCoordinate(y)))
+        return;
     OnLinkPointerMove(link, host, m_services.linkCursor, PointerCoordinate(x), PointerCoordinate(y));
 }
 
 // Documented in page_view.h
-void PageView::OnLButtonPress(int x, int y, bool shift, int clicks) { m_selection.Press(x, y, shift, clicks); }
+void PageView::OnLButtonPress(int x, int y, bool shift, int clicks) {
+    m_selection.Press(x, y, shift, clicks);
+}
 
 // Documented in page_view.h
 void PageView::OnLButtonDrag(int x, int y) { m_selection.Drag(x, y); }
@@ -480,7 +485,8 @@ void PageView::LoadPagePictures() {
             }
             if (image->src.empty() || image->bitmap) continue;
             if (!IsLoadablePictureSource(image->src)) continue;
-            if (LoadLocalPicture(*image, ShownUrl(), m_content->pictures) == PictureLoadResult::Loaded) loaded = true;
+            if (LoadLocalPicture(*image, ShownUrl(), m_content->pictures) == PictureLoadResult::Loaded)
+                loaded = true;
         }
     }
     if (m_frame) m_frame->SetStatusText(PicturePassStatusText(m_content));

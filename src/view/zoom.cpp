@@ -108,8 +108,9 @@ bool PageZoom::Set(int16_t percent) {
         ReadingPosition& position = m_position;
         position = {};
         if (view.Content() && view.Layout().scrollY > 0 &&
-            FindTopText(view.Content()->elementHead, int64_t(view.Layout().scrollY) + view.Layout().layoutRect.top,
-                        &position.ordinal, &position.fraction)) {
+            FindTopText(view.Content()->elementHead,
+                        int64_t(view.Layout().scrollY) + view.Layout().layoutRect.top, &position.ordinal,
+                        &position.fraction)) {
             position.pending = true;
             position.listHead = view.Content()->elementHead;
         }
@@ -158,7 +159,8 @@ void PageZoom::KeepReadingPosition(DeviceContext& dc, const ViewRect* band) {
     PageView& view = m_view;
     const ReadingPosition position = m_position;
     m_position = {};
-    if (!position.pending || !view.Layout().relayoutPending || !view.Content() || view.Layout().printing) return;
+    if (!position.pending || !view.Layout().relayoutPending || !view.Content() || view.Layout().printing)
+        return;
     if (view.Content()->elementHead != position.listHead) return;  // another page since
     const HtmlElement* element = position.listHead;
     for (std::size_t n = 0; element && n < position.ordinal; ++n) element = element->next;

@@ -109,11 +109,15 @@ private:
         DeviceContext& ScreenContext() override { return m_inner->ScreenContext(); }
         bool PostCommand(uint16_t id) override { return m_inner->PostCommand(id); }
         void RunPrintJob(bool preview) override { m_inner->RunPrintJob(preview); }
-        bool ShowMomentaryStatus(const std::string& text) override { return m_inner->ShowMomentaryStatus(text); }
+        bool ShowMomentaryStatus(const std::string& text) override {
+            return m_inner->ShowMomentaryStatus(text);
+        }
         void CopyToClipboard(const std::string& text) override { m_inner->CopyToClipboard(text); }
         Clipboard* SelectionClipboard() override { return m_inner->SelectionClipboard(); }
         void OpenFindBar() override { m_inner->OpenFindBar(); }
-        void ShowFindOutcome(FindOutcome outcome, bool forward) override { m_inner->ShowFindOutcome(outcome, forward); }
+        void ShowFindOutcome(FindOutcome outcome, bool forward) override {
+            m_inner->ShowFindOutcome(outcome, forward);
+        }
         bool HighlightColours(ColorRef* background, ColorRef* text) override {
             return m_inner->HighlightColours(background, text);
         }

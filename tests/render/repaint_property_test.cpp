@@ -155,7 +155,9 @@ void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 
         int scrollX = sideways[s % sideways.size()];
         const std::vector<DrawRecord> reference = page.Full(scrollY, scrollX);
         for (const DrawRecord& r : reference) {
-            if (r.kind == DrawRecord::Kind::Text && r.background == page.View().Selection().Paint().background) ++highlighted;
+            if (r.kind == DrawRecord::Kind::Text &&
+                r.background == page.View().Selection().Paint().background)
+                ++highlighted;
         }
         // The checkpoints come from a full pass at another position.
         page.Full(scrolls[(s + 1) % scrolls.size()], 0);

@@ -139,7 +139,8 @@ TEST(CopyText, LinesBreakWhereThePageBreaksThemWithBlankLinesBetweenParagraphs) 
 TEST(CopyText, AWindows1252PageIsCopiedAsUtf8) {
     LayoutHarness page("<p>caf\xe9 cr\xe8me");
     page.Full(0);
-    EXPECT_EQ(page.View().Selection().TextOf(page.View().Selection().WholePage()), "caf\xc3\xa9 cr\xc3\xa8me");
+    EXPECT_EQ(page.View().Selection().TextOf(page.View().Selection().WholePage()),
+              "caf\xc3\xa9 cr\xc3\xa8me");
 }
 
 struct FindCase {

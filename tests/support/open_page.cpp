@@ -22,7 +22,8 @@ OpenPage::OpenPage(const std::string& html, OpenPageOptions options)
     }
     const std::string path = m_folder + "/" + options.fileName;
     std::ofstream(path, std::ios::binary) << html;
-    m_views = std::make_unique<HeadlessPageViewFactory>(*m_screen, options.controls, options.width, options.height);
+    m_views =
+        std::make_unique<HeadlessPageViewFactory>(*m_screen, options.controls, options.width, options.height);
     m_program = std::make_unique<HeadlessProgram>(m_settings, *m_views);
     m_program->Open(options.url, path);
     SetHistoryEntry(History(), 0, "/page.htm", "page", options.url);

@@ -539,7 +539,8 @@ void QtPageView::FindTyped() {
     PageView* view = View();
     if (!view) return;
     const QByteArray query = m_findEdit->text().toUtf8();
-    ShowFindOutcome(view->Find().AsYouType(std::string(query.constData(), size_t(query.size())), m_matchCase->isChecked()));
+    ShowFindOutcome(view->Find().AsYouType(std::string(query.constData(), size_t(query.size())),
+                                           m_matchCase->isChecked()));
 }
 
 void QtPageView::FindStep(bool forward) {
