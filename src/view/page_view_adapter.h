@@ -1,7 +1,7 @@
 // PageViewAdapter: PageView seen as the PageViewInterface that link
 // following, the history commands, the picture pass and the Font commands
-// work on. It only forwards to the view's fields and handlers; the view must
-// outlive it.
+// work on, and live reload starts a reloaded page through. It only forwards
+// to the view's methods; the view must outlive it.
 #pragma once
 
 #include "view/navigation_host.h"
