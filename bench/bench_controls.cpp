@@ -23,6 +23,7 @@
 #include "doc/picture_loader.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_form_controls.h"
+#include "headless/headless_program.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 #ifdef PELLIX_WITH_QT
@@ -167,30 +168,29 @@ void RunFullPass(benchmark::State& state, HeadlessDeviceContext& dc) {
     const BenchSite& site = Site();
     AppSettings settings;
     SetDefaultSettings(settings, site.dir);
-    DocumentContent document;
-    ParseDocument(document, site.html.data(), site.html.size());
-    const int pictures = LoadLocalPictures(document, site.url);
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
+    // The page opened as the program opens it (pictures loaded, controls made).
     HeadlessFormControls host;
-    PageView view(settings, history, ui, services);
-    view.document = &document;
-    document.view = &view;
-    view.OnCreate(dc);
-    view.AttachControls(&host);
-    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
-    view.OnCreateFormControls();
-    const FormControlSet& set = view.formControls;
+    HeadlessPageViewFactory views(dc, &host, 800, 600);
+    HeadlessProgram program(settings, views);
+    if (!program.Open(site.url, site.dir + "/page.htm")) {
+        state.SkipWithError("the page did not open");
+        return;
+    }
+    PageView& view = *program.View();
+    view.Layout().layoutRect = ViewRect{0, 0, 800, 600};
+    int pictures = 0;
+    for (const HtmlImage* image = view.Content()->imageHead; image; image = image->next)
+        pictures += image->bitmap ? 1 : 0;
+    const FormControlSet& set = view.Controls().Set();
     for (auto _ : state) {
-        view.layout.relayoutPending = 1;
+        view.Layout().relayoutPending = true;
         dc.ClearRecords();
         view.OnPaint(dc, nullptr);
-        benchmark::DoNotOptimize(view.layout.maxScrollY);
+        benchmark::DoNotOptimize(view.Layout().maxScrollY);
     }
     state.counters["pictures"] = pictures;
     state.counters["controls"] = set.editCount + set.buttonCount + set.comboCount;
-    state.counters["maxScrollY"] = view.layout.maxScrollY;
+    state.counters["maxScrollY"] = view.Layout().maxScrollY;
 }
 
 void BM_FullPass_FixedMetrics(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "headless/headless_device_context.h"
+#include "doc/url.h"
+#include "headless/headless_program.h"
 #include "view/find_in_page.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
@@ -22,25 +25,23 @@ namespace {
 
 struct Page {
     AppSettings settings;
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    DocumentContent document;
     HeadlessDeviceContext dc;
-    std::unique_ptr<PageView> view;
+    HeadlessPageViewFactory views{dc, nullptr, 800, 600};
+    std::unique_ptr<HeadlessProgram> program;
+    PageView* view = nullptr;
     bool ok = false;
 
     Page() {
         const char* dir = std::getenv("PELLIX_BENCH_INPUTS");
-        std::ifstream in(std::string(dir ? dir : "bench-inputs") + "/big.html", std::ios::binary);
-        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (html.empty()) return;
+        std::error_code ec;
+        const std::string path =
+            std::filesystem::absolute(std::string(dir ? dir : "bench-inputs") + "/big.html", ec).string();
         SetDefaultSettings(settings, "/nonexistent");
-        ParseDocument(document, html.data(), html.size());
-        view = std::make_unique<PageView>(settings, history, ui, services);
-        view->document = &document;
-        view->OnCreate(dc);
-        view->layout.layoutRect = ViewRect{0, 0, 800, 600};
+        program = std::make_unique<HeadlessProgram>(settings, views);
+        if (!program->Open(FileUrlForPath(path), path)) return;
+        view = program->View();
+        view->Layout().layoutRect = ViewRect{0, 0, 800, 600};
+        view->Layout().relayoutPending = true;
         view->OnPaint(dc, nullptr);
         dc.ClearRecords();
         ok = true;
@@ -58,7 +59,7 @@ void BM_FindAbsentWord(benchmark::State& state) {
         state.SkipWithError("big.html missing");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(FindAsYouType(*page.view, "zqxjvwk absent", false));
+    for (auto _ : state) benchmark::DoNotOptimize(page.view->Find().AsYouType("zqxjvwk absent", false));
 }
 BENCHMARK(BM_FindAbsentWord)->Unit(benchmark::kMillisecond);
 
@@ -68,8 +69,8 @@ void BM_FindNextFrequentWord(benchmark::State& state) {
         state.SkipWithError("big.html missing");
         return;
     }
-    FindAsYouType(*page.view, "the", false);
-    for (auto _ : state) benchmark::DoNotOptimize(FindNext(*page.view));
+    page.view->Find().AsYouType("the", false);
+    for (auto _ : state) benchmark::DoNotOptimize(page.view->Find().Next());
 }
 BENCHMARK(BM_FindNextFrequentWord)->Unit(benchmark::kMillisecond);
 
@@ -79,9 +80,8 @@ void BM_FindPreviousAbsentMatchCase(benchmark::State& state) {
         state.SkipWithError("big.html missing");
         return;
     }
-    page.view->findState.query = "ZQXJ absent";
-    page.view->findState.matchCase = true;
-    for (auto _ : state) benchmark::DoNotOptimize(FindPrevious(*page.view));
+    page.view->Find().SetQuery("ZQXJ absent", true);
+    for (auto _ : state) benchmark::DoNotOptimize(page.view->Find().Previous());
 }
 BENCHMARK(BM_FindPreviousAbsentMatchCase)->Unit(benchmark::kMillisecond);
 

@@ -20,8 +20,10 @@ int main() { return 0; }
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ int main() { return 0; }
 #include "qt/screen_measuring_context.h"
 #include "qt/view/qt_page_view.h"
 #include "platform/text_encoding.h"
+#include "doc/url.h"
+#include "headless/headless_program.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 
@@ -58,6 +62,34 @@ void Drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// The page views of the benchmark: every page goes into the one widget.
+class WidgetViews final : public PageViewFactory {
+public:
+    WidgetViews(QtPageView& widget, DeviceContext& screen) : m_widget(widget), m_screen(screen) {}
+    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost&) override {
+        return CreateFramelessPageView();
+    }
+    std::unique_ptr<PageViewHost> CreateFramelessPageView() override { return std::make_unique<Host>(*this); }
+    DeviceContext& WindowlessScreen() override { return m_screen; }
+
+private:
+    class Host final : public PageViewHost {
+    public:
+        explicit Host(WidgetViews& views) : m_views(views) {}
+        ~Host() override { m_views.m_widget.SetView(nullptr); }
+        void Connect(PageView& view) override { m_views.m_widget.SetView(&view); }
+        ViewWindow& Window() override { return m_views.m_widget.Window(); }
+        FormControlHost* Controls() override { return nullptr; }
+        DeviceContext& ScreenContext() override { return m_views.m_screen; }
+
+    private:
+        WidgetViews& m_views;
+    };
+
+    QtPageView& m_widget;
+    DeviceContext& m_screen;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,27 +102,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_jump: cannot read %s\n", file.c_str());
         return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     EnsureQtApplication();
     AppSettings settings;
     SetDefaultSettings(settings, "/nonexistent");
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    history.count = 1;
-    DocumentContent document;
-    ParseDocument(document, bytes.data(), bytes.size());
-
     QtPageView widget;
     widget.resize(800, 600);
-    PageView view(settings, history, ui, services);
-    view.document = &document;
-    view.textEncoding = ChooseTextEncoding(bytes.data(), bytes.size());
-    view.window = &widget.Window();
     ScreenMeasuringContext screen;
-    view.OnCreate(screen);
-    widget.SetView(&view);
+    // The page opened as the program opens it, in the widget.
+    WidgetViews views(widget, screen);
+    HeadlessProgram program(settings, views);
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(file, ec).string();
+    if (!program.Open(FileUrlForPath(path), path)) {
+        std::fprintf(stderr, "bench_jump: cannot open %s\n", file.c_str());
+        return 1;
+    }
+    PageView& view = *program.View();
     widget.show();
     // On a real display the window is shown (and can be painted) only once
     // the server and the window manager have answered.
@@ -100,12 +128,12 @@ int main(int argc, char** argv) {
         Drain();
         widget.Client()->repaint();
         Drain();
-    } while (view.layout.maxScrollY <= 1 && shown.elapsed() < 5000);
-    if (view.layout.maxScrollY <= 1) {
+    } while (view.Layout().maxScrollY <= 1 && shown.elapsed() < 5000);
+    if (view.Layout().maxScrollY <= 1) {
         std::fprintf(stderr, "bench_jump: the page was not laid out\n");
         return 1;
     }
-    std::printf("%s: maxScrollY %d, client %dx%d\n", file.c_str(), int(view.layout.maxScrollY),
+    std::printf("%s: maxScrollY %d, client %dx%d\n", file.c_str(), int(view.Layout().maxScrollY),
                 widget.Client()->width(), widget.Client()->height());
 
     QWidget* client = widget.Client();
@@ -123,7 +151,7 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(client, &end);
         Drain();
         endKey.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (view.layout.scrollY != view.layout.maxScrollY) {
+        if (view.Layout().scrollY != view.Layout().maxScrollY) {
             std::fprintf(stderr, "bench_jump: End did not reach the bottom\n");
             return 1;
         }
@@ -136,7 +164,7 @@ int main(int argc, char** argv) {
         bar->setSliderDown(false);
         Drain();
         thumb.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (view.layout.scrollY != view.layout.maxScrollY) {
+        if (view.Layout().scrollY != view.Layout().maxScrollY) {
             std::fprintf(stderr, "bench_jump: the thumb did not reach the bottom\n");
             return 1;
         }
@@ -156,8 +184,6 @@ int main(int argc, char** argv) {
     Print("repaint at the top", t);
     Print("repaint at the bottom", b);
     if (t.median > 0) std::printf("bottom/top repaint ratio     %.2f\n", b.median / t.median);
-    widget.SetView(nullptr);
-    view.window = nullptr;
     return 0;
 }
 #endif

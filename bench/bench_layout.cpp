@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +17,9 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "doc/url.h"
 #include "headless/headless_device_context.h"
+#include "headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
@@ -37,16 +40,14 @@ std::string InputPath(const std::string& name) {
 // One parsed page in one view on one context.
 struct LaidOutPage {
     AppSettings settings;
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    DocumentContent document;
     std::unique_ptr<HeadlessDeviceContext> headless;
 #ifdef PELLIX_WITH_QT
     std::unique_ptr<OffscreenCanvas> canvas;
 #endif
     DeviceContext* dc = nullptr;
-    std::unique_ptr<PageView> view;
+    std::unique_ptr<HeadlessPageViewFactory> views;
+    std::unique_ptr<HeadlessProgram> program;
+    PageView* view = nullptr;
     bool ok = false;
 
     LaidOutPage(const std::string& file, bool qt) {
@@ -54,7 +55,6 @@ struct LaidOutPage {
         if (!in) return;
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         SetDefaultSettings(settings, "/nonexistent");
-        ParseDocument(document, bytes.data(), bytes.size());
         if (qt) {
 #ifdef PELLIX_WITH_QT
             EnsureQtApplication();
@@ -68,17 +68,20 @@ struct LaidOutPage {
             dc = headless.get();
         }
         dc->SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
-        history.count = 1;
-        view = std::make_unique<PageView>(settings, history, ui, services);
-        view->document = &document;
-        view->OnCreate(*dc);
-        view->layout.layoutRect = ViewRect{0, 0, kWidth, kHeight};
+        // The page opened as the program opens it, on dc.
+        views = std::make_unique<HeadlessPageViewFactory>(*dc, nullptr, kWidth, kHeight);
+        program = std::make_unique<HeadlessProgram>(settings, *views);
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(InputPath(file), ec).string();
+        if (!program->Open(FileUrlForPath(path), path)) return;
+        view = program->View();
+        view->Layout().layoutRect = ViewRect{0, 0, kWidth, kHeight};
         ok = true;
     }
 
     void Paint(int32_t scrollY, bool full) {
-        view->layout.scrollY = scrollY;
-        view->layout.relayoutPending = full ? 1 : 0;
+        view->Layout().scrollY = scrollY;
+        view->Layout().relayoutPending = full;
         ViewRect band{0, 0, kWidth, kHeight};
         view->OnPaint(*dc, full ? nullptr : &band);
         if (headless) headless->ClearRecords();
@@ -104,7 +107,7 @@ void FullPass(benchmark::State& state, std::string file, bool qt) {
         return;
     }
     for (auto _ : state) page.Paint(0, true);
-    state.counters["maxScrollY"] = page.view->layout.maxScrollY;
+    state.counters["maxScrollY"] = page.view->Layout().maxScrollY;
 }
 
 // where: 0 top, 1 middle, 2 bottom.
@@ -115,7 +118,7 @@ void Repaint(benchmark::State& state, std::string file, bool qt, int where) {
         return;
     }
     page.Paint(0, true);
-    int32_t range = page.view->layout.maxScrollY;
+    int32_t range = page.view->Layout().maxScrollY;
     int32_t scrollY = where == 0 ? 0 : (where == 1 ? range / 2 : range);
     for (auto _ : state) page.Paint(scrollY, false);
     state.counters["scrollY"] = scrollY;

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -29,6 +30,8 @@
 #include "qt/offscreen.h"
 #include "qt/qt_print_job.h"
 #include "platform/text_encoding.h"
+#include "doc/url.h"
+#include "headless/headless_program.h"
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
@@ -43,13 +46,10 @@ std::string InputPath(const std::string& name) {
 // One parsed page laid out for an 800 x 600 screen.
 struct ScreenPage {
     AppSettings settings;
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    DocumentContent document;
     std::unique_ptr<OffscreenCanvas> canvas;
-    std::unique_ptr<PageView> view;
-    int16_t printPageCount = 0;
+    std::unique_ptr<HeadlessPageViewFactory> views;
+    std::unique_ptr<HeadlessProgram> program;
+    PageView* view = nullptr;
     bool ok = false;
 
     explicit ScreenPage(const std::string& file) {
@@ -58,15 +58,17 @@ struct ScreenPage {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EnsureQtApplication();
         SetDefaultSettings(settings, "/nonexistent");
-        ParseDocument(document, bytes.data(), bytes.size());
         canvas = std::make_unique<OffscreenCanvas>(800, 600, MakeRgb(192, 192, 192));
         canvas->Context().SetTextEncoding(ChooseTextEncoding(bytes.data(), bytes.size()));
-        history.count = 1;
-        view = std::make_unique<PageView>(settings, history, ui, services);
-        view->document = &document;
-        view->OnCreate(canvas->Context());
-        view->layout.layoutRect = ViewRect{0, 0, 800, 600};
-        view->layout.relayoutPending = 1;
+        // The page opened as the program opens it, on the canvas.
+        views = std::make_unique<HeadlessPageViewFactory>(canvas->Context(), nullptr, 800, 600);
+        program = std::make_unique<HeadlessProgram>(settings, *views);
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(InputPath(file), ec).string();
+        if (!program->Open(FileUrlForPath(path), path)) return;
+        view = program->View();
+        view->Layout().layoutRect = ViewRect{0, 0, 800, 600};
+        view->Layout().relayoutPending = true;
         view->OnPaint(canvas->Context(), nullptr);
         ok = true;
     }
@@ -96,7 +98,7 @@ void BM_PrintPreviewOpen(benchmark::State& state, const char* file) {
             }
         });
         poll.start();
-        ViewPrintJob job(*page.view, page.printPageCount);
+        ViewPrintJob& job = page.view->PrintJob();
         RunQtPrintPreview(nullptr, job);
         poll.stop();
     }
@@ -114,7 +116,7 @@ void BM_PrintToPdf(benchmark::State& state, const char* file) {
                             "/pellix-bench-print-" + std::to_string(::getpid()) + ".pdf";
     int pages = 0;
     for (auto _ : state) {
-        ViewPrintJob job(*page.view, page.printPageCount);
+        ViewPrintJob& job = page.view->PrintJob();
         pages = RunQtPrintToPdf(out, job);
     }
     std::remove(out.c_str());

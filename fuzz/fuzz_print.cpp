@@ -1,4 +1,5 @@
-// libFuzzer target: a page printed on a headless printer. The first input
+// libFuzzer target: a page, opened as the program opens it, printed on a
+// headless printer. The first input
 // byte picks the printer's resolution and the first page of the range; the
 // rest is the page. Checks that the job ends, that the screen state comes
 // back, and that no text is drawn above the page.
@@ -7,11 +8,10 @@
 #include <memory>
 
 #include "app/settings.h"
-#include "doc/parser.h"
+#include "fuzz/fuzz_page.h"
 #include "headless/headless_device_context.h"
 #include "platform/print_job.h"
 #include "view/view_print_job.h"
-#include "view/nav_history.h"
 #include "view/page_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,26 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return s;
     }();
     AppSettings pageSettings = settings;
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    DocumentContent document;
-    ParseDocument(document, reinterpret_cast<const char*>(data + 1), size - 1);
     HeadlessDeviceContext screen;
-    PageView view(pageSettings, history, ui, services);
-    view.document = &document;
-    view.OnCreate(screen);
-    view.layout.layoutRect = ViewRect{0, 0, 640, 480};
+    FuzzPage page(pageSettings, screen, reinterpret_cast<const char*>(data + 1), size - 1, 640, 480);
+    if (!page.View()) return 0;
+    PageView& view = *page.View();
     view.OnPaint(screen, nullptr);
-    const int32_t scrollY = view.layout.scrollY;
+    const int32_t scrollY = view.Layout().scrollY;
 
     HeadlessOptions options;
     options.logPixelsX = dpi;
     options.logPixelsY = dpi;
     options.attributeHandle = 0x5e1f;
     HeadlessDeviceContext printer(options);
-    int16_t printPageCount = 0;
-    ViewPrintJob job(view, printPageCount);
+    ViewPrintJob& job = view.PrintJob();
     PrintJobInfo info;
     job.OnPreparePrinting(info);
     info.fromPage = fromPage;
@@ -58,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const DrawRecord& r : printer.Records()) {
         if (r.kind == DrawRecord::Kind::Text && r.y < 0) __builtin_trap();
     }
-    if (view.layout.scrollY != scrollY || view.layout.printing != 0 || view.layout.printerDC != 0)
+    if (view.Layout().scrollY != scrollY || view.Layout().printing != 0 || view.Layout().printerDC != 0)
         __builtin_trap();
     return 0;
 }

@@ -105,20 +105,20 @@ int RunLayout(int argc, char** argv) {
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!program.Open("file://" + absolute, absolute)) return ToolReadError(path, "Input/output error");
     PageView& view = *program.View();
-    DocumentContent& document = *view.document;
-    view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
-    view.layout.scrollY = viewOptions.scroll;
+    DocumentContent& document = *view.Content();
+    view.Layout().layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
+    view.Layout().scrollY = viewOptions.scroll;
     if (fragment) {
         // Where following "#NAME" puts the page: a full pass at the top
         // places the targets, then the page is scrolled to the target.
-        view.layout.scrollY = 0;
-        view.layout.relayoutPending = 1;
+        view.Layout().scrollY = 0;
+        view.Layout().relayoutPending = true;
         view.OnPaint(*dc, nullptr);
         int32_t target = 0;
-        if (FragmentScrollY(document, fragment, view.layout.layoutRect, view.layout.scrollY, &target))
-            view.layout.scrollY = target;
+        if (FragmentScrollY(document, fragment, view.Layout().layoutRect, view.Layout().scrollY, &target))
+            view.Layout().scrollY = target;
     }
-    view.layout.relayoutPending = 1;
+    view.Layout().relayoutPending = true;
     dc->ClearRecords();
     view.OnPaint(*dc, nullptr);
 
@@ -132,8 +132,8 @@ int RunLayout(int argc, char** argv) {
         out += "\":";
         out += value;
     };
-    member("maxScrollY", std::to_string(view.layout.maxScrollY));
-    if (fragment) member("scrollY", std::to_string(view.layout.scrollY));
+    member("maxScrollY", std::to_string(view.Layout().maxScrollY));
+    if (fragment) member("scrollY", std::to_string(view.Layout().scrollY));
     if (want("elements")) {
         std::string list = "[";
         for (const HtmlElement* e = document.elementHead; e; e = e->next) {

@@ -52,14 +52,12 @@ int RunPrint(int argc, char** argv) {
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!program.Open(FileUrlForPath(path), absolute)) return ToolReadError(path, "Input/output error");
     PageView& view = *program.View();
-    view.layout.layoutRect = ViewRect{0, 0, options.width, options.height};
-    view.layout.relayoutPending = 1;
+    view.Layout().layoutRect = ViewRect{0, 0, options.width, options.height};
+    view.Layout().relayoutPending = true;
     view.OnPaint(screen, nullptr);
     screen.ClearRecords();
 
-    int16_t printPageCount = 0;
-    ViewPrintJob job(view, printPageCount);
-    if (RunQtPrintToPdf(outPath, job) < 0) return ToolUsageError("cannot write " + outPath);
+    if (RunQtPrintToPdf(outPath, view.PrintJob()) < 0) return ToolUsageError("cannot write " + outPath);
     return 0;
 #endif
 }

@@ -73,22 +73,22 @@ int RunRender(int argc, char** argv) {
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!program.Open("file://" + absolute, absolute)) return ToolReadError(path, "Input/output error");
     PageView& view = *program.View();
-    DocumentContent& document = *view.document;
-    view.layout.layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
-    view.layout.scrollY = viewOptions.scroll;
+    DocumentContent& document = *view.Content();
+    view.Layout().layoutRect = ViewRect{0, 0, viewOptions.width, viewOptions.height};
+    view.Layout().scrollY = viewOptions.scroll;
     if (fragment) {
         // Where following "#NAME" puts the page: a full pass at the top,
         // drawn nowhere (its band lies far above the view), places the
         // targets; then the page is scrolled to the target.
-        view.layout.scrollY = 0;
+        view.Layout().scrollY = 0;
         const ViewRect nowhere{0, INT32_MIN / 2, viewOptions.width, INT32_MIN / 2 + 1};
-        view.layout.relayoutPending = 1;
+        view.Layout().relayoutPending = true;
         view.OnDraw(dc, &nowhere);
         int32_t target = 0;
-        if (FragmentScrollY(document, fragment, view.layout.layoutRect, view.layout.scrollY, &target))
-            view.layout.scrollY = target;
+        if (FragmentScrollY(document, fragment, view.Layout().layoutRect, view.Layout().scrollY, &target))
+            view.Layout().scrollY = target;
     }
-    view.layout.relayoutPending = 1;
+    view.Layout().relayoutPending = true;
     view.OnPaint(dc, nullptr);
     if (!canvas.SavePng(outPath)) return ToolUsageError(std::string("cannot write ") + outPath);
     // The controls are child windows over the page: painted on top of it.

@@ -67,6 +67,10 @@ PageDocument* PageDocumentTemplate::OpenDocument(const std::string& path) {
         MainFrame* frame = app->Frame();
         return frame ? &frame->sharedPalette : nullptr;
     };
+    environment.formControls = [this](const PageDocument& opened) -> FormControlSet* {
+        PageView* view = ViewOf(&opened);
+        return view ? &view->Controls().Set() : nullptr;
+    };
     page->document = std::make_unique<PageDocument>(std::move(environment));
     PageDocument* const document = page->document.get();
 
@@ -78,26 +82,28 @@ PageDocument* PageDocumentTemplate::OpenDocument(const std::string& path) {
     });
     document->SetTitle(FileNameOf(path));
 
-    page->view = std::make_unique<PageView>(m_settings, history, m_app.Ui(), m_app.PageViewServices());
-    PageView* const view = page->view.get();
-    view->layout.zoomPercent = m_pages.empty() ? m_zoomPercent : m_pages.back()->view->layout.zoomPercent;
-    view->document = &document->content;
-    view->pageDocument = document;
-    view->mainFrame = mainFrame;
-    view->shownPage = &m_shown;
-    if (mainFrame) view->sharedPalette = &mainFrame->sharedPalette;
-    document->SetFormControls(&view->formControls);
-    // Before every full layout the caption becomes the page's URL.
-    view->beforeFullPass = [document, shown = &m_shown] { document->SetTitle(shown->Url()); };
     if (page->frame->Host())
-        page->host = m_views.CreatePageView(*page->frame->Host(), *view);
+        page->host = m_views.CreatePageView(*page->frame->Host());
     else if (!window)
-        page->host = m_views.CreateFramelessPageView(*view);
-    if (page->host) {
-        view->window = &page->host->Window();
-        view->AttachControls(page->host->Controls());
-    }
-    view->OnCreate(page->host ? page->host->ScreenContext() : m_views.WindowlessScreen());
+        page->host = m_views.CreateFramelessPageView();
+    PageViewHost* const host = page->host.get();
+    PageViewParts parts{m_settings,
+                        history,
+                        m_app.Ui(),
+                        m_app.PageViewServices(),
+                        *document,
+                        &m_shown,
+                        host ? host->ScreenContext() : m_views.WindowlessScreen()};
+    parts.window = host ? &host->Window() : nullptr;
+    parts.controls = host ? host->Controls() : nullptr;
+    parts.frame = mainFrame;
+    parts.host = host;
+    parts.palette = mainFrame ? &mainFrame->sharedPalette : nullptr;
+    parts.zoomPercent = m_pages.empty() ? m_zoomPercent : m_pages.back()->view->Layout().zoomPercent;
+    parts.printPageCount = &m_app.printPageCount;
+    page->view = std::make_unique<PageView>(parts);
+    PageView* const view = page->view.get();
+    if (host) host->Connect(*view);
     // The view made last is the page the user works with.
     m_shown.document = document;
 
@@ -110,9 +116,9 @@ PageDocument* PageDocumentTemplate::OpenDocument(const std::string& path) {
         Retire(std::move(page));
         return nullptr;
     }
-    ShowOpenedPage(*view, *document);
+    view->ShowOpenedPage();
     if (document->content.title.empty()) document->content.title = m_shown.Url();
-    if (m_app.Ui().reloading != 1) RecordOpen(history, path, document->content.title, m_shown.Url(), mainFrame);
+    if (!m_app.Ui().reloading) RecordOpen(history, path, document->content.title, m_shown.Url(), mainFrame);
 
     document->SetPathName(path);
     if (mainFrame) {
@@ -131,22 +137,6 @@ PageDocument* PageDocumentTemplate::OpenDocument(const std::string& path) {
     m_pages.back()->frame->ShowMaximized();
     if (mainFrame) mainFrame->OnChildActivate();
     return document;
-}
-
-// Documented in document_template.h
-void PageDocumentTemplate::ShowOpenedPage(PageView& view, const PageDocument& document) {
-    view.textEncoding = document.textEncoding;
-    if (FormControlHost* controls = view.formControls.Host()) controls->SetTextEncoding(document.textEncoding);
-    view.OnCommand(ID_CREATE_CONTROLS);
-    view.layout.relayoutPending = 1;
-    if (view.window) {
-        view.window->InvalidateAll(true);
-        view.window->Update();
-    }
-    if (view.postCommand)
-        view.postCommand(ID_LOAD_PAGE_PICTURES);
-    else
-        view.OnCommand(ID_LOAD_PAGE_PICTURES);
 }
 
 // Documented in document_template.h
@@ -189,14 +179,9 @@ void PageDocumentTemplate::Retire(std::unique_ptr<Page> page) {
         frame->RemovePageTarget(page->document.get());
     }
     if (page->view) {
-        m_zoomPercent = page->view->layout.zoomPercent;
+        m_zoomPercent = page->view->Layout().zoomPercent;
         // The controls go while their platform host is still there.
-        page->view->OnDestroy();
-        page->view->AttachControls(nullptr);
-        page->view->window = nullptr;
-        page->view->postCommand = nullptr;
-        page->view->runPrintJob = nullptr;
-        page->view->mainFrame = nullptr;
+        page->view->Detach();
     }
     page->host.reset();
     if (page->frame) page->frame->Destroy();

@@ -85,11 +85,6 @@ public:
 
 private:
     struct Page;
-    // The view's part of an open, once the document has read its page: the
-    // page's text encoding, the form controls, a full layout with the window
-    // painted at once, and the picture pass, posted (run now without a
-    // platform window).
-    static void ShowOpenedPage(PageView& view, const PageDocument& document);
     // Unhooks and destroys everything of page except its objects, which are
     // kept until the next open (a page may close from inside its own
     // handler, whose object must live until that handler returns).

@@ -260,7 +260,7 @@ void ViewerApp::ToggleMapRegions() {
     m_viewServices.options.showMapRegions = !m_viewServices.options.showMapRegions;
     PageDocument* const document = m_navigation.Shown().document;
     PageView* view = m_documents ? m_documents->ViewOf(document) : nullptr;
-    if (view && view->window) view->window->InvalidateAll(true);
+    if (view && view->Window()) view->Window()->InvalidateAll(true);
 }
 
 bool ViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {

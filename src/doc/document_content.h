@@ -21,15 +21,13 @@
 #include "doc/html_form.h"
 #include "doc/page_pictures.h"
 
-class PageView;
-
-// The tokenizer's five mode flags, each 0 or 1; meaningful during a parse only.
+// The tokenizer's five mode flags; meaningful during a parse only.
 struct ParseState {
-    std::int16_t titleMode = 0;
-    std::int16_t plaintextMode = 0;
-    std::int16_t preMode = 0;
-    std::int16_t textAreaMode = 0;
-    std::int16_t selectMode = 0;
+    bool titleMode = false;
+    bool plaintextMode = false;
+    bool preMode = false;
+    bool textAreaMode = false;
+    bool selectMode = false;
 };
 
 // Size of the attribute value buffer: a value keeps at most 511 bytes.
@@ -69,12 +67,6 @@ struct DocumentContent {
     // tag), ascending. The blank rule of the layout and of Save as ASCII
     // counts it as white space between the runs around it.
     std::vector<std::uint32_t> whiteAfter;
-    // The view showing this document, set by the view when it is made and
-    // cleared when it goes. Only live reload reads it, to find the new view
-    // of the page it reloaded; the program finds a page's view through the
-    // document template (DocumentTemplate::ViewOf).
-    PageView* view = nullptr;
-
     // Parse-time state beside ParseState: the records made by the latest
     // select and textarea start tags (null when that tag made none).
     HtmlSelect* currentSelect = nullptr;
@@ -102,7 +94,7 @@ struct DocumentContent {
 void ReportParseError(DocumentContent& document, const char* message);
 
 // Free content: releases every record and string of the page and leaves all
-// heads and cursors null (directory, title and view stay); the page's
+// heads and cursors null (directory and title stay); the page's
 // pictures are forgotten and their budget starts again. Safe on an empty
 // document. The destructor calls it.
 void FreeContent(DocumentContent& document);

@@ -36,6 +36,8 @@ inline constexpr const char* kOpenFailedMessage = "Failed to open document.";
 std::string OpenFailedMessage(const std::string& path, const std::string& reason);
 
 // What a document uses of the program; every part must outlive the document.
+class PageDocument;
+
 struct DocumentEnvironment {
     AppSettings* settings = nullptr;
     MessageBox* messages = nullptr;
@@ -46,6 +48,9 @@ struct DocumentEnvironment {
     // The palette shared by the pictures of the page shown (the main
     // frame's), or null (before the frame is made and after it is gone).
     std::function<SharedPalette*()> sharedPalette;
+    // The run-time form controls of the document's page, which Save as HTML
+    // writes the values of, asked for when it saves; empty or null: none.
+    std::function<FormControlSet*(const PageDocument& document)> formControls;
 };
 
 class PageDocument : public CommandTarget {
@@ -84,10 +89,6 @@ public:
     // Where the title goes as the page window's caption (set by the template
     // with the page window; empty: nowhere).
     void SetCaption(std::function<void(const std::string&)> caption) { m_caption = std::move(caption); }
-    // The page's run-time form controls, which Save as HTML writes the values
-    // of; set by the template (null: none).
-    void SetFormControls(FormControlSet* controls) { m_controls = controls; }
-
     DocumentContent content;
     // How the page's bytes are shown, chosen when it was read.
     TextEncoding textEncoding = TextEncoding::Windows1252;
@@ -95,7 +96,6 @@ public:
 private:
     DocumentEnvironment m_environment;
     std::function<void(const std::string&)> m_caption;
-    FormControlSet* m_controls = nullptr;
     std::string m_title;
     std::string m_pathName;
 };

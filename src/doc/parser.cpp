@@ -180,9 +180,9 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
         case TagAction::Select:
             if (start) {
                 ParseSelectAttributes(body, m_doc);
-                s.selectMode = 1;
+                s.selectMode = true;
             } else {
-                s.selectMode = 0;
+                s.selectMode = false;
             }
             break;
         case TagAction::Option:
@@ -191,9 +191,9 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
         case TagAction::TextArea:
             if (start) {
                 ParseTextAreaAttributes(body, m_doc);
-                s.textAreaMode = 1;
+                s.textAreaMode = true;
             } else {
-                s.textAreaMode = 0;
+                s.textAreaMode = false;
             }
             break;
         case TagAction::Form:

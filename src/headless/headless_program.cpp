@@ -9,15 +9,20 @@ namespace {
 // One page's headless window with the factory's controls host and context.
 class HeadlessPageViewHost final : public PageViewHost {
 public:
-    HeadlessPageViewHost(DeviceContext& screen, FormControlHost* controls, int width, int height)
-        : m_window(width, height), m_controls(controls), m_screen(screen) {}
+    HeadlessPageViewHost(DeviceContext& screen, FormControlHost* controls, Clipboard* const& clipboard,
+                         int width, int height)
+        : m_window(width, height), m_controls(controls), m_clipboard(clipboard), m_screen(screen) {}
+    // Nothing reaches the view by itself: the caller drives it.
+    void Connect(PageView&) override {}
     ViewWindow& Window() override { return m_window; }
     FormControlHost* Controls() override { return m_controls; }
     DeviceContext& ScreenContext() override { return m_screen; }
+    Clipboard* SelectionClipboard() override { return m_clipboard; }
 
 private:
     HeadlessViewWindow m_window;
     FormControlHost* m_controls;
+    Clipboard* const& m_clipboard;  // the factory's, as it is now
     DeviceContext& m_screen;
 };
 
@@ -29,13 +34,13 @@ HeadlessPageViewFactory::HeadlessPageViewFactory(DeviceContext& screen, FormCont
     : m_screen(screen), m_controls(controls), m_width(width), m_height(height) {}
 
 // Documented in headless_program.h
-std::unique_ptr<PageViewHost> HeadlessPageViewFactory::CreatePageView(ChildFrameHost&, PageView& view) {
-    return CreateFramelessPageView(view);
+std::unique_ptr<PageViewHost> HeadlessPageViewFactory::CreatePageView(ChildFrameHost&) {
+    return CreateFramelessPageView();
 }
 
 // Documented in headless_program.h
-std::unique_ptr<PageViewHost> HeadlessPageViewFactory::CreateFramelessPageView(PageView&) {
-    return std::make_unique<HeadlessPageViewHost>(m_screen, m_controls, m_width, m_height);
+std::unique_ptr<PageViewHost> HeadlessPageViewFactory::CreateFramelessPageView() {
+    return std::make_unique<HeadlessPageViewHost>(m_screen, m_controls, m_clipboard, m_width, m_height);
 }
 
 // Documented in headless_program.h

@@ -7,9 +7,9 @@
 // history record); only the platform parts are headless.
 //
 // HeadlessPageViewFactory gives every page a HeadlessViewWindow of a fixed
-// client size, the form controls host and the context it was made with. The
-// window paints nothing by itself (it has no paint handler): what is drawn is
-// what the caller paints on the context.
+// client size, the form controls host, the clipboard and the context it was
+// made with. The window paints nothing by itself (it has no paint handler):
+// what is drawn is what the caller paints on the context.
 #pragma once
 
 #include <memory>
@@ -23,6 +23,7 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 
+class Clipboard;
 class DeviceContext;
 class FormControlHost;
 
@@ -33,15 +34,19 @@ public:
     // made); width x height: the client area of their windows. Each must
     // outlive the pages.
     HeadlessPageViewFactory(DeviceContext& screen, FormControlHost* controls, int width, int height);
+    // Where the pages copy their selection to from now on (null: nowhere, as
+    // at first); it must outlive them.
+    void SetClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
 
     // The same window for a page window frame or none.
-    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, PageView& view) override;
-    std::unique_ptr<PageViewHost> CreateFramelessPageView(PageView& view) override;
+    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame) override;
+    std::unique_ptr<PageViewHost> CreateFramelessPageView() override;
     DeviceContext& WindowlessScreen() override { return m_screen; }
 
 private:
     DeviceContext& m_screen;
     FormControlHost* m_controls;
+    Clipboard* m_clipboard = nullptr;
     int m_width;
     int m_height;
 };

@@ -126,7 +126,7 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
     if (PictureVisible(pass, image->height)) {
         // A full pass makes the device bitmap again, once per picture file.
         bool rebuild = false;
-        if (pass.layout.relayoutPending != 0) {
+        if (pass.layout.relayoutPending) {
             try {
                 rebuild = pass.rebuiltPictures.insert(&bitmap).second;
             } catch (const std::bad_alloc&) {

@@ -200,7 +200,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
                          const PassInputs& inputs) {
     PassResult result;
     LayoutPass pass(dc, document, layout, inputs, result);
-    pass.fullPass = layout.relayoutPending != 0;
+    pass.fullPass = layout.relayoutPending;
     pass.printingPass = inputs.printing;
     pass.clip = inputs.band ? *inputs.band : layout.layoutRect;
 

@@ -44,7 +44,7 @@ struct PageLayout {
     int16_t scrollX = 0;     // horizontal scroll position, pixels
     int32_t maxScrollY = 1;  // vertical scroll range, at least 1
     int16_t maxScrollX = 1;
-    int16_t relayoutPending = 1;
+    bool relayoutPending = true;
     int16_t printing = 0;  // a print job has the page (its layout is the printer's)
     // Pixels added to a font's cell height to make a line: kNormalLeading,
     // or kFormLeading inside a form. The draw override sets it before every

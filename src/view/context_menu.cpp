@@ -20,10 +20,9 @@ constexpr std::size_t kLinkItems = 10;  // with the separator and the two link i
 
 int16_t Coordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
-HtmlText LinkAtMenuPoint(const PageView& view) {
-    if (!view.document) return HtmlText();
-    return HitTestLink(*view.document, view.layout.layoutRect, Coordinate(view.contextMenuX),
-                       Coordinate(view.contextMenuY));
+HtmlText LinkAt(const PageView& view, int x, int y) {
+    if (!view.Content()) return HtmlText();
+    return HitTestLink(*view.Content(), view.Layout().layoutRect, Coordinate(x), Coordinate(y));
 }
 
 }  // namespace
@@ -34,32 +33,32 @@ std::span<const uint16_t> ContextMenuCommands(bool onLink) {
 }
 
 // Documented in context_menu.h
-bool OpenContextMenuAt(PageView& view, int x, int y) {
-    view.contextMenuX = x;
-    view.contextMenuY = y;
-    return !LinkAtMenuPoint(view).IsNull();
+bool ContextMenu::OpenAt(int x, int y) {
+    m_x = x;
+    m_y = y;
+    return !LinkAt(m_view, m_x, m_y).IsNull();
 }
 
 // Documented in context_menu.h
-std::string ContextLinkLocation(const PageView& view) {
-    const HtmlText link = LinkAtMenuPoint(view);
+std::string ContextMenu::LinkLocation() const {
+    const HtmlText link = LinkAt(m_view, m_x, m_y);
     if (link.IsNull()) return std::string();
     const std::string_view text = link.view();
-    const std::string base = view.shownPage ? view.shownPage->Url() : std::string();
+    const std::string base = m_view.ShownUrl();
     if (text.starts_with('#')) return base.substr(0, base.find('#')) + std::string(text);
     return AbsoluteUrl(base, text);
 }
 
 // Documented in context_menu.h
-bool RunContextMenuCommand(PageView& view, uint16_t id) {
+bool ContextMenu::RunCommand(uint16_t id) {
     switch (id) {
         case ID_COPY_LINK_LOCATION: {
-            const std::string location = ContextLinkLocation(view);
-            if (!location.empty() && view.copyToClipboard) view.copyToClipboard(location);
+            const std::string location = LinkLocation();
+            if (!location.empty()) m_view.Host().CopyToClipboard(location);
             return true;
         }
         case ID_OPEN_LINK:
-            view.OnLButtonDown(view.contextMenuX, view.contextMenuY);  // the view may be gone now
+            m_view.OnLButtonDown(m_x, m_y);  // the view may be gone now
             return true;
         default:
             return false;

@@ -16,15 +16,29 @@ class PageView;
 // items come last and are shown only over a link.
 std::span<const uint16_t> ContextMenuCommands(bool onLink);
 
-// The menu opens at (x, y), view coordinates: remembers the point and tells
-// whether a link lies there.
-bool OpenContextMenuAt(PageView& view, int x, int y);
+// The context menu of one page view, and the point it was opened at.
+class ContextMenu {
+public:
+    explicit ContextMenu(PageView& view) : m_view(view) {}
+    ContextMenu(const ContextMenu&) = delete;
+    ContextMenu& operator=(const ContextMenu&) = delete;
 
-// The absolute URL of the link at the menu's point ("" when none): as the
-// status line names it, a fragment-only link as the page's URL with it.
-std::string ContextLinkLocation(const PageView& view);
+    // The menu opens at (x, y), view coordinates: remembers the point and
+    // tells whether a link lies there.
+    bool OpenAt(int x, int y);
 
-// ID_COPY_LINK_LOCATION puts ContextLinkLocation on the clipboard (the view's
-// copyToClipboard); ID_OPEN_LINK follows the link at the menu's point as a
-// click there would. Returns false for other commands.
-bool RunContextMenuCommand(PageView& view, uint16_t id);
+    // The absolute URL of the link at the menu's point ("" when none): as
+    // the status line names it, a fragment-only link as the page's URL with
+    // it.
+    std::string LinkLocation() const;
+
+    // ID_COPY_LINK_LOCATION puts LinkLocation on the clipboard (the host's);
+    // ID_OPEN_LINK follows the link at the menu's point as a click there
+    // would. Returns false for other commands.
+    bool RunCommand(uint16_t id);
+
+private:
+    PageView& m_view;
+    int m_x = 0;
+    int m_y = 0;
+};

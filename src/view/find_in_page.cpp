@@ -308,53 +308,52 @@ std::optional<TextRange> SearchBackward(const DocumentContent& document, const L
 // Scrolls so that the match's line shows, with three lines above it, unless
 // it shows already.
 void ScrollToMatch(PageView& view, const TextRange& match) {
-    const HtmlElement* element = ElementAtOrdinal(view, match.start.ordinal);
+    const HtmlElement* element = view.Selection().ElementAt(match.start.ordinal);
     if (!element) return;
     const int64_t lineTop = element->startLineTop;
-    const int64_t height = int64_t(view.layout.layoutRect.bottom) - view.layout.layoutRect.top;
+    const int64_t height = int64_t(view.Layout().layoutRect.bottom) - view.Layout().layoutRect.top;
     const int64_t context =
-        3 * int64_t(view.layout.lineHeight > 0 ? view.layout.lineHeight : view.LineStep());
-    const int64_t visibleTop = int64_t(view.layout.scrollY) + context;
-    const int64_t visibleBottom = int64_t(view.layout.scrollY) + height - 2 * context;
+        3 * int64_t(view.Layout().lineHeight > 0 ? view.Layout().lineHeight : view.LineStep());
+    const int64_t visibleTop = int64_t(view.Layout().scrollY) + context;
+    const int64_t visibleBottom = int64_t(view.Layout().scrollY) + height - 2 * context;
     if (lineTop >= visibleTop && lineTop <= visibleBottom) return;
     const int64_t target =
-        std::clamp<int64_t>(lineTop - context - 12, 0, std::max<int32_t>(0, view.layout.maxScrollY));
-    if (target == view.layout.scrollY) return;
+        std::clamp<int64_t>(lineTop - context - 12, 0, std::max<int32_t>(0, view.Layout().maxScrollY));
+    if (target == view.Layout().scrollY) return;
     ScrollAxisState& scroll = view.ScrollState(ScrollAxis::Vertical);
     scroll.pending = int32_t(target);
     scroll.pendingValid = 1;
     view.OnVScroll(SB_ENDSCROLL, 0);
 }
 
-FindOutcome Step(PageView& view, const TextPosition& from, bool forward) {
-    FindState& state = view.findState;
-    if (!view.document) return FindOutcome::NotFound;
+FindOutcome Step(PageView& view, const FindState& state, const TextPosition& from, bool forward) {
+    if (!view.Content()) return FindOutcome::NotFound;
     const std::string q = Normalise(state.query, state.matchCase);
     if (q.empty()) {
-        SetSelection(view, TextRange{});
+        view.Selection().Set(TextRange{});
         return FindOutcome::NotFound;
     }
     FindOutcome outcome = FindOutcome::Found;
     std::optional<TextRange> match =
-        forward ? SearchForward(*view.document, view.layout.layoutMemo, q, state.matchCase, from)
-                : SearchBackward(*view.document, view.layout.layoutMemo, q, state.matchCase, from);
+        forward ? SearchForward(*view.Content(), view.Layout().layoutMemo, q, state.matchCase, from)
+                : SearchBackward(*view.Content(), view.Layout().layoutMemo, q, state.matchCase, from);
     if (!match) {
         outcome = FindOutcome::Wrapped;
-        match = forward ? SearchForward(*view.document, view.layout.layoutMemo, q, state.matchCase,
+        match = forward ? SearchForward(*view.Content(), view.Layout().layoutMemo, q, state.matchCase,
                                         TextPosition{0, 0})
-                        : SearchBackward(*view.document, view.layout.layoutMemo, q, state.matchCase,
+                        : SearchBackward(*view.Content(), view.Layout().layoutMemo, q, state.matchCase,
                                          TextPosition{UINT32_MAX, UINT32_MAX});
     }
     if (!match) return FindOutcome::NotFound;
-    SetSelection(view, *match);
-    view.selectionGesture.hasAnchor = true;
-    view.selectionGesture.anchor = match->start;
+    view.Selection().Set(*match);
+    view.Selection().Anchor(match->start);
     ScrollToMatch(view, *match);
     return outcome;
 }
 
 void ShowStatus(PageView& view, FindOutcome outcome, bool forward) {
-    if (view.mainFrame && outcome == FindOutcome::Wrapped) view.mainFrame->SetStatusText(FindStatusText(outcome, forward));
+    if (view.Frame() && outcome == FindOutcome::Wrapped)
+        view.Frame()->SetStatusText(FindStatusText(outcome, forward));
 }
 
 }  // namespace
@@ -381,13 +380,14 @@ std::optional<TextRange> FindText(const DocumentContent& document, const LayoutM
 }
 
 // Documented in find_in_page.h
-TextPosition WindowTopPosition(const PageView& view) {
-    if (!view.document) return {};
-    const int64_t top = int64_t(view.layout.scrollY) + view.layout.layoutRect.top;
-    const LayoutMemo& memo = view.layout.layoutMemo;
-    const HtmlElement* element = view.document->elementHead;
+TextPosition PageFind::WindowTop() const {
+    const PageView& view = m_view;
+    if (!view.Content()) return {};
+    const int64_t top = int64_t(view.Layout().scrollY) + view.Layout().layoutRect.top;
+    const LayoutMemo& memo = view.Layout().layoutMemo;
+    const HtmlElement* element = view.Content()->elementHead;
     uint32_t ordinal = 0;
-    if (memo.Valid(view.document->elementHead)) {
+    if (memo.Valid(view.Content()->elementHead)) {
         // The last snapshot whose earlier lines all lie above the top.
         auto it = std::partition_point(memo.snapshots.begin(), memo.snapshots.end(),
                                        [&](const LayoutSnapshot& s) { return int64_t(s.maxReachY) < top; });
@@ -398,13 +398,13 @@ TextPosition WindowTopPosition(const PageView& view) {
     }
     // The first element that ends at or below the window's top.
     for (; element; element = element->next, ++ordinal) {
-        if (int64_t(element->endY) + view.layout.lineHeight > top) break;
+        if (int64_t(element->endY) + view.Layout().lineHeight > top) break;
     }
     return TextPosition{ordinal, 0};
 }
 
 // Documented in find_in_page.h
-bool FollowTextFragment(PageView& view, std::string_view fragment) {
+bool PageFind::FollowTextFragment(std::string_view fragment) {
     static constexpr std::string_view kDirective = ":~:text=";
     if (fragment.substr(0, kDirective.size()) != kDirective) return false;
     std::string_view encoded = fragment.substr(kDirective.size());
@@ -419,36 +419,41 @@ bool FollowTextFragment(PageView& view, std::string_view fragment) {
             text += encoded[i];
         }
     }
-    view.findState.query = text;
-    view.findState.matchCase = false;
-    Step(view, TextPosition{0, 0}, true);
+    m_state.query = text;
+    m_state.matchCase = false;
+    Step(m_view, m_state, TextPosition{0, 0}, true);
     return true;
 }
 
 // Documented in find_in_page.h
-FindOutcome FindAsYouType(PageView& view, const std::string& query, bool matchCase) {
-    view.findState.query = query;
-    view.findState.matchCase = matchCase;
-    const FindOutcome outcome = Step(view, WindowTopPosition(view), true);
-    ShowStatus(view, outcome, true);
+FindOutcome PageFind::AsYouType(const std::string& query, bool matchCase) {
+    SetQuery(query, matchCase);
+    const FindOutcome outcome = Step(m_view, m_state, WindowTop(), true);
+    ShowStatus(m_view, outcome, true);
     return outcome;
 }
 
 // Documented in find_in_page.h
-FindOutcome FindNext(PageView& view) {
-    const TextRange& selected = view.selectionPaint.range;
-    const TextPosition from = selected.Empty() ? WindowTopPosition(view)
+FindOutcome PageFind::Next() {
+    const TextRange& selected = m_view.Selection().Range();
+    const TextPosition from = selected.Empty() ? WindowTop()
                                                : TextPosition{selected.start.ordinal, selected.start.offset + 1};
-    const FindOutcome outcome = Step(view, from, true);
-    ShowStatus(view, outcome, true);
+    const FindOutcome outcome = Step(m_view, m_state, from, true);
+    ShowStatus(m_view, outcome, true);
     return outcome;
 }
 
 // Documented in find_in_page.h
-FindOutcome FindPrevious(PageView& view) {
-    const TextRange& selected = view.selectionPaint.range;
-    const TextPosition before = selected.Empty() ? WindowTopPosition(view) : selected.start;
-    const FindOutcome outcome = Step(view, before, false);
-    ShowStatus(view, outcome, false);
+FindOutcome PageFind::Previous() {
+    const TextRange& selected = m_view.Selection().Range();
+    const TextPosition before = selected.Empty() ? WindowTop() : selected.start;
+    const FindOutcome outcome = Step(m_view, m_state, before, false);
+    ShowStatus(m_view, outcome, false);
     return outcome;
+}
+
+// Documented in find_in_page.h
+void PageFind::SetQuery(const std::string& query, bool matchCase) {
+    m_state.query = query;
+    m_state.matchCase = matchCase;
 }

@@ -49,19 +49,38 @@ struct FindState {
     bool open = false;  // the bar is shown
 };
 
-// As the user types: the first match from the top of the window (wrapping
-// to the page's top when there is none below it).
-FindOutcome FindAsYouType(PageView& view, const std::string& query, bool matchCase);
-// The next match after the selection (or after the window's top when nothing
-// is selected), and the previous one before it; both wrap.
-FindOutcome FindNext(PageView& view);
-FindOutcome FindPrevious(PageView& view);
+// Find in page of one page view: the find bar's query and what its steps do.
+class PageFind {
+public:
+    explicit PageFind(PageView& view) : m_view(view) {}
+    PageFind(const PageFind&) = delete;
+    PageFind& operator=(const PageFind&) = delete;
 
-// A text fragment (":~:text=WORDS", percent-encoded; a "," range or a "&"
-// directive after it is ignored beyond its start): selects the first match
-// of its text from the top of the page and scrolls to it. Returns whether
-// fragment was one (found or not); false leaves it to the named targets.
-bool FollowTextFragment(PageView& view, std::string_view fragment);
+    const FindState& State() const { return m_state; }
+    // What Find Next and Find Previous search for.
+    void SetQuery(const std::string& query, bool matchCase);
+    // Whether the bar is shown.
+    void SetOpen(bool open) { m_state.open = open; }
 
-// The position where the window's top line begins.
-TextPosition WindowTopPosition(const PageView& view);
+    // As the user types: the first match from the top of the window
+    // (wrapping to the page's top when there is none below it).
+    FindOutcome AsYouType(const std::string& query, bool matchCase);
+    // The next match after the selection (or after the window's top when
+    // nothing is selected), and the previous one before it; both wrap.
+    FindOutcome Next();
+    FindOutcome Previous();
+
+    // A text fragment (":~:text=WORDS", percent-encoded; a "," range or a
+    // "&" directive after it is ignored beyond its start): selects the first
+    // match of its text from the top of the page and scrolls to it. Returns
+    // whether fragment was one (found or not); false leaves it to the named
+    // targets.
+    bool FollowTextFragment(std::string_view fragment);
+
+    // The position where the window's top line begins.
+    TextPosition WindowTop() const;
+
+private:
+    PageView& m_view;
+    FindState m_state;
+};

@@ -53,8 +53,8 @@ bool LinkBox(const PageView& view, const HtmlAnchor& anchor, ViewRect* box) {
     if (anchor.y2 <= anchor.y1) return false;
     int left = std::min(anchor.x1, anchor.x2), right = std::max(anchor.x1, anchor.x2);
     if (anchor.spansLines) {
-        left = std::min(left, view.layout.layoutRect.left + 12);
-        right = std::max(right, view.layout.layoutRect.right - 12);
+        left = std::min(left, view.Layout().layoutRect.left + 12);
+        right = std::max(right, view.Layout().layoutRect.right - 12);
     }
     *box = ViewRect{left - kRingMargin, anchor.y1, right + kRingMargin, anchor.y2 + kRingMargin};
     return true;
@@ -73,22 +73,22 @@ std::optional<ViewRect> BoxOf(const PageView& view, const HtmlElement& e) {
 // Scrolls the view to newScrollY as a fragment jump does: the link and
 // picture boxes move with the page and the whole window is painted again.
 void ScrollViewTo(PageView& view, int32_t newScrollY) {
-    newScrollY = std::clamp<int32_t>(newScrollY, 0, std::max<int32_t>(view.layout.maxScrollY, 0));
-    const int64_t delta = int64_t(view.layout.scrollY) - newScrollY;
+    newScrollY = std::clamp<int32_t>(newScrollY, 0, std::max<int32_t>(view.Layout().maxScrollY, 0));
+    const int64_t delta = int64_t(view.Layout().scrollY) - newScrollY;
     if (delta == 0) return;
-    view.layout.scrollY = newScrollY;
-    if (view.document) {
-        for (HtmlImage* image = view.document->imageHead; image; image = image->next)
+    view.Layout().scrollY = newScrollY;
+    if (view.Content()) {
+        for (HtmlImage* image = view.Content()->imageHead; image; image = image->next)
             image->y = Clamp32(image->y + delta);
-        for (HtmlAnchor* anchor = view.document->anchorHead; anchor; anchor = anchor->next) {
+        for (HtmlAnchor* anchor = view.Content()->anchorHead; anchor; anchor = anchor->next) {
             anchor->y1 = Clamp32(anchor->y1 + delta);
             anchor->y2 = Clamp32(anchor->y2 + delta);
         }
     }
     const int32_t percent = int32_t(std::clamp<int64_t>(
-        int64_t(newScrollY) * 100 / std::max<int32_t>(view.layout.maxScrollY, 1), 0, 100));
-    StoreScrollPercent(view.history, int16_t(percent));
-    if (view.window) view.window->SetScrollPos(ScrollBar::Vertical, percent, true);
+        int64_t(newScrollY) * 100 / std::max<int32_t>(view.Layout().maxScrollY, 1), 0, 100));
+    StoreScrollPercent(view.History(), int16_t(percent));
+    if (view.Window()) view.Window()->SetScrollPos(ScrollBar::Vertical, percent, true);
 }
 
 // Brings e wholly into the window. The element's own checkpoints (document
@@ -96,16 +96,16 @@ void ScrollViewTo(PageView& view, int32_t newScrollY) {
 // whose boxes a repaint does not move.
 void ScrollIntoView(PageView& view, const HtmlElement& e) {
     const int64_t top = e.startLineTop;
-    int64_t bottom = std::max<int64_t>(e.endY, top) + view.layout.lineHeight;
+    int64_t bottom = std::max<int64_t>(e.endY, top) + view.Layout().lineHeight;
     if (std::optional<ViewRect> box = BoxOf(view, e))
-        bottom = std::max<int64_t>(bottom, int64_t(box->bottom) + view.layout.scrollY);
-    const int64_t windowTop = int64_t(view.layout.scrollY) + view.layout.layoutRect.top;
-    const int64_t windowBottom = int64_t(view.layout.scrollY) + view.layout.layoutRect.bottom;
-    int64_t scrollY = view.layout.scrollY;
+        bottom = std::max<int64_t>(bottom, int64_t(box->bottom) + view.Layout().scrollY);
+    const int64_t windowTop = int64_t(view.Layout().scrollY) + view.Layout().layoutRect.top;
+    const int64_t windowBottom = int64_t(view.Layout().scrollY) + view.Layout().layoutRect.bottom;
+    int64_t scrollY = view.Layout().scrollY;
     if (top < windowTop + kScrollContext || bottom - top > windowBottom - windowTop)
-        scrollY = top - view.layout.layoutRect.top - kScrollContext;
+        scrollY = top - view.Layout().layoutRect.top - kScrollContext;
     else if (bottom > windowBottom - kScrollContext)
-        scrollY = bottom - view.layout.layoutRect.bottom + kScrollContext;
+        scrollY = bottom - view.Layout().layoutRect.bottom + kScrollContext;
     ScrollViewTo(view, Clamp32(scrollY));
 }
 
@@ -125,17 +125,19 @@ std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content) {
 }
 
 // Documented in focus_ring.h
-const HtmlElement* FocusedElement(const PageView& view) {
-    if (!view.document || !view.focusElement || view.focusListHead != view.document->elementHead) return nullptr;
-    return view.focusElement;
+const HtmlElement* FocusRing::Focused() const {
+    const DocumentContent* document = m_view.Content();
+    if (!document || !m_element || m_listHead != document->elementHead) return nullptr;
+    return m_element;
 }
 
 // Documented in focus_ring.h
-bool MoveFocus(PageView& view, bool forward) {
-    if (!view.document) return false;
-    const std::vector<const HtmlElement*> targets = FocusTargets(*view.document);
+bool FocusRing::Move(bool forward) {
+    PageView& view = m_view;
+    if (!view.Content()) return false;
+    const std::vector<const HtmlElement*> targets = FocusTargets(*view.Content());
     if (targets.empty()) return false;
-    const HtmlElement* current = FocusedElement(view);
+    const HtmlElement* current = Focused();
     const auto found = std::find(targets.begin(), targets.end(), current);
     std::size_t index;
     if (found == targets.end())
@@ -144,24 +146,24 @@ bool MoveFocus(PageView& view, bool forward) {
         index = (std::size_t(found - targets.begin()) + 1) % targets.size();
     else
         index = (std::size_t(found - targets.begin()) + targets.size() - 1) % targets.size();
-    view.focusElement = targets[index];
-    view.focusListHead = view.document->elementHead;
+    m_element = targets[index];
+    m_listHead = view.Content()->elementHead;
     ScrollIntoView(view, *targets[index]);
-    if (view.window) view.window->InvalidateAll(true);
+    if (view.Window()) view.Window()->InvalidateAll(true);
     return true;
 }
 
 // Documented in focus_ring.h
-std::optional<ViewRect> FocusRingRect(const PageView& view) {
-    const HtmlElement* e = FocusedElement(view);
+std::optional<ViewRect> FocusRing::RingRect() const {
+    const HtmlElement* e = Focused();
     if (!e) return std::nullopt;
-    return BoxOf(view, *e);
+    return BoxOf(m_view, *e);
 }
 
 // Documented in focus_ring.h
-void DrawFocusRing(PageView& view, DeviceContext& dc) {
-    if (view.layout.printing) return;
-    const std::optional<ViewRect> ring = FocusRingRect(view);
+void FocusRing::Draw(DeviceContext& dc) {
+    if (m_view.Layout().printing) return;
+    const std::optional<ViewRect> ring = RingRect();
     if (!ring) return;
     dc.SetROP2(PenMode::Black);
     dc.MoveTo(ring->left, ring->top);
@@ -172,8 +174,8 @@ void DrawFocusRing(PageView& view, DeviceContext& dc) {
 }
 
 // Documented in focus_ring.h
-std::optional<FocusPoint> FocusClickPoint(const PageView& view) {
-    const HtmlElement* e = FocusedElement(view);
+std::optional<FocusPoint> FocusRing::ClickPoint() const {
+    const HtmlElement* e = Focused();
     if (!e || !IsLinkStart(*e)) return std::nullopt;
     const HtmlAnchor& anchor = *e->anchor;
     // An ismap picture inside the link is clicked at its centre.
@@ -198,10 +200,10 @@ std::optional<FocusPoint> FocusClickPoint(const PageView& view) {
 bool PageView::OnReaderKey(int key, bool shift) {
     switch (key) {
         case VK_TAB:
-            MoveFocus(*this, !shift);
+            m_focus.Move(!shift);
             return true;
         case VK_RETURN: {
-            const std::optional<FocusPoint> point = FocusClickPoint(*this);
+            const std::optional<FocusPoint> point = m_focus.ClickPoint();
             if (!point) return false;
             OnLButtonDown(point->x, point->y);  // the view may be gone now
             return true;
@@ -210,7 +212,7 @@ bool PageView::OnReaderKey(int key, bool shift) {
             OnVScroll(shift ? SB_PAGEUP : SB_PAGEDOWN, 0);
             return true;
         case VK_BACK:
-            if (mainFrame) mainFrame->RouteCommand(ID_NAV_PREVIOUS);
+            if (m_frame) m_frame->RouteCommand(ID_NAV_PREVIOUS);
             return true;
         default:
             return false;

@@ -23,27 +23,43 @@ class PageView;
 // hidden ones, selection lists and text areas, in page order).
 std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content);
 
-// The focused element of view, or null (none, or it belongs to another page).
-const HtmlElement* FocusedElement(const PageView& view);
-
-// Moves the ring to the next (forward) or previous target, wrapping at the
-// ends (with nothing focused, forward starts at the first and backward at
-// the last), and scrolls the view so that it is wholly in the window.
-// Returns false when the page has no target.
-bool MoveFocus(PageView& view, bool forward);
-
-// The ring's rectangle in view coordinates for the focused element, or
-// nothing when none is focused or it has not been laid out.
-std::optional<ViewRect> FocusRingRect(const PageView& view);
-
-// Draws the ring (a one-pixel black rectangle) when there is one.
-void DrawFocusRing(PageView& view, DeviceContext& dc);
-
-// Where Enter clicks the focused link: its ismap picture's centre, else a
-// point inside its box that the hit test gives to it. Nothing when the
-// focus is not on a link.
+// Where Enter clicks the focused link.
 struct FocusPoint {
     int x = 0;
     int y = 0;
 };
-std::optional<FocusPoint> FocusClickPoint(const PageView& view);
+
+// The focus ring of one page view: the focused element, with the element
+// list it belongs to.
+class FocusRing {
+public:
+    explicit FocusRing(PageView& view) : m_view(view) {}
+    FocusRing(const FocusRing&) = delete;
+    FocusRing& operator=(const FocusRing&) = delete;
+
+    // The focused element, or null (none, or it belongs to another page).
+    const HtmlElement* Focused() const;
+
+    // Moves the ring to the next (forward) or previous target, wrapping at
+    // the ends (with nothing focused, forward starts at the first and
+    // backward at the last), and scrolls the view so that it is wholly in the
+    // window. Returns false when the page has no target.
+    bool Move(bool forward);
+
+    // The ring's rectangle in view coordinates for the focused element, or
+    // nothing when none is focused or it has not been laid out.
+    std::optional<ViewRect> RingRect() const;
+
+    // Draws the ring (a one-pixel black rectangle) when there is one.
+    void Draw(DeviceContext& dc);
+
+    // Where Enter clicks the focused link: its ismap picture's centre, else
+    // a point inside its box that the hit test gives to it. Nothing when the
+    // focus is not on a link.
+    std::optional<FocusPoint> ClickPoint() const;
+
+private:
+    PageView& m_view;
+    const HtmlElement* m_element = nullptr;
+    const HtmlElement* m_listHead = nullptr;
+};

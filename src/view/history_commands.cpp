@@ -121,11 +121,11 @@ void ReloadPage(PageViewInterface& view, NavHistory& history, const LinkServices
     NavigationHost& host = services.host;
     PageDocument* const before = host.Shown().document;
     view.SetRelayoutPending();
-    ui.reloading = 1;
+    ui.reloading = true;
     // The view may be gone after this (its page was replaced).
     const std::string url = host.Shown().Url();
     OpenUrlByType(url, true, services);
-    ui.reloading = 0;
+    ui.reloading = false;
     PageDocument* const after = host.Shown().document;
     if (after && after != before) RetitleReloadedPage(history, host.TitleOf(after), host.HistoryTitles());
 }

@@ -39,12 +39,7 @@ std::vector<FileStamp> StampsOf(const std::vector<std::string>& files) {
 
 // The status line of the program, when there is a main frame.
 void SetStatus(PageView& view, std::string_view text) {
-    if (view.mainFrame) view.mainFrame->SetStatusText(std::string(text));
-}
-
-int32_t Percent(int64_t position, int64_t range) {
-    if (range <= 0) range = 1;
-    return int32_t(std::clamp<int64_t>(position * 100 / range, 0, 100));
+    if (view.Frame()) view.Frame()->SetStatusText(std::string(text));
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ void LiveReload::SetEnabled(bool enabled) {
 // Documented in live_reload.h
 void LiveReload::PageShown(PageView& view) {
     m_view = &view;
-    m_pagePath = view.pageDocument ? view.pageDocument->PathName() : std::string();
+    m_pagePath = view.Document().PathName();
     if (!m_reloadedPath.empty() && m_reloadedPath == m_pagePath) SetStatus(view, kReloadedStatus);
     m_reloadedPath.clear();
     if (m_enabled) WatchShownPage();
@@ -128,13 +123,13 @@ void LiveReload::PageGone(PageView& view) {
 
 void LiveReload::WatchShownPage() {
     m_someGone = false;
-    if (!m_view || !m_view->document || m_pagePath.empty()) {
+    if (!m_view || !m_view->Content() || m_pagePath.empty()) {
         m_files.clear();
         m_stamps.clear();
         m_watcher.Watch({});
         return;
     }
-    m_files = PageFiles(*m_view->document, m_pagePath, m_view->shownPage ? m_view->shownPage->Url() : std::string());
+    m_files = PageFiles(*m_view->Content(), m_pagePath, m_view->ShownUrl());
     m_stamps = StampsOf(m_files);
     m_watcher.Watch(m_files);
 }
@@ -142,7 +137,7 @@ void LiveReload::WatchShownPage() {
 // Documented in live_reload.h
 bool LiveReload::OnFilesChanged() {
     if (!m_enabled || !m_view) return true;
-    if (m_view->ui.busy == 1 || m_view->ui.reloading == 1) return false;
+    if (m_view->Ui().busy == 1 || m_view->Ui().reloading) return false;
     const std::vector<FileStamp> now = StampsOf(m_files);
     // A file that was there and is gone: the page stays as it is, and says so.
     for (size_t i = 0; i < m_files.size(); ++i) {
@@ -164,20 +159,17 @@ bool LiveReload::OnFilesChanged() {
 
 void LiveReload::Reload() {
     PageView& view = *m_view;
-    LinkServices* services = view.services.links;
+    LinkServices* services = view.Services().links;
     if (!services) return;
-    const int32_t scrollY = view.layout.scrollY;
-    const int32_t maxScrollY = view.layout.maxScrollY;
-    const int16_t scrollX = view.layout.scrollX;
-    const int16_t maxScrollX = view.layout.maxScrollX;
-    PageDocument* before = view.pageDocument;
+    const ScrollPlace place = view.Place();
+    PageDocument* before = &view.Document();
     m_reloadedPath = m_pagePath;
     m_someGone = false;
     {
         PageViewAdapter link(view);
         // Reload's own open: no history entry, the shown URL untouched. The
         // view may be gone when it returns.
-        ReloadPage(link, view.history, *services);
+        ReloadPage(link, view.History(), *services);
     }
     PageDocument* after = services->host.Shown().document;
     if (!after || after == before) {
@@ -186,23 +178,9 @@ void LiveReload::Reload() {
         m_stamps = StampsOf(m_files);
         return;
     }
-    PageView* shown = after->content.view;
-    if (!shown) return;
     // The new view starts where the old one was, in pixels; its next full
     // pass lays the page out from there.
-    shown->layout.maxScrollY = std::max<int32_t>(maxScrollY, 1);
-    shown->layout.scrollY = std::clamp<int32_t>(scrollY, 0, shown->layout.maxScrollY);
-    shown->layout.maxScrollX = std::max<int16_t>(maxScrollX, 1);
-    shown->layout.scrollX = std::clamp<int16_t>(scrollX, 0, shown->layout.maxScrollX);
-    shown->layout.relayoutPending = 1;
-    StoreScrollPercent(shown->history, int16_t(Percent(shown->layout.scrollY, shown->layout.maxScrollY)));
-    if (ViewWindow* window = shown->window) {
-        window->SetScrollPos(ScrollBar::Vertical, Percent(shown->layout.scrollY, shown->layout.maxScrollY),
-                             true);
-        window->SetScrollPos(ScrollBar::Horizontal, Percent(shown->layout.scrollX, shown->layout.maxScrollX),
-                             true);
-        window->InvalidateAll(true);
-    }
+    if (PageViewInterface* shown = services->host.ViewOf(after)) shown->StartAt(place);
 }
 
 // Documented in live_reload.h

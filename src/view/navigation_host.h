@@ -23,6 +23,7 @@ class FormControlSet;
 class HistoryBox;
 class ShownPage;
 struct DocumentContent;
+struct ScrollPlace;
 struct UiState;
 
 class PageViewInterface {
@@ -65,6 +66,9 @@ public:
     // would scroll it, once its full layout has placed the targets. This
     // default scrolls at once, on the boxes the page has now.
     virtual void ScrollToOpenedFragment(std::string_view name);
+    // The page starts at place (a reloaded page where the page before it
+    // was): see PageView::StartAt. This default leaves it where it is.
+    virtual void StartAt(const ScrollPlace& place) { static_cast<void>(place); }
 };
 
 // How a page swap (NavigationHost::ReplacePage) treats the shown page's URL

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "doc/app_settings.h"
+#include "doc/page_document.h"
 #include "platform/frame_host.h"
 #include "view/frame_parts.h"
 #include "doc/shown_page.h"
@@ -27,101 +28,119 @@
 
 namespace {
 
-// The URL the view's references resolve against: the shown page's.
-std::string ShownUrl(const ShownPage* shown) { return shown ? shown->Url() : std::string(); }
-
 // The normal style's point size.
 int32_t NormalPoints(const AppSettings& settings) { return settings.stylePointSize[STYLE_NORMAL]; }
 
 }  // namespace
 
-// Documented in page_view.h
-PageView::PageView(AppSettings& appSettings, NavHistory& navHistory, UiState& uiState,
-                           const ViewServices& viewServices)
-    : settings(appSettings), history(navHistory), ui(uiState), services(viewServices) {
-    retryControls = [this] {
-        if (document) RetryFormControls(formControls, *document, ControlFonts());
-    };
-}
+ViewHost PageView::s_noHost;
 
 // Documented in page_view.h
-void PageView::AttachControls(FormControlHost* host) {
-    formControls.AttachHost(host);
-    controls = host;
+PageView::PageView(const PageViewParts& parts)
+    : m_settings(parts.settings),
+      m_history(parts.history),
+      m_ui(parts.ui),
+      m_services(parts.services),
+      m_document(parts.document),
+      m_content(&parts.document.content),
+      m_shown(parts.shown),
+      m_window(parts.window),
+      m_frame(parts.frame),
+      m_host(parts.host),
+      m_sharedPalette(parts.palette),
+      m_selection(*this),
+      m_find(*this),
+      m_focus(*this),
+      m_zoom(*this),
+      m_menu(*this),
+      m_controls(*this),
+      m_printJob(*this, parts.printPageCount) {
+    m_layout.zoomPercent = parts.zoomPercent;
+    if (m_host) m_selection.TakeHighlightColours(*m_host);
+    m_controls.Attach(parts.controls);
+    OnCreate(parts.screen);
 }
 
-// Documented in page_view.h
-void PageView::OnCreateFormControls() {
-    if (document) CreateFormControls(formControls, *document, ControlFonts());
-}
-
-// Documented in page_view.h
-FormControlFonts PageView::ControlFonts() const {
-    FormControlFonts fonts;
-    fonts.normal = layout.styleFont[STYLE_NORMAL].spec;
-    fonts.fixedWidth = layout.styleFont[STYLE_FIXEDWIDTH].spec;
-    return fonts;
-}
-
-PageView::~PageView() {
-    OnDestroy();
-    if (document && document->view == this) document->view = nullptr;
-}
+PageView::~PageView() { OnDestroy(); }
 
 // Documented in page_view.h
 void PageView::OnCreate(DeviceContext& screen) {
-    layout.savedFont = nullptr;
+    m_layout.savedFont = nullptr;
     // The system font: the context's own, as a default font description.
-    layout.runLogFont = StyleFontSpec{};
-    systemFont = screen.CreateFont(layout.runLogFont);
-    CreateStyleFonts(layout, settings, screen);
-    if (document) document->view = this;
-    layout.relayoutPending = 1;
+    m_layout.runLogFont = StyleFontSpec{};
+    m_systemFont = screen.CreateFont(m_layout.runLogFont);
+    CreateStyleFonts(m_layout, m_settings, screen);
+    m_layout.relayoutPending = true;
+}
+
+// Documented in page_view.h
+std::string PageView::ShownUrl() const { return m_shown ? m_shown->Url() : std::string(); }
+
+// Documented in page_view.h
+void PageView::ShowOpenedPage() {
+    m_textEncoding = m_document.textEncoding;
+    if (FormControlHost* controls = m_controls.Set().Host()) controls->SetTextEncoding(m_textEncoding);
+    OnCommand(ID_CREATE_CONTROLS);
+    m_layout.relayoutPending = true;
+    if (m_window) {
+        m_window->InvalidateAll(true);
+        m_window->Update();
+    }
+    if (!Host().PostCommand(ID_LOAD_PAGE_PICTURES)) OnCommand(ID_LOAD_PAGE_PICTURES);
+}
+
+// Documented in page_view.h
+void PageView::Detach() {
+    OnDestroy();
+    m_controls.Attach(nullptr);
+    m_window = nullptr;
+    m_host = nullptr;
+    m_frame = nullptr;
 }
 
 // Documented in page_view.h
 void PageView::OnDestroy() {
-    if (LiveReload* reload = services.liveReload) reload->PageGone(*this);
+    if (LiveReload* reload = m_services.liveReload) reload->PageGone(*this);
     // The controls first: they were made with the fonts below.
-    DestroyFormControls(formControls);
-    layout.savedFont = nullptr;
-    layout.currentFont = nullptr;
-    layout.runFonts.clear();
-    layout.runFontsMadeBy = nullptr;
-    for (StyleFontObject& font : layout.styleFont) {
+    m_controls.Destroy();
+    m_layout.savedFont = nullptr;
+    m_layout.currentFont = nullptr;
+    m_layout.runFonts.clear();
+    m_layout.runFontsMadeBy = nullptr;
+    for (StyleFontObject& font : m_layout.styleFont) {
         font.font.reset();
         font.madeBy = nullptr;
     }
-    systemFont.reset();
+    m_systemFont.reset();
 }
 
 // Documented in page_view.h
 void PageView::OnSize() {
-    if (layout.printing == 1 || !window) return;
-    layout.layoutRect = window->ClientRect();
-    const int32_t pt = NormalPoints(settings);
-    const int32_t dpi = layout.screenLogPixelsY;
+    if (m_layout.printing == 1 || !m_window) return;
+    m_layout.layoutRect = m_window->ClientRect();
+    const int32_t pt = NormalPoints(m_settings);
+    const int32_t dpi = m_layout.screenLogPixelsY;
     // Client height less two normal-style lines, and half the width. A step
     // is at least one pixel, so that a window smaller than two lines still
     // pages forward, never backward.
     const int64_t vStep =
-        int64_t(layout.layoutRect.bottom - layout.layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
+        int64_t(m_layout.layoutRect.bottom - m_layout.layoutRect.top) - int64_t(pt) * dpi * 2 / 72;
     ScrollState(ScrollAxis::Vertical).pageStep =
         int16_t(std::clamp<int64_t>(vStep, 1, std::numeric_limits<int16_t>::max()));
-    const int64_t hStep = int64_t(layout.layoutRect.right - layout.layoutRect.left) / 2;
+    const int64_t hStep = int64_t(m_layout.layoutRect.right - m_layout.layoutRect.left) / 2;
     ScrollState(ScrollAxis::Horizontal).pageStep =
         int16_t(std::clamp<int64_t>(hStep, 1, std::numeric_limits<int16_t>::max()));
     // Sideways the page moves by three normal-style lines, no more.
     const int64_t range = int64_t(pt) * 3 * dpi / 72;
-    layout.maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
-    if (layout.scrollX > layout.maxScrollX) layout.scrollX = layout.maxScrollX;
-    layout.relayoutPending = 1;
+    m_layout.maxScrollX = int16_t(std::clamp<int64_t>(range, 1, std::numeric_limits<int16_t>::max()));
+    if (m_layout.scrollX > m_layout.maxScrollX) m_layout.scrollX = m_layout.maxScrollX;
+    m_layout.relayoutPending = true;
 }
 
 // Documented in page_view.h
 void PageView::OnActivateView(bool active) {
-    if (!active || !mainFrame) return;
-    FrameHost* host = mainFrame->Host();
+    if (!active || !m_frame) return;
+    FrameHost* host = m_frame->Host();
     if (!host) return;
     host->SetToolBar(PageToolBar());
     host->ShowHistoryBox(true);
@@ -133,19 +152,19 @@ int16_t PageView::LineStep() const {
     // Kept in 32 bits: in 16 bits a large normal font (72 points at 96 dots
     // per inch) wraps the product and gives a negative step, which would
     // scroll the wrong way.
-    const int64_t step = int64_t(NormalPoints(settings)) * layout.screenLogPixelsY * 5 / 288;
+    const int64_t step = int64_t(NormalPoints(m_settings)) * m_layout.screenLogPixelsY * 5 / 288;
     return int16_t(std::clamp<int64_t>(step, 1, std::numeric_limits<int16_t>::max()));
 }
 
 // Documented in page_view.h
 void PageView::UpdateScrollProportions() {
-    if (!window) return;
-    const int64_t height = int64_t(layout.layoutRect.bottom) - layout.layoutRect.top;
-    const int64_t width = int64_t(layout.layoutRect.right) - layout.layoutRect.left;
-    window->SetScrollProportion(ScrollBar::Vertical, height,
-                                height + std::max<int32_t>(layout.maxScrollY, 0));
-    window->SetScrollProportion(ScrollBar::Horizontal, width,
-                                int64_t(layout.pageWidth) - layout.layoutRect.left);
+    if (!m_window) return;
+    const int64_t height = int64_t(m_layout.layoutRect.bottom) - m_layout.layoutRect.top;
+    const int64_t width = int64_t(m_layout.layoutRect.right) - m_layout.layoutRect.left;
+    m_window->SetScrollProportion(ScrollBar::Vertical, height,
+                                height + std::max<int32_t>(m_layout.maxScrollY, 0));
+    m_window->SetScrollProportion(ScrollBar::Horizontal, width,
+                                int64_t(m_layout.pageWidth) - m_layout.layoutRect.left);
 }
 
 // Documented in page_view.h
@@ -162,26 +181,27 @@ void PageView::OnHScroll(int code, int position) {
 void PageView::OnScroll(ScrollAxis axis, int code, int position) {
     const ScrollAxisRules& rules = RulesOf(axis);
     const bool vertical = axis == ScrollAxis::Vertical;
-    const int64_t old = vertical ? int64_t(layout.scrollY) : int64_t(layout.scrollX);
-    const int64_t range = vertical ? int64_t(layout.maxScrollY) : int64_t(layout.maxScrollX);
+    const int64_t old = vertical ? int64_t(m_layout.scrollY) : int64_t(m_layout.scrollX);
+    const int64_t range = vertical ? int64_t(m_layout.maxScrollY) : int64_t(m_layout.maxScrollX);
     int minimum = 0, maximum = 100;
-    if (!rules.barInPercent && window) window->GetScrollRange(rules.bar, &minimum, &maximum);
+    if (!rules.barInPercent && m_window) m_window->GetScrollRange(rules.bar, &minimum, &maximum);
     const ScrollMove move =
         ApplyScrollCode(rules, ScrollState(axis), old, range, LineStep(), code, position, minimum, maximum);
     if (!move.moves) return;
     const int64_t now = move.offset;
     if (vertical)
-        layout.scrollY = int32_t(now);
+        m_layout.scrollY = int32_t(now);
     else
-        layout.scrollX = int16_t(now);
+        m_layout.scrollX = int16_t(now);
 
     // The bar shows the offset on its range (the vertical one in percent of
-    // the page's range); the history keeps the percent so that the page
+    // the page's range); the m_history keeps the percent so that the page
     // reopens where it was left.
     const int64_t shown = Clamp32(now * (int64_t(maximum) - minimum) / std::max<int64_t>(range, 1) + minimum);
-    if (rules.keepsPercentInHistory) StoreScrollPercent(history, int16_t(std::clamp<int64_t>(shown, 0, 100)));
+    if (rules.keepsPercentInHistory)
+        StoreScrollPercent(m_history, int16_t(std::clamp<int64_t>(shown, 0, 100)));
     // While the thumb is dragged the bar stays where the pointer holds it.
-    if (window && code != SB_THUMBTRACK) window->SetScrollPos(rules.bar, int(shown), true);
+    if (m_window && code != SB_THUMBTRACK) m_window->SetScrollPos(rules.bar, int(shown), true);
 
     // The window contents move by delta along the axis, and the band they
     // uncover is repainted: at the near edge when the page moved back, at the
@@ -189,12 +209,12 @@ void PageView::OnScroll(ScrollAxis axis, int code, int position) {
     const int64_t delta = old - now;
     const bool moveContents =
         rules.repaintAllFrom == 0 || (delta > -rules.repaintAllFrom && delta < rules.repaintAllFrom);
-    const ViewRect& rect = layout.layoutRect;
+    const ViewRect& rect = m_layout.layoutRect;
     const int nearEdge = vertical ? rect.top : rect.left;
     const int farEdge = vertical ? rect.bottom : rect.right;
     int bandNear = 0, bandFar = 0;
     if (moveContents) {
-        if (window) window->ScrollWindow(vertical ? 0 : int(delta), vertical ? int(delta) : 0);
+        if (m_window) m_window->ScrollWindow(vertical ? 0 : int(delta), vertical ? int(delta) : 0);
         if (old > now) {
             bandNear = nearEdge;
             bandFar =
@@ -207,13 +227,13 @@ void PageView::OnScroll(ScrollAxis axis, int code, int position) {
     }
     const ViewRect band = vertical ? ViewRect{rect.left, bandNear, rect.right, bandFar}
                                    : ViewRect{bandNear, rect.top, bandFar, rect.bottom};
-    if (document) ShiftPageBoxes(axis, delta);
-    if (window) {
+    if (m_content) ShiftPageBoxes(axis, delta);
+    if (m_window) {
         if (moveContents)
-            window->Invalidate(band, true);
+            m_window->Invalidate(band, true);
         else
-            window->InvalidateAll(true);
-        if (code != rules.applyPendingCode) window->Update();
+            m_window->InvalidateAll(true);
+        if (code != rules.applyPendingCode) m_window->Update();
     }
 }
 
@@ -224,7 +244,7 @@ void PageView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
     // full height, so the repaint reaches every picture in the window and
     // rewrites its x.
     if (vertical) {
-        for (HtmlImage* image = document->imageHead; image; image = image->next)
+        for (HtmlImage* image = m_content->imageHead; image; image = image->next)
             image->y = Clamp32(image->y + delta);
     }
     auto shift = [&](HtmlAnchor* anchor) {
@@ -242,9 +262,10 @@ void PageView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
     // long jump's time. The list is used only while the page is the one
     // the last full pass laid out.
     const std::vector<HtmlAnchor*>* listed =
-        layout.relayoutPending ? nullptr
-                               : layout.layoutMemo.ListedAnchors(document->elementHead, document->anchorHead,
-                                                                 document->anchorCursor);
+        m_layout.relayoutPending
+            ? nullptr
+            : m_layout.layoutMemo.ListedAnchors(m_content->elementHead, m_content->anchorHead,
+                                                m_content->anchorCursor);
     if (listed) {
         const size_t count = listed->size();
         HtmlAnchor* const* anchors = listed->data();
@@ -254,7 +275,7 @@ void PageView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
             shift(anchors[i]);
         }
     } else {
-        for (HtmlAnchor* anchor = document->anchorHead; anchor; anchor = anchor->next) shift(anchor);
+        for (HtmlAnchor* anchor = m_content->anchorHead; anchor; anchor = anchor->next) shift(anchor);
     }
 }
 
@@ -295,7 +316,7 @@ int16_t PointerCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32
 }  // namespace
 
 void PageView::OnLButtonDown(int x, int y) {
-    LinkServices* links = services.links;
+    LinkServices* links = m_services.links;
     if (!links) return;
     PageViewAdapter link(*this);
     // This view may be gone from the page when this returns (its page was
@@ -308,42 +329,45 @@ void PageView::OnLButtonUp(int /*x*/, int /*y*/) {}
 
 // Documented in page_view.h
 void PageView::OnMouseMove(int x, int y) {
-    if (!services.links) return;
+    if (!m_services.links) return;
     PageViewAdapter link(*this);
-    NavigationHost& host = services.links->host;
+    NavigationHost& host = m_services.links->host;
     // An ismap picture answers through its map file; anything else as a link.
-    if (OnMapPointerMove(link, host, services.linkCursor, PointerCoordinate(x), PointerCoordinate(y))) return;
-    OnLinkPointerMove(link, host, services.linkCursor, PointerCoordinate(x), PointerCoordinate(y));
+    if (OnMapPointerMove(link, host, m_services.linkCursor, PointerCoordinate(x), PointerCoordinate(y)))
+        return;
+    OnLinkPointerMove(link, host, m_services.linkCursor, PointerCoordinate(x), PointerCoordinate(y));
 }
 
 // Documented in page_view.h
-void PageView::OnLButtonPress(int x, int y, bool shift, int clicks) { SelectionPress(*this, x, y, shift, clicks); }
+void PageView::OnLButtonPress(int x, int y, bool shift, int clicks) {
+    m_selection.Press(x, y, shift, clicks);
+}
 
 // Documented in page_view.h
-void PageView::OnLButtonDrag(int x, int y) { SelectionDrag(*this, x, y); }
+void PageView::OnLButtonDrag(int x, int y) { m_selection.Drag(x, y); }
 
 // Documented in page_view.h
 void PageView::OnLButtonRelease(int x, int y) {
-    const SelectionGesture press = selectionGesture;
+    const SelectionGesture press = m_selection.Gesture();
     // Last: following the link may replace this view's page.
-    if (SelectionRelease(*this, x, y)) OnLButtonDown(press.pressX, press.pressY);
+    if (m_selection.Release(x, y)) OnLButtonDown(press.pressX, press.pressY);
 }
 
 // Documented in page_view.h
 void PageView::OnRButtonDown(int x, int y) {
-    if (!services.links) return;
+    if (!m_services.links) return;
     PageViewAdapter link(*this);
-    OnLinkRightButton(link, services.links->host, PointerCoordinate(x), PointerCoordinate(y));
+    OnLinkRightButton(link, m_services.links->host, PointerCoordinate(x), PointerCoordinate(y));
 }
 
 // Documented in page_view.h
 bool PageView::OnCommand(uint16_t id) {
     switch (id) {
         case ID_CREATE_CONTROLS:
-            OnCreateFormControls();
+            m_controls.Create();
             return true;
         case ID_LOAD_PAGE_PICTURES:
-            if (LinkServices* links = services.links) {
+            if (LinkServices* links = m_services.links) {
                 PageViewAdapter link(*this);
                 ::LoadPagePictures(link, links->host);
             } else {
@@ -353,7 +377,7 @@ bool PageView::OnCommand(uint16_t id) {
             return true;
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
-            if (runPrintJob) runPrintJob(id == ID_FILE_PRINT_PREVIEW);
+            Host().RunPrintJob(id == ID_FILE_PRINT_PREVIEW);
             return true;
         case ID_EDIT_COPY:
         case ID_EDIT_SELECT_ALL:
@@ -365,27 +389,27 @@ bool PageView::OnCommand(uint16_t id) {
         default:
             break;
     }
-    if (RunZoomCommand(*this, id)) return true;
-    if (RunContextMenuCommand(*this, id)) return true;
-    LinkServices* links = services.links;
+    if (m_zoom.RunCommand(id)) return true;
+    if (m_menu.RunCommand(id)) return true;
+    LinkServices* links = m_services.links;
     if (!links) return false;
     PageViewAdapter link(*this);
     const int style = FontCommandStyle(id);
     if (style >= 0) {
-        if (services.fonts) RunFontCommand(link, settings, *services.fonts, style);
+        if (m_services.fonts) RunFontCommand(link, m_settings, *m_services.fonts, style);
         return true;
     }
     switch (id) {
         case ID_RELOAD:
             // The view may be replaced by the reloaded page.
-            ReloadPage(link, history, *links);
+            ReloadPage(link, m_history, *links);
             return true;
         case ID_SETUP_HOMEPAGE:
-            if (services.dialogs)
-                SetupHomepage(history, settings, links->host, *services.dialogs, links->messages);
+            if (m_services.dialogs)
+                SetupHomepage(m_history, m_settings, links->host, *m_services.dialogs, links->messages);
             return true;
         case ID_STOP:
-            RequestStop(ui);
+            RequestStop(m_ui);
             return true;
         default:
             return false;
@@ -394,22 +418,22 @@ bool PageView::OnCommand(uint16_t id) {
 
 // Documented in page_view.h
 bool PageView::OnUpdateCommand(uint16_t id, CommandState* state) {
-    if (BusyCommandState(id, ui.busy, state)) return true;
+    if (BusyCommandState(id, m_ui.busy, state)) return true;
     if (FontCommandState(id, state)) return true;
-    if (ZoomCommandState(*this, id, &state->enabled)) return true;
+    if (m_zoom.CommandState(id, &state->enabled)) return true;
     switch (id) {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
             state->enabled = true;
             return true;
         case ID_EDIT_COPY:
-            state->enabled = !selectionPaint.range.Empty();
+            state->enabled = !m_selection.Range().Empty();
             return true;
         case ID_EDIT_SELECT_ALL:
         case ID_EDIT_FIND:
         case ID_FIND_NEXT:
         case ID_FIND_PREVIOUS:
-            state->enabled = document != nullptr;
+            state->enabled = m_content != nullptr;
             return true;
         default:
             return false;
@@ -420,24 +444,27 @@ bool PageView::OnUpdateCommand(uint16_t id, CommandState* state) {
 void PageView::OnSelectionCommand(uint16_t id) {
     switch (id) {
         case ID_EDIT_COPY:
-            CopySelection(*this);
+            m_selection.Copy();
             break;
-        case ID_EDIT_SELECT_ALL:
-            SetSelection(*this, WholePage(*this));
-            if (clipboard && !selectionPaint.range.Empty()) clipboard->SetPrimarySelection(TextOfRange(*this, selectionPaint.range));
+        case ID_EDIT_SELECT_ALL: {
+            m_selection.Set(m_selection.WholePage());
+            Clipboard* clipboard = Host().SelectionClipboard();
+            if (clipboard && !m_selection.Range().Empty())
+                clipboard->SetPrimarySelection(m_selection.TextOf(m_selection.Range()));
             break;
+        }
         case ID_EDIT_FIND:
-            if (openFindBar) openFindBar();
+            Host().OpenFindBar();
             break;
         case ID_FIND_NEXT:
         case ID_FIND_PREVIOUS: {
-            if (findState.query.empty()) {
-                if (openFindBar) openFindBar();
+            if (m_find.State().query.empty()) {
+                Host().OpenFindBar();
                 break;
             }
             const bool forward = id == ID_FIND_NEXT;
-            const FindOutcome outcome = forward ? FindNext(*this) : FindPrevious(*this);
-            if (showFindOutcome) showFindOutcome(outcome, forward);
+            const FindOutcome outcome = forward ? m_find.Next() : m_find.Previous();
+            Host().ShowFindOutcome(outcome, forward);
             break;
         }
         default:
@@ -448,138 +475,136 @@ void PageView::OnSelectionCommand(uint16_t id) {
 // Documented in page_view.h
 void PageView::LoadPagePictures() {
     bool loaded = false;
-    if (document) {
-        for (HtmlImage* image = document->imageHead; image; image = image->next) {
-            if (ui.stopRequest == 1) {
-                ui.stopRequest = 0;
-                layout.relayoutPending = 1;
-                if (window) window->InvalidateAll(true);
+    if (m_content) {
+        for (HtmlImage* image = m_content->imageHead; image; image = image->next) {
+            if (m_ui.stopRequest == 1) {
+                m_ui.stopRequest = 0;
+                m_layout.relayoutPending = true;
+                if (m_window) m_window->InvalidateAll(true);
                 return;
             }
             if (image->src.empty() || image->bitmap) continue;
             if (!IsLoadablePictureSource(image->src)) continue;
-            if (LoadLocalPicture(*image, ShownUrl(shownPage), document->pictures) == PictureLoadResult::Loaded) loaded = true;
+            if (LoadLocalPicture(*image, ShownUrl(), m_content->pictures) == PictureLoadResult::Loaded)
+                loaded = true;
         }
     }
-    if (mainFrame) mainFrame->SetStatusText(PicturePassStatusText(document));
-    layout.relayoutPending = 1;
-    if (loaded && window) window->InvalidateAll(true);
+    if (m_frame) m_frame->SetStatusText(PicturePassStatusText(m_content));
+    m_layout.relayoutPending = true;
+    if (loaded && m_window) m_window->InvalidateAll(true);
 }
 
 // Documented in page_view.h
 PassInputs PageView::PassInputsFor(DeviceContext& dc, const ViewRect* band) {
     PassInputs inputs;
     inputs.band = band;
-    inputs.printing = layout.IsPrinter(dc);
+    inputs.printing = m_layout.IsPrinter(dc);
     inputs.printerLogPixelsY =
         inputs.printing ? Clamp16(dc.GetDeviceCaps(DeviceCap::LogPixelsY)) : int16_t(0);
-    inputs.settings = &settings;
-    inputs.textEncoding = textEncoding;
-    inputs.selection = selectionPaint;
-    inputs.textProbe = textProbe;
-    inputs.controls = controls;
-    inputs.formControls = &formControls;
+    inputs.settings = &m_settings;
+    inputs.textEncoding = m_textEncoding;
+    inputs.selection = m_selection.Paint();
+    inputs.textProbe = m_selection.Probe();
+    inputs.controls = m_controls.Windows();
+    inputs.formControls = &m_controls.Set();
     inputs.palette = &Palette();
     return inputs;
 }
 
 // Documented in page_view.h
 PassResult PageView::RunPass(DeviceContext& dc, const ViewRect* band) {
-    const PassResult result = RunLayoutPass(dc, *document, layout, PassInputsFor(dc, band));
-    if (result.rangeFound) StoreScrollRange(history, result.maxScrollY);
+    const PassResult result = RunLayoutPass(dc, *m_content, m_layout, PassInputsFor(dc, band));
+    if (result.rangeFound) StoreScrollRange(m_history, result.maxScrollY);
     return result;
 }
 
 // Documented in page_view.h
 PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
-    if (retryControls) retryControls();
-    bool swapped = layout.printing && !layout.IsPrinter(dc) && printSwap;
-    if (swapped) printSwap(true);
-    const bool fullPass = layout.relayoutPending != 0;
-    if (layout.relayoutPending && beforeFullPass) beforeFullPass();
+    m_controls.Retry();
+    const bool swapped = m_layout.printing && !m_layout.IsPrinter(dc) && m_printJob.HasPage();
+    if (swapped) m_printJob.LendToScreen(true);
+    const bool fullPass = m_layout.relayoutPending;
+    // Before every full layout the caption becomes the page's URL.
+    if (m_layout.relayoutPending && m_shown) m_document.SetTitle(m_shown->Url());
 
     DeviceFont* replaced = nullptr;
-    DeviceFont* normal = layout.styleFont[STYLE_NORMAL].FontFor(dc, ZoomFor(layout, dc));
+    DeviceFont* normal = m_layout.styleFont[STYLE_NORMAL].FontFor(dc, ZoomFor(m_layout, dc));
     if (normal) replaced = dc.SelectFont(normal);
-    layout.currentFont = &layout.styleFont[STYLE_NORMAL];
-    if (layout.savedFont == nullptr) layout.savedFont = replaced;
-    layout.lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + kNormalLeading);
-    layout.extraLeading = kNormalLeading;
+    m_layout.currentFont = &m_layout.styleFont[STYLE_NORMAL];
+    if (m_layout.savedFont == nullptr) m_layout.savedFont = replaced;
+    m_layout.lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + kNormalLeading);
+    m_layout.extraLeading = kNormalLeading;
 
-    if (document && layout.relayoutPending) KeepReadingPosition(*this, dc, band);
-    const bool screenPass = layout.printing == 0 && !layout.IsPrinter(dc);
-    if (screenPass) MoveControlsWithScroll();
+    if (m_content && m_layout.relayoutPending) m_zoom.KeepReadingPosition(dc, band);
+    const bool screenPass = m_layout.printing == 0 && !m_layout.IsPrinter(dc);
+    if (screenPass) m_controls.MoveWithScroll();
     PassResult result;
-    if (document) result = RunPass(dc, band);
-    if (screenPass) controlsScrollY = layout.scrollY;
-    if (screenPass && fullPass && document) UpdateScrollProportions();
-    if (document) DrawFocusRing(*this, dc);
+    if (m_content) result = RunPass(dc, band);
+    if (screenPass) m_controls.Placed(m_layout.scrollY);
+    if (screenPass && fullPass && m_content) UpdateScrollProportions();
+    if (m_content) m_focus.Draw(dc);
     DrawAfterPass(dc);
 
-    if (swapped) printSwap(false);
-    layout.relayoutPending = 0;
+    if (swapped) m_printJob.LendToScreen(false);
+    m_layout.relayoutPending = false;
 
     // A page opened at a fragment goes there once its targets are placed.
-    if (fullPass && !layout.printing && openFragment && document) {
-        const std::string name = std::move(*openFragment);
-        openFragment.reset();
+    if (fullPass && !m_layout.printing && m_openFragment && m_content) {
+        const std::string name = std::move(*m_openFragment);
+        m_openFragment.reset();
         PageViewAdapter link(*this);
-        if (!FollowTextFragment(*this, name)) ScrollToFragment(link, name);
+        if (!m_find.FollowTextFragment(name)) ScrollToFragment(link, name);
     }
     return result;
 }
 
 // Documented in page_view.h
-void PageView::MoveControlsWithScroll() {
-    const int64_t delta = int64_t(controlsScrollY) - layout.scrollY;
-    controlsScrollY = layout.scrollY;
-    if (delta == 0 || !document || !controls) return;
-    // One record's box: a box the layout never gave (x2 <= x1) is left
-    // alone, and so is its control, still hidden off-screen.
-    auto follow = [&](int id, int32_t x1, int32_t& y1, int32_t x2, int32_t& y2) {
-        if (x2 <= x1 || y2 < y1) return;
-        y1 = Clamp32(int64_t(y1) + delta);
-        y2 = Clamp32(int64_t(y2) + delta);
-        if (y2 <= layout.layoutRect.top || y1 >= layout.layoutRect.bottom) {
-            controls->Hide(id);
-            return;
-        }
-        controls->Move(id, x1, y1, Clamp32(int64_t(x2) - x1), Clamp32(int64_t(y2) - y1));
-        controls->Show(id);
-    };
-    for (HtmlForm* form = document->formHead; form; form = form->next) {
-        for (HtmlInput* input = form->firstInput; input; input = input->next) {
-            if (formControls.InEditRange(input->controlId) || formControls.InButtonRange(input->controlId))
-                follow(input->controlId, input->x1, input->y1, input->x2, input->y2);
-        }
-        for (HtmlTextArea* area = form->firstTextArea; area; area = area->next) {
-            if (formControls.InEditRange(area->controlId)) follow(area->controlId, area->x1, area->y1, area->x2, area->y2);
-        }
-        for (HtmlSelect* select = form->firstSelect; select; select = select->next) {
-            if (formControls.InComboRange(select->controlId))
-                follow(select->controlId, select->x1, select->y1, select->x2, select->y2);
-        }
-    }
-}
-
-// Documented in page_view.h
 void PageView::OnPaint(DeviceContext& dc, const ViewRect* paintRect) {
-    ViewRect band = layout.layoutRect;
-    if (!layout.relayoutPending && paintRect && paintRect->right >= paintRect->left &&
+    ViewRect band = m_layout.layoutRect;
+    if (!m_layout.relayoutPending && paintRect && paintRect->right >= paintRect->left &&
         paintRect->bottom >= paintRect->top) {
         band = *paintRect;
     }
-    if (!layout.printing && !textProbe) paintContext = &dc;
+    m_selection.Painted(dc);
     OnDraw(dc, &band);
 }
 
 // Documented in page_view.h
 void PageView::DrawAfterPass(DeviceContext& dc) {
-    if (!services.options.showMapRegions || !document || layout.printing) return;
-    DrawMapRegions(dc, *document, ShownUrl(shownPage));
+    if (!m_services.options.showMapRegions || !m_content || m_layout.printing) return;
+    DrawMapRegions(dc, *m_content, ShownUrl());
 }
 
 // Documented in page_view.h
 void PageView::NotifyPageShown() {
-    if (LiveReload* reload = services.liveReload) reload->PageShown(*this);
+    if (LiveReload* reload = m_services.liveReload) reload->PageShown(*this);
+}
+
+// Documented in page_view.h
+ScrollPlace PageView::Place() const {
+    return ScrollPlace{m_layout.scrollY, m_layout.maxScrollY, m_layout.scrollX, m_layout.maxScrollX};
+}
+
+namespace {
+
+// An offset in percent of its range (0 to 100).
+int Percent(int64_t offset, int64_t range) {
+    return int(std::clamp<int64_t>(offset * 100 / std::max<int64_t>(range, 1), 0, 100));
+}
+
+}  // namespace
+
+// Documented in page_view.h
+void PageView::StartAt(const ScrollPlace& place) {
+    m_layout.maxScrollY = std::max<int32_t>(place.maxScrollY, 1);
+    m_layout.scrollY = std::clamp<int32_t>(place.scrollY, 0, m_layout.maxScrollY);
+    m_layout.maxScrollX = std::max<int16_t>(place.maxScrollX, 1);
+    m_layout.scrollX = std::clamp<int16_t>(place.scrollX, 0, m_layout.maxScrollX);
+    m_layout.relayoutPending = true;
+    StoreScrollPercent(m_history, int16_t(Percent(m_layout.scrollY, m_layout.maxScrollY)));
+    if (m_window) {
+        m_window->SetScrollPos(ScrollBar::Vertical, Percent(m_layout.scrollY, m_layout.maxScrollY), true);
+        m_window->SetScrollPos(ScrollBar::Horizontal, Percent(m_layout.scrollX, m_layout.maxScrollX), true);
+        m_window->InvalidateAll(true);
+    }
 }

@@ -17,21 +17,23 @@
 // (so hit testing stays right without a new layout) and repaints only the
 // uncovered band; a jump of 32000 pixels or more repaints the whole window.
 //
-// The view does not own the page, the settings, the history, the UI state or
-// the services of the program; it is given them and they must outlive it.
-// The platform window (ViewWindow) and the main frame are given too and may
-// be null (nothing is then shown or told).
+// Everything the view works with is given to its constructor (PageViewParts)
+// and must outlive it: the page, the settings, the history, the UI state and
+// the services of the program, and the front end's window, controls host,
+// main frame and ViewHost, which may be null (nothing is then shown or told).
+// Its features are objects of their own that it owns: the selection
+// (PageSelection), find in page (PageFind), the focus ring (FocusRing), the
+// zoom (PageZoom), the context menu (ContextMenu), the form controls and
+// their scroll-following (PageControls) and the print job (ViewPrintJob).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "doc/document_content.h"
-#include "doc/form_controls.h"
 #include "view/ui_state.h"
 #include "image/shared_palette.h"
 #include "platform/command_ids.h"
@@ -42,15 +44,20 @@
 #include "render/page_layout.h"
 #include "render/style_fonts.h"
 #include "render/text_positions.h"
+#include "view/context_menu.h"
 #include "view/find_in_page.h"
+#include "view/focus_ring.h"
+#include "view/page_controls.h"
 #include "view/scroll_model.h"
 #include "view/selection.h"
+#include "view/view_host.h"
+#include "view/view_print_job.h"
 #include "view/view_services.h"
+#include "view/zoom.h"
 
 struct AppSettings;
-class Clipboard;
 struct NavHistory;
-class ChildControls;
+class FormControlHost;
 class PageDocument;
 class PageFrame;
 class ShownPage;
@@ -76,22 +83,58 @@ enum ViewKey : int {
 // step, like the arrow keys).
 inline constexpr int kWheelLinesPerNotch = 3;
 
+// What a view is made with. The references and the page must outlive the
+// view; the pointers may be null.
+struct PageViewParts {
+    AppSettings& settings;
+    NavHistory& history;
+    // busy, stopRequest and reloading, shared with the program.
+    UiState& ui;
+    // What the program gives its page views (view/view_services.h).
+    const ViewServices& services;
+    // The page shown: its content is laid out, its title follows the shown
+    // URL before every full layout.
+    PageDocument& document;
+    // The page whose URL the picture pass and the map regions resolve
+    // against; null: an empty URL.
+    const ShownPage* shown = nullptr;
+    // The context the view's fonts are first made on (the screen's).
+    DeviceContext& screen;
+    ViewWindow* window = nullptr;        // the view's platform window
+    FormControlHost* controls = nullptr;  // where the form controls are made
+    PageFrame* frame = nullptr;           // status line, tool bar, history box
+    ViewHost* host = nullptr;             // the front end's services
+    // The shared palette the pictures add their colours to (the main
+    // frame's); null: the view's own.
+    SharedPalette* palette = nullptr;
+    // The zoom the page is shown at (a page opened in place of another takes
+    // that one's).
+    int16_t zoomPercent = 100;
+    // The program's page count of the last print job; null: the view's own.
+    int16_t* printPageCount = nullptr;
+};
+
 class PageView : public CommandTarget {
 public:
-    // ui is the program's UI state, services what the program gives its page
-    // views (view/view_services.h); a view made on its own (a tool, a test)
-    // passes records of its own.
-    PageView(AppSettings& settings, NavHistory& history, UiState& ui, const ViewServices& services);
+    // Makes the window's part of the view at once: savedFont null, the system
+    // font from the screen context, the style fonts made on it
+    // (CreateStyleFonts), the controls' host attached, a full layout pending.
+    explicit PageView(const PageViewParts& parts);
     ~PageView() override;
     PageView(const PageView&) = delete;
     PageView& operator=(const PageView&) = delete;
 
-    // Window creation: savedFont null, runLogFont the system font and
-    // systemFont made from it, the style fonts made on the screen context
-    // (CreateStyleFonts), the content's view this view, relayoutPending set.
-    void OnCreate(DeviceContext& screen);
-    // Window destruction: the fonts and every run-time form control go.
-    void OnDestroy();
+    // The view's part of an open, once the document has read its page: the
+    // page's text encoding, the form controls, a full layout with the window
+    // painted at once, and the picture pass, posted (run now when the host
+    // cannot post it).
+    void ShowOpenedPage();
+    // The page closes: its fonts and form controls go while the controls'
+    // host is still there, and the window, the host and the main frame are
+    // forgotten (nothing is shown or told afterwards). The object itself may
+    // still be running a handler.
+    void Detach();
+
     // Resize: unless printing, layoutRect becomes the client rectangle, the
     // page steps and maxScrollX follow it (see ScrollAxisState) and the next
     // paint lays out again.
@@ -110,12 +153,15 @@ public:
     // the uncovered band repainted.
     void OnScroll(ScrollAxis axis, int code, int position);
     // The page step and the pending thumb position of an axis.
-    ScrollAxisState& ScrollState(ScrollAxis axis) { return scrollAxes[int(axis)]; }
+    ScrollAxisState& ScrollState(ScrollAxis axis) { return m_scrollAxes[int(axis)]; }
     // A key press with the system's repeat count: Page Up and Down and the
     // arrows run their scroll action min(repeat, 5) times, at least once;
     // Home and End once. Other keys do nothing. Returns whether key is one
     // of the view's.
     bool OnKeyDown(int key, int repeat);
+    // Page keys of the reader: Tab, Shift+Tab, Enter, Space, Shift+Space,
+    // Backspace (view/focus_ring.h). Returns whether the key was one of them.
+    bool OnReaderKey(int key, bool shift);
     // The mouse wheel, in notches (positive: away from the user, up): each
     // notch scrolls kWheelLinesPerNotch lines.
     void OnMouseWheel(int notches);
@@ -148,7 +194,7 @@ public:
     // ID_LOAD_PAGE_PICTURES is the picture pass (view/picture_pass.h once the
     // link services are set, the member LoadPagePictures before), Print
     // (ID_FILE_PRINT) and Print Preview (ID_FILE_PRINT_PREVIEW) go to the
-    // print job when the platform gives one; Reload,
+    // host's print job; Reload,
     // Setup Homepage, Stop (view/history_commands.h) and the eight Font
     // commands (view/style_font_commands.h). The update rules are those of
     // busy (BusyCommandState) and of the Font commands. Hot List and Setup
@@ -161,19 +207,19 @@ public:
     // with none yet they open the bar).
     void OnSelectionCommand(uint16_t id);
 
-    // ID_LOAD_PAGE_PICTURES: tries every local GIF or BMP picture still
-    // without a bitmap again, then shows "Document Done." and, when one was
-    // loaded, lays the page out again. A raised stopRequest ends it early.
+    // ID_LOAD_PAGE_PICTURES without link services: tries every local GIF or
+    // BMP picture still without a bitmap again, then shows "Document Done."
+    // and, when one was loaded, lays the page out again. A raised
+    // stopRequest ends it early.
     void LoadPagePictures();
 
     // The draw override: selects the normal style font (keeping the replaced
     // font as savedFont the first time), sets lineHeight from it and
     // extraLeading to 3, runs RunLayoutPass on band (the whole layoutRect
-    // when null), and clears relayoutPending. Before a full pass it calls
-    // beforeFullPass (the document's title becomes the current URL there).
-    // While printing, the screen view is repainted through the swap of
-    // rectangle, font and scroll position that the print job provides
-    // (printSwap). Returns what the pass found (nothing without a document).
+    // when null), and clears relayoutPending. Before a full pass the
+    // document's title becomes the shown URL. While a print job has the page,
+    // a screen repaint borrows it from the job (ViewPrintJob::LendToScreen).
+    // Returns what the pass found (nothing without a document).
     PassResult OnDraw(DeviceContext& dc, const ViewRect* band = nullptr);
 
     // The paint handler: the band is layoutRect when relayoutPending is set,
@@ -190,141 +236,99 @@ public:
     // scrollRange.
     PassResult RunPass(DeviceContext& dc, const ViewRect* band);
 
-    // ---- What the layout pass reads and writes (render/page_layout.h) ----
-    PageLayout layout;
-    // The scroll state of each axis besides its offset and range (which are
-    // the layout's), indexed by ScrollAxis.
-    ScrollAxisState scrollAxes[2];
-
-    // ---- What the view shows and writes to ----
-    DocumentContent* document = nullptr;
-    PageDocument* pageDocument = nullptr;  // the document document belongs to
-    ViewWindow* window = nullptr;         // the view's platform window
-    PageFrame* mainFrame = nullptr;       // status line, tool bar, history box
-    // The page shown, whose URL the picture pass and the map regions
-    // resolve against; null: an empty URL.
-    const ShownPage* shownPage = nullptr;
-    // The page's text encoding, chosen when it was opened; every paint's
-    // device context and the controls use it.
-    TextEncoding textEncoding = TextEncoding::Windows1252;
-    // Posts command id to this view, to run once the current work is done
-    // (the picture pass after the open). Empty: the command runs at once.
-    std::function<void(uint16_t id)> postCommand;
-    // The print job of the platform: preview false prints, true previews.
-    // Empty: Print and Print Preview do nothing.
-    std::function<void(bool preview)> runPrintJob;
-    std::unique_ptr<DeviceFont> systemFont;
-    AppSettings& settings;
-    NavHistory& history;
-    // busy, stopRequest and reloading, shared with the program.
-    UiState& ui;
-    const ViewServices& services;
-    ChildControls* controls = nullptr;  // the run-time form controls, when there are any
-
-    // ---- Run-time form controls and pictures ----
-    // The page's controls, made on the host that AttachControls gives; they
-    // are destroyed with the view, so the host must outlive it.
-    FormControlSet formControls;
-    // The shared palette the pictures add their colours to: the main frame's
-    // when it gives one, else the view's own.
-    SharedPalette* sharedPalette = nullptr;
-    SharedPalette ownPalette;
-    SharedPalette& Palette() { return sharedPalette ? *sharedPalette : ownPalette; }
-
-    // The controls are made on host, which is also the view's ChildControls.
-    void AttachControls(FormControlHost* host);
-    // ID_CREATE_CONTROLS: CreateFormControls with the view's normal and
-    // fixed-width style fonts. The retry at paint (retryControls, set by the
-    // constructor) runs it again while controlsIncomplete is set.
-    void OnCreateFormControls();
-    // The fonts the controls are made with: the specs of the normal and
-    // fixed-width style fonts.
-    FormControlFonts ControlFonts() const;
-
-    // Seams of the draw override: the control retry of the form controls
-    // (step 1), the title update before a full pass (step 3) and the print
-    // job's swap of the screen state (steps 2 and 7, view/view_print_job.h;
-    // called with true before the pass and false after it, only while
-    // printing is set and dc is not the printer's). Each may be empty.
-    std::function<void()> retryControls;
-    std::function<void()> beforeFullPass;
-    std::function<void(bool before)> printSwap;
-
     // Drawn over the page after each screen pass: the outlines of the image
     // maps' regions while View > Show Map Regions is on (view/map_hover.h).
     void DrawAfterPass(DeviceContext& dc);
     // The page has been shown (its picture pass ended): live reload watches
     // its files from now on (view/live_reload.h).
     void NotifyPageShown();
-
     // Tells the window how much of the page it shows, for the bars' thumbs
     // (after each full screen pass and each resize).
     void UpdateScrollProportions();
 
-    // ---- Zoom, keyboard links and the context menu ----
-    // The text a zoom keeps at the top of the window (view/zoom.h): the
-    // element list it belongs to, the element's place in it, and how far
-    // into the element the top lay, in 1/65536 of its height.
-    struct ReadingPosition {
-        bool pending = false;
-        const HtmlElement* listHead = nullptr;
-        std::size_t ordinal = 0;
-        int32_t fraction = 0;
-    } readingPosition;
-    // Shows a status text for a moment, then the idle text again (the
-    // platform's timer). Empty: the text stays, like any status text.
-    std::function<void(const std::string& text)> showMomentaryStatus;
-    // Puts text on the clipboard (Copy Link Location). Empty: nothing.
-    std::function<void(const std::string& text)> copyToClipboard;
-    // The keyboard focus ring over the links and form controls
-    // (view/focus_ring.h): the element of the focused one, or null; the
-    // element list it belongs to.
-    const HtmlElement* focusElement = nullptr;
-    const HtmlElement* focusListHead = nullptr;
-    // The point of the last context menu, view coordinates: Open Link and
-    // Copy Link Location act on the link there.
-    int contextMenuX = 0;
-    int contextMenuY = 0;
-    // Page keys of the reader: Tab, Shift+Tab, Enter, Space, Shift+Space,
-    // Backspace (view/focus_ring.h). Returns whether the key was one of them.
-    bool OnReaderKey(int key, bool shift);
-    // ---- Select and copy, find in page ----
-    // The selection, drawn by every pass, with the desktop's highlight
-    // colours; the pointer's gesture; the find bar's query.
-    SelectionPaint selectionPaint;
-    SelectionGesture selectionGesture;
-    FindState findState;
-    // While set, passes report their text pieces here (a probe, see
-    // view/selection.h).
-    TextPieceSink* textProbe = nullptr;
-    // The context of the latest screen paint, for probes; the platform
-    // clears it when the context goes.
-    DeviceContext* paintContext = nullptr;
-    // Where Copy puts the text; null: Copy does nothing.
-    Clipboard* clipboard = nullptr;
-    // Shows the find bar with the focus in it (Edit > Find, and F3 with
-    // nothing to find yet); and tells it how a find step ended.
-    std::function<void()> openFindBar;
-    std::function<void(FindOutcome outcome, bool forward)> showFindOutcome;
-    // The place "#name" a link asked the page to open at, before the page
-    // had its first full layout: the next full pass on the screen places the
-    // targets and then scrolls there as a fragment link does, and clears it.
-    std::optional<std::string> openFragment;
-    // ---- Form controls across jumps ----
-    // The scrollY at which the controls' record boxes (view coordinates)
-    // were last right. A repaint lays out only its band, so a control whose
-    // line the band does not reach would stay where the old position left
-    // it; every paint first brings all of them to the current scrollY.
-    int32_t controlsScrollY = 0;
-    // Moves every control's record box by the scroll since controlsScrollY
-    // and then moves the control there and shows it, or hides it when the
-    // box has left the layout rectangle; controlsScrollY becomes scrollY.
-    // Run by OnDraw before each screen pass (End, Home, the thumb, a
-    // fragment and the history's scroll restore all end in a paint).
-    void MoveControlsWithScroll();
+    // The scroll place, and starting from one (a reloaded page where the
+    // page before it was): the ranges at least 1, the offsets kept within
+    // them, the history's percent and the bars set, and a full layout from
+    // there at the next paint.
+    ScrollPlace Place() const;
+    void StartAt(const ScrollPlace& place);
+    // "#name" a link asked the page to open at, before the page had its
+    // first full layout: the next full pass on the screen places the targets
+    // and then scrolls there as a fragment link does.
+    void OpenAtFragment(std::string name) { m_openFragment = std::move(name); }
+    // Whether such a place still waits for the first full pass.
+    bool FragmentPending() const { return m_openFragment.has_value(); }
+
+    // ---- What the view is and was given ----
+    // What the layout pass reads and writes (render/page_layout.h).
+    PageLayout& Layout() { return m_layout; }
+    const PageLayout& Layout() const { return m_layout; }
+    // The page's content, and its document.
+    DocumentContent* Content() const { return m_content; }
+    PageDocument& Document() const { return m_document; }
+    // The shown page's URL ("" without one).
+    std::string ShownUrl() const;
+    // The page's text encoding, chosen when it was opened; every paint's
+    // device context and the controls use it.
+    TextEncoding Encoding() const { return m_textEncoding; }
+    ViewWindow* Window() const { return m_window; }
+    PageFrame* Frame() const { return m_frame; }
+    // The front end's services (a host that does nothing when none was given).
+    ViewHost& Host() const { return m_host ? *m_host : s_noHost; }
+    AppSettings& Settings() const { return m_settings; }
+    NavHistory& History() const { return m_history; }
+    UiState& Ui() const { return m_ui; }
+    const ViewServices& Services() const { return m_services; }
+    // The palette the pictures add their colours to.
+    SharedPalette& Palette() { return m_sharedPalette ? *m_sharedPalette : m_ownPalette; }
+
+    // ---- The view's features ----
+    PageSelection& Selection() { return m_selection; }
+    const PageSelection& Selection() const { return m_selection; }
+    PageFind& Find() { return m_find; }
+    FocusRing& Focus() { return m_focus; }
+    const FocusRing& Focus() const { return m_focus; }
+    PageZoom& Zoom() { return m_zoom; }
+    ContextMenu& Menu() { return m_menu; }
+    PageControls& Controls() { return m_controls; }
+    ViewPrintJob& PrintJob() { return m_printJob; }
 
 private:
+    // Window creation on the screen context (see the constructor).
+    void OnCreate(DeviceContext& screen);
+    // Window destruction: the fonts and every run-time form control go.
+    void OnDestroy();
     // Moves every link box (and down the page every picture box) by delta
     // along axis, so that hit testing stays right without a new layout.
     void ShiftPageBoxes(ScrollAxis axis, int64_t delta);
+
+    static ViewHost s_noHost;
+
+    AppSettings& m_settings;
+    NavHistory& m_history;
+    UiState& m_ui;
+    const ViewServices& m_services;
+    PageDocument& m_document;
+    DocumentContent* m_content;
+    const ShownPage* m_shown;
+    ViewWindow* m_window;
+    PageFrame* m_frame;
+    ViewHost* m_host;
+    SharedPalette* m_sharedPalette;
+    SharedPalette m_ownPalette;
+    TextEncoding m_textEncoding = TextEncoding::Windows1252;
+    std::unique_ptr<DeviceFont> m_systemFont;
+    PageLayout m_layout;
+    // The scroll state of each axis besides its offset and range (which are
+    // the layout's), indexed by ScrollAxis.
+    ScrollAxisState m_scrollAxes[2];
+    std::optional<std::string> m_openFragment;
+
+    PageSelection m_selection;
+    PageFind m_find;
+    FocusRing m_focus;
+    PageZoom m_zoom;
+    ContextMenu m_menu;
+    PageControls m_controls;
+    ViewPrintJob m_printJob;
 };

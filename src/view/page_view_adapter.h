@@ -1,7 +1,7 @@
 // PageViewAdapter: PageView seen as the PageViewInterface that link
 // following, the history commands, the picture pass and the Font commands
-// work on. It only forwards to the view's fields and handlers; the view must
-// outlive it.
+// work on, and live reload starts a reloaded page through. It only forwards
+// to the view's methods; the view must outlive it.
 #pragma once
 
 #include "view/navigation_host.h"
@@ -30,8 +30,9 @@ public:
     int16_t ScreenLogPixelsY() const override;
     int16_t ZoomPercent() const override;
     // At once when the page has had its full layout; otherwise the view
-    // keeps the name for its first full pass (openFragment).
+    // keeps the name for its first full pass (PageView::OpenAtFragment).
     void ScrollToOpenedFragment(std::string_view name) override;
+    void StartAt(const ScrollPlace& place) override;
 
     PageView& View() { return m_view; }
 

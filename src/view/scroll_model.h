@@ -90,3 +90,11 @@ ScrollMove ApplyScrollCode(const ScrollAxisRules& rules, ScrollAxisState& state,
 // The offset narrowed to the rules' width (values are within it already
 // when they come from ApplyScrollCode).
 int64_t NarrowOffset(const ScrollAxisRules& rules, int64_t offset);
+
+// Where a page is scrolled to, in pixels, with the ranges it was scrolled in.
+struct ScrollPlace {
+    int32_t scrollY = 0;
+    int32_t maxScrollY = 1;
+    int16_t scrollX = 0;
+    int16_t maxScrollX = 1;
+};

@@ -11,6 +11,7 @@
 #include "platform/clipboard.h"
 #include "platform/text_encoding.h"
 #include "view/page_view.h"
+#include "view/view_host.h"
 
 namespace {
 
@@ -97,13 +98,13 @@ std::optional<Located> Locate(const PieceCollector& collector, int x, int y) {
     return Located{TextPosition{best->ordinal, nearest->first}, best};
 }
 
-bool CollectAround(PageView& view, int y, PieceCollector& collector) {
+bool CollectAround(PageSelection& selection, const PageLayout& layout, int y, PieceCollector& collector) {
     // The pass draws lines up to 100 pixels outside its band and ends at the
     // first line below it: a band from just above the point to a little
     // below it sees the lines around the point.
-    const ViewRect band{view.layout.layoutRect.left, ClampInt(int64_t(y) - 2), view.layout.layoutRect.right,
+    const ViewRect band{layout.layoutRect.left, ClampInt(int64_t(y) - 2), layout.layoutRect.right,
                         ClampInt(int64_t(y) + 40)};
-    return ProbeText(view, band, collector);
+    return selection.ProbeText(band, collector);
 }
 
 TextRange Ordered(const TextPosition& a, const TextPosition& b) {
@@ -184,23 +185,45 @@ private:
 };
 
 uint32_t ElementCount(const PageView& view) {
-    if (!view.document) return 0;
-    const LayoutMemo& memo = view.layout.layoutMemo;
-    if (memo.Valid(view.document->elementHead)) return uint32_t(memo.carried.size());
+    const DocumentContent* document = view.Content();
+    if (!document) return 0;
+    const LayoutMemo& memo = view.Layout().layoutMemo;
+    if (memo.Valid(document->elementHead)) return uint32_t(memo.carried.size());
     uint32_t count = 0;
-    for (const HtmlElement* e = view.document->elementHead; e; e = e->next) ++count;
+    for (const HtmlElement* e = document->elementHead; e; e = e->next) ++count;
     return count;
 }
 
 }  // namespace
 
 // Documented in selection.h
-HtmlElement* ElementAtOrdinal(const PageView& view, uint32_t ordinal) {
-    if (!view.document) return nullptr;
-    HtmlElement* element = view.document->elementHead;
+void PageSelection::TakeHighlightColours(ViewHost& host) {
+    host.HighlightColours(&m_paint.background, &m_paint.text);
+}
+
+// Documented in selection.h
+void PageSelection::Painted(DeviceContext& dc) {
+    if (!m_view.Layout().printing && !m_probe) m_paintContext = &dc;
+}
+
+// Documented in selection.h
+void PageSelection::ContextGone(const DeviceContext* dc) {
+    if (m_paintContext == dc) m_paintContext = nullptr;
+}
+
+// Documented in selection.h
+void PageSelection::Anchor(const TextPosition& at) {
+    m_gesture.hasAnchor = true;
+    m_gesture.anchor = at;
+}
+
+// Documented in selection.h
+HtmlElement* PageSelection::ElementAt(uint32_t ordinal) const {
+    if (!m_view.Content()) return nullptr;
+    HtmlElement* element = m_view.Content()->elementHead;
     uint32_t at = 0;
-    const LayoutMemo& memo = view.layout.layoutMemo;
-    if (memo.Valid(view.document->elementHead) && !memo.snapshots.empty()) {
+    const LayoutMemo& memo = m_view.Layout().layoutMemo;
+    if (memo.Valid(m_view.Content()->elementHead) && !memo.snapshots.empty()) {
         size_t index = std::min<size_t>(ordinal / kSnapshotInterval, memo.snapshots.size() - 1);
         while (index > 0 && memo.snapshots[index].ordinal > ordinal) --index;
         element = memo.snapshots[index].element;
@@ -214,32 +237,32 @@ HtmlElement* ElementAtOrdinal(const PageView& view, uint32_t ordinal) {
 }
 
 // Documented in selection.h
-bool ProbeText(PageView& view, const ViewRect& band, TextPieceSink& sink) {
-    if (!view.paintContext || !view.document || view.layout.relayoutPending || view.layout.printing)
+bool PageSelection::ProbeText(const ViewRect& band, TextPieceSink& sink) {
+    if (!m_paintContext || !m_view.Content() || m_view.Layout().relayoutPending || m_view.Layout().printing)
         return false;
-    DeviceContext& dc = *view.paintContext;
+    DeviceContext& dc = *m_paintContext;
     dc.SetDrawingEnabled(false);
-    view.textProbe = &sink;
-    view.OnPaint(dc, &band);
-    view.textProbe = nullptr;
+    m_probe = &sink;
+    m_view.OnPaint(dc, &band);
+    m_probe = nullptr;
     dc.SetDrawingEnabled(true);
     return true;
 }
 
 // Documented in selection.h
-std::optional<TextPosition> TextPositionAt(PageView& view, int x, int y) {
-    PieceCollector collector(view.textEncoding);
-    if (!CollectAround(view, y, collector)) return std::nullopt;
+std::optional<TextPosition> PageSelection::PositionAt(int x, int y) {
+    PieceCollector collector(m_view.Encoding());
+    if (!CollectAround(*this, m_view.Layout(), y, collector)) return std::nullopt;
     std::optional<Located> located = Locate(collector, x, y);
     if (!located) return std::nullopt;
     return located->position;
 }
 
 // Documented in selection.h
-std::optional<TextRange> WordAt(PageView& view, int x, int y) {
-    std::optional<TextPosition> at = TextPositionAt(view, x, y);
+std::optional<TextRange> PageSelection::WordAt(int x, int y) {
+    std::optional<TextPosition> at = PositionAt(x, y);
     if (!at) return std::nullopt;
-    const HtmlElement* element = ElementAtOrdinal(view, at->ordinal);
+    const HtmlElement* element = ElementAt(at->ordinal);
     if (!element || element->text.IsNull()) return std::nullopt;
     const std::string_view text = element->text.view();
     size_t offset = std::min<size_t>(at->offset, text.size());
@@ -254,9 +277,9 @@ std::optional<TextRange> WordAt(PageView& view, int x, int y) {
 }
 
 // Documented in selection.h
-std::optional<TextRange> LineAt(PageView& view, int x, int y) {
-    PieceCollector collector(view.textEncoding);
-    if (!CollectAround(view, y, collector)) return std::nullopt;
+std::optional<TextRange> PageSelection::LineAt(int x, int y) {
+    PieceCollector collector(m_view.Encoding());
+    if (!CollectAround(*this, m_view.Layout(), y, collector)) return std::nullopt;
     std::optional<Located> located = Locate(collector, x, y);
     if (!located) return std::nullopt;
     const int lineTop = located->piece->lineTop;
@@ -276,92 +299,94 @@ std::optional<TextRange> LineAt(PageView& view, int x, int y) {
 }
 
 // Documented in selection.h
-std::string TextOfRange(PageView& view, const TextRange& range) {
-    if (range.Empty() || !view.document) return {};
-    const HtmlElement* first = ElementAtOrdinal(view, range.start.ordinal);
+std::string PageSelection::TextOf(const TextRange& range) {
+    if (range.Empty() || !m_view.Content()) return {};
+    const HtmlElement* first = ElementAt(range.start.ordinal);
     if (!first) return {};
-    const HtmlElement* last = ElementAtOrdinal(view, range.end.ordinal);
-    const int64_t top = int64_t(first->startLineTop) - view.layout.scrollY - 1;
+    const HtmlElement* last = ElementAt(range.end.ordinal);
+    const int64_t top = int64_t(first->startLineTop) - m_view.Layout().scrollY - 1;
     const int64_t bottom =
-        last ? int64_t(last->endY) - view.layout.scrollY + 2 * int64_t(view.layout.lineHeight) + 2
+        last ? int64_t(last->endY) - m_view.Layout().scrollY + 2 * int64_t(m_view.Layout().lineHeight) + 2
              : INT_MAX / 4;
-    TextBuilder builder(range, view.textEncoding);
-    if (!ProbeText(view,
-                   ViewRect{view.layout.layoutRect.left, ClampInt(top), view.layout.layoutRect.right,
-                            ClampInt(bottom)},
-                   builder))
+    TextBuilder builder(range, m_view.Encoding());
+    if (!ProbeText(
+               ViewRect{m_view.Layout().layoutRect.left, ClampInt(top), m_view.Layout().layoutRect.right,
+                        ClampInt(bottom)},
+               builder))
         return {};
     return builder.text;
 }
 
 // Documented in selection.h
-TextRange WholePage(const PageView& view) {
-    return TextRange{TextPosition{0, 0}, TextPosition{ElementCount(view), 0}};
+TextRange PageSelection::WholePage() const {
+    return TextRange{TextPosition{0, 0}, TextPosition{ElementCount(m_view), 0}};
 }
 
 // Documented in selection.h
-void SetSelection(PageView& view, const TextRange& range) {
+void PageSelection::Set(const TextRange& range) {
     TextRange next = range.Empty() ? TextRange{} : range;
-    if (next.start == view.selectionPaint.range.start && next.end == view.selectionPaint.range.end) return;
-    view.selectionPaint.range = next;
-    if (view.window) view.window->InvalidateAll(false);
+    if (next.start == m_paint.range.start && next.end == m_paint.range.end) return;
+    m_paint.range = next;
+    if (m_view.Window()) m_view.Window()->InvalidateAll(false);
 }
 
 // Documented in selection.h
-bool CopySelection(PageView& view) {
-    if (view.selectionPaint.range.Empty() || !view.clipboard) return false;
-    view.clipboard->SetText(TextOfRange(view, view.selectionPaint.range));
+bool PageSelection::Copy() {
+    Clipboard* clipboard = m_view.Host().SelectionClipboard();
+    if (m_paint.range.Empty() || !clipboard) return false;
+    clipboard->SetText(TextOf(m_paint.range));
     return true;
 }
 
 // Documented in selection.h
-void SelectionPress(PageView& view, int x, int y, bool shift, int clicks) {
-    SelectionGesture& g = view.selectionGesture;
+void PageSelection::Press(int x, int y, bool shift, int clicks) {
+    SelectionGesture& g = m_gesture;
     g.pressed = true;
     g.dragging = false;
     g.selected = false;
     g.pressX = x;
     g.pressY = y;
     if (clicks >= 2) {
-        std::optional<TextRange> r = clicks >= 3 ? LineAt(view, x, y) : WordAt(view, x, y);
+        std::optional<TextRange> r = clicks >= 3 ? LineAt(x, y) : WordAt(x, y);
         if (r) {
-            SetSelection(view, *r);
+            Set(*r);
             g.hasAnchor = true;
             g.anchor = r->start;
         }
         g.selected = true;
         return;
     }
-    std::optional<TextPosition> at = TextPositionAt(view, x, y);
+    std::optional<TextPosition> at = PositionAt(x, y);
     if (shift && at && g.hasAnchor) {
-        SetSelection(view, Ordered(g.anchor, *at));
+        Set(Ordered(g.anchor, *at));
         g.selected = true;
         return;
     }
-    SetSelection(view, TextRange{});
+    Set(TextRange{});
     g.hasAnchor = at.has_value();
     if (at) g.anchor = *at;
 }
 
 // Documented in selection.h
-void SelectionDrag(PageView& view, int x, int y) {
-    SelectionGesture& g = view.selectionGesture;
+void PageSelection::Drag(int x, int y) {
+    SelectionGesture& g = m_gesture;
     if (!g.pressed) return;
     if (!g.dragging) {
         if (std::abs(x - g.pressX) <= kDragDistance && std::abs(y - g.pressY) <= kDragDistance) return;
         g.dragging = true;
     }
     if (!g.hasAnchor) return;
-    if (std::optional<TextPosition> at = TextPositionAt(view, x, y)) SetSelection(view, Ordered(g.anchor, *at));
+    if (std::optional<TextPosition> at = PositionAt(x, y)) Set(Ordered(g.anchor, *at));
 }
 
 // Documented in selection.h
-bool SelectionRelease(PageView& view, int /*x*/, int /*y*/) {
-    SelectionGesture& g = view.selectionGesture;
+bool PageSelection::Release(int /*x*/, int /*y*/) {
+    SelectionGesture& g = m_gesture;
     if (!g.pressed) return false;
     g.pressed = false;
     const bool click = !g.dragging && !g.selected;
-    if (!click && !view.selectionPaint.range.Empty() && view.clipboard)
-        view.clipboard->SetPrimarySelection(TextOfRange(view, view.selectionPaint.range));
+    Clipboard* clipboard = m_view.Host().SelectionClipboard();
+    if (!click && !m_paint.range.Empty() && clipboard)
+        clipboard->SetPrimarySelection(TextOf(m_paint.range));
     return click;
 }

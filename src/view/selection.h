@@ -18,7 +18,9 @@
 #include "platform/view_window.h"
 #include "render/text_positions.h"
 
+class DeviceContext;
 class PageView;
+class ViewHost;
 struct HtmlElement;
 
 // The pointer's selecting gesture between a press and its release.
@@ -35,44 +37,77 @@ struct SelectionGesture {
 // A press further than this (in x or y) from where it began selects.
 inline constexpr int kDragDistance = 3;
 
-// The element at ordinal, or null past the end (through the memo's
-// snapshots when it is valid, so at most 63 steps from one).
-HtmlElement* ElementAtOrdinal(const PageView& view, uint32_t ordinal);
+// The selection of one page view, the pointer's gesture that makes it and
+// the probes that find the text under a point.
+class PageSelection {
+public:
+    explicit PageSelection(PageView& view) : m_view(view) {}
+    PageSelection(const PageSelection&) = delete;
+    PageSelection& operator=(const PageSelection&) = delete;
 
-// Runs a repaint pass over band (view coordinates) with drawing off on the
-// view's paintContext, reporting to sink. False (nothing run) without a
-// paint context or page, or while a full pass is due.
-bool ProbeText(PageView& view, const ViewRect& band, TextPieceSink& sink);
+    // The selection as every pass draws it, with the desktop's highlight
+    // colours (taken from host when it gives them).
+    const SelectionPaint& Paint() const { return m_paint; }
+    const TextRange& Range() const { return m_paint.range; }
+    void TakeHighlightColours(ViewHost& host);
+    // The pointer's gesture between a press and its release.
+    const SelectionGesture& Gesture() const { return m_gesture; }
+    // Where a shift press extends the selection from.
+    void Anchor(const TextPosition& at);
 
-// The text position nearest to the view point (x, y): on the line under the
-// point, the character boundary nearest to x; off every line, the nearest
-// line's. Empty when no text lies within 100 pixels.
-std::optional<TextPosition> TextPositionAt(PageView& view, int x, int y);
-// The word under the point (letters, digits and non-ASCII bytes of one
-// element's text), and the line under it (its first to its last piece).
-std::optional<TextRange> WordAt(PageView& view, int x, int y);
-std::optional<TextRange> LineAt(PageView& view, int x, int y);
+    // While a probe runs, the passes report their text pieces to it.
+    TextPieceSink* Probe() const { return m_probe; }
+    // The context of the latest screen paint (not a probe's), which probes
+    // run on; the platform says when it goes.
+    void Painted(DeviceContext& dc);
+    void ContextGone(const DeviceContext* dc);
 
-// The text of range as it is shown: UTF-8; one space between runs where
-// the page shows one; a line break where a line of the page breaks; a blank
-// line where Save as ASCII writes one (headings, paragraphs, block quotes,
-// tables), and one line break where it writes one.
-std::string TextOfRange(PageView& view, const TextRange& range);
+    // The element at ordinal, or null past the end (through the memo's
+    // snapshots when it is valid, so at most 63 steps from one).
+    HtmlElement* ElementAt(uint32_t ordinal) const;
 
-// The whole page, for Select All.
-TextRange WholePage(const PageView& view);
+    // Runs a repaint pass over band (view coordinates) with drawing off on the
+    // latest paint context, reporting to sink. False (nothing run) without a
+    // paint context or page, or while a full pass is due.
+    bool ProbeText(const ViewRect& band, TextPieceSink& sink);
 
-// Makes range the selection (an empty range clears it) and repaints the
-// window when it changed.
-void SetSelection(PageView& view, const TextRange& range);
+    // The text position nearest to the view point (x, y): on the line under
+    // the point, the character boundary nearest to x; off every line, the
+    // nearest line's. Empty when no text lies within 100 pixels.
+    std::optional<TextPosition> PositionAt(int x, int y);
+    // The word under the point (letters, digits and non-ASCII bytes of one
+    // element's text), and the line under it (its first to its last piece).
+    std::optional<TextRange> WordAt(int x, int y);
+    std::optional<TextRange> LineAt(int x, int y);
 
-// Edit > Copy: the selection's text to the view's clipboard. False when
-// nothing is selected or there is no clipboard.
-bool CopySelection(PageView& view);
+    // The text of range as it is shown: UTF-8; one space between runs where
+    // the page shows one; a line break where a line of the page breaks; a
+    // blank line where Save as ASCII writes one (headings, paragraphs, block
+    // quotes, tables), and one line break where it writes one.
+    std::string TextOf(const TextRange& range);
 
-// The pointer gesture (see PageView::OnLButtonPress and its companions).
-void SelectionPress(PageView& view, int x, int y, bool shift, int clicks);
-void SelectionDrag(PageView& view, int x, int y);
-// Returns whether the release ends a plain click: one that did not move or
-// select, which then follows the link under the press.
-bool SelectionRelease(PageView& view, int x, int y);
+    // The whole page, for Select All.
+    TextRange WholePage() const;
+
+    // Makes range the selection (an empty range clears it) and repaints the
+    // window when it changed.
+    void Set(const TextRange& range);
+
+    // Edit > Copy: the selection's text to the host's clipboard. False when
+    // nothing is selected or there is no clipboard.
+    bool Copy();
+
+    // The pointer gesture (see PageView::OnLButtonPress and its companions).
+    void Press(int x, int y, bool shift, int clicks);
+    void Drag(int x, int y);
+    // Returns whether the release ends a plain click: one that did not move
+    // or select, which then follows the link under the press.
+    bool Release(int x, int y);
+
+private:
+    PageView& m_view;
+    SelectionPaint m_paint;
+    SelectionGesture m_gesture;
+    TextPieceSink* m_probe = nullptr;
+    DeviceContext* m_paintContext = nullptr;
+};

@@ -18,7 +18,7 @@ struct UiState {
     // half-written otherwise), and a repaint pass ends only at the first line
     // below its band.
     int16_t stopRequest = 0;
-    // 1 while Reload reopens the page shown: that open records nothing in
+    // Set while Reload reopens the page shown: that open records nothing in
     // the history.
-    int16_t reloading = 0;
+    bool reloading = false;
 };

@@ -2,7 +2,7 @@
 #include "view/view_print_job.h"
 
 #include <algorithm>
-#include <functional>
+#include <iterator>
 
 #include "doc/app_settings.h"
 #include "platform/device_context.h"
@@ -67,26 +67,22 @@ void DropRunFonts(PageLayout& layout) {
 
 }  // namespace
 
-// The draw override's steps 2 and 7 for a screen repaint while the job runs:
-// before the pass the view gets the screen's rectangle, normal font, scroll
-// position and controls; afterwards the job's come back, and what the
-// repaint left (a resized window's rectangle, a scrolled position) is kept
-// for the end of the job.
-void ViewPrintJob::SwapScreenState(bool before) {
+// Documented in view_print_job.h
+void ViewPrintJob::LendToScreen(bool before) {
     PageView& view = m_view;
-    PageLayout& layout = view.layout;
+    PageLayout& layout = view.Layout();
     if (before) {
         m_printerRect = layout.layoutRect;
         layout.layoutRect = m_savedScreenRect;
-        BackToScreenFont(layout.styleFont[STYLE_NORMAL], view.settings.styleFonts[STYLE_NORMAL]);
+        BackToScreenFont(layout.styleFont[STYLE_NORMAL], view.Settings().styleFonts[STYLE_NORMAL]);
         m_printerScrollY = layout.scrollY;
         layout.scrollY = m_savedScrollY;
-        view.controls = m_screenControls;
+        view.Controls().SetWindows(m_screenControls);
         // The job's pending full pass is for the printer: the screen gets a
         // repaint, and the next page takes the full pass.
         if (layout.relayoutPending) {
             m_fullPassOwed = true;
-            layout.relayoutPending = 0;
+            layout.relayoutPending = false;
         }
         DropRunFonts(layout);
     } else {
@@ -94,10 +90,10 @@ void ViewPrintJob::SwapScreenState(bool before) {
         layout.layoutRect = m_printerRect;
         if (m_printer != nullptr)
             RecreateStyleFontForDevice(*m_printer, layout.styleFont[STYLE_NORMAL],
-                                       view.settings.styleFonts[STYLE_NORMAL], layout.screenLogPixelsY);
+                                       view.Settings().styleFonts[STYLE_NORMAL], layout.screenLogPixelsY);
         m_savedScrollY = layout.scrollY;
         layout.scrollY = m_printerScrollY;
-        view.controls = nullptr;
+        view.Controls().SetWindows(nullptr);
         DropRunFonts(layout);
     }
 }
@@ -114,9 +110,9 @@ ViewRect PrintedPageRect(int lpx, int lpy) {
 
 // Documented in view_print_job.h
 bool ViewPrintJob::OnPreparePrinting(PrintJobInfo& info) {
-    const int64_t perPage = std::max<int64_t>(1, int64_t(m_view.layout.screenLogPixelsY) * 9);
-    m_printPageCount = Clamp16(int64_t(m_view.layout.maxScrollY) / perPage + 1);
-    info.maxPage = std::max<int>(1, m_printPageCount);
+    const int64_t perPage = std::max<int64_t>(1, int64_t(m_view.Layout().screenLogPixelsY) * 9);
+    m_pageCount = Clamp16(int64_t(m_view.Layout().maxScrollY) / perPage + 1);
+    info.maxPage = std::max<int>(1, m_pageCount);
     return true;
 }
 
@@ -124,16 +120,16 @@ bool ViewPrintJob::OnPreparePrinting(PrintJobInfo& info) {
 void ViewPrintJob::OnBeginPrinting(DeviceContext& dc, PrintJobInfo& info) {
     (void)info;
     PageView& view = m_view;
-    PageLayout& layout = view.layout;
+    PageLayout& layout = view.Layout();
     layout.printing = 1;
     // The page's text encoding, as every paint's context gets it.
-    dc.SetTextEncoding(view.textEncoding);
+    dc.SetTextEncoding(view.Encoding());
     const int lpx = dc.GetDeviceCaps(DeviceCap::LogPixelsX);
     const int lpy = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
     m_savedScreenRect = layout.layoutRect;
     layout.layoutRect = PrintedPageRect(lpx, lpy);
     for (int style : kPrintedStyles)
-        RecreateStyleFontForDevice(dc, layout.styleFont[style], view.settings.styleFonts[style],
+        RecreateStyleFontForDevice(dc, layout.styleFont[style], view.Settings().styleFonts[style],
                                    layout.screenLogPixelsY);
     DropRunFonts(layout);
     layout.printerDC = dc.AttributeHandle();
@@ -142,15 +138,16 @@ void ViewPrintJob::OnBeginPrinting(DeviceContext& dc, PrintJobInfo& info) {
     m_savedMaxScrollY = layout.maxScrollY;
     layout.scrollY = 0;
     layout.scrollX = 0;
-    layout.relayoutPending = 1;
+    layout.relayoutPending = true;
 
     m_printer = &dc;
-    m_screenControls = view.controls;
-    view.controls = nullptr;
+    m_screenControls = view.Controls().Windows();
+    view.Controls().SetWindows(nullptr);
     m_fullPassOwed = false;
     m_laidOutPages = 0;
-    m_savedPrintSwap = view.printSwap;
-    view.printSwap = [this](bool before) { SwapScreenState(before); };
+    // A job object serves every job of its view: nothing of the last one
+    // is carried over.
+    std::fill(std::begin(m_pageStart), std::end(m_pageStart), 0);
 }
 
 // Documented in view_print_job.h
@@ -164,7 +161,7 @@ void ViewPrintJob::OnPrepareDC(DeviceContext& dc, PrintJobInfo& info) {
         }
         info.currentPage = page;
         // The fonts are the printer's again for the page that is drawn.
-        DropRunFonts(m_view.layout);
+        DropRunFonts(m_view.Layout());
     }
     PrintClient::OnPrepareDC(dc, info);
 }
@@ -174,17 +171,18 @@ void ViewPrintJob::OnPrint(DeviceContext& dc, PrintJobInfo& info) {
     PrintPage(dc, info);
 }
 
-// Steps 1 to 6 of printing page info.currentPage on dc.
+// Prints page info.currentPage on dc (OnPrint, and the silent pages of
+// OnPrepareDC).
 void ViewPrintJob::PrintPage(DeviceContext& dc, PrintJobInfo& info) {
     PageView& view = m_view;
-    PageLayout& layout = view.layout;
+    PageLayout& layout = view.Layout();
     const int n = info.currentPage;
 
     if (m_fullPassOwed) {
-        layout.relayoutPending = 1;
+        layout.relayoutPending = true;
         m_fullPassOwed = false;
     }
-    const bool fullPass = layout.relayoutPending != 0;
+    const bool fullPass = layout.relayoutPending;
     if (n <= 1) {
         layout.scrollY = 0;
     } else if (n - 1 < kPageStartEntries && m_pageStart[n - 1] != 0) {
@@ -198,10 +196,10 @@ void ViewPrintJob::PrintPage(DeviceContext& dc, PrintJobInfo& info) {
     if (fullPass) {
         const int64_t body =
             std::max<int64_t>(1, int64_t(layout.layoutRect.bottom) - layout.layoutRect.top - 40);
-        m_printPageCount =
+        m_pageCount =
             Clamp16(std::min<int64_t>(int64_t(layout.maxScrollY) / body + 2, kPrintJobLastPageMarker - 1));
-        info.maxPage = m_printPageCount;
-        const int clear = std::min<int>(m_printPageCount, kPageStartEntries);
+        info.maxPage = m_pageCount;
+        const int clear = std::min<int>(m_pageCount, kPageStartEntries);
         std::fill(m_pageStart, m_pageStart + clear, 0);
     }
     if (n >= 0 && n < kPageStartEntries) m_pageStart[n] = layout.scrollY;
@@ -212,9 +210,9 @@ void ViewPrintJob::PrintPage(DeviceContext& dc, PrintJobInfo& info) {
     // instead of losing the rest.
     if (found.documentEnded) {
         info.maxPage = kPrintJobLastPageMarker;
-    } else if (n >= m_printPageCount) {
-        m_printPageCount = Clamp16(int64_t(n) + 1);
-        info.maxPage = std::max<int>(m_printPageCount, n + 1);
+    } else if (n >= m_pageCount) {
+        m_pageCount = Clamp16(int64_t(n) + 1);
+        info.maxPage = std::max<int>(m_pageCount, n + 1);
     }
 }
 
@@ -223,23 +221,20 @@ void ViewPrintJob::OnEndPrinting(DeviceContext& dc, PrintJobInfo& info) {
     (void)dc;
     (void)info;
     PageView& view = m_view;
-    PageLayout& layout = view.layout;
+    PageLayout& layout = view.Layout();
     layout.printing = 0;
     for (int style : kPrintedStyles)
-        BackToScreenFont(layout.styleFont[style], view.settings.styleFonts[style]);
+        BackToScreenFont(layout.styleFont[style], view.Settings().styleFonts[style]);
     DropRunFonts(layout);
     layout.printerDC = 0;
     layout.scrollY = m_savedScrollY;
     layout.scrollX = m_savedScrollX;
     layout.maxScrollY = std::max<int32_t>(1, m_savedMaxScrollY);
-    layout.relayoutPending = 1;
+    layout.relayoutPending = true;
     layout.layoutRect = m_savedScreenRect;
-    view.controls = m_screenControls;
-    view.printSwap = m_savedPrintSwap;
-    m_savedPrintSwap = nullptr;
+    view.Controls().SetWindows(m_screenControls);
     m_printer = nullptr;
     m_screenControls = nullptr;
     m_fullPassOwed = false;
-    ViewWindow* window = m_window != nullptr ? m_window : view.window;
-    if (window != nullptr) window->InvalidateAll(true);
+    if (ViewWindow* window = view.Window()) window->InvalidateAll(true);
 }

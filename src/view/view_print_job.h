@@ -1,5 +1,6 @@
-// Printing and print preview of a page: the view's four printing steps (and
-// its page preparation) as a PrintClient, run by the platform's job loop
+// Printing and print preview of a page: the view's side of a print job (the
+// job's start, each page with its preparation, the end) as a PrintClient,
+// run by the platform's job loop
 // (platform/print_job.h). The layout is redone once per job with printer
 // fonts and fixed paper margins; each page is then a repaint pass that starts
 // at the page's scroll offset, draws only the lines that fit between the
@@ -7,13 +8,12 @@
 // rules are in render/print_hooks.h). When the job ends the screen state is
 // put back and the page is laid out for the screen again.
 //
-// The job's state is its own (the members below): it lives as long as the
-// job object, which must outlive the job it runs, since the view's screen
-// repaints borrow it while the job has the page.
+// The view owns its print job object, which serves each of its jobs in turn;
+// while a job has the page, the view's screen repaints borrow the page from
+// it (LendToScreen).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/print_job.h"
 #include "platform/view_window.h"
@@ -34,12 +34,25 @@ inline constexpr int kPageStartEntries = 256;
 ViewRect PrintedPageRect(int lpx, int lpy);
 
 // The printing steps of one view. printPageCount is the application's page
-// count (ViewerApp::printPageCount); window (the view's own when null) is
-// invalidated when the job ends.
+// count (ViewerApp::printPageCount); null: the job keeps its own.
 class ViewPrintJob final : public PrintClient {
 public:
-    ViewPrintJob(PageView& view, int16_t& printPageCount, ViewWindow* window = nullptr)
-        : m_view(view), m_printPageCount(printPageCount), m_window(window) {}
+    ViewPrintJob(PageView& view, int16_t* printPageCount)
+        : m_view(view), m_pageCount(printPageCount ? *printPageCount : m_ownCount) {}
+    ViewPrintJob(const ViewPrintJob&) = delete;
+    ViewPrintJob& operator=(const ViewPrintJob&) = delete;
+
+    // The page count of the last job, as the print dialogs offer it.
+    int16_t PageCount() const { return m_pageCount; }
+    // Whether a job has the page now (between OnBeginPrinting and
+    // OnEndPrinting).
+    bool HasPage() const { return m_printer != nullptr; }
+    // A screen repaint while the job has the page: before the pass (before
+    // true) the view gets the screen's rectangle, normal font, scroll
+    // position and controls; afterwards the job's come back, and what the
+    // repaint left (a resized window's rectangle, a scrolled position) is
+    // kept for the end of the job.
+    void LendToScreen(bool before);
 
     // printPageCount = maxScrollY / (screenLogPixelsY x 9) + 1 (one page per
     // 9 inches of the screen layout); maxPage = printPageCount.
@@ -47,9 +60,9 @@ public:
     // printing = 1; dc gets the page's text encoding; the printed page as
     // layoutRect (the screen's kept); the normal, fixed-width and header fonts
     // made again scaled for dc; the layout's printerDC = dc's attribute
-    // handle; the scroll position kept and set to 0; relayoutPending = 1. The run-time controls are kept off
-    // the printed passes (they stay where the screen put them), and the screen-repaint swap of the draw
-    // override is installed.
+    // handle; the scroll position kept and set to 0; relayoutPending set.
+    // The run-time controls are kept off the printed passes (they stay where
+    // the screen put them) until the job ends.
     void OnBeginPrinting(DeviceContext& dc, PrintJobInfo& info) override;
     // Page preparation: a job asked to start at page n > 1 first lays out the
     // pages before n that it has not laid out yet, on dc but drawing nothing,
@@ -64,19 +77,16 @@ public:
     // or when its pass reached the end of the document.
     void OnPrint(DeviceContext& dc, PrintJobInfo& info) override;
     // printing = 0; the style fonts back to their screen descriptions;
-    // printerDC = 0; scroll position, range and layoutRect back; controls and
-    // draw override as before; relayoutPending = 1; the window invalidated.
+    // printerDC = 0; scroll position, range and layoutRect back; controls as
+    // before; relayoutPending set; the window invalidated.
     void OnEndPrinting(DeviceContext& dc, PrintJobInfo& info) override;
 
 private:
     void PrintPage(DeviceContext& dc, PrintJobInfo& info);
-    // The draw override's steps 2 and 7 for a screen repaint while the job
-    // runs (see SwapScreenState in the .cpp).
-    void SwapScreenState(bool before);
 
     PageView& m_view;
-    int16_t& m_printPageCount;
-    ViewWindow* m_window;
+    int16_t m_ownCount = 0;
+    int16_t& m_pageCount;
 
     ViewRect m_savedScreenRect;  // the screen's layoutRect for the time of the job
     int32_t m_savedScrollY = 0;
@@ -89,6 +99,4 @@ private:
     int32_t m_printerScrollY = 0;                 //   screen repaint borrows the view
     bool m_fullPassOwed = false;                  // a screen repaint took the job's pending full pass
     int m_laidOutPages = 0;                       // pages of this job laid out so far (1 to n, in order)
-    // The draw override's swap of the view before the job, put back at its end.
-    std::function<void(bool)> m_savedPrintSwap;
 };

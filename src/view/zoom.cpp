@@ -68,13 +68,13 @@ bool FindTopText(const HtmlElement* head, int64_t top, std::size_t* ordinal, int
 
 // Makes the view's screen fonts again at the next use (at the new zoom).
 void ForgetScreenFonts(PageView& view) {
-    for (StyleFontObject& font : view.layout.styleFont) {
+    for (StyleFontObject& font : view.Layout().styleFont) {
         if (!font.made) continue;
         font.font.reset();
         font.madeBy = nullptr;
     }
-    view.layout.runFonts.clear();
-    view.layout.runFontsMadeBy = nullptr;
+    view.Layout().runFonts.clear();
+    view.Layout().runFontsMadeBy = nullptr;
 }
 
 }  // namespace
@@ -99,54 +99,55 @@ int16_t NextZoomStep(int16_t percent, int direction) {
 std::string ZoomStatusText(int16_t percent) { return "Zoom: " + std::to_string(percent) + " %"; }
 
 // Documented in zoom.h
-bool SetViewZoom(PageView& view, int16_t percent) {
+bool PageZoom::Set(int16_t percent) {
+    PageView& view = m_view;
     percent = std::clamp(percent, kZoomSteps.front(), kZoomSteps.back());
-    const bool changed = percent != view.layout.zoomPercent;
+    const bool changed = percent != view.Layout().zoomPercent;
     if (changed) {
         // The position is taken from the last full pass, before anything changes.
-        PageView::ReadingPosition& position = view.readingPosition;
+        ReadingPosition& position = m_position;
         position = {};
-        if (view.document && view.layout.scrollY > 0 &&
-            FindTopText(view.document->elementHead, int64_t(view.layout.scrollY) + view.layout.layoutRect.top,
-                        &position.ordinal, &position.fraction)) {
+        if (view.Content() && view.Layout().scrollY > 0 &&
+            FindTopText(view.Content()->elementHead,
+                        int64_t(view.Layout().scrollY) + view.Layout().layoutRect.top, &position.ordinal,
+                        &position.fraction)) {
             position.pending = true;
-            position.listHead = view.document->elementHead;
+            position.listHead = view.Content()->elementHead;
         }
-        view.layout.zoomPercent = percent;
+        view.Layout().zoomPercent = percent;
         ForgetScreenFonts(view);
-        view.layout.relayoutPending = 1;
-        if (view.window) view.window->InvalidateAll(true);
+        view.Layout().relayoutPending = true;
+        if (view.Window()) view.Window()->InvalidateAll(true);
     }
     const std::string text = ZoomStatusText(percent);
-    if (view.showMomentaryStatus)
-        view.showMomentaryStatus(text);
-    else if (view.mainFrame)
-        view.mainFrame->SetStatusText(text);
+    if (!view.Host().ShowMomentaryStatus(text) && view.Frame()) view.Frame()->SetStatusText(text);
     return changed;
 }
 
 // Documented in zoom.h
-bool RunZoomCommand(PageView& view, uint16_t id) {
+bool PageZoom::RunCommand(uint16_t id) {
+    PageView& view = m_view;
     switch (id) {
         case ID_VIEW_ZOOM_IN:
-            SetViewZoom(view, NextZoomStep(view.layout.zoomPercent, 1));
+            Set(NextZoomStep(view.Layout().zoomPercent, 1));
             return true;
         case ID_VIEW_ZOOM_OUT:
-            SetViewZoom(view, NextZoomStep(view.layout.zoomPercent, -1));
+            Set(NextZoomStep(view.Layout().zoomPercent, -1));
             return true;
-        case ID_VIEW_ZOOM_RESET: SetViewZoom(view, 100); return true;
+        case ID_VIEW_ZOOM_RESET: Set(100); return true;
         default: return false;
     }
 }
 
 // Documented in zoom.h
-bool ZoomCommandState(const PageView& view, uint16_t id, bool* enabled) {
+bool PageZoom::CommandState(uint16_t id, bool* enabled) const {
+    const PageView& view = m_view;
     switch (id) {
         case ID_VIEW_ZOOM_IN:
-            *enabled = view.layout.zoomPercent < kZoomSteps.back();
+            *enabled = view.Layout().zoomPercent < kZoomSteps.back();
             return true;
         case ID_VIEW_ZOOM_OUT:
-            *enabled = view.layout.zoomPercent > kZoomSteps.front();
+            *enabled = view.Layout().zoomPercent > kZoomSteps.front();
             return true;
         case ID_VIEW_ZOOM_RESET: *enabled = true; return true;
         default: return false;
@@ -154,45 +155,47 @@ bool ZoomCommandState(const PageView& view, uint16_t id, bool* enabled) {
 }
 
 // Documented in zoom.h
-void KeepReadingPosition(PageView& view, DeviceContext& dc, const ViewRect* band) {
-    PageView::ReadingPosition position = view.readingPosition;
-    view.readingPosition = {};
-    if (!position.pending || !view.layout.relayoutPending || !view.document || view.layout.printing) return;
-    if (view.document->elementHead != position.listHead) return;  // another page since
+void PageZoom::KeepReadingPosition(DeviceContext& dc, const ViewRect* band) {
+    PageView& view = m_view;
+    const ReadingPosition position = m_position;
+    m_position = {};
+    if (!position.pending || !view.Layout().relayoutPending || !view.Content() || view.Layout().printing)
+        return;
+    if (view.Content()->elementHead != position.listHead) return;  // another page since
     const HtmlElement* element = position.listHead;
     for (std::size_t n = 0; element && n < position.ordinal; ++n) element = element->next;
     if (!element) return;
 
-    const int16_t lineHeight = view.layout.lineHeight;
+    const int16_t lineHeight = view.Layout().lineHeight;
     {
         MeasuringOnlyContext measuring(dc);
         view.RunPass(measuring, band);
         // The fonts that pass made name it as their maker; it is gone at the
         // end of this block, so they are made again on dc.
-        for (StyleFontObject& font : view.layout.styleFont) {
+        for (StyleFontObject& font : view.Layout().styleFont) {
             if (font.madeBy != &measuring) continue;
             font.font.reset();
             font.madeBy = nullptr;
         }
-        if (view.layout.runFontsMadeBy == &measuring) {
-            view.layout.runFonts.clear();
-            view.layout.runFontsMadeBy = nullptr;
+        if (view.Layout().runFontsMadeBy == &measuring) {
+            view.Layout().runFonts.clear();
+            view.Layout().runFontsMadeBy = nullptr;
         }
     }
     const int64_t span = int64_t(element->endY) - element->startLineTop;
     const int64_t top = int64_t(element->startLineTop) + span * position.fraction / kFractionOne;
-    const int64_t scrollY = std::clamp<int64_t>(top - view.layout.layoutRect.top, 0,
-                                                std::max<int32_t>(view.layout.maxScrollY, 0));
-    view.layout.scrollY = int32_t(scrollY);
+    const int64_t scrollY = std::clamp<int64_t>(top - view.Layout().layoutRect.top, 0,
+                                                std::max<int32_t>(view.Layout().maxScrollY, 0));
+    view.Layout().scrollY = int32_t(scrollY);
     const int32_t percent =
-        int32_t(std::clamp<int64_t>(scrollY * 100 / std::max<int32_t>(view.layout.maxScrollY, 1), 0, 100));
-    StoreScrollPercent(view.history, int16_t(percent));
-    if (view.window) view.window->SetScrollPos(ScrollBar::Vertical, percent, true);
+        int32_t(std::clamp<int64_t>(scrollY * 100 / std::max<int32_t>(view.Layout().maxScrollY, 1), 0, 100));
+    StoreScrollPercent(view.History(), int16_t(percent));
+    if (view.Window()) view.Window()->SetScrollPos(ScrollBar::Vertical, percent, true);
 
     // The real pass starts as the draw override set it up.
-    view.layout.relayoutPending = 1;
-    view.layout.lineHeight = lineHeight;
-    view.layout.currentFont = &view.layout.styleFont[STYLE_NORMAL];
-    if (DeviceFont* normal = view.layout.styleFont[STYLE_NORMAL].FontFor(dc, ZoomFor(view.layout, dc)))
+    view.Layout().relayoutPending = true;
+    view.Layout().lineHeight = lineHeight;
+    view.Layout().currentFont = &view.Layout().styleFont[STYLE_NORMAL];
+    if (DeviceFont* normal = view.Layout().styleFont[STYLE_NORMAL].FontFor(dc, ZoomFor(view.Layout(), dc)))
         dc.SelectFont(normal);
 }

@@ -11,6 +11,7 @@
 // unzoomed program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/view_window.h"
 
 class PageView;
+struct HtmlElement;
 
 // The zoom steps, in percent, smallest first.
 std::span<const int16_t> ZoomSteps();
@@ -31,26 +33,49 @@ int16_t NextZoomStep(int16_t percent, int direction);
 // "Zoom: 150 %": the status text that shows a zoom.
 std::string ZoomStatusText(int16_t percent);
 
-// Sets the view's zoom to percent (kept to the steps' range) and makes
-// view follow: its screen fonts and run fonts are made again at the next
-// paint, the next paint lays the page out in full, and that full pass keeps
-// the text at the top of the window where it was (see KeepReadingPosition).
-// The status line shows ZoomStatusText (for a moment, when the view has a
-// momentary status). Returns whether the zoom changed.
-bool SetViewZoom(PageView& view, int16_t percent);
+// The zoom of one page view, and the text a zoom keeps at the top of the
+// window.
+class PageZoom {
+public:
+    explicit PageZoom(PageView& view) : m_view(view) {}
+    PageZoom(const PageZoom&) = delete;
+    PageZoom& operator=(const PageZoom&) = delete;
 
-// The command handler: ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_RESET.
-// Returns false for any other command.
-bool RunZoomCommand(PageView& view, uint16_t id);
-// Zoom In is enabled below the largest step, Zoom Out above the smallest,
-// Actual Size always. Returns false for any other command.
-bool ZoomCommandState(const PageView& view, uint16_t id, bool* enabled);
+    // Sets the view's zoom to percent (kept to the steps' range) and makes
+    // the view follow: its screen fonts and run fonts are made again at the
+    // next paint, the next paint lays the page out in full, and that full
+    // pass keeps the text at the top of the window where it was (see
+    // KeepReadingPosition). The status line shows ZoomStatusText (for a
+    // moment, when the host can). Returns whether the zoom changed.
+    bool Set(int16_t percent);
 
-// Called by the draw override just before a full pass: when a zoom asked to
-// keep the reading position, lays the page out once on a context that only
-// measures (dc's fonts and metrics, nothing drawn) over band (the draw
-// override's; null: the whole layoutRect), moves scrollY so that
-// the remembered text is at the top of the window again, and then lets the
-// real full pass draw there. Leaves the draw override's font and line
-// height as they were. Nothing happens otherwise.
-void KeepReadingPosition(PageView& view, DeviceContext& dc, const ViewRect* band);
+    // The command handler: ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,
+    // ID_VIEW_ZOOM_RESET. Returns false for any other command.
+    bool RunCommand(uint16_t id);
+    // Zoom In is enabled below the largest step, Zoom Out above the
+    // smallest, Actual Size always. Returns false for any other command.
+    bool CommandState(uint16_t id, bool* enabled) const;
+
+    // Called by the draw override just before a full pass: when a zoom asked
+    // to keep the reading position, lays the page out once on a context that
+    // only measures (dc's fonts and metrics, nothing drawn) over band (the
+    // draw override's; null: the whole layoutRect), moves scrollY so that
+    // the remembered text is at the top of the window again, and then lets
+    // the real full pass draw there. Leaves the draw override's font and
+    // line height as they were. Nothing happens otherwise.
+    void KeepReadingPosition(DeviceContext& dc, const ViewRect* band);
+
+private:
+    // The text kept at the top: the element list it belongs to, the
+    // element's place in it, and how far into the element the top lay, in
+    // 1/65536 of its height.
+    struct ReadingPosition {
+        bool pending = false;
+        const HtmlElement* listHead = nullptr;
+        std::size_t ordinal = 0;
+        int32_t fraction = 0;
+    };
+
+    PageView& m_view;
+    ReadingPosition m_position;
+};

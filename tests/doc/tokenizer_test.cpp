@@ -126,7 +126,7 @@ TEST(TokenizerTitle, TitleKeeps254BytesAndARunPastTheLimitReplacesIt) {
 TEST(TokenizerTitle, ParseClearsTitleAndModes) {
     DocumentContent doc;
     doc.title = "old";
-    doc.parseState.preMode = 1;
+    doc.parseState.preMode = true;
     doc_test::Parse(doc, "a\nb");
     EXPECT_EQ(doc.title, "");
     EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"'a'", "' b'"}));

@@ -296,10 +296,10 @@ TEST(TextAreaRule, BoxAndLineBreak) {
 
 TEST(ViewControls, RetriedAtPaintAndPlacedByThatPass) {
     InlinePage page("<form action=x><input name=t value=v></form>");
-    DestroyFormControls(page.View().formControls);
+    DestroyFormControls(page.View().Controls().Set());
     page.Input(0).controlId = -1;
     page.Host().RefuseCreation(kFirstEditId);
-    page.View().OnCreateFormControls();
+    page.View().Controls().Create();
     EXPECT_EQ(page.Document().controlsIncomplete, 1);
     page.Host().AllowCreation(kFirstEditId);
     page.Full();
@@ -389,7 +389,7 @@ TEST_P(FieldRepaintProperty, RepaintDrawsAndPlacesWhatFullPassDid) {
     }
 
     page.Full(0);
-    const int32_t range = page.View().layout.maxScrollY;
+    const int32_t range = page.View().Layout().maxScrollY;
     std::mt19937 random(seed * 7919u + 3);
     std::vector<int> scrolls = {0, range / 2, range, range / 3 + 11};
     for (int i = 0; i < 4; ++i) scrolls.push_back(std::uniform_int_distribution<int>(0, range)(random));
@@ -445,14 +445,14 @@ TEST(ViewControls, LeaveAndFollowThePageOnEveryJump) {
         ASSERT_TRUE(page.Window(id)->shown) << id;
         topY.push_back(page.Window(id)->y);
     }
-    ASSERT_GT(view.layout.maxScrollY, 32000);
+    ASSERT_GT(view.Layout().maxScrollY, 32000);
 
     // End: the whole window is repainted at the bottom of the page.
-    page.Repaint(view.layout.layoutRect, view.layout.maxScrollY);
+    page.Repaint(view.Layout().layoutRect, view.Layout().maxScrollY);
     for (int id : ids) EXPECT_FALSE(page.Window(id)->shown) << id;
 
     // Home: back where they were.
-    page.Repaint(view.layout.layoutRect, 0);
+    page.Repaint(view.Layout().layoutRect, 0);
     for (size_t i = 0; i < std::size(ids); ++i) {
         EXPECT_TRUE(page.Window(ids[i])->shown) << ids[i];
         EXPECT_EQ(page.Window(ids[i])->y, topY[i]) << ids[i];
@@ -460,8 +460,8 @@ TEST(ViewControls, LeaveAndFollowThePageOnEveryJump) {
 
     // A short scroll repaints only the strip it uncovers at the bottom: the
     // controls at the top move up with the page all the same.
-    const ViewRect strip{view.layout.layoutRect.left, view.layout.layoutRect.bottom - 10,
-                         view.layout.layoutRect.right, view.layout.layoutRect.bottom};
+    const ViewRect strip{view.Layout().layoutRect.left, view.Layout().layoutRect.bottom - 10,
+                         view.Layout().layoutRect.right, view.Layout().layoutRect.bottom};
     page.Repaint(strip, 5);
     for (size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(page.Window(ids[i])->y, topY[i] - 5) << ids[i];
 }

@@ -1,8 +1,9 @@
 // A page laid out with the headless device context and its form controls on
-// the in-memory host: parses HTML, gives it a view whose normal style font
-// has the height asked for (fixed metrics: a font of height -h has cells h +
-// h / 4 high, bytes max(1, h / 2) wide and a maximum width of h), makes the
-// controls as the document's open does, and runs full and repaint passes.
+// the in-memory host: opens HTML as the program opens a page (OpenPage), its
+// view's normal style font of the height asked for (fixed metrics: a font of
+// height -h has cells h + h / 4 high, bytes max(1, h / 2) wide and a maximum
+// width of h), the controls made by the open, and runs full and repaint
+// passes.
 // Pictures get bitmaps of any size through GiveBitmap.
 #pragma once
 
@@ -12,13 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "doc/form_controls.h"
-#include "doc/parser.h"
 #include "image/bmp_builder.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_form_controls.h"
-#include "view/nav_history.h"
+#include "support/open_page.h"
 #include "view/page_view.h"
 
 namespace forms_test {
@@ -42,46 +41,34 @@ inline std::unique_ptr<DibFile> MakeBitmap(int width, int height) {
 
 class InlinePage {
 public:
-    explicit InlinePage(const std::string& html, int normalHeight = -12, int width = 800, int height = 600) {
-        SetDefaultSettings(m_settings, "/nonexistent");
-        m_settings.styleFonts[STYLE_NORMAL].height = int16_t(normalHeight);
-        ParseDocument(m_document, html.data(), html.size());
-        SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
-        m_history.count = 1;
-        m_view = std::make_unique<PageView>(m_settings, m_history, m_ui, m_services);
-        m_view->document = &m_document;
-        m_document.view = m_view.get();
-        m_view->OnCreate(m_dc);
-        m_view->AttachControls(&m_host);
-        m_view->layout.layoutRect = ViewRect{0, 0, width, height};
-        m_view->OnCreateFormControls();
-    }
+    explicit InlinePage(const std::string& html, int normalHeight = -12, int width = 800, int height = 600)
+        : m_page(html, Options(m_host, normalHeight, width, height)) {}
 
     // Gives the n-th picture of the page (0-based) a bitmap.
     void GiveBitmap(int n, int width, int height) { Image(n).bitmap = MakeBitmap(width, height); }
 
     const std::vector<DrawRecord>& Full(int scrollY = 0) {
-        m_view->layout.scrollY = scrollY;
-        m_view->layout.relayoutPending = 1;
-        m_dc.ClearRecords();
-        m_view->OnPaint(m_dc, nullptr);
-        return m_dc.Records();
+        View().Layout().scrollY = scrollY;
+        View().Layout().relayoutPending = true;
+        Context().ClearRecords();
+        View().OnPaint(Context(), nullptr);
+        return Context().Records();
     }
     const std::vector<DrawRecord>& Repaint(const ViewRect& band, int scrollY) {
-        m_view->layout.scrollY = scrollY;
-        m_view->layout.relayoutPending = 0;
-        m_dc.ClearRecords();
-        m_view->OnPaint(m_dc, &band);
-        return m_dc.Records();
+        View().Layout().scrollY = scrollY;
+        View().Layout().relayoutPending = false;
+        Context().ClearRecords();
+        View().OnPaint(Context(), &band);
+        return Context().Records();
     }
 
     HtmlImage& Image(int n) {
-        HtmlImage* image = m_document.imageHead;
+        HtmlImage* image = Document().imageHead;
         while (n-- > 0) image = image->next;
         return *image;
     }
     HtmlInput& Input(int n) {
-        for (HtmlForm* form = m_document.formHead; form; form = form->next) {
+        for (HtmlForm* form = Document().formHead; form; form = form->next) {
             for (HtmlInput* input = form->firstInput; input; input = input->next) {
                 if (n-- == 0) return *input;
             }
@@ -89,7 +76,7 @@ public:
         std::abort();
     }
     HtmlSelect& Select(int n) {
-        for (HtmlForm* form = m_document.formHead; form; form = form->next) {
+        for (HtmlForm* form = Document().formHead; form; form = form->next) {
             for (HtmlSelect* select = form->firstSelect; select; select = select->next) {
                 if (n-- == 0) return *select;
             }
@@ -97,7 +84,7 @@ public:
         std::abort();
     }
     HtmlTextArea& TextArea(int n) {
-        for (HtmlForm* form = m_document.formHead; form; form = form->next) {
+        for (HtmlForm* form = Document().formHead; form; form = form->next) {
             for (HtmlTextArea* area = form->firstTextArea; area; area = area->next) {
                 if (n-- == 0) return *area;
             }
@@ -110,7 +97,7 @@ public:
     // The text records in order, as "x,y:text".
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
-        for (const DrawRecord& r : m_dc.Records()) {
+        for (const DrawRecord& r : m_page.Context().Records()) {
             if (r.kind == DrawRecord::Kind::Text) out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text);
         }
         return out;
@@ -118,7 +105,7 @@ public:
     // The bitmap records in order, as "x,y WxH".
     std::vector<std::string> Bitmaps() const {
         std::vector<std::string> out;
-        for (const DrawRecord& r : m_dc.Records()) {
+        for (const DrawRecord& r : m_page.Context().Records()) {
             if (r.kind == DrawRecord::Kind::Bitmap) {
                 out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
                               std::to_string(r.height));
@@ -127,20 +114,25 @@ public:
         return out;
     }
 
-    PageView& View() { return *m_view; }
-    DocumentContent& Document() { return m_document; }
+    PageView& View() { return m_page.View(); }
+    DocumentContent& Document() { return m_page.Document(); }
     HeadlessFormControls& Host() { return m_host; }
-    HeadlessDeviceContext& Context() { return m_dc; }
+    HeadlessDeviceContext& Context() { return m_page.Context(); }
 
 private:
-    AppSettings m_settings;
-    NavHistory m_history;
-    UiState m_ui;
-    ViewServices m_services;
-    DocumentContent m_document;
-    HeadlessDeviceContext m_dc;
+    static OpenPageOptions Options(HeadlessFormControls& host, int normalHeight, int width, int height) {
+        OpenPageOptions options;
+        options.width = width;
+        options.height = height;
+        options.controls = &host;
+        options.settings = [normalHeight](AppSettings& settings) {
+            settings.styleFonts[STYLE_NORMAL].height = int16_t(normalHeight);
+        };
+        return options;
+    }
+
     HeadlessFormControls m_host;
-    std::unique_ptr<PageView> m_view;  // goes first: its controls live on m_host
+    OpenPage m_page;  // goes first: its controls live on m_host
 };
 
 }  // namespace forms_test

@@ -18,6 +18,7 @@
 #include "doc/picture_loader.h"
 #include "image/bmp_builder.h"
 #include "image/recording_dc.h"
+#include "support/open_page.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 
@@ -35,6 +36,15 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    // The page opened as the program opens it from this folder, laid out on dc.
+    OpenPageOptions PageIn(DeviceContext& dc) const {
+        OpenPageOptions options;
+        options.screen = &dc;
+        options.folder = m_dir;
+        options.url = "file://" + m_dir + "/page.htm";
+        return options;
     }
 
     void Write(const std::string& name, const std::string& bytes) {
@@ -183,16 +193,11 @@ TEST_F(PictureLoaderTest, PngAndJpegPicturesLoadAndABrokenOneShowsItsAlt) {
     EXPECT_EQ(Image(4).bitmap, nullptr);
 
     // The layout draws the alt text of the broken one in its place.
-    AppSettings settings;
-    SetDefaultSettings(settings, m_dir);
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
     image_test::RecordingDc dc;
-    PageView view(settings, history, ui, services);
-    view.document = &m_document;
-    view.OnCreate(dc);
-    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
+    OpenPage page("<img src=rgba.png><img src=rgb.jpg><img src=UP.PNG><img src=p.JpeG>"
+                  "<img src=corrupt.png alt=Broken>",
+                  PageIn(dc));
+    PageView& view = page.View();
     view.OnPaint(dc, nullptr);
     bool altDrawn = false;
     for (const DrawRecord& r : dc.Records())
@@ -324,32 +329,22 @@ TEST_F(PictureLoaderTest, ADeviceBitmapIsMadeOncePerFileAndPass) {
     WriteBmp("b.bmp", 2, 2);
     const std::string html = "<img src=a.bmp><img src=b.bmp><img src=a.bmp><img src=a.bmp><img src=b.bmp>";
     EXPECT_EQ(Load(html), 5);
-    AppSettings settings;
-    SetDefaultSettings(settings, "/nonexistent");
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    history.count = 1;
     image_test::RecordingDc dc;
-    PageView view(settings, history, ui, services);
-    view.document = &m_document;
-    m_document.view = &view;
-    view.OnCreate(dc);
-    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
+    OpenPage page(html, PageIn(dc));
+    PageView& view = page.View();
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         dc.made.clear();
         dc.blits.clear();
-        view.layout.relayoutPending = 1;
+        view.Layout().relayoutPending = true;
         view.OnPaint(dc, nullptr);
         EXPECT_EQ(dc.made.size(), 2u) << "a full pass makes each file's device bitmap again, once";
         EXPECT_EQ(dc.blits.size(), 5u);
     }
     dc.made.clear();
-    view.layout.relayoutPending = 0;
+    view.Layout().relayoutPending = false;
     view.OnPaint(dc, nullptr);
     EXPECT_TRUE(dc.made.empty());
-    m_document.view = nullptr;
 }
 
 // Every name of one file, hard link or symbolic, is the one picture: decoded

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/document_template.h"
+#include "doc/page_document.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
@@ -65,8 +66,8 @@ public:
 };
 
 // Opens only the paths in openable; records every request (an open of the
-// page swap asks with the shown URL). The document it returns is a token
-// that is compared, never used.
+// page swap asks with the shown URL). The document it returns is never read:
+// it is only compared.
 class RecordingTemplate final : public DocumentTemplate {
 public:
     struct Request {
@@ -76,19 +77,19 @@ public:
     PageDocument* OpenPage(const std::string& url, const std::string& path) override {
         requests.push_back({url, path});
         if (!openable.count(path)) return nullptr;
-        return reinterpret_cast<PageDocument*>(&token);
+        return &document;
     }
     PageDocument* OpenDocument(const std::string& path) override { return OpenPage(shown.Url(), path); }
     ShownPage& Shown() override { return shown; }
     void CloseAllDocuments() override { ++closeAllCount; }
-    // Its documents are tokens: none has a view.
+    // Its document has no view.
     PageView* ViewOf(const PageDocument*) const override { return nullptr; }
 
     ShownPage shown;
     std::set<std::string> openable;
     std::vector<Request> requests;
     int closeAllCount = 0;
-    int token = 0;
+    PageDocument document{DocumentEnvironment{}};
 };
 
 using test_support::ReadFile;

@@ -21,6 +21,7 @@
 
 #include "app/main_frame.h"
 #include "app/document_template.h"
+#include "app/page_view_factory.h"
 #include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
 #include "qt/frame/qt_child_window.h"
@@ -63,6 +64,9 @@ public:
         m_inner.GetScrollRange(bar, minimum, maximum);
     }
     void SetCursor(ViewCursor cursor) override { m_inner.SetCursor(cursor); }
+    void SetScrollProportion(ScrollBar bar, int64_t visible, int64_t total) override {
+        m_inner.SetScrollProportion(bar, visible, total);
+    }
 
     void Clear() {
         bands.clear();
@@ -79,6 +83,52 @@ public:
 
 private:
     ViewWindow& m_inner;
+};
+
+// The program's Qt page views, each with a RecordingWindow between the view
+// and its real window (kept as long as the factory, like the test's record).
+class RecordingViews final : public PageViewFactory {
+public:
+    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame) override {
+        std::unique_ptr<PageViewHost> inner = m_qt.CreatePageView(frame);
+        if (!inner) return nullptr;
+        m_windows.push_back(std::make_unique<RecordingWindow>(inner->Window()));
+        return std::make_unique<Host>(std::move(inner), *m_windows.back());
+    }
+    DeviceContext& WindowlessScreen() override { return m_qt.WindowlessScreen(); }
+
+private:
+    // The Qt host with the recording window in place of its own.
+    class Host final : public PageViewHost {
+    public:
+        Host(std::unique_ptr<PageViewHost> inner, RecordingWindow& window)
+            : m_inner(std::move(inner)), m_window(window) {}
+        void Connect(PageView& view) override { m_inner->Connect(view); }
+        ViewWindow& Window() override { return m_window; }
+        FormControlHost* Controls() override { return m_inner->Controls(); }
+        DeviceContext& ScreenContext() override { return m_inner->ScreenContext(); }
+        bool PostCommand(uint16_t id) override { return m_inner->PostCommand(id); }
+        void RunPrintJob(bool preview) override { m_inner->RunPrintJob(preview); }
+        bool ShowMomentaryStatus(const std::string& text) override {
+            return m_inner->ShowMomentaryStatus(text);
+        }
+        void CopyToClipboard(const std::string& text) override { m_inner->CopyToClipboard(text); }
+        Clipboard* SelectionClipboard() override { return m_inner->SelectionClipboard(); }
+        void OpenFindBar() override { m_inner->OpenFindBar(); }
+        void ShowFindOutcome(FindOutcome outcome, bool forward) override {
+            m_inner->ShowFindOutcome(outcome, forward);
+        }
+        bool HighlightColours(ColorRef* background, ColorRef* text) override {
+            return m_inner->HighlightColours(background, text);
+        }
+
+    private:
+        std::unique_ptr<PageViewHost> m_inner;
+        RecordingWindow& m_window;
+    };
+
+    QtPageViewFactory m_qt;
+    std::vector<std::unique_ptr<RecordingWindow>> m_windows;
 };
 
 // Where every link and picture box of the page is.
@@ -123,8 +173,6 @@ std::string LongPage(int paragraphs) {
 class PageViewTest : public ProgramDirTest {
 protected:
     void TearDown() override {
-        if (m_recording && View()) View()->window = m_recordingInner;
-        m_recording.reset();
         pages.reset();
         ProgramDirTest::TearDown();
     }
@@ -155,19 +203,17 @@ protected:
         return child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
     }
 
-    // Puts a recording window between the view and its real window.
+    // The recording window between the view and its real window, recording
+    // from now on.
     RecordingWindow& Record() {
-        m_recordingInner = View()->window;
-        m_recording = std::make_unique<RecordingWindow>(*m_recordingInner);
-        View()->window = m_recording.get();
-        return *m_recording;
+        auto& recording = dynamic_cast<RecordingWindow&>(*View()->Window());
+        recording.Clear();
+        return recording;
     }
 
     HeadlessSaveDialog saveDialog;
-    QtPageViewFactory views;
+    RecordingViews views;
     std::unique_ptr<PageDocumentTemplate> pages;
-    std::unique_ptr<RecordingWindow> m_recording;
-    ViewWindow* m_recordingInner = nullptr;
 };
 
 TEST_F(PageViewTest, FirstStartWithoutSettingsOrHomePageShowsTheEmptyPage) {
@@ -324,17 +370,17 @@ protected:
         WriteFile(m_dir / "homepage.htm", LongPage(300));
         ASSERT_TRUE(StartProgram());
         ASSERT_NE(View(), nullptr);
-        ASSERT_GT(View()->layout.maxScrollY, 2000);
+        ASSERT_GT(View()->Layout().maxScrollY, 2000);
     }
     // Scrolls to y the way a user would not: straight through the handlers,
     // so that the boxes stay consistent; the window is repainted.
     void ScrollTo(int32_t y) {
         View()->ScrollState(ScrollAxis::Vertical).pendingValid = 0;
         View()->OnVScroll(SB_TOP, 0);
-        while (View()->layout.scrollY < y) {
-            const int32_t before = View()->layout.scrollY;
+        while (View()->Layout().scrollY < y) {
+            const int32_t before = View()->Layout().scrollY;
             View()->OnVScroll(SB_LINEDOWN, 0);
-            if (View()->layout.scrollY == before) break;
+            if (View()->Layout().scrollY == before) break;
         }
         Settle();
     }
@@ -361,10 +407,10 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     PageView& view = *View();
     const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     const int32_t line = view.LineStep();
-    const int32_t starts[] = {0, pageStep, view.layout.maxScrollY};
+    const int32_t starts[] = {0, pageStep, view.Layout().maxScrollY};
     ScrollTo(starts[row.start]);
-    const int32_t start = view.layout.scrollY;
-    const int32_t max = view.layout.maxScrollY;
+    const int32_t start = view.Layout().scrollY;
+    const int32_t max = view.Layout().maxScrollY;
     const int32_t targets[] = {0,
                                start,
                                max,
@@ -373,19 +419,19 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
                                std::min(max, start + pageStep),
                                std::max(0, start - pageStep),
                                int32_t(int64_t(row.position) * max / 100)};
-    const Boxes before = BoxesOf(*view.document);
+    const Boxes before = BoxesOf(*view.Content());
     RecordingWindow& window = Record();
 
     view.OnVScroll(row.code, row.position);
     if (row.code == SB_THUMBPOSITION) {
         // A thumb position alone moves nothing; the end of the drag does.
-        EXPECT_EQ(view.layout.scrollY, start);
+        EXPECT_EQ(view.Layout().scrollY, start);
         EXPECT_TRUE(window.DrewNothing());
         view.OnVScroll(SB_ENDSCROLL, 0);
     }
-    EXPECT_EQ(view.layout.scrollY, targets[row.expected]);
-    const int delta = start - view.layout.scrollY;
-    const Boxes after = BoxesOf(*view.document);
+    EXPECT_EQ(view.Layout().scrollY, targets[row.expected]);
+    const int delta = start - view.Layout().scrollY;
+    const Boxes after = BoxesOf(*view.Content());
     EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, delta));
     EXPECT_TRUE(MovedBy(before.anchorY2, after.anchorY2, delta));
     EXPECT_TRUE(MovedBy(before.imageY, after.imageY, delta));
@@ -395,20 +441,20 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     if (row.draws) {
         ASSERT_EQ(window.scrolls.size(), 1u);
         EXPECT_EQ(window.scrolls[0], std::make_pair(0, delta));
-        const ViewRect& r = view.layout.layoutRect;
+        const ViewRect& r = view.Layout().layoutRect;
         const ViewRect band = delta > 0 ? ViewRect{r.left, r.top, r.right, r.top + std::min(delta + 2, r.bottom)}
                                         : ViewRect{r.left, r.bottom + std::min(delta - 2, r.top), r.right, r.bottom};
         EXPECT_EQ(window.bands, std::vector<ViewRect>(1, band));
         // A dragged thumb stays where the pointer holds it.
         if (row.code != SB_THUMBTRACK) {
-            EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.layout.scrollY) * 100 / max));
+            EXPECT_EQ(Widget()->VerticalBar()->value(), int(int64_t(view.Layout().scrollY) * 100 / max));
         }
         EXPECT_EQ(app->navHistory.scrollPercent[app->navHistory.current],
-                  int(int64_t(view.layout.scrollY) * 100 / max));
+                  int(int64_t(view.Layout().scrollY) * 100 / max));
     }
     // What the window shows after the repaint is the layout of the new place.
     Settle();
-    const Boxes settled = BoxesOf(*view.document);
+    const Boxes settled = BoxesOf(*view.Content());
     EXPECT_TRUE(MovedBy(after.anchorY1, settled.anchorY1, 0));
 }
 
@@ -437,7 +483,7 @@ TEST_F(ScrollTest, CodeTenAppliesTheThumbWithoutRepaintingAtOnce) {
     RecordingWindow& window = Record();
     view.OnVScroll(SB_THUMBPOSITION, 2);
     view.OnVScroll(SB_APPLYPENDING, 0);
-    EXPECT_EQ(view.layout.scrollY, int32_t(int64_t(2) * view.layout.maxScrollY / 100));
+    EXPECT_EQ(view.Layout().scrollY, int32_t(int64_t(2) * view.Layout().maxScrollY / 100));
     EXPECT_EQ(window.scrolls.size(), 1u);
     EXPECT_EQ(window.bands.size(), 1u);
     EXPECT_EQ(window.updates, 0);
@@ -461,21 +507,21 @@ TEST_P(ScrollKeys, ScrollTheirCountCutAtFive) {
     PageView& view = *View();
     const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
     ScrollTo(row.start == 0 ? 0 : 3 * pageStep);
-    const int32_t start = view.layout.scrollY;
+    const int32_t start = view.Layout().scrollY;
     const int32_t line = view.LineStep();
     const int32_t expected[] = {0,
-                                view.layout.maxScrollY,
-                                std::min(view.layout.maxScrollY, start + row.times * line),
+                                view.Layout().maxScrollY,
+                                std::min(view.Layout().maxScrollY, start + row.times * line),
                                 std::max(0, start - row.times * line),
-                                std::min(view.layout.maxScrollY, start + row.times * pageStep),
+                                std::min(view.Layout().maxScrollY, start + row.times * pageStep),
                                 std::max(0, start - row.times * pageStep)};
-    const Boxes before = BoxesOf(*view.document);
+    const Boxes before = BoxesOf(*view.Content());
     QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier, QString(), false, ushort(row.repeat));
     QApplication::sendEvent(Widget()->Client(), &press);
-    EXPECT_EQ(view.layout.scrollY, expected[row.expected]);
-    const Boxes after = BoxesOf(*view.document);
-    EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, start - view.layout.scrollY));
-    EXPECT_TRUE(MovedBy(before.imageY, after.imageY, start - view.layout.scrollY));
+    EXPECT_EQ(view.Layout().scrollY, expected[row.expected]);
+    const Boxes after = BoxesOf(*view.Content());
+    EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, start - view.Layout().scrollY));
+    EXPECT_TRUE(MovedBy(before.imageY, after.imageY, start - view.Layout().scrollY));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
@@ -494,36 +540,36 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
 // links afresh), keep every box where the page's own walk would put it.
 TEST_F(ScrollTest, RepeatedJumpsKeepEveryBoxWithThePage) {
     PageView& view = *View();
-    const Boxes top = BoxesOf(*view.document);
-    const int max = view.layout.maxScrollY;
+    const Boxes top = BoxesOf(*view.Content());
+    const int max = view.Layout().maxScrollY;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         view.OnVScroll(SB_BOTTOM, 0);
-        ASSERT_EQ(view.layout.scrollY, max);
-        const Boxes bottom = BoxesOf(*view.document);
+        ASSERT_EQ(view.Layout().scrollY, max);
+        const Boxes bottom = BoxesOf(*view.Content());
         EXPECT_TRUE(MovedBy(top.anchorY1, bottom.anchorY1, -max));
         EXPECT_TRUE(MovedBy(top.anchorY2, bottom.anchorY2, -max));
         view.OnVScroll(SB_TOP, 0);
-        const Boxes back = BoxesOf(*view.document);
+        const Boxes back = BoxesOf(*view.Content());
         EXPECT_TRUE(MovedBy(top.anchorY1, back.anchorY1, 0));
         EXPECT_TRUE(MovedBy(top.anchorY2, back.anchorY2, 0));
         EXPECT_TRUE(MovedBy(top.imageY, back.imageY, 0));
         // A new full pass at the top between rounds.
-        view.layout.relayoutPending = 1;
-        view.window->InvalidateAll(true);
+        view.Layout().relayoutPending = true;
+        view.Window()->InvalidateAll(true);
         Settle();
     }
 }
 
 TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
     PageView& view = *View();
-    const Boxes before = BoxesOf(*view.document);
+    const Boxes before = BoxesOf(*view.Content());
     RecordingWindow& window = Record();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(Widget()->Client(), &right);
-    const int dx = -std::min<int>(view.layout.maxScrollX, view.LineStep());
-    EXPECT_EQ(view.layout.scrollX, -dx);
-    const Boxes after = BoxesOf(*view.document);
+    const int dx = -std::min<int>(view.Layout().maxScrollX, view.LineStep());
+    EXPECT_EQ(view.Layout().scrollX, -dx);
+    const Boxes after = BoxesOf(*view.Content());
     EXPECT_TRUE(MovedBy(before.anchorX1, after.anchorX1, dx));
     EXPECT_TRUE(MovedBy(before.anchorX2, after.anchorX2, dx));
     // The handler leaves picture boxes alone; the full-height band it
@@ -532,14 +578,14 @@ TEST_F(ScrollTest, HorizontalKeysMoveLinksAndTheRepaintMovesPictures) {
     EXPECT_TRUE(MovedBy(before.anchorY1, after.anchorY1, 0));
     ASSERT_EQ(window.scrolls.size(), 1u);
     EXPECT_EQ(window.scrolls[0], std::make_pair(dx, 0));
-    const ViewRect& r = view.layout.layoutRect;
+    const ViewRect& r = view.Layout().layoutRect;
     const std::vector<ViewRect> band{ViewRect{r.right + dx - 2, r.top, r.right, r.bottom}};
     EXPECT_EQ(window.bands, band);
     // Back to the left edge; a second press there does nothing.
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), false, 5);
     QApplication::sendEvent(Widget()->Client(), &left);
-    EXPECT_EQ(view.layout.scrollX, 0);
-    EXPECT_TRUE(MovedBy(before.anchorX1, BoxesOf(*view.document).anchorX1, 0));
+    EXPECT_EQ(view.Layout().scrollX, 0);
+    EXPECT_TRUE(MovedBy(before.anchorX1, BoxesOf(*view.Content()).anchorX1, 0));
 }
 
 // Dragging the thumb scrolls the page while it moves; the release leaves it
@@ -559,23 +605,23 @@ TEST_F(ScrollTest, TheThumbMovesThePageWhileItIsDragged) {
     option.subControls = QStyle::SC_All;
     const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
     ASSERT_FALSE(thumb.isEmpty());
-    const Boxes before = BoxesOf(*view.document);
+    const Boxes before = BoxesOf(*view.Content());
 
     // The window shows height of height + maxScrollY pixels: Qt's page step
     // gives the thumb that share of the track.
-    const int64_t height = view.layout.layoutRect.bottom - view.layout.layoutRect.top;
-    EXPECT_EQ(bar->pageStep(), int(100 * height / view.layout.maxScrollY));
+    const int64_t height = view.Layout().layoutRect.bottom - view.Layout().layoutRect.top;
+    EXPECT_EQ(bar->pageStep(), int(100 * height / view.Layout().maxScrollY));
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
     QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height() / 8));
     Settle();
     EXPECT_GT(bar->sliderPosition(), 0);
     const int dragged = bar->sliderPosition();
-    EXPECT_EQ(view.layout.scrollY, int32_t(int64_t(dragged) * view.layout.maxScrollY / 100));
+    EXPECT_EQ(view.Layout().scrollY, int32_t(int64_t(dragged) * view.Layout().maxScrollY / 100));
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(0, bar->height() / 8));
-    EXPECT_EQ(view.layout.scrollY, int32_t(int64_t(dragged) * view.layout.maxScrollY / 100));
-    EXPECT_GT(view.layout.scrollY, 0);
-    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.layout.scrollY));
-    EXPECT_TRUE(MovedBy(before.imageY, BoxesOf(*view.document).imageY, -view.layout.scrollY));
+    EXPECT_EQ(view.Layout().scrollY, int32_t(int64_t(dragged) * view.Layout().maxScrollY / 100));
+    EXPECT_GT(view.Layout().scrollY, 0);
+    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.Content()).anchorY1, -view.Layout().scrollY));
+    EXPECT_TRUE(MovedBy(before.imageY, BoxesOf(*view.Content()).imageY, -view.Layout().scrollY));
 }
 
 // The horizontal bar shows only while the page is wider than the window: a
@@ -588,13 +634,13 @@ TEST_F(PageViewTest, TheHorizontalBarShowsOnlyForAPageWiderThanTheWindow) {
     Settle();
     EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
     ASSERT_NE(View(), nullptr);
-    EXPECT_LE(View()->layout.pageWidth, View()->layout.layoutRect.right);
+    EXPECT_LE(View()->Layout().pageWidth, View()->Layout().layoutRect.right);
     PageDocument* before = pages->Shown().document;
     ASSERT_NE(app->Navigation().OpenDocument((m_dir / "wide.htm").string()), nullptr);
     app->Navigation().CloseDocument(before);
     Settle();
     ASSERT_NE(View(), nullptr);
-    EXPECT_GT(View()->layout.pageWidth, View()->layout.layoutRect.right);
+    EXPECT_GT(View()->Layout().pageWidth, View()->Layout().layoutRect.right);
     EXPECT_TRUE(Widget()->HorizontalBar()->isVisible());
 }
 
@@ -606,7 +652,7 @@ TEST_F(PageViewTest, AStartPageThatFitsIsPaintedInFullOnceWithoutAHorizontalBar)
     ASSERT_TRUE(StartProgram());
     ASSERT_NE(View(), nullptr);
     ASSERT_NE(Widget(), nullptr);
-    EXPECT_LE(View()->layout.pageWidth, View()->layout.layoutRect.right);
+    EXPECT_LE(View()->Layout().pageWidth, View()->Layout().layoutRect.right);
     EXPECT_FALSE(Widget()->HorizontalBar()->isVisible());
     EXPECT_EQ(Widget()->Client()->FullPaintCount(), 1);
     // The client has the whole height the bar would have taken.
@@ -646,28 +692,28 @@ TEST_F(PageViewTest, TheFocusLeavingAndComingBackRepaintsNothingOfThePage) {
 TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
     PageView& view = *View();
     Widget()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(view.layout.scrollY, view.LineStep());
+    EXPECT_EQ(view.Layout().scrollY, view.LineStep());
     EXPECT_EQ(Widget()->VerticalBar()->value(),
-              int(int64_t(view.layout.scrollY) * 100 / view.layout.maxScrollY));
+              int(int64_t(view.Layout().scrollY) * 100 / view.Layout().maxScrollY));
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(Widget()->Client(), &wheel);
-    EXPECT_EQ(view.layout.scrollY, view.LineStep() * (1 + kWheelLinesPerNotch));
+    EXPECT_EQ(view.Layout().scrollY, view.LineStep() * (1 + kWheelLinesPerNotch));
 }
 
 TEST_F(PageViewTest, AJumpOf32000PixelsRepaintsTheWholeWindow) {
     WriteFile(m_dir / "homepage.htm", LongPage(3000));
     ASSERT_TRUE(StartProgram());
     PageView& view = *View();
-    ASSERT_GE(view.layout.maxScrollY, 32000);
-    const Boxes before = BoxesOf(*view.document);
+    ASSERT_GE(view.Layout().maxScrollY, 32000);
+    const Boxes before = BoxesOf(*view.Content());
     RecordingWindow& window = Record();
     view.OnVScroll(SB_BOTTOM, 0);
-    EXPECT_EQ(view.layout.scrollY, view.layout.maxScrollY);
+    EXPECT_EQ(view.Layout().scrollY, view.Layout().maxScrollY);
     EXPECT_TRUE(window.scrolls.empty());
     EXPECT_TRUE(window.bands.empty());
     EXPECT_EQ(window.wholeWindow, 1);
-    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.document).anchorY1, -view.layout.maxScrollY));
+    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.Content()).anchorY1, -view.Layout().maxScrollY));
     // A smaller jump scrolls the contents.
     window.Clear();
     view.OnVScroll(SB_PAGEUP, 0);
@@ -680,22 +726,22 @@ TEST_F(PageViewTest, AResizeLaysThePageOutAgain) {
     ASSERT_TRUE(StartProgram());
     PageView& view = *View();
     const QWidget* client = Widget()->Client();
-    EXPECT_EQ(view.layout.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
-    const int32_t wideRange = view.layout.maxScrollY;
+    EXPECT_EQ(view.Layout().layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
+    const int32_t wideRange = view.Layout().maxScrollY;
     const int paints = Widget()->Client()->FullPaintCount();
 
     Window()->resize(420, 500);
     Settle();
-    EXPECT_EQ(view.layout.layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
+    EXPECT_EQ(view.Layout().layoutRect, (ViewRect{0, 0, client->width(), client->height()}));
     EXPECT_GT(Widget()->Client()->FullPaintCount(), paints);
-    EXPECT_EQ(view.layout.relayoutPending, 0);
+    EXPECT_FALSE(view.Layout().relayoutPending);
     // Narrower lines wrap more often: the page gets longer.
-    EXPECT_GT(view.layout.maxScrollY, wideRange);
+    EXPECT_GT(view.Layout().maxScrollY, wideRange);
     const int32_t pt = settings.stylePointSize[STYLE_NORMAL];
-    const int32_t dpi = view.layout.screenLogPixelsY;
+    const int32_t dpi = view.Layout().screenLogPixelsY;
     EXPECT_EQ(view.ScrollState(ScrollAxis::Vertical).pageStep, client->height() - pt * dpi * 2 / 72);
     EXPECT_EQ(view.ScrollState(ScrollAxis::Horizontal).pageStep, client->width() / 2);
-    EXPECT_EQ(view.layout.maxScrollX, std::max(1, pt * 3 * dpi / 72));
+    EXPECT_EQ(view.Layout().maxScrollX, std::max(1, pt * 3 * dpi / 72));
 }
 
 }  // namespace

@@ -91,33 +91,33 @@ TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
     ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
     PageView* view = View();
     ASSERT_NE(view, nullptr);
-    const int16_t height = view->layout.styleFont[STYLE_NORMAL].spec.height;
-    const int32_t range = view->layout.maxScrollY;
-    const int32_t linkRight = view->document->anchorHead->x2;
+    const int16_t height = view->Layout().styleFont[STYLE_NORMAL].spec.height;
+    const int32_t range = view->Layout().maxScrollY;
+    const int32_t linkRight = view->Content()->anchorHead->x2;
 
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
     Settle();
-    EXPECT_EQ(view->layout.zoomPercent, 150);
+    EXPECT_EQ(view->Layout().zoomPercent, 150);
     EXPECT_EQ(Status(), "Zoom: 150 %");
-    ASSERT_NE(view->layout.styleFont[STYLE_NORMAL].font, nullptr);
-    EXPECT_EQ(view->layout.styleFont[STYLE_NORMAL].font->Spec().height, height * 150 / 100);
-    EXPECT_GT(view->document->anchorHead->x2, linkRight);
+    ASSERT_NE(view->Layout().styleFont[STYLE_NORMAL].font, nullptr);
+    EXPECT_EQ(view->Layout().styleFont[STYLE_NORMAL].font->Spec().height, height * 150 / 100);
+    EXPECT_GT(view->Content()->anchorHead->x2, linkRight);
 
     // Ctrl+wheel: two notches toward the user are two steps out.
     QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::ControlModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(Client(), &wheel);
     Settle();
-    EXPECT_EQ(view->layout.zoomPercent, 110);
+    EXPECT_EQ(view->Layout().zoomPercent, 110);
 
     Frame()->RouteCommand(ID_VIEW_ZOOM_RESET);
     Settle();
-    EXPECT_EQ(view->layout.zoomPercent, 100);
-    EXPECT_EQ(view->layout.styleFont[STYLE_NORMAL].font->Spec().height, height);
-    EXPECT_EQ(view->layout.maxScrollY, range);
-    EXPECT_EQ(view->document->anchorHead->x2, linkRight);
+    EXPECT_EQ(view->Layout().zoomPercent, 100);
+    EXPECT_EQ(view->Layout().styleFont[STYLE_NORMAL].font->Spec().height, height);
+    EXPECT_EQ(view->Layout().maxScrollY, range);
+    EXPECT_EQ(view->Content()->anchorHead->x2, linkRight);
     // The status text goes back to the idle text after a moment.
     QTest::qWait(2300);
     EXPECT_EQ(Status(), std::string(kIdlePrompt));
@@ -129,9 +129,9 @@ TEST_F(ReaderTest, PagesOpenedLaterAreShownAtTheZoom) {
     ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
     Frame()->RouteCommand(ID_VIEW_ZOOM_IN);
     Settle();
-    const int16_t zoom = View()->layout.zoomPercent;
+    const int16_t zoom = View()->Layout().zoomPercent;
     ASSERT_GT(zoom, 100);
-    const int16_t height = View()->layout.styleFont[STYLE_NORMAL].font->Spec().height;
+    const int16_t height = View()->Layout().styleFont[STYLE_NORMAL].font->Spec().height;
 
     QtPageClient* client = Client();
     ASSERT_NE(client, nullptr);
@@ -140,12 +140,12 @@ TEST_F(ReaderTest, PagesOpenedLaterAreShownAtTheZoom) {
     QTest::keyClick(client, Qt::Key_Return);
     Settle();
     ASSERT_EQ(Shown(), "B");
-    EXPECT_EQ(View()->layout.zoomPercent, zoom);
-    EXPECT_EQ(View()->layout.styleFont[STYLE_NORMAL].font->Spec().height, height);
+    EXPECT_EQ(View()->Layout().zoomPercent, zoom);
+    EXPECT_EQ(View()->Layout().styleFont[STYLE_NORMAL].font->Spec().height, height);
     QTest::keyClick(Client(), Qt::Key_Backspace);
     Settle();
     ASSERT_EQ(Shown(), "Page");
-    EXPECT_EQ(View()->layout.zoomPercent, zoom);
+    EXPECT_EQ(View()->Layout().zoomPercent, zoom);
 
     pages->CloseAllDocuments();
     Settle();
@@ -154,7 +154,7 @@ TEST_F(ReaderTest, PagesOpenedLaterAreShownAtTheZoom) {
     Settle();
     ASSERT_EQ(Shown(), "C");
     ASSERT_NE(View(), nullptr);
-    EXPECT_EQ(View()->layout.zoomPercent, zoom);
+    EXPECT_EQ(View()->Layout().zoomPercent, zoom);
 }
 
 TEST_F(ReaderTest, TabMovesTheRingAndEnterFollowsTheLink) {
@@ -163,13 +163,13 @@ TEST_F(ReaderTest, TabMovesTheRingAndEnterFollowsTheLink) {
     ASSERT_NE(client, nullptr);
     client->setFocus();
     QTest::keyClick(client, Qt::Key_Tab);
-    const HtmlElement* first = FocusedElement(*View());
+    const HtmlElement* first = View()->Focus().Focused();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->anchor->href.str(), "b.htm");
     QTest::keyClick(client, Qt::Key_Tab);
-    EXPECT_EQ(FocusedElement(*View())->anchor->href.str(), "sub/");
+    EXPECT_EQ(View()->Focus().Focused()->anchor->href.str(), "sub/");
     QTest::keyClick(client, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(FocusedElement(*View()), first);
+    EXPECT_EQ(View()->Focus().Focused(), first);
     QTest::keyClick(client, Qt::Key_Return);
     Settle();
     EXPECT_EQ(Shown(), "B");
@@ -187,11 +187,11 @@ TEST_F(ReaderTest, AFolderOpensAsItsListingAndItsLinksLeadOn) {
     QtPageClient* client = Client();
     QTest::keyClick(client, Qt::Key_Tab);
     QTest::keyClick(client, Qt::Key_Tab);
-    EXPECT_EQ(FocusedElement(*View())->anchor->href.str(), "file://" + folder + "sub/");
+    EXPECT_EQ(View()->Focus().Focused()->anchor->href.str(), "file://" + folder + "sub/");
     QTest::keyClick(client, Qt::Key_Return);
     Settle();
     EXPECT_EQ(Shown(), folder + "sub/");
-    EXPECT_EQ(View()->document->anchorHead->next->href.str(), "file://" + folder + "sub/inner.htm");
+    EXPECT_EQ(View()->Content()->anchorHead->next->href.str(), "file://" + folder + "sub/inner.htm");
 }
 
 TEST_F(ReaderTest, DroppedFilesOpenOneAfterAnotherAndTheLastIsShown) {
@@ -222,7 +222,7 @@ TEST_F(ReaderTest, DroppedFilesOpenOneAfterAnotherAndTheLastIsShown) {
 
 TEST_F(ReaderTest, TheContextMenuListsItsItemsAndOpensTheLink) {
     ASSERT_TRUE(StartProgram((m_dir / "page.htm").string()));
-    const HtmlAnchor& link = *View()->document->anchorHead;
+    const HtmlAnchor& link = *View()->Content()->anchorHead;
     const QPoint onLink((link.x1 + link.x2) / 2, (link.y1 + link.y2) / 2);
 
     std::vector<QString> items;

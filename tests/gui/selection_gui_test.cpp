@@ -57,8 +57,8 @@ protected:
     QWidget* Client() const { return Widget()->Client(); }
     // The view y of the middle of element ordinal's first line.
     int LineMiddle(uint32_t ordinal) const {
-        const HtmlElement* e = ElementAtOrdinal(*View(), ordinal);
-        return e->startLineTop - View()->layout.scrollY + View()->layout.lineHeight / 2;
+        const HtmlElement* e = View()->Selection().ElementAt(ordinal);
+        return e->startLineTop - View()->Layout().scrollY + View()->Layout().lineHeight / 2;
     }
     std::string Clip() const { return QGuiApplication::clipboard()->text().toStdString(); }
     void Copy() { View()->OnCommand(ID_EDIT_COPY); }
@@ -94,7 +94,7 @@ TEST_F(SelectionGuiTest, DragSelectsAcrossParagraphsAndCopyPutsItsTextOnTheClipb
     QTest::mouseMove(Client(), QPoint(780, y2));
     QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(780, y2));
     Settle();
-    const TextRange r = View()->selectionPaint.range;
+    const TextRange r = View()->Selection().Range();
     EXPECT_EQ(r.start, (TextPosition{1, 0}));
     EXPECT_EQ(r.end, (TextPosition{7, 5}));
     View()->OnUpdateCommand(ID_EDIT_COPY, &state);
@@ -110,12 +110,12 @@ TEST_F(SelectionGuiTest, DragSelectsAcrossParagraphsAndCopyPutsItsTextOnTheClipb
     EXPECT_GT(HighlightPixels(y2 - 4, y2 + 4), 0);
     View()->OnVScroll(SB_LINEDOWN, 0);
     Settle();
-    EXPECT_EQ(View()->selectionPaint.range.end, (TextPosition{7, 5}));
+    EXPECT_EQ(View()->Selection().Range().end, (TextPosition{7, 5}));
     // A click clears it.
     View()->OnVScroll(SB_TOP, 0);
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(40, y1));
     Settle();
-    EXPECT_TRUE(View()->selectionPaint.range.Empty());
+    EXPECT_TRUE(View()->Selection().Range().Empty());
     EXPECT_EQ(HighlightPixels(0, 600), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(SelectionGuiTest, DoubleClickSelectsAWordTripleClickALineShiftClickExtend
 TEST_F(SelectionGuiTest, APressOnALinkThatDragsSelectsInsteadOfFollowingIt) {
     WriteFile(m_dir / "other.htm", "<p>Other page");
     ASSERT_TRUE(StartWith("<p>Go <a href=\"other.htm\">to the other page</a> now"));
-    const HtmlAnchor* link = View()->document->anchorHead;
+    const HtmlAnchor* link = View()->Content()->anchorHead;
     ASSERT_NE(link, nullptr);
     const QPoint on((link->x1 + link->x2) / 2, (link->y1 + link->y2) / 2);
     PageView* before = View();
@@ -174,7 +174,7 @@ TEST_F(SelectionGuiTest, APressOnALinkThatDragsSelectsInsteadOfFollowingIt) {
     QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, on + QPoint(40, 0));
     Settle();
     EXPECT_EQ(View(), before);  // still this page
-    EXPECT_FALSE(View()->selectionPaint.range.Empty());
+    EXPECT_FALSE(View()->Selection().Range().Empty());
     // A click that does not move follows the link.
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, on);
     Settle();
@@ -197,24 +197,24 @@ TEST_F(SelectionGuiTest, FindBarSearchesAsYouTypeAcrossLinesWrapsAndSaysNotFound
     Settle();
     Copy();
     EXPECT_EQ(Clip(), "Needle e");  // across the bold run, case ignored
-    const TextPosition first = View()->selectionPaint.range.start;
+    const TextPosition first = View()->Selection().Range().start;
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // line 28, below the window
     Settle();
-    const TextPosition second = View()->selectionPaint.range.start;
+    const TextPosition second = View()->Selection().Range().start;
     EXPECT_GT(second.ordinal, first.ordinal);
-    EXPECT_GT(View()->layout.scrollY, 0);  // scrolled to show it
-    const HtmlElement* shown = ElementAtOrdinal(*View(), second.ordinal);
-    EXPECT_GT(shown->startLineTop - View()->layout.scrollY,
-              2 * View()->layout.lineHeight);               // with context above
+    EXPECT_GT(View()->Layout().scrollY, 0);  // scrolled to show it
+    const HtmlElement* shown = View()->Selection().ElementAt(second.ordinal);
+    EXPECT_GT(shown->startLineTop - View()->Layout().scrollY,
+              2 * View()->Layout().lineHeight);               // with context above
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 53
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 78
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // wraps to 3
     Settle();
-    EXPECT_EQ(View()->selectionPaint.range.start, first);
+    EXPECT_EQ(View()->Selection().Range().start, first);
     EXPECT_EQ(Window()->MessagePane()->text().toStdString(), "Reached end of page, continued from top");
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return, Qt::ShiftModifier);  // back to 78
     Settle();
-    EXPECT_GT(View()->selectionPaint.range.start.ordinal, second.ordinal);
+    EXPECT_GT(View()->Selection().Range().start.ordinal, second.ordinal);
     Widget()->MatchCaseBox()->setChecked(true);  // "needle e" does not match "Needle eye"
     Settle();
     EXPECT_EQ(Widget()->FindStatus()->text().toStdString(), "Not found");

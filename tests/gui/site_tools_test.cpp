@@ -164,7 +164,7 @@ TEST_P(LiveReloadSave, ReloadsTheSamePageAtTheSamePlaceWithoutAHistoryStep) {
     ASSERT_NE(View(), nullptr);
     for (int i = 0; i < 3; ++i) View()->OnVScroll(SB_PAGEDOWN, 0);
     Settle();
-    const int32_t scrollY = View()->layout.scrollY;
+    const int32_t scrollY = View()->Layout().scrollY;
     ASSERT_GT(scrollY, 0);
     const int16_t historyCount = app->navHistory.count;
 
@@ -176,7 +176,7 @@ TEST_P(LiveReloadSave, ReloadsTheSamePageAtTheSamePlaceWithoutAHistoryStep) {
         ASSERT_TRUE(WaitFor([&] { return ReloadedFrom(before); })) << version << ": status " << Status();
         EXPECT_TRUE(PageShows(Doc(), version));
         EXPECT_EQ(Doc()->PathName(), page.string());
-        EXPECT_EQ(View()->layout.scrollY, scrollY);
+        EXPECT_EQ(View()->Layout().scrollY, scrollY);
         EXPECT_EQ(app->navHistory.count, historyCount);
         EXPECT_EQ(pages->Documents().size(), 1u);
         EXPECT_EQ(pages->Shown().Url(), "file://" + page.string());
@@ -436,8 +436,8 @@ TEST_F(FindInPagesTest, ShowsTheRankedResultsAsAPageInTheHistory) {
     EXPECT_EQ(Doc()->PathName(), (site / "far.htm").string());
     // ... with the first hit of the first word selected.
     ASSERT_NE(View(), nullptr);
-    EXPECT_FALSE(View()->selectionPaint.range.Empty());
-    EXPECT_EQ(TextOfRange(*View(), View()->selectionPaint.range), "alpha");
+    EXPECT_FALSE(View()->Selection().Range().Empty());
+    EXPECT_EQ(View()->Selection().TextOf(View()->Selection().Range()), "alpha");
     Frame()->RouteCommand(ID_NAV_PREVIOUS);
     Settle();
     EXPECT_EQ(Doc()->PathName(), results);

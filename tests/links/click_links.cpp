@@ -60,8 +60,8 @@ QWidget* PageClient(QtMainWindow& window) {
 std::vector<QPoint> LinkPoints(PageDocumentTemplate& pages) {
     std::vector<QPoint> points;
     PageView* view = pages.ViewOf(pages.Shown().document);
-    if (!view || !view->document) return points;
-    for (HtmlAnchor* a = view->document->anchorHead; a; a = a->next) {
+    if (!view || !view->Content()) return points;
+    for (HtmlAnchor* a = view->Content()->anchorHead; a; a = a->next) {
         if (a->x2 > a->x1) points.emplace_back((a->x1 + a->x2) / 2, (a->y1 + a->y2) / 2);
     }
     return points;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     PosixLauncher launcher;
     ViewerApp viewer(host, settings, messages, launcher);
     HeadlessSaveDialog saveDialog;
-    QtPageViewFactory views(&viewer.printPageCount);
+    QtPageViewFactory views;
     PageDocumentTemplate pages(viewer, settings, messages, &saveDialog, views);
     RecordingSoundPlayer sound;
     QtAppDialogs dialogs;

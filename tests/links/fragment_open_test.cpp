@@ -12,6 +12,7 @@
 #include "link_fixture.h"
 #include "headless/headless_device_context.h"
 #include "view/link_hit_test.h"
+#include "support/open_page.h"
 #include "view/page_view.h"
 #include "view/page_view_adapter.h"
 
@@ -135,39 +136,30 @@ TEST(OpenedFragment, TheFirstFullPassScrollsToTheTarget) {
     html += "<h2 id=\"part\">Part</h2><p>after<a name=\"part\">later</a>";
     for (int i = 0; i < 40; ++i) html += "<p>more " + std::to_string(i);
 
-    AppSettings settings;
-    SetDefaultSettings(settings, "/nonexistent");
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    HeadlessDeviceContext dc;
-    DocumentContent document;
-    ParseDocument(document, html.data(), html.size());
-    PageView view(settings, history, ui, services);
-    view.document = &document;
-    document.view = &view;
-    view.OnCreate(dc);
-    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
+    OpenPage page(html);
+    PageView& view = page.View();
+    HeadlessDeviceContext& dc = page.Context();
+    DocumentContent& document = page.Document();
 
     PageViewAdapter link(view);
     link.ScrollToOpenedFragment("part");
-    ASSERT_TRUE(view.openFragment);
-    EXPECT_EQ(view.layout.scrollY, 0);
+    ASSERT_TRUE(view.FragmentPending());
+    EXPECT_EQ(view.Layout().scrollY, 0);
     view.OnPaint(dc, nullptr);
-    EXPECT_FALSE(view.openFragment);
+    EXPECT_FALSE(view.FragmentPending());
     const HtmlAnchor* target = FindFragmentTarget(document, "part");
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->y1, 12);
     // What `pellix-tool layout --fragment part` gives for this page.
-    EXPECT_EQ(view.layout.scrollY, 1470);
+    EXPECT_EQ(view.Layout().scrollY, 1470);
 
     // Once laid out, the view scrolls at once.
-    view.layout.scrollY = 0;
-    view.layout.relayoutPending = 1;
+    view.Layout().scrollY = 0;
+    view.Layout().relayoutPending = true;
     view.OnPaint(dc, nullptr);
     link.ScrollToOpenedFragment("part");
-    EXPECT_FALSE(view.openFragment);
-    EXPECT_EQ(view.layout.scrollY, 1470);
+    EXPECT_FALSE(view.FragmentPending());
+    EXPECT_EQ(view.Layout().scrollY, 1470);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ protected:
 
     // The n-th anchor of the page shown.
     HtmlAnchor* Anchor(int n) const {
-        HtmlAnchor* a = View() && View()->document ? View()->document->anchorHead : nullptr;
+        HtmlAnchor* a = View() && View()->Content() ? View()->Content()->anchorHead : nullptr;
         while (a && n-- > 0) a = a->next;
         return a;
     }
@@ -138,8 +138,7 @@ protected:
     }
 
     HeadlessSaveDialog saveDialog;
-    int16_t printPageCount = 0;  // the program's count of the last job's pages
-    QtPageViewFactory views{&printPageCount};
+    QtPageViewFactory views;
     std::unique_ptr<PageDocumentTemplate> pages;
     RecordingSoundPlayer sound;
     TestDialogs dialogs;
@@ -213,8 +212,8 @@ TEST_F(LinksGui, AFragmentScrollsItsTargetTwelvePixelsBelowTheTop) {
     ClickAnchor(0);
     HtmlAnchor* target = Anchor(1);
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->y1, View()->layout.layoutRect.top + 12);
-    EXPECT_GT(View()->layout.scrollY, 0);
+    EXPECT_EQ(target->y1, View()->Layout().layoutRect.top + 12);
+    EXPECT_GT(View()->Layout().scrollY, 0);
     EXPECT_EQ(Title(), "Long");
 }
 
@@ -232,10 +231,10 @@ TEST_F(LinksGui, ALinkToAPlaceInAnotherPageOpensItThere) {
     ClickAnchor(0);
     ASSERT_EQ(Title(), "Bee");
     EXPECT_EQ(pages->Shown().Url(), "file://" + PathOf("b.htm"));
-    const HtmlAnchor* target = View() ? FindFragmentTarget(*View()->document, "end") : nullptr;
+    const HtmlAnchor* target = View() ? FindFragmentTarget(*View()->Content(), "end") : nullptr;
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->y1, View()->layout.layoutRect.top + 12);
-    EXPECT_GT(View()->layout.scrollY, 0);
+    EXPECT_EQ(target->y1, View()->Layout().layoutRect.top + 12);
+    EXPECT_GT(View()->Layout().scrollY, 0);
 }
 
 TEST_F(LinksGui, AMailLinkGoesToTheDesktopsMailProgram) {
@@ -256,7 +255,7 @@ TEST_F(LinksGui, AnIsmapPictureGoesThroughItsMapFile) {
     Page("left.htm", "Left", "left");
     Page("other.htm", "Other", "other");
     ASSERT_TRUE(StartProgram());
-    HtmlImage* image = View()->document->imageHead;
+    HtmlImage* image = View()->Content()->imageHead;
     ASSERT_TRUE(image && image->bitmap);
     HtmlAnchor* link = Anchor(0);
     ASSERT_NE(link, nullptr);
@@ -539,7 +538,7 @@ TEST_F(LinksGui, PrintWritesThePageAndKeepsTheProgramsPageCount) {
     std::error_code ec;
     EXPECT_GT(fs::file_size(pdf, ec), 0u);
     // The job's count of pages (the full pass's, plus one) is the program's.
-    EXPECT_GE(printPageCount, 3);
+    EXPECT_GE(app->printPageCount, 3);
 }
 
 TEST_F(LinksGui, TheShortcutsAreShownInTheMenus) {

@@ -171,7 +171,7 @@ TEST_F(History, ReloadAddsNoEntryAndLeavesTheBox) {
     EXPECT_EQ(host.opens.back(), PathOf("b.htm"));
     EXPECT_EQ(host.PageCount(), 1u);
     EXPECT_EQ(ShownTitle(), "B");
-    EXPECT_EQ(ui.reloading, 0);
+    EXPECT_FALSE(ui.reloading);
 }
 
 TEST_F(History, ReloadGivesThePagesNewTitleToItsEntriesAndTheBox) {

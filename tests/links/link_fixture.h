@@ -25,6 +25,7 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "doc/document_content.h"
+#include "doc/page_document.h"
 #include "doc/shown_page.h"
 #include "doc/form_controls.h"
 #include "doc/parser.h"
@@ -141,10 +142,13 @@ public:
 // record of the scroll calls and style fonts made.
 class FakeView final : public PageViewInterface {
 public:
-    // The stage's UI state (FakeHost gives it to every page).
-    UiState* ui = nullptr;
-    DocumentContent content;
-    PageDocument* document = nullptr;
+    // The view of document's page; ui is the stage's (FakeHost gives it to
+    // every page).
+    FakeView(PageDocument& page, UiState& state) : ui(&state), content(page.content), document(&page) {}
+
+    UiState* ui;
+    DocumentContent& content;
+    PageDocument* const document;
     ViewRect layoutRect{0, 0, 800, 600};
     int32_t scrollY = 0;
     int32_t maxScrollY = 1;
@@ -185,21 +189,22 @@ public:
     FakeHost(NavHistory& history, UiState& ui) : m_history(history), m_ui(ui) {}
 
     struct Page {
+        explicit Page(UiState& ui) : view(document, ui) {}
         std::string path;
         std::string title;
+        // A document of its own, read here, never through the template.
+        PageDocument document{DocumentEnvironment{}};
         FakeView view;
     };
 
     ShownPage& Shown() override { return shown; }
     PageDocument* OpenDocument(const std::string& path) override {
         opens.push_back(path);
-        auto page = std::make_unique<Page>();
-        PageDocument* token = reinterpret_cast<PageDocument*>(page.get());
+        auto page = std::make_unique<Page>(m_ui);
+        PageDocument* const document = &page->document;
         page->path = path;
-        page->view.document = token;
-        page->view.ui = &m_ui;
         // The view is made before the file is read, and becomes shown then.
-        shown.document = token;
+        shown.document = document;
         std::string title;
         LookUpOpenedPath(m_history, path, title, shown);
         std::ifstream in(path, std::ios::binary);
@@ -213,12 +218,12 @@ public:
         Page* raw = page.get();
         m_pages.push_back(std::move(page));
         if (onOpened) onOpened(*raw);
-        return token;
+        return document;
     }
     void CloseDocument(PageDocument* document) override {
         closes.push_back(PageOf(document) ? PageOf(document)->path : "?");
         for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
-            if (reinterpret_cast<PageDocument*>(it->get()) == document) {
+            if (&(*it)->document == document) {
                 m_pages.erase(it);
                 return;
             }
@@ -243,7 +248,7 @@ public:
 
     Page* PageOf(PageDocument* document) {
         for (auto& page : m_pages) {
-            if (reinterpret_cast<PageDocument*>(page.get()) == document) return page.get();
+            if (&page->document == document) return page.get();
         }
         return nullptr;
     }

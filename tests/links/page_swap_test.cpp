@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/page_document.h"
 #include "doc/shown_page.h"
 #include "view/navigation_host.h"
 
@@ -17,8 +18,10 @@ namespace {
 
 enum class OpenEnds { Fails, GivesTheReplacedPage, GivesANewPage };
 
-// The documents are tokens, compared and never used.
-PageDocument* Token(int& slot) { return reinterpret_cast<PageDocument*>(&slot); }
+// A document that is never read: the swap only compares pages.
+struct Page {
+    PageDocument document{DocumentEnvironment{}};
+};
 
 class SwapHost final : public NavigationHost {
 public:
@@ -26,7 +29,7 @@ public:
     PageDocument* OpenDocument(const std::string& path) override {
         opened.push_back(path);
         urlAtOpen = shown.Url();
-        shown.document = Token(newPage);
+        shown.document = &newPage.document;
         if (!historyUrl.empty()) shown.SetUrl(historyUrl);
         switch (ends) {
             case OpenEnds::Fails:
@@ -35,7 +38,7 @@ public:
             case OpenEnds::GivesTheReplacedPage:
                 return replaced;
             case OpenEnds::GivesANewPage:
-                return Token(newPage);
+                return &newPage.document;
         }
         return nullptr;
     }
@@ -55,7 +58,7 @@ public:
     std::vector<std::string> opened;
     std::vector<PageDocument*> closed;
     std::string urlAtOpen;
-    int newPage = 0;
+    Page newPage;
 };
 
 constexpr const char* kOldUrl = "file:///site/old.htm";
@@ -111,14 +114,14 @@ class PageSwapTest : public testing::TestWithParam<SwapCase> {};
 TEST_P(PageSwapTest, ShowsClosesAndKeepsTheUrlAsTheCallerRules) {
     const SwapCase& c = GetParam();
     SwapHost host;
-    int oldPage = 0;
-    int clickedPage = 0;
-    host.shown.document = Token(oldPage);
+    Page oldPage;
+    Page clickedPage;
+    host.shown.document = &oldPage.document;
     host.shown.SetUrl(kOldUrl);
     if (c.historyKnowsTheFile) host.historyUrl = kHistoryUrl;
     PageSwap mode = c.mode;
-    if (c.replacesTheClickedPage) mode.replacing = Token(clickedPage);
-    host.replaced = c.replacesTheClickedPage ? Token(clickedPage) : Token(oldPage);
+    if (c.replacesTheClickedPage) mode.replacing = &clickedPage.document;
+    host.replaced = c.replacesTheClickedPage ? &clickedPage.document : &oldPage.document;
     host.ends = c.ends;
 
     const PageSwapResult result = host.ReplacePage(kNewUrl, "/site/new.htm", mode);
@@ -126,17 +129,17 @@ TEST_P(PageSwapTest, ShowsClosesAndKeepsTheUrlAsTheCallerRules) {
     EXPECT_EQ(host.opened, std::vector<std::string>{"/site/new.htm"});
     EXPECT_EQ(host.urlAtOpen, c.urlAtOpen);
     EXPECT_EQ(host.shown.Url(), c.urlAfter);
-    PageDocument* const shownAfter = c.shownAfter == S::New       ? Token(host.newPage)
-                                    : c.shownAfter == S::Clicked ? Token(clickedPage)
-                                                                 : Token(oldPage);
+    PageDocument* const shownAfter = c.shownAfter == S::New       ? &host.newPage.document
+                                    : c.shownAfter == S::Clicked ? &clickedPage.document
+                                                                 : &oldPage.document;
     EXPECT_EQ(host.shown.document, shownAfter);
     std::vector<PageDocument*> closed;
-    if (c.closedAfter == C::Old) closed.push_back(Token(oldPage));
-    if (c.closedAfter == C::Clicked) closed.push_back(Token(clickedPage));
+    if (c.closedAfter == C::Old) closed.push_back(&oldPage.document);
+    if (c.closedAfter == C::Clicked) closed.push_back(&clickedPage.document);
     EXPECT_EQ(host.closed, closed);
     EXPECT_EQ(result.replaced, c.ends == OpenEnds::GivesANewPage);
     EXPECT_EQ(result.opened, c.ends == OpenEnds::Fails ? nullptr : c.ends == OpenEnds::GivesANewPage
-                                                                       ? Token(host.newPage)
+                                                                       ? &host.newPage.document
                                                                        : host.replaced);
 }
 
@@ -149,7 +152,7 @@ TEST(PageSwap, WithoutAPageShownNothingIsClosed) {
     SwapHost host;
     EXPECT_TRUE(host.ReplacePage(kNewUrl, "/site/new.htm", kSwapKeepUrl).replaced);
     EXPECT_TRUE(host.closed.empty());
-    EXPECT_EQ(host.shown.document, Token(host.newPage));
+    EXPECT_EQ(host.shown.document, &host.newPage.document);
 
     SwapHost failing;
     failing.ends = OpenEnds::Fails;

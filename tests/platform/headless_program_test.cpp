@@ -56,13 +56,13 @@ TEST_F(HeadlessProgramTest, OpensThePageAsTheProgramDoes) {
     EXPECT_EQ(program.Document(), document);
     PageView* view = program.View();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->document, &document->content);
-    ASSERT_NE(view->window, nullptr);
-    EXPECT_EQ(view->window->ClientRect().right, 640);
-    EXPECT_EQ(view->formControls.Host(), &controls);
+    EXPECT_EQ(view->Content(), &document->content);
+    ASSERT_NE(view->Window(), nullptr);
+    EXPECT_EQ(view->Window()->ClientRect().right, 640);
+    EXPECT_EQ(view->Controls().Set().Host(), &controls);
     // The controls are made on the factory's host; a pass places them.
-    view->layout.layoutRect = view->window->ClientRect();
-    view->layout.relayoutPending = 1;
+    view->Layout().layoutRect = view->Window()->ClientRect();
+    view->Layout().relayoutPending = true;
     view->OnPaint(screen, nullptr);
     EXPECT_EQ(controls.Windows().All().size(), 2u);
     EXPECT_EQ(program.Pages().Shown().Url(), "file://" + path);

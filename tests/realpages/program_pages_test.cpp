@@ -189,14 +189,14 @@ protected:
     void ExpectShownIsFullPass(const std::string& page, const char* move, bool sideways = false) {
         Settle();
         PageView& view = *View();
-        const int32_t y = view.layout.scrollY;
-        const int x = view.layout.scrollX;
+        const int32_t y = view.Layout().scrollY;
+        const int x = view.Layout().scrollX;
         QImage scrolled = Shown();
-        view.layout.relayoutPending = 1;
+        view.Layout().relayoutPending = true;
         Widget()->Client()->repaint();
         Settle();
         const QImage full = Shown();
-        ASSERT_EQ(view.layout.scrollY, y) << page << ": the full pass moved the page";
+        ASSERT_EQ(view.Layout().scrollY, y) << page << ": the full pass moved the page";
         ASSERT_FALSE(full.isNull());
         ASSERT_EQ(full.size(), scrolled.size());
         ++m_compared;
@@ -249,7 +249,7 @@ protected:
         ASSERT_NE(View(), nullptr) << page;
         ASSERT_NE(Widget(), nullptr) << page;
         ASSERT_EQ(pages->Shown().Url(), FileUrlForPath(page)) << page << ": not opened";
-        ASSERT_EQ(View()->layout.relayoutPending, 0) << page << ": not laid out";
+        ASSERT_FALSE(View()->Layout().relayoutPending) << page << ": not laid out";
     }
 
     // Sends key (count times, as one auto-repeated press) to the page.
@@ -272,14 +272,14 @@ protected:
         m_counter = std::make_unique<PaintCounter>(Widget()->Client());
         const int32_t pageStep = view.ScrollState(ScrollAxis::Vertical).pageStep;
         ExpectShownIsFullPass(page, "the open");
-        for (int stop = 1; stop <= kThumbStops && view.layout.scrollY < view.layout.maxScrollY; ++stop) {
+        for (int stop = 1; stop <= kThumbStops && view.Layout().scrollY < view.Layout().maxScrollY; ++stop) {
             if (clock.elapsed() > kPageBudgetMs) {
                 ADD_FAILURE() << page << ": still scrolling after " << clock.elapsed() << " ms";
                 return;
             }
             // A long page: the thumb carries it most of the way to the stop.
             const int percent = stop * 100 / kThumbStops;
-            if (int64_t(percent) * view.layout.maxScrollY / 100 > view.layout.scrollY + 2 * pageStep) {
+            if (int64_t(percent) * view.Layout().maxScrollY / 100 > view.Layout().scrollY + 2 * pageStep) {
                 Thumb(percent);
                 ExpectShownIsFullPass(page, "the thumb");
             }
@@ -304,9 +304,9 @@ protected:
         }
         Key(Qt::Key_End);
         ExpectShownIsFullPass(page, "End");
-        EXPECT_EQ(view.layout.scrollY, view.layout.maxScrollY) << page;
+        EXPECT_EQ(view.Layout().scrollY, view.Layout().maxScrollY) << page;
         // The band path ran: some repaints covered less than the window.
-        if (view.layout.maxScrollY > pageStep) {
+        if (view.Layout().maxScrollY > pageStep) {
             EXPECT_GT(m_counter->partial, 0) << page;
         }
         m_counter.reset();

@@ -58,7 +58,7 @@ void ExpectRepaintsAgree(const std::string& page, const std::string& html, int w
     const int height = 600;
     LayoutHarness harness(html, width, height);
     harness.Full(0);
-    const int32_t range = harness.View().layout.maxScrollY;
+    const int32_t range = harness.View().Layout().maxScrollY;
     std::vector<int> positions;
     for (int i = 0; i <= kScrollSteps; ++i) positions.push_back(int(int64_t(range) * i / kScrollSteps));
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());

@@ -5,85 +5,64 @@
 // returning what they drew.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "app/settings.h"
 #include "doc/parser.h"
 #include "headless/headless_device_context.h"
-#include "headless/headless_program.h"
-#include "view/zoom.h"
+#include "support/open_page.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 
 class LayoutHarness {
 public:
-    // The page is written to a file of its own and opened as the program
-    // opens it (the document template with the headless page views, no form
-    // controls host), as file:///page.htm; its history entry keeps that name.
-    // A zoom other than 100 is set as the zoom commands set it.
+    // The page is opened as the program opens it (OpenPage: the document
+    // template with the headless page views, no form controls host), as
+    // file:///page.htm; its history entry keeps that name. A zoom other than
+    // 100 is set as the zoom commands set it.
     explicit LayoutHarness(const std::string& html, int width = 800, int height = 600,
                            int16_t zoomPercent = 100)
-        : m_views(m_dc, nullptr, width, height), m_program(m_settings, m_views) {
-        SetDefaultSettings(m_settings, "/nonexistent");
-        char folder[] = "/tmp/pellix-layout-XXXXXX";
-        if (mkdtemp(folder)) m_folder = folder;
-        const std::string path = m_folder + "/page.htm";
-        std::ofstream(path, std::ios::binary) << html;
-        m_program.Open("file:///page.htm", path);
-        SetHistoryEntry(History(), 0, "/page.htm", "page", "file:///page.htm");
-        History().count = 1;
-        m_view = m_program.View();
-        if (m_view) {
-            m_view->layout.layoutRect = ViewRect{0, 0, width, height};
-            if (zoomPercent != m_view->layout.zoomPercent) SetViewZoom(*m_view, zoomPercent);
-        }
-    }
-    ~LayoutHarness() {
-        std::error_code ec;
-        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ec);
-    }
-    LayoutHarness(const LayoutHarness&) = delete;
-    LayoutHarness& operator=(const LayoutHarness&) = delete;
+        : m_page(html, Options(width, height, zoomPercent)) {}
 
     // A full pass at the scroll position, as the paint after a change draws it.
     const std::vector<DrawRecord>& Full(int scrollY = 0, int scrollX = 0) {
-        m_view->layout.scrollY = scrollY;
-        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
-        m_view->layout.relayoutPending = 1;
-        m_dc.ClearRecords();
-        m_view->OnPaint(m_dc, nullptr);
-        return m_dc.Records();
+        View().Layout().scrollY = scrollY;
+        View().Layout().scrollX = static_cast<int16_t>(scrollX);
+        View().Layout().relayoutPending = true;
+        Context().ClearRecords();
+        View().OnPaint(Context(), nullptr);
+        return Context().Records();
     }
 
     // A repaint of band at the scroll position, without a new full pass.
     const std::vector<DrawRecord>& Repaint(const ViewRect& band, int scrollY, int scrollX = 0) {
-        m_view->layout.scrollY = scrollY;
-        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
-        m_view->layout.relayoutPending = 0;
-        m_dc.ClearRecords();
-        m_view->OnPaint(m_dc, &band);
-        return m_dc.Records();
+        View().Layout().scrollY = scrollY;
+        View().Layout().scrollX = static_cast<int16_t>(scrollX);
+        View().Layout().relayoutPending = false;
+        Context().ClearRecords();
+        View().OnPaint(Context(), &band);
+        return Context().Records();
     }
 
-    PageView& View() { return *m_view; }
-    DocumentContent& Document() { return *m_view->document; }
-    NavHistory& History() { return m_program.App().navHistory; }
-    HeadlessDeviceContext& Context() { return m_dc; }
+    PageView& View() { return m_page.View(); }
+    DocumentContent& Document() { return m_page.Document(); }
+    NavHistory& History() { return m_page.History(); }
+    HeadlessDeviceContext& Context() { return m_page.Context(); }
+    // Where Copy and a finished selection put their text (null: nowhere).
+    void SetClipboard(Clipboard* clipboard) { m_page.SetClipboard(clipboard); }
+    // The page's window as the program made it.
+    HeadlessViewWindow& Window() { return m_page.Window(); }
 
 private:
-    AppSettings m_settings;
-    HeadlessDeviceContext m_dc;
-    HeadlessPageViewFactory m_views;
-    HeadlessProgram m_program;
-    std::string m_folder;
-    PageView* m_view = nullptr;
+    static OpenPageOptions Options(int width, int height, int16_t zoomPercent) {
+        OpenPageOptions options;
+        options.width = width;
+        options.height = height;
+        options.zoomPercent = zoomPercent;
+        return options;
+    }
+
+    OpenPage m_page;
 };
 
 // "x,y:text" for a text record, "line x,y-x2,y2 black|white" for a line.

@@ -82,7 +82,7 @@ TEST(CarriedStates, ALongPagesMemoIsSmallAndServesTheRepaints) {
     const int width = 640, height = 480;
     LayoutHarness page(html, width, height);
     page.Full(0);
-    const LayoutMemo& memo = page.View().layout.layoutMemo;
+    const LayoutMemo& memo = page.View().Layout().layoutMemo;
     ASSERT_TRUE(memo.Valid(page.Document().elementHead));
     std::size_t elements = 0;
     for (const HtmlElement* e = page.Document().elementHead; e; e = e->next) ++elements;
@@ -90,7 +90,7 @@ TEST(CarriedStates, ALongPagesMemoIsSmallAndServesTheRepaints) {
     EXPECT_EQ(memo.carried.size(), elements);
     EXPECT_LT(memo.carried.BytesHeld(), elements * 12);
 
-    const int32_t end = page.View().layout.maxScrollY;
+    const int32_t end = page.View().Layout().maxScrollY;
     const std::vector<DrawRecord> reference = page.Full(end);
     const ViewRect band{0, 100, width, 300};
     page.Full(0);

@@ -266,7 +266,7 @@ TEST(LayoutResults, ScrollRangeGoesToMatchingHistoryEntries) {
     page.Full();
     // penY after the last BR: 12 + 100 * 18; F = 6 * 9 * 96 / 72 = 72.
     int32_t expected = 12 + 100 * 18 + 72 - 600;
-    EXPECT_EQ(page.View().layout.maxScrollY, expected);
+    EXPECT_EQ(page.View().Layout().maxScrollY, expected);
     EXPECT_EQ(history.scrollRange[0], expected);
     EXPECT_EQ(history.scrollRange[1], 1);
     EXPECT_EQ(history.scrollRange[2], expected);
@@ -281,46 +281,33 @@ TEST(LayoutResults, CheckpointsAreDocumentCoordinates) {
     std::vector<int> scrolled;
     for (const HtmlElement* e = page.Document().elementHead; e; e = e->next) scrolled.push_back(e->startY);
     EXPECT_EQ(atTop, scrolled);
-    EXPECT_EQ(page.View().layout.maxScrollY, 1);
+    EXPECT_EQ(page.View().Layout().maxScrollY, 1);
 }
 
 TEST(LayoutFonts, SecondViewDoesNotConvertHeightsAgain) {
-    LayoutHarness page("a");
-    AppSettings settings;
-    SetDefaultSettings(settings, "/nonexistent");
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    HeadlessDeviceContext dc;
-    PageView first(settings, history, ui, services);
-    first.OnCreate(dc);
+    OpenPage page("a");
+    const AppSettings& settings = page.Settings();
     EXPECT_EQ(settings.styleFonts[STYLE_NORMAL].height, -12);
-    PageView second(settings, history, ui, services);
-    second.OnCreate(dc);
+    // The page again: a second view made with the same settings.
+    const PageView* first = &page.View();
+    ASSERT_NE(page.Program().Open("file:///page.htm", page.Folder() + "/page.htm"), nullptr);
+    ASSERT_NE(page.Program().View(), first);
     EXPECT_EQ(settings.styleFonts[STYLE_NORMAL].height, -12);
     EXPECT_EQ(settings.styleFonts[STYLE_HEADER1].height, -26);
 }
 
 TEST(LayoutFonts, FontThatCannotBeMadeStillLaysOut) {
-    AppSettings settings;
-    SetDefaultSettings(settings, "/nonexistent");
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
     HeadlessDeviceContext dc;
     dc.SetFontCreationFails(true);
-    DocumentContent document;
-    std::string html = "<b>a</b> <h1>b</h1>";
-    ParseDocument(document, html.data(), html.size());
-    PageView view(settings, history, ui, services);
-    view.document = &document;
-    view.OnCreate(dc);
-    view.layout.layoutRect = ViewRect{0, 0, 800, 600};
+    OpenPageOptions options;
+    options.screen = &dc;
+    OpenPage page("<b>a</b> <h1>b</h1>", options);
+    PageView& view = page.View();
     view.OnPaint(dc, nullptr);
     // The default font (h = 12) is used for everything.
     ASSERT_EQ(dc.Records().size(), 2u);
     EXPECT_EQ(dc.Records()[0].y, 12);
-    EXPECT_EQ(view.layout.runFontActive, 0);
+    EXPECT_EQ(view.Layout().runFontActive, 0);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(LongRun, SelectAllCopiesAWordOfTenMegabytesWithoutMeasuringItPerLine) {
     LayoutHarness page("<p>" + word, 100, 300);
     page.Full(0);
     HeadlessClipboard clipboard;
-    page.View().clipboard = &clipboard;
+    page.SetClipboard(&clipboard);
     page.View().OnCommand(ID_EDIT_SELECT_ALL);
     // The word as it is shown: one line break where each line of it ends.
     std::string joined = clipboard.primary;
@@ -65,14 +65,14 @@ TEST_P(LongRunFindPrevious, FindsTheLastMatchInOnePassOverTheRun) {
     LayoutHarness page(c.html, 800, 300);
     page.Full(0);
     PageView& view = page.View();
-    view.findState.query = c.query;
+    view.Find().SetQuery(c.query, false);
     // From the top, the previous match wraps to the page's last one, then
     // the one before it.
-    ASSERT_EQ(FindPrevious(view), FindOutcome::Wrapped);
-    EXPECT_EQ(view.selectionPaint.range.start, c.start);
-    EXPECT_EQ(view.selectionPaint.range.end, c.end);
-    ASSERT_EQ(FindPrevious(view), FindOutcome::Found);
-    EXPECT_LT(view.selectionPaint.range.start, c.start);
+    ASSERT_EQ(view.Find().Previous(), FindOutcome::Wrapped);
+    EXPECT_EQ(view.Selection().Range().start, c.start);
+    EXPECT_EQ(view.Selection().Range().end, c.end);
+    ASSERT_EQ(view.Find().Previous(), FindOutcome::Found);
+    EXPECT_LT(view.Selection().Range().start, c.start);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, LongRunFindPrevious, testing::ValuesIn(kLongRunFinds),
@@ -85,9 +85,9 @@ TEST(LongRun, ATextFragmentOfThousandsOfBytesIsFollowedInOnePassOverTheRun) {
     LayoutHarness page("<p>" + word, 800, 300);
     page.Full(0);
     PageView& view = page.View();
-    ASSERT_TRUE(FollowTextFragment(view, ":~:text=" + std::string(4'999, 'x') + "%79"));
-    EXPECT_EQ(view.selectionPaint.range.start, (TextPosition{1, 20'000'000 - 4'999}));
-    EXPECT_EQ(view.selectionPaint.range.end, (TextPosition{1, 20'000'001}));
+    ASSERT_TRUE(view.Find().FollowTextFragment(":~:text=" + std::string(4'999, 'x') + "%79"));
+    EXPECT_EQ(view.Selection().Range().start, (TextPosition{1, 20'000'000 - 4'999}));
+    EXPECT_EQ(view.Selection().Range().end, (TextPosition{1, 20'000'001}));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
         inputs.formControls = &m_controls;
         inputs.palette = &m_palette;
         const PassResult result = RunLayoutPass(m_dc, m_document, m_layout, inputs);
-        m_layout.relayoutPending = 0;
+        m_layout.relayoutPending = false;
         return result;
     }
     PageLayout& Layout() { return m_layout; }

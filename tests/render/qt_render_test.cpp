@@ -13,6 +13,7 @@
 #include "doc/parser.h"
 #include "qt/offscreen.h"
 #include "view/nav_history.h"
+#include "support/open_page.h"
 #include "view/page_view.h"
 
 namespace {
@@ -71,21 +72,15 @@ TEST(QtRender, TextLandsInsideTheBoxesTheLayoutGave) {
     const int width = 400, height = 300;
     OffscreenCanvas canvas(width, height, kGrey);
     BoxRecorder dc(canvas.Context());
-    AppSettings settings;
-    SetDefaultSettings(settings, "/nonexistent");
-    NavHistory history;
-    UiState ui;
-    ViewServices services;
-    DocumentContent document;
     std::string html =
         "<h1>Heading</h1><p>Some <b>bold</b> words that wrap over a few lines of this narrow view, "
         "with <a href=\"x.htm\">a link</a>.<ul><li>item one<li>item two</ul><pre>a\tb</pre>";
-    ParseDocument(document, html.data(), html.size());
-    PageView view(settings, history, ui, services);
-    view.document = &document;
-    view.OnCreate(dc);
-    view.layout.layoutRect = ViewRect{0, 0, width, height};
-    view.OnPaint(dc, nullptr);
+    OpenPageOptions options;
+    options.screen = &dc;
+    options.width = width;
+    options.height = height;
+    OpenPage page(html, options);
+    page.View().OnPaint(dc, nullptr);
     ASSERT_GT(dc.boxes.size(), 5u);
 
     std::vector<std::vector<bool>> covered(height, std::vector<bool>(width, false));

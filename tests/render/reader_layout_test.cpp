@@ -61,15 +61,15 @@ TEST(ZoomSteps, AreTheTwelveOfTheReader) {
 TEST(Zoom, BackAtActualSizeTheLayoutIsExactlyAFreshOne) {
     LayoutHarness fresh(kStyledPage);
     const std::vector<std::string> today = BriefAll(fresh.Full());
-    const int32_t todayRange = fresh.View().layout.maxScrollY;
+    const int32_t todayRange = fresh.View().Layout().maxScrollY;
 
     LayoutHarness zoomed(kStyledPage);
     zoomed.Full();
-    ASSERT_TRUE(SetViewZoom(zoomed.View(), 150));
+    ASSERT_TRUE(zoomed.View().Zoom().Set(150));
     EXPECT_NE(BriefAll(zoomed.Full()), today);
-    ASSERT_TRUE(SetViewZoom(zoomed.View(), 100));
+    ASSERT_TRUE(zoomed.View().Zoom().Set(100));
     EXPECT_EQ(BriefAll(zoomed.Full()), today);
-    EXPECT_EQ(zoomed.View().layout.maxScrollY, todayRange);
+    EXPECT_EQ(zoomed.View().Layout().maxScrollY, todayRange);
 }
 
 // The font height of every text call, in order.
@@ -85,26 +85,26 @@ TEST(Zoom, EveryFontHeightScalesTowardZero) {
     const std::vector<int> actual = FontHeights(page.Full());
     for (int16_t percent : {int16_t(50), int16_t(67), int16_t(150), int16_t(300)}) {
         SCOPED_TRACE(percent);
-        SetViewZoom(page.View(), percent);
+        page.View().Zoom().Set(percent);
         const std::vector<int> zoomed = FontHeights(page.Full());
         // The wide window keeps the lines whole, so the text calls pair up.
         ASSERT_EQ(zoomed.size(), actual.size());
         for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_EQ(zoomed[i], actual[i] * percent / 100) << i;
     }
-    SetViewZoom(page.View(), 100);
+    page.View().Zoom().Set(100);
 }
 
 TEST(Zoom, ThePageGrowsAndShrinksWithTheZoom) {
     LayoutHarness page(LongPage(200));
     page.Full();
-    const int32_t actual = page.View().layout.maxScrollY;
-    SetViewZoom(page.View(), 200);
+    const int32_t actual = page.View().Layout().maxScrollY;
+    page.View().Zoom().Set(200);
     page.Full();
-    EXPECT_GT(page.View().layout.maxScrollY, actual * 3 / 2);
-    SetViewZoom(page.View(), 50);
+    EXPECT_GT(page.View().Layout().maxScrollY, actual * 3 / 2);
+    page.View().Zoom().Set(50);
     page.Full();
-    EXPECT_LT(page.View().layout.maxScrollY, actual * 2 / 3);
-    SetViewZoom(page.View(), 100);
+    EXPECT_LT(page.View().Layout().maxScrollY, actual * 2 / 3);
+    page.View().Zoom().Set(100);
 }
 
 // The top of paragraph n's text, in document coordinates.
@@ -120,23 +120,23 @@ TEST(Zoom, TheTextAtTheTopOfTheWindowStaysThere) {
     page.Full();
     PageView& view = page.View();
     // Paragraph 120's first line at the top of the window.
-    view.layout.scrollY = TextTop(page.Document(), 120) - view.layout.layoutRect.top;
+    view.Layout().scrollY = TextTop(page.Document(), 120) - view.Layout().layoutRect.top;
     for (int16_t percent : {int16_t(200), int16_t(67), int16_t(300), int16_t(100)}) {
         SCOPED_TRACE(percent);
-        SetViewZoom(view, percent);
+        view.Zoom().Set(percent);
         view.OnPaint(page.Context(), nullptr);  // the paint after the zoom
-        EXPECT_EQ(view.layout.relayoutPending, 0);
-        EXPECT_EQ(view.layout.scrollY, TextTop(page.Document(), 120) - view.layout.layoutRect.top);
+        EXPECT_FALSE(view.Layout().relayoutPending);
+        EXPECT_EQ(view.Layout().scrollY, TextTop(page.Document(), 120) - view.Layout().layoutRect.top);
     }
 }
 
 TEST(Zoom, AtTheTopOfThePageTheViewStaysAtTheTop) {
     LayoutHarness page(LongPage(50));
     page.Full();
-    SetViewZoom(page.View(), 175);
+    page.View().Zoom().Set(175);
     page.View().OnPaint(page.Context(), nullptr);
-    EXPECT_EQ(page.View().layout.scrollY, 0);
-    SetViewZoom(page.View(), 100);
+    EXPECT_EQ(page.View().Layout().scrollY, 0);
+    page.View().Zoom().Set(100);
 }
 
 TEST(Zoom, IsmapOffsetsAreThePicturesOwnPixels) {
@@ -186,15 +186,15 @@ TEST(FocusRing, TabAndShiftTabWalkTheTargetsAndWrap) {
     page.Full();
     PageView& view = page.View();
     const std::vector<const HtmlElement*> targets = FocusTargets(page.Document());
-    EXPECT_EQ(FocusedElement(view), nullptr);
+    EXPECT_EQ(view.Focus().Focused(), nullptr);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         ASSERT_TRUE(view.OnReaderKey(VK_TAB, false));
-        EXPECT_EQ(FocusedElement(view), targets[i]) << i;
+        EXPECT_EQ(view.Focus().Focused(), targets[i]) << i;
     }
     view.OnReaderKey(VK_TAB, false);
-    EXPECT_EQ(FocusedElement(view), targets.front());
+    EXPECT_EQ(view.Focus().Focused(), targets.front());
     view.OnReaderKey(VK_TAB, true);
-    EXPECT_EQ(FocusedElement(view), targets.back());
+    EXPECT_EQ(view.Focus().Focused(), targets.back());
 }
 
 TEST(FocusRing, IsDrawnAroundTheLinkByEveryPass) {
@@ -202,7 +202,7 @@ TEST(FocusRing, IsDrawnAroundTheLinkByEveryPass) {
     page.Full();
     page.View().OnReaderKey(VK_TAB, false);
     const HtmlAnchor& anchor = *page.Document().anchorHead;
-    const std::optional<ViewRect> ring = FocusRingRect(page.View());
+    const std::optional<ViewRect> ring = page.View().Focus().RingRect();
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->left, anchor.x1 - 1);
     EXPECT_EQ(ring->right, anchor.x2 + 1);
@@ -222,14 +222,14 @@ TEST(FocusRing, TabScrollsTheTargetIntoViewAndEnterClicksInsideIt) {
     page.Full();
     PageView& view = page.View();
     view.OnReaderKey(VK_TAB, false);
-    EXPECT_GT(view.layout.scrollY, 0);
+    EXPECT_GT(view.Layout().scrollY, 0);
     const HtmlAnchor& anchor = *page.Document().anchorHead;
-    EXPECT_GE(anchor.y1, view.layout.layoutRect.top);
-    EXPECT_LE(anchor.y2, view.layout.layoutRect.bottom);
-    const std::optional<FocusPoint> point = FocusClickPoint(view);
+    EXPECT_GE(anchor.y1, view.Layout().layoutRect.top);
+    EXPECT_LE(anchor.y2, view.Layout().layoutRect.bottom);
+    const std::optional<FocusPoint> point = view.Focus().ClickPoint();
     ASSERT_TRUE(point);
     EXPECT_EQ(
-        HitTestLink(page.Document(), view.layout.layoutRect, int16_t(point->x), int16_t(point->y)).str(),
+        HitTestLink(page.Document(), view.Layout().layoutRect, int16_t(point->x), int16_t(point->y)).str(),
         "far.htm");
 }
 
@@ -238,19 +238,25 @@ TEST(FocusRing, SpaceAndShiftSpacePageDownAndUp) {
     page.Full();
     PageView& view = page.View();
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, false));
-    EXPECT_EQ(view.layout.scrollY, view.ScrollState(ScrollAxis::Vertical).pageStep);
+    EXPECT_EQ(view.Layout().scrollY, view.ScrollState(ScrollAxis::Vertical).pageStep);
     ASSERT_TRUE(view.OnReaderKey(VK_SPACE, true));
-    EXPECT_EQ(view.layout.scrollY, 0);
+    EXPECT_EQ(view.Layout().scrollY, 0);
 }
 
 TEST(FocusRing, ANewPageHasNoFocus) {
-    LayoutHarness page(kLinksAndForm);
-    page.Full();
+    OpenPage page(kLinksAndForm);
+    page.View().Layout().relayoutPending = true;
+    page.View().OnPaint(page.Context(), nullptr);
     page.View().OnReaderKey(VK_TAB, false);
-    ASSERT_NE(FocusedElement(page.View()), nullptr);
-    page.View().focusListHead = nullptr;  // as another page's list would be
-    EXPECT_EQ(FocusedElement(page.View()), nullptr);
-    EXPECT_FALSE(FocusRingRect(page.View()));
+    ASSERT_NE(page.View().Focus().Focused(), nullptr);
+    // The same file opened again: another page, with its own element list.
+    ASSERT_NE(page.Program().Open("file:///page.htm", page.Folder() + "/page.htm"), nullptr);
+    PageView& opened = *page.Program().View();
+    ASSERT_NE(&opened, &page.View());
+    opened.Layout().relayoutPending = true;
+    opened.OnPaint(page.Context(), nullptr);
+    EXPECT_EQ(opened.Focus().Focused(), nullptr);
+    EXPECT_FALSE(opened.Focus().RingRect());
 }
 
 }  // namespace

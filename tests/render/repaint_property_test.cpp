@@ -139,11 +139,11 @@ void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 
         std::mt19937 pick(p.seed * 31u + 5);
         const uint32_t first = std::uniform_int_distribution<uint32_t>(0, 20)(pick);
         const uint32_t length = std::uniform_int_distribution<uint32_t>(50, 400)(pick);
-        page.View().selectionPaint.range =
+        page.View().Selection().Set(
             TextRange{TextPosition{first, std::uniform_int_distribution<uint32_t>(0, 6)(pick)},
-                      TextPosition{first + length, std::uniform_int_distribution<uint32_t>(0, 6)(pick)}};
+                      TextPosition{first + length, std::uniform_int_distribution<uint32_t>(0, 6)(pick)}});
     }
-    const int32_t range = page.View().layout.maxScrollY;
+    const int32_t range = page.View().Layout().maxScrollY;
     std::mt19937 random(p.seed * 7919u + 1);
     std::vector<int> scrolls = {0, range / 2, range, range / 3 + 17};
     for (int i = 0; i < 6; ++i) scrolls.push_back(std::uniform_int_distribution<int>(0, range)(random));
@@ -155,7 +155,9 @@ void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 
         int scrollX = sideways[s % sideways.size()];
         const std::vector<DrawRecord> reference = page.Full(scrollY, scrollX);
         for (const DrawRecord& r : reference) {
-            if (r.kind == DrawRecord::Kind::Text && r.background == page.View().selectionPaint.background) ++highlighted;
+            if (r.kind == DrawRecord::Kind::Text &&
+                r.background == page.View().Selection().Paint().background)
+                ++highlighted;
         }
         // The checkpoints come from a full pass at another position.
         page.Full(scrolls[(s + 1) % scrolls.size()], 0);

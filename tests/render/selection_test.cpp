@@ -54,7 +54,7 @@ TEST_P(PositionAtPoint, IsTheNearestCharacterBoundary) {
     LayoutHarness page(kTwoParagraphs);
     page.Full(0);
     const PointCase& c = GetParam();
-    std::optional<TextPosition> at = TextPositionAt(page.View(), c.x, c.y);
+    std::optional<TextPosition> at = page.View().Selection().PositionAt(c.x, c.y);
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(at->ordinal, c.expected.ordinal);
     EXPECT_EQ(at->offset, c.expected.offset);
@@ -72,7 +72,7 @@ TEST(SelectionDrawing, SelectedBytesAreDrawnHighlightedByThePass) {
     page.View().OnLButtonPress(48, 50, false, 1);
     page.View().OnLButtonDrag(66, 90);
     page.View().OnLButtonRelease(66, 90);
-    const TextRange& r = page.View().selectionPaint.range;
+    const TextRange& r = page.View().Selection().Range();
     EXPECT_EQ(r.start, (TextPosition{1, 6}));
     EXPECT_EQ(r.end, (TextPosition{5, 2}));
     EXPECT_EQ(TextLines(page.Full(0)),
@@ -94,7 +94,7 @@ TEST(SelectionDrawing, NothingSelectedDrawsAsBefore) {
     const std::string before = TextLines(plain.Full(0));
     plain.View().OnLButtonPress(48, 50, false, 1);
     plain.View().OnLButtonRelease(48, 50);  // a click: no selection
-    EXPECT_TRUE(plain.View().selectionPaint.range.Empty());
+    EXPECT_TRUE(plain.View().Selection().Range().Empty());
     EXPECT_EQ(TextLines(plain.Full(0)), before);
     EXPECT_EQ(before.find("[selected]"), std::string::npos);
 }
@@ -105,27 +105,28 @@ TEST(SelectionGestures, DoubleClickSelectsAWordTripleClickALineShiftClickExtends
     PageView& view = page.View();
     view.OnLButtonPress(57, 50, false, 2);
     view.OnLButtonRelease(57, 50);
-    EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "world");
+    EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "world");
     view.OnLButtonPress(57, 90, false, 3);
     view.OnLButtonRelease(57, 90);
-    EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "Second bold line");
+    EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "Second bold line");
     view.OnLButtonPress(12, 50, false, 1);
     view.OnLButtonRelease(12, 50);
     view.OnLButtonPress(78, 50, true, 1);
     view.OnLButtonRelease(78, 50);
-    EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "Hello world");
+    EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "Hello world");
 }
 
 TEST(CopyText, LinesBreakWhereThePageBreaksThemWithBlankLinesBetweenParagraphs) {
     LayoutHarness page("<h1>Title</h1>Some words that wrap at the edge of a narrow window<br>after a break"
                        "<pre>pre  line\n\nafter a blank</pre>caf\xc3\xa9", 200, 600);
-    page.View().textEncoding = TextEncoding::Utf8;
+    // The page is valid UTF-8: it is opened as such.
+    ASSERT_EQ(page.View().Encoding(), TextEncoding::Utf8);
     page.Full(0);
     HeadlessClipboard clipboard;
-    page.View().clipboard = &clipboard;
-    EXPECT_FALSE(CopySelection(page.View()));  // nothing selected
+    page.SetClipboard(&clipboard);
+    EXPECT_FALSE(page.View().Selection().Copy());  // nothing selected
     page.View().OnCommand(ID_EDIT_SELECT_ALL);
-    EXPECT_TRUE(CopySelection(page.View()));
+    EXPECT_TRUE(page.View().Selection().Copy());
     EXPECT_EQ(clipboard.text,
               "Title\n\nSome words that wrap at the\nedge of a narrow window\nafter a break\npre  line\n\nafter a "
               "blank\ncaf\xc3\xa9");
@@ -138,7 +139,8 @@ TEST(CopyText, LinesBreakWhereThePageBreaksThemWithBlankLinesBetweenParagraphs) 
 TEST(CopyText, AWindows1252PageIsCopiedAsUtf8) {
     LayoutHarness page("<p>caf\xe9 cr\xe8me");
     page.Full(0);
-    EXPECT_EQ(TextOfRange(page.View(), WholePage(page.View())), "caf\xc3\xa9 cr\xc3\xa8me");
+    EXPECT_EQ(page.View().Selection().TextOf(page.View().Selection().WholePage()),
+              "caf\xc3\xa9 cr\xc3\xa8me");
 }
 
 struct FindCase {
@@ -165,7 +167,7 @@ TEST_P(FindInText, MatchesAsThePageShowsIt) {
     LayoutHarness page(kTwoParagraphs);
     page.Full(0);
     const FindCase& c = GetParam();
-    std::optional<TextRange> r = FindText(page.Document(), page.View().layout.layoutMemo, c.query,
+    std::optional<TextRange> r = FindText(page.Document(), page.View().Layout().layoutMemo, c.query,
                                           c.matchCase, TextPosition{0, 0}, true);
     ASSERT_EQ(r.has_value(), c.found);
     if (!r) return;
@@ -182,21 +184,21 @@ TEST(FindSteps, NextAndPreviousWrapAndScrollTheMatchIntoView) {
     LayoutHarness page(html, 800, 300);
     page.Full(0);
     PageView& view = page.View();
-    EXPECT_EQ(FindAsYouType(view, "NEEDLE", false), FindOutcome::Found);
-    EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "needle");
-    EXPECT_EQ(view.layout.scrollY, 0);              // line 1 shows already
-    EXPECT_EQ(FindNext(view), FindOutcome::Found);  // line 31
-    const HtmlElement* match = ElementAtOrdinal(view, view.selectionPaint.range.start.ordinal);
+    EXPECT_EQ(view.Find().AsYouType("NEEDLE", false), FindOutcome::Found);
+    EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "needle");
+    EXPECT_EQ(view.Layout().scrollY, 0);              // line 1 shows already
+    EXPECT_EQ(view.Find().Next(), FindOutcome::Found);  // line 31
+    const HtmlElement* match = view.Selection().ElementAt(view.Selection().Range().start.ordinal);
     ASSERT_NE(match, nullptr);
-    EXPECT_EQ(match->startLineTop - view.layout.scrollY, 12 + 3 * 18);  // three lines of context above
-    EXPECT_EQ(FindNext(view), FindOutcome::Found);   // 61
-    EXPECT_EQ(FindNext(view), FindOutcome::Found);   // 91
-    EXPECT_EQ(FindNext(view), FindOutcome::Wrapped); // 1 again
+    EXPECT_EQ(match->startLineTop - view.Layout().scrollY, 12 + 3 * 18);  // three lines of context above
+    EXPECT_EQ(view.Find().Next(), FindOutcome::Found);   // 61
+    EXPECT_EQ(view.Find().Next(), FindOutcome::Found);   // 91
+    EXPECT_EQ(view.Find().Next(), FindOutcome::Wrapped); // 1 again
     EXPECT_EQ(std::string(FindStatusText(FindOutcome::Wrapped, true)), "Reached end of page, continued from top");
-    EXPECT_EQ(FindPrevious(view), FindOutcome::Wrapped);  // back to 91
-    EXPECT_EQ(FindPrevious(view), FindOutcome::Found);    // 61
-    EXPECT_EQ(TextOfRange(view, view.selectionPaint.range), "needle");
-    EXPECT_EQ(FindAsYouType(view, "absent", false), FindOutcome::NotFound);
+    EXPECT_EQ(view.Find().Previous(), FindOutcome::Wrapped);  // back to 91
+    EXPECT_EQ(view.Find().Previous(), FindOutcome::Found);    // 61
+    EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "needle");
+    EXPECT_EQ(view.Find().AsYouType("absent", false), FindOutcome::NotFound);
 }
 
 }  // namespace

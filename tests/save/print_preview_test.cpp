@@ -26,6 +26,7 @@
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
+#include "support/open_page.h"
 
 namespace {
 
@@ -40,32 +41,22 @@ protected:
             std::snprintf(line, sizeof line, "line%03d of the previewed page<br>\n", i);
             html += line;
         }
-        SetDefaultSettings(m_settings, m_dir);
-        ParseDocument(m_document, html.data(), html.size());
-        SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
-        m_history.count = 1;
-        m_view = std::make_unique<PageView>(m_settings, m_history, m_ui, m_services);
-        m_view->document = &m_document;
-        m_view->OnCreate(m_screen);
-        m_view->layout.layoutRect = ViewRect{0, 0, 800, 600};
-        m_view->layout.relayoutPending = 1;
-        m_view->OnPaint(m_screen, nullptr);
-        m_view->layout.scrollY = 321;
-        m_view->layout.relayoutPending = 0;
+        OpenPageOptions options;
+        options.settings = [dir = m_dir](AppSettings& settings) { SetDefaultSettings(settings, dir); };
+        m_page = std::make_unique<OpenPage>(html, options);
+        m_view = &m_page->View();
+        m_view->Layout().relayoutPending = true;
+        m_view->OnPaint(m_page->Context(), nullptr);
+        m_view->Layout().scrollY = 321;
+        m_view->Layout().relayoutPending = false;
     }
 
-    AppSettings m_settings;
-    NavHistory m_history;
-    UiState m_ui;
-    ViewServices m_services;
-    DocumentContent m_document;
-    HeadlessDeviceContext m_screen;
-    std::unique_ptr<PageView> m_view;
-    int16_t m_printPageCount = 0;
+    std::unique_ptr<OpenPage> m_page;
+    PageView* m_view = nullptr;
 };
 
 TEST_F(PrintPreviewTest, PreviewShowsThePagesThatArePrinted) {
-    ViewPrintJob job(*m_view, m_printPageCount);
+    ViewPrintJob& job = m_view->PrintJob();
     const int printed = RunQtPrintToPdf(PathOf("out.pdf"), job);
     ASSERT_GE(printed, 4);
 
@@ -84,15 +75,15 @@ TEST_F(PrintPreviewTest, PreviewShowsThePagesThatArePrinted) {
     });
     EXPECT_TRUE(RunQtPrintPreview(nullptr, job));
     EXPECT_EQ(previewed, printed);
-    EXPECT_EQ(m_view->layout.scrollY, 321);
-    EXPECT_EQ(m_view->layout.printing, 0);
+    EXPECT_EQ(m_view->Layout().scrollY, 321);
+    EXPECT_EQ(m_view->Layout().printing, 0);
 }
 
 // A job that runs past the delay shows its progress over the preview, page n
 // of the count, and its Cancel ends the job: the preview then holds the pages
 // drawn so far. (A delay of 0 stands for a long job.)
 TEST_F(PrintPreviewTest, ALongPreviewShowsItsProgressAndCancelEndsIt) {
-    ViewPrintJob printJob(*m_view, m_printPageCount);
+    ViewPrintJob& printJob = m_view->PrintJob();
     const int printed = RunQtPrintToPdf(PathOf("out.pdf"), printJob);
     ASSERT_GE(printed, 4);
 
@@ -121,15 +112,15 @@ TEST_F(PrintPreviewTest, ALongPreviewShowsItsProgressAndCancelEndsIt) {
         }
     });
     poll.start();
-    ViewPrintJob job(*m_view, m_printPageCount);
+    ViewPrintJob& job = m_view->PrintJob();
     EXPECT_TRUE(RunQtPrintPreview(nullptr, job, 0));
     poll.stop();
     EXPECT_EQ(label, QStringLiteral("Previewing page 2 of %1").arg(printed));
     EXPECT_EQ(maximum, printed);
     EXPECT_EQ(previewed, 1);
     // The screen state is back after a job cut short too.
-    EXPECT_EQ(m_view->layout.scrollY, 321);
-    EXPECT_EQ(m_view->layout.printing, 0);
+    EXPECT_EQ(m_view->Layout().scrollY, 321);
+    EXPECT_EQ(m_view->Layout().printing, 0);
 }
 
 }  // namespace

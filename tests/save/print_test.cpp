@@ -18,6 +18,7 @@
 #include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
+#include "support/open_page.h"
 
 namespace {
 
@@ -50,21 +51,15 @@ class PrintTest : public testing::Test {
 protected:
     // The page laid out on an 800 x 600 screen, scrolled to scrollY.
     void Open(const std::string& html, int scrollY = 0, int scrollX = 0) {
-        SetDefaultSettings(m_settings, "/nonexistent");
-        ParseDocument(m_document, html.data(), html.size());
-        SetHistoryEntry(m_history, 0, "/page.htm", "page", "file:///page.htm");
-        m_history.count = 1;
-        m_view = std::make_unique<PageView>(m_settings, m_history, m_ui, m_services);
-        m_view->document = &m_document;
-        m_view->OnCreate(m_screen);
-        m_view->layout.layoutRect = ViewRect{0, 0, 800, 600};
-        m_view->layout.relayoutPending = 1;
-        m_view->OnPaint(m_screen, nullptr);
-        m_view->layout.scrollY = scrollY;
-        m_view->layout.scrollX = static_cast<int16_t>(scrollX);
-        m_view->layout.relayoutPending = 0;
-        m_screen.ClearRecords();
-        m_view->OnPaint(m_screen, nullptr);
+        m_page = std::make_unique<OpenPage>(html);
+        m_view = &m_page->View();
+        m_view->Layout().relayoutPending = true;
+        m_view->OnPaint(Screen(), nullptr);
+        m_view->Layout().scrollY = scrollY;
+        m_view->Layout().scrollX = static_cast<int16_t>(scrollX);
+        m_view->Layout().relayoutPending = false;
+        Screen().ClearRecords();
+        m_view->OnPaint(Screen(), nullptr);
     }
 
     // Runs a job on a printer of dpi pixels per inch; between pages,
@@ -78,7 +73,7 @@ protected:
         options.height = 11 * dpi;
         options.attributeHandle = kPrinterHandle;
         HeadlessDeviceContext printer(options);
-        ViewPrintJob job(*m_view, m_printPageCount);
+        ViewPrintJob& job = m_view->PrintJob();
         PrintJobInfo info;
         EXPECT_TRUE(job.OnPreparePrinting(info));
         m_estimate = info.maxPage;
@@ -104,14 +99,13 @@ protected:
         return pages;
     }
 
-    AppSettings m_settings;
-    NavHistory m_history;
-    UiState m_ui;
-    ViewServices m_services;
-    DocumentContent m_document;
-    HeadlessDeviceContext m_screen;
-    std::unique_ptr<PageView> m_view;
-    int16_t m_printPageCount = 0;
+    HeadlessDeviceContext& Screen() { return m_page->Context(); }
+    DocumentContent& Document() { return m_page->Document(); }
+    const AppSettings& Settings() { return m_page->Settings(); }
+    int16_t PageCount() const { return m_view->PrintJob().PageCount(); }
+
+    std::unique_ptr<OpenPage> m_page;
+    PageView* m_view = nullptr;
     int m_estimate = 0;
 };
 
@@ -134,7 +128,7 @@ TEST_F(PrintTest, ShortPageIsOnePageAndNotPrintedTwice) {
     ExpectEveryLineOnceInOrder(pages, 5);
     EXPECT_EQ(m_estimate, 1);
     // The page count of the full pass: no break, so maxScrollY / body + 2.
-    EXPECT_EQ(m_printPageCount, 2);
+    EXPECT_EQ(PageCount(), 2);
 }
 
 TEST_F(PrintTest, LongPageCarriesEveryLineOnceBetweenTheMargins) {
@@ -195,28 +189,28 @@ TEST_F(PrintTest, MoreThan255PagesPrintEveryLineOnce) {
 TEST_F(PrintTest, ScreenStateComesBackAfterTheJob) {
     Open(NumberedPage(300), 700, 30);
     // A full pass at that position, as the paint after the job will be.
-    m_view->layout.relayoutPending = 1;
-    m_screen.ClearRecords();
-    m_view->OnPaint(m_screen, nullptr);
-    const std::string before = m_screen.Log();
-    const ViewRect rect = m_view->layout.layoutRect;
-    const int32_t range = m_view->layout.maxScrollY;
+    m_view->Layout().relayoutPending = true;
+    Screen().ClearRecords();
+    m_view->OnPaint(Screen(), nullptr);
+    const std::string before = Screen().Log();
+    const ViewRect rect = m_view->Layout().layoutRect;
+    const int32_t range = m_view->Layout().maxScrollY;
     Print(150);
-    EXPECT_EQ(m_view->layout.scrollY, 700);
-    EXPECT_EQ(m_view->layout.scrollX, 30);
-    EXPECT_EQ(m_view->layout.maxScrollY, range);
-    EXPECT_EQ(m_view->layout.layoutRect.right, rect.right);
-    EXPECT_EQ(m_view->layout.layoutRect.bottom, rect.bottom);
-    EXPECT_EQ(m_view->layout.printing, 0);
-    EXPECT_EQ(m_view->layout.relayoutPending, 1);
-    EXPECT_EQ(m_view->layout.printerDC, 0u);
-    EXPECT_EQ(m_view->layout.styleFont[STYLE_NORMAL].spec, m_settings.styleFonts[STYLE_NORMAL]);
-    EXPECT_EQ(m_view->layout.styleFont[STYLE_HEADER1].spec, m_settings.styleFonts[STYLE_HEADER1]);
+    EXPECT_EQ(m_view->Layout().scrollY, 700);
+    EXPECT_EQ(m_view->Layout().scrollX, 30);
+    EXPECT_EQ(m_view->Layout().maxScrollY, range);
+    EXPECT_EQ(m_view->Layout().layoutRect.right, rect.right);
+    EXPECT_EQ(m_view->Layout().layoutRect.bottom, rect.bottom);
+    EXPECT_EQ(m_view->Layout().printing, 0);
+    EXPECT_TRUE(m_view->Layout().relayoutPending);
+    EXPECT_EQ(m_view->Layout().printerDC, 0u);
+    EXPECT_EQ(m_view->Layout().styleFont[STYLE_NORMAL].spec, Settings().styleFonts[STYLE_NORMAL]);
+    EXPECT_EQ(m_view->Layout().styleFont[STYLE_HEADER1].spec, Settings().styleFonts[STYLE_HEADER1]);
     // The paint after the job lays the page out for the screen again, with
     // the screen's fonts: the same drawing as before the job.
-    m_screen.ClearRecords();
-    m_view->OnPaint(m_screen, nullptr);
-    EXPECT_EQ(m_screen.Log(), before);
+    Screen().ClearRecords();
+    m_view->OnPaint(Screen(), nullptr);
+    EXPECT_EQ(Screen().Log(), before);
 }
 
 TEST_F(PrintTest, PrintingScrolledSidewaysPrintsFromTheLeftMargin) {
@@ -224,33 +218,33 @@ TEST_F(PrintTest, PrintingScrolledSidewaysPrintsFromTheLeftMargin) {
     std::vector<PrintedPage> pages = Print(96);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].draws.front().x, PrintedPageRect(96, 96).left + 12);
-    EXPECT_EQ(m_view->layout.scrollX, 40);
+    EXPECT_EQ(m_view->Layout().scrollX, 40);
 }
 
 TEST_F(PrintTest, ScreenRepaintDuringTheJobUsesTheScreenState) {
     Open(NumberedPage(300), 500);
     const std::vector<PrintedPage> undisturbed = Print(150);
-    m_screen.ClearRecords();
-    m_view->layout.relayoutPending = 0;
-    m_view->OnPaint(m_screen, nullptr);
-    const std::string screenPaint = m_screen.Log();
+    Screen().ClearRecords();
+    m_view->Layout().relayoutPending = false;
+    m_view->OnPaint(Screen(), nullptr);
+    const std::string screenPaint = Screen().Log();
 
     const ViewRect band{0, 0, 800, 600};
     int repaints = 0;
     std::vector<PrintedPage> pages = Print(150, 1, kPrintJobLastPageMarker, [&] {
-        m_screen.ClearRecords();
-        m_view->OnPaint(m_screen, &band);
+        Screen().ClearRecords();
+        m_view->OnPaint(Screen(), &band);
         ++repaints;
         // Drawn with the screen's rectangle, scroll position and normal font
         // (height -12 on the 96 pixel-per-inch screen): the same lines as a
         // screen repaint outside a job.
-        EXPECT_EQ(m_screen.Log(), screenPaint);
+        EXPECT_EQ(Screen().Log(), screenPaint);
     });
     EXPECT_GT(repaints, 0);
     // And the job's pages are those of a job without the repaints.
     ASSERT_EQ(pages.size(), undisturbed.size());
     for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p].draws, undisturbed[p].draws) << p + 1;
-    EXPECT_EQ(m_view->layout.scrollY, 500);
+    EXPECT_EQ(m_view->Layout().scrollY, 500);
 }
 
 // A picture keeps its screen size on paper: printed at 300 pixels per inch
@@ -260,7 +254,7 @@ TEST_F(PrintTest, ScreenRepaintDuringTheJobUsesTheScreenState) {
 // resolution nothing is scaled.
 TEST_F(PrintTest, PicturesKeepTheirScreenSizeOnPaper) {
     Open("<title>T</title><img src=a.bmp>after");
-    m_document.imageHead->bitmap = forms_test::MakeBitmap(48, 24);
+    Document().imageHead->bitmap = forms_test::MakeBitmap(48, 24);
     struct Case {
         int dpi, width, height, blank;
     };
@@ -281,10 +275,10 @@ TEST_F(PrintTest, PicturesKeepTheirScreenSizeOnPaper) {
         EXPECT_EQ(after->x, picture->x + c.width + c.blank);
     }
     // The full pass after the job puts the screen size back into the box.
-    m_view->layout.relayoutPending = 1;
-    m_view->OnPaint(m_screen, nullptr);
-    EXPECT_EQ(m_document.imageHead->width, 48);
-    EXPECT_EQ(m_document.imageHead->height, 24);
+    m_view->Layout().relayoutPending = true;
+    m_view->OnPaint(Screen(), nullptr);
+    EXPECT_EQ(Document().imageHead->width, 48);
+    EXPECT_EQ(Document().imageHead->height, 24);
 }
 
 }  // namespace

@@ -152,8 +152,8 @@ TEST_P(ScrollCodes, MoveTheOffsetTheBarAndTheBand) {
     LayoutHarness page("<p>text");
     page.Full();
     PageView& view = page.View();
-    HeadlessViewWindow window(800, 600);
-    view.window = &window;
+    HeadlessViewWindow& window = page.Window();
+    window.ClearEvents();
     auto scroll = [&](int code, int position) {
         if (row.bar == Bar::V)
             view.OnVScroll(code, position);
@@ -161,17 +161,17 @@ TEST_P(ScrollCodes, MoveTheOffsetTheBarAndTheBand) {
             view.OnHScroll(code, position);
     };
     if (row.bar == Bar::V) {
-        view.layout.maxScrollY = row.range;
-        view.layout.scrollY = row.start;
+        view.Layout().maxScrollY = row.range;
+        view.Layout().scrollY = row.start;
     } else {
-        view.layout.maxScrollX = static_cast<int16_t>(row.range);
-        view.layout.scrollX = static_cast<int16_t>(row.start);
+        view.Layout().maxScrollX = static_cast<int16_t>(row.range);
+        view.Layout().scrollX = static_cast<int16_t>(row.start);
     }
     for (const auto& [code, position] : row.codes) {
         window.ClearEvents();
         scroll(code, position);
     }
-    EXPECT_EQ(row.bar == Bar::V ? view.layout.scrollY : view.layout.scrollX, row.expected);
+    EXPECT_EQ(row.bar == Bar::V ? view.Layout().scrollY : view.Layout().scrollX, row.expected);
     EXPECT_EQ(window.Log(), row.log);
 }
 
@@ -184,15 +184,15 @@ TEST(ScrollCodes, SidewaysTheThumbUsesTheWindowsRange) {
     LayoutHarness page("<p>text");
     page.Full();
     PageView& view = page.View();
-    HeadlessViewWindow window(800, 600);
-    view.window = &window;
-    view.layout.maxScrollX = 50;
+    HeadlessViewWindow& window = page.Window();
+    window.ClearEvents();
+    view.Layout().maxScrollX = 50;
     window.SetScrollRange(ScrollBar::Horizontal, 0, 200, false);
     view.OnHScroll(SB_THUMBTRACK, 100);
-    EXPECT_EQ(view.layout.scrollX, 25);
+    EXPECT_EQ(view.Layout().scrollX, 25);
     window.SetScrollRange(ScrollBar::Horizontal, 10, 10, false);
     view.OnHScroll(SB_THUMBTRACK, 70);
-    EXPECT_EQ(view.layout.scrollX, 0);
+    EXPECT_EQ(view.Layout().scrollX, 0);
 }
 
 // Links move with the page along the axis scrolled; pictures only down it
@@ -205,14 +205,14 @@ TEST(ScrollCodes, LinksMoveOnBothAxesPicturesOnlyDown) {
     HtmlImage* picture = page.Document().imageHead;
     ASSERT_NE(link, nullptr);
     ASSERT_NE(picture, nullptr);
-    view.layout.maxScrollY = 1000;
-    view.layout.maxScrollX = 50;
+    view.Layout().maxScrollY = 1000;
+    view.Layout().maxScrollX = 50;
     const HtmlAnchor before = *link;
     const int32_t pictureX = picture->x;
     const int32_t pictureY = picture->y;
 
     view.OnVScroll(SB_LINEDOWN, 0);
-    const int32_t dy = view.layout.scrollY;
+    const int32_t dy = view.Layout().scrollY;
     ASSERT_GT(dy, 0);
     EXPECT_EQ(link->y1, before.y1 - dy);
     EXPECT_EQ(link->y2, before.y2 - dy);
@@ -220,7 +220,7 @@ TEST(ScrollCodes, LinksMoveOnBothAxesPicturesOnlyDown) {
     EXPECT_EQ(picture->y, pictureY - dy);
 
     view.OnHScroll(SB_LINEDOWN, 0);
-    const int32_t dx = view.layout.scrollX;
+    const int32_t dx = view.Layout().scrollX;
     ASSERT_GT(dx, 0);
     EXPECT_EQ(link->x1, before.x1 - dx);
     EXPECT_EQ(link->x2, before.x2 - dx);

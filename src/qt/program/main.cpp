@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     // Pages open through the template, with Qt page views; the save dialog
     // is shown over whichever window is active.
     QtSaveDialog saveDialog(nullptr);
-    QtPageViewFactory views(&viewer.printPageCount);
+    QtPageViewFactory views;
     PageDocumentTemplate documents(viewer, settings, messages, &saveDialog, views);
     viewer.SetHelpDirectories(
         HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(), SourceTreeDir()));

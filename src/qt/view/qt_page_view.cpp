@@ -86,10 +86,10 @@ int ReaderKeyOf(int key) {
 // Where the Menu key opens the context menu: on the focused link or
 // control, else near the top left of the page.
 QPoint ContextMenuKeyPoint(const PageView& view) {
-    if (const std::optional<FocusPoint> point = FocusClickPoint(view)) return QPoint(point->x, point->y);
-    if (const std::optional<ViewRect> ring = FocusRingRect(view))
+    if (const std::optional<FocusPoint> point = view.Focus().ClickPoint()) return QPoint(point->x, point->y);
+    if (const std::optional<ViewRect> ring = view.Focus().RingRect())
         return QPoint((ring->left + ring->right) / 2, (ring->top + ring->bottom) / 2);
-    return QPoint(view.layout.layoutRect.left + 12, view.layout.layoutRect.top + 12);
+    return QPoint(view.Layout().layoutRect.left + 12, view.Layout().layoutRect.top + 12);
 }
 
 // The text of a context menu item.
@@ -185,12 +185,62 @@ public:
         if (m_widget) m_widget->SetView(nullptr);
     }
 
+    void Connect(PageView& view) override {
+        m_view = &view;
+        if (m_widget) m_widget->SetView(&view);
+    }
     ViewWindow& Window() override { return m_window; }
     FormControlHost* Controls() override { return m_controls.get(); }
     DeviceContext& ScreenContext() override { return m_screen; }
 
+    bool PostCommand(uint16_t id) override {
+        if (m_widget) m_widget->PostCommand(id);
+        return true;
+    }
+    // Print and Print Preview: the view's print job on Qt's printers.
+    void RunPrintJob(bool preview) override {
+        if (!m_widget || !m_view) return;
+        if (preview)
+            RunQtPrintPreview(m_widget->window(), m_view->PrintJob());
+        else
+            RunQtPrint(m_widget->window(), m_view->PrintJob());
+    }
+    // A momentary status text goes back to the idle text after a while,
+    // unless something else was shown meanwhile.
+    bool ShowMomentaryStatus(const std::string& text) override {
+        PageFrame* mainFrame = m_view ? m_view->Frame() : nullptr;
+        if (!mainFrame) return true;
+        mainFrame->SetStatusText(text);
+        if (!m_widget) return true;
+        QTimer::singleShot(kMomentaryStatusMs, m_widget, [mainFrame, text] {
+            if (mainFrame->Host() && mainFrame->Host()->MessageText() == text)
+                mainFrame->SetStatusText(std::string(kIdlePrompt));
+        });
+        return true;
+    }
+    void CopyToClipboard(const std::string& text) override {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+    Clipboard* SelectionClipboard() override { return &TheQtClipboard(); }
+    void OpenFindBar() override {
+        if (m_widget) m_widget->OpenFindBar();
+    }
+    void ShowFindOutcome(FindOutcome outcome, bool) override {
+        if (m_widget) m_widget->ShowFindOutcome(outcome);
+    }
+    bool HighlightColours(ColorRef* background, ColorRef* text) override {
+        if (!m_widget) return false;
+        const QPalette palette = m_widget->palette();
+        const QColor back = palette.color(QPalette::Active, QPalette::Highlight);
+        const QColor fore = palette.color(QPalette::Active, QPalette::HighlightedText);
+        *background = MakeRgb(uint8_t(back.red()), uint8_t(back.green()), uint8_t(back.blue()));
+        *text = MakeRgb(uint8_t(fore.red()), uint8_t(fore.green()), uint8_t(fore.blue()));
+        return true;
+    }
+
 private:
     QPointer<QtPageView> m_widget;
+    PageView* m_view = nullptr;
     GuardedViewWindow m_window;
     std::unique_ptr<QtFormControls> m_controls;
     ScreenMeasuringContext m_screen;
@@ -209,19 +259,19 @@ QtPageClient::QtPageClient(QWidget* parent) : QWidget(parent) {
 
 QtPageClient::~QtPageClient() {
     // The view may outlive this widget: its probes must not use the context.
-    if (m_view && m_view->paintContext == m_context.get()) m_view->paintContext = nullptr;
+    if (m_view) m_view->Selection().ContextGone(m_context.get());
 }
 
 void QtPageClient::paintEvent(QPaintEvent* event) {
     if (!m_view) return;
-    const bool full = m_view->layout.relayoutPending != 0;
+    const bool full = m_view->Layout().relayoutPending;
     const QRect r = event->rect();
     const ViewRect band{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     if (!m_painter.begin(this)) return;
-    m_context->SetTextEncoding(m_view->textEncoding);
+    m_context->SetTextEncoding(m_view->Encoding());
     m_view->OnPaint(*m_context, &band);
     m_painter.end();
-    if (full && m_view->document) {
+    if (full && m_view->Content()) {
         ++m_fullPaints;
         if (m_fullPaints == 1 && ExitAfterFirstPaint()) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
@@ -299,7 +349,7 @@ void QtPageClient::mouseDoubleClickEvent(QMouseEvent* event) {
 void QtPageClient::mouseMoveEvent(QMouseEvent* event) {
     if (m_view) {
         const QPoint p = event->position().toPoint();
-        if (event->buttons().testFlag(Qt::LeftButton) && m_view->selectionGesture.pressed)
+        if (event->buttons().testFlag(Qt::LeftButton) && m_view->Selection().Gesture().pressed)
             m_view->OnLButtonDrag(p.x(), p.y());
         else
             m_view->OnMouseMove(p.x(), p.y());
@@ -320,8 +370,8 @@ void QtPageClient::Wheel(QWheelEvent* event) {
         PageView* view = m_view;
         for (int i = 0; i < std::abs(notches); ++i) {
             const uint16_t id = notches > 0 ? ID_VIEW_ZOOM_IN : ID_VIEW_ZOOM_OUT;
-            if (view->mainFrame)
-                view->mainFrame->RouteCommand(id);
+            if (view->Frame())
+                view->Frame()->RouteCommand(id);
             else
                 view->OnCommand(id);
         }
@@ -357,8 +407,8 @@ std::function<void(QMenu&)>& QtPageClient::ContextMenuShownHook() {
 
 void QtPageClient::ShowContextMenu(const QPoint& p) {
     if (!m_view) return;
-    const bool onLink = OpenContextMenuAt(*m_view, p.x(), p.y());
-    PageFrame* frame = m_view->mainFrame;
+    const bool onLink = m_view->Menu().OpenAt(p.x(), p.y());
+    PageFrame* frame = m_view->Frame();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pageContextMenu"));
     for (uint16_t id : ContextMenuCommands(onLink)) {
@@ -471,13 +521,13 @@ void QtPageView::OpenFindBar() {
     m_findBar->show();
     m_findEdit->setFocus(Qt::ShortcutFocusReason);
     m_findEdit->selectAll();
-    if (PageView* view = View()) view->findState.open = true;
+    if (PageView* view = View()) view->Find().SetOpen(true);
 }
 
 void QtPageView::CloseFindBar() {
     m_findBar->hide();
     m_findStatus->clear();
-    if (PageView* view = View()) view->findState.open = false;
+    if (PageView* view = View()) view->Find().SetOpen(false);
     m_client->setFocus(Qt::OtherFocusReason);
 }
 
@@ -489,15 +539,15 @@ void QtPageView::FindTyped() {
     PageView* view = View();
     if (!view) return;
     const QByteArray query = m_findEdit->text().toUtf8();
-    ShowFindOutcome(FindAsYouType(*view, std::string(query.constData(), size_t(query.size())), m_matchCase->isChecked()));
+    ShowFindOutcome(view->Find().AsYouType(std::string(query.constData(), size_t(query.size())),
+                                           m_matchCase->isChecked()));
 }
 
 void QtPageView::FindStep(bool forward) {
     PageView* view = View();
     if (!view) return;
     const QByteArray query = m_findEdit->text().toUtf8();
-    view->findState.query = std::string(query.constData(), size_t(query.size()));
-    view->findState.matchCase = m_matchCase->isChecked();
+    view->Find().SetQuery(std::string(query.constData(), size_t(query.size())), m_matchCase->isChecked());
     view->OnCommand(forward ? ID_FIND_NEXT : ID_FIND_PREVIOUS);
 }
 
@@ -562,55 +612,12 @@ DeviceContext& QtPageViewFactory::WindowlessScreen() {
     return context;
 }
 
-std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& frame, PageView& view) {
+std::unique_ptr<PageViewHost> QtPageViewFactory::CreatePageView(ChildFrameHost& frame) {
     auto* window = dynamic_cast<QtChildWindow*>(&frame);
     if (!window) return nullptr;
     auto* widget = new QtPageView;
     window->SetViewWidget(widget);
     auto host = std::make_unique<QtPageViewHost>(widget);
-    widget->SetView(&view);
-    view.clipboard = &TheQtClipboard();
-    {
-        const QPalette palette = widget->palette();
-        const QColor background = palette.color(QPalette::Active, QPalette::Highlight);
-        const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
-        view.selectionPaint.background = MakeRgb(uint8_t(background.red()), uint8_t(background.green()), uint8_t(background.blue()));
-        view.selectionPaint.text = MakeRgb(uint8_t(text.red()), uint8_t(text.green()), uint8_t(text.blue()));
-    }
-    view.openFindBar = [page = QPointer<QtPageView>(widget)] {
-        if (page) page->OpenFindBar();
-    };
-    view.showFindOutcome = [page = QPointer<QtPageView>(widget)](FindOutcome outcome, bool) {
-        if (page) page->ShowFindOutcome(outcome);
-    };
-    view.postCommand = [page = QPointer<QtPageView>(widget)](uint16_t id) {
-        if (page) page->PostCommand(id);
-    };
-    // A momentary status text goes back to the idle text after a while,
-    // unless something else was shown meanwhile.
-    view.showMomentaryStatus = [page = QPointer<QtPageView>(widget), &view](const std::string& text) {
-        PageFrame* mainFrame = view.mainFrame;
-        if (!mainFrame) return;
-        mainFrame->SetStatusText(text);
-        if (!page) return;
-        QTimer::singleShot(kMomentaryStatusMs, page, [mainFrame, text] {
-            if (mainFrame->Host() && mainFrame->Host()->MessageText() == text)
-                mainFrame->SetStatusText(std::string(kIdlePrompt));
-        });
-    };
-    view.copyToClipboard = [](const std::string& text) {
-        QApplication::clipboard()->setText(QString::fromStdString(text));
-    };
-    // Print and Print Preview: the view's printing steps on Qt's printers,
-    // with the program's page count of the last job.
-    view.runPrintJob = [page = QPointer<QtPageView>(widget), &view, count = m_printPageCount](bool preview) {
-        if (!page) return;
-        ViewPrintJob job(view, *count);
-        if (preview)
-            RunQtPrintPreview(page->window(), job);
-        else
-            RunQtPrint(page->window(), job);
-    };
     // Queued: the activation changes the tool bar, which must not happen
     // while Qt is still showing the windows that made the page active.
     QObject::connect(

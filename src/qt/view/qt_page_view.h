@@ -160,17 +160,10 @@ private:
 
 // The document template's factory of Qt page views. Print and Print Preview
 // of its views run the view's print job on Qt's printers (QPrintDialog,
-// QPrintPreviewDialog), counting the pages in *printPageCount.
+// QPrintPreviewDialog).
 class QtPageViewFactory final : public PageViewFactory {
 public:
-    // printPageCount: the application's page count; null keeps a count here.
-    explicit QtPageViewFactory(int16_t* printPageCount = nullptr)
-        : m_printPageCount(printPageCount ? printPageCount : &m_ownCount) {}
-    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame, PageView& view) override;
+    std::unique_ptr<PageViewHost> CreatePageView(ChildFrameHost& frame) override;
     // A headless context with its default metrics.
     DeviceContext& WindowlessScreen() override;
-
-private:
-    int16_t m_ownCount = 0;
-    int16_t* m_printPageCount;
 };
