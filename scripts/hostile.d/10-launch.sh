@@ -4,7 +4,7 @@
 # script by content under a text name, and a link named as a desktop entry.
 # PATH starts with a folder whose xdg-open only records its arguments. The
 # real program opens the page on the offscreen platform and each link is
-# clicked in turn (tests/links/pellix-click-links); a case fails when its
+# clicked in turn (tests/gui/pellix-click-links); a case fails when its
 # file reached the fake opener. A plain text file beside them must still
 # reach it, so that the check sees the clicks at all.
 launch_dir=$W/launch
@@ -44,7 +44,7 @@ launch_reached() {
     return 1
 }
 
-clicker=$build/tests/links/pellix-click-links
+clicker=$build/tests/gui/pellix-click-links
 if [ -x "$clicker" ]; then
     for f in $launch_files; do
         run "click $f" env PATH="$launch_dir/bin:$PATH" "$clicker" "$launch_dir/page-$f.htm"
@@ -53,5 +53,5 @@ if [ -x "$clicker" ]; then
     run "click plain.txt" env PATH="$launch_dir/bin:$PATH" "$clicker" "$launch_dir/page-plain.txt.htm"
     launch_reached plain.txt wait || fail "click plain.txt" "never reached the desktop's opener"
 else
-    echo "(no tests/links/pellix-click-links in $build: no link clicked)"
+    echo "(no tests/gui/pellix-click-links in $build: no link clicked)"
 fi

@@ -4,7 +4,7 @@
 # limits; the walks through links must stay in the folder.
 # Find in Pages runs the same walk and budget (SearchPages, with a text
 # cache), so these cases stand for it too; its cache and its results page
-# are tested in tests/site/.
+# are tested in tests/app/.
 
 # 16 sparse pages of 1 GiB each: no disk used, 16 GiB to read.
 mkdir -p "$W/walk-sparse"

@@ -14,7 +14,7 @@
 #include "app/hot_list_file.h"
 #include "app/settings.h"
 #include "support/temp_folder.h"
-#include "user_file_checks.h"
+#include "app/user_file_checks.h"
 
 namespace {
 

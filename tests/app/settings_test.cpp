@@ -16,7 +16,7 @@
 #include "app/settings.h"
 #include "platform/launcher.h"
 #include "support/temp_folder.h"
-#include "user_file_checks.h"
+#include "app/user_file_checks.h"
 #include "view/recording_message_box.h"
 
 namespace {

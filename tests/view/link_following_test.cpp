@@ -13,7 +13,7 @@
 #include <ostream>
 #include <thread>
 
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 #include "view/link_hit_test.h"
 
 namespace links_test {

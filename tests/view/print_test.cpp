@@ -12,7 +12,7 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "forms/inline_page.h"
+#include "render/inline_page.h"
 #include "headless/headless_device_context.h"
 #include "platform/print_job.h"
 #include "view/view_print_job.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/form_page.h"
+#include "doc/form_page.h"
 
 using forms_test::FormPage;
 using forms_test::TestFonts;

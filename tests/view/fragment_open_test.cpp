@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/hot_list_file.h"
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 #include "headless/headless_device_context.h"
 #include "view/link_hit_test.h"
 #include "support/open_page.h"

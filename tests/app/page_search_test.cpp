@@ -18,7 +18,7 @@ namespace {
 using test_support::ProcessRun;
 using test_support::RunTool;
 
-const std::string kSiteFixtures = PELLIX_SOURCE_DIR "/tests/site/fixtures";
+const std::string kSiteFixtures = PELLIX_SOURCE_DIR "/tests/app/fixtures";
 
 std::vector<std::string> PathsOf(const std::vector<SearchHit>& hits) {
     std::vector<std::string> paths;

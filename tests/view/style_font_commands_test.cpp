@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 #include "headless/headless_form_controls.h"
 #include "view/style_font_commands.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/inline_page.h"
+#include "render/inline_page.h"
 #include "render/layout_harness.h"
 
 using forms_test::InlinePage;

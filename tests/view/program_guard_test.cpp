@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 #include "qt/offscreen.h"
 #include "qt/qt_content_types.h"
 

@@ -15,7 +15,7 @@
 
 #include "doc/copy_file.h"
 #include "doc/save_html.h"
-#include "picture_bytes.h"
+#include "doc/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // Homepage restarting the history; Stop.
 #include <gtest/gtest.h>
 
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 #include "view/history_commands.h"
 
 namespace links_test {

@@ -12,7 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "support/temp_folder.h"
-#include "picture_bytes.h"
+#include "doc/picture_bytes.h"
 #include "doc/parser.h"
 #include "doc/save_command.h"
 #include "headless/headless_save_dialog.h"

@@ -10,7 +10,7 @@
 
 #include "app/app_commands.h"
 #include "platform/atomic_file.h"
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 
 namespace links_test {
 namespace {

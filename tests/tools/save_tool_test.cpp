@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "picture_bytes.h"
+#include "doc/picture_bytes.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "image/bmp_builder.h"
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 #include "view/picture_pass.h"
 
 namespace links_test {

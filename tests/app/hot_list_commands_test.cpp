@@ -4,7 +4,7 @@
 
 #include "app/hot_list_commands.h"
 #include "app/hot_list_file.h"
-#include "link_fixture.h"
+#include "view/link_fixture.h"
 
 namespace links_test {
 namespace {
