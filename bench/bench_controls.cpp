@@ -99,10 +99,12 @@ struct BenchSite {
         html += "<form action=order.cgi method=post>\n";
         for (int i = 0; i < 25; ++i) {
             html += "List " + std::to_string(i) + ": <select name=s" + std::to_string(i) + ">";
-            for (int k = 0; k < 6; ++k) html += "<option" + std::string(k == 2 ? " selected" : "") + ">Option " + std::to_string(k);
+            for (int k = 0; k < 6; ++k)
+                html += "<option" + std::string(k == 2 ? " selected" : "") + ">Option " + std::to_string(k);
             html += "</select><br>\n";
         }
-        for (int i = 0; i < 10; ++i) html += "<textarea name=t" + std::to_string(i) + " rows=4 cols=40>Text</textarea><br>\n";
+        for (int i = 0; i < 10; ++i)
+            html += "<textarea name=t" + std::to_string(i) + " rows=4 cols=40>Text</textarea><br>\n";
         for (int i = 0; i < 70; ++i) {
             html += "Field " + std::to_string(i) + " <input name=f" + std::to_string(i) + " size=20 value=v" +
                     std::to_string(i) + "><br>\n";

@@ -14,8 +14,8 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "headless/headless_device_context.h"
 #include "doc/url.h"
+#include "headless/headless_device_context.h"
 #include "headless/headless_program.h"
 #include "view/find_in_page.h"
 #include "view/nav_history.h"

@@ -20,11 +20,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,9 @@ uint32_t ReduceColours(const ColorMapObject* map, uint8_t* toBmp, uint8_t* bgr0)
     for (int i = 0; map && i < map->ColorCount && i < 256; ++i) {
         const GifColorType& c = map->Colors[i];
         int j = 0;
-        while (j < i && !(map->Colors[j].Red == c.Red && map->Colors[j].Green == c.Green && map->Colors[j].Blue == c.Blue)) ++j;
+        while (j < i && !(map->Colors[j].Red == c.Red && map->Colors[j].Green == c.Green &&
+                          map->Colors[j].Blue == c.Blue))
+            ++j;
         if (j < i) {
             toBmp[i] = toBmp[j];
         } else {
@@ -82,7 +84,8 @@ void* GiflibToBmp(const char* path, size_t* pixels) {
         if (gif->Image.Interlace) {
             const int first[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
             for (int p = 0; p < 4 && ok; ++p)
-                for (int y = first[p]; y < h && ok; y += step[p]) ok = DGifGetLine(gif, &indexes[size_t(y) * w], w) == GIF_OK;
+                for (int y = first[p]; y < h && ok; y += step[p])
+                    ok = DGifGetLine(gif, &indexes[size_t(y) * w], w) == GIF_OK;
         } else {
             for (int y = 0; y < h && ok; ++y) ok = DGifGetLine(gif, &indexes[size_t(y) * w], w) == GIF_OK;
         }
@@ -107,9 +110,12 @@ void* GiflibToBmp(const char* path, size_t* pixels) {
                 for (int x = 0; x < w; ++x) mapped[size_t(x)] = toBmp[src[x]];
                 src = mapped.data();
             }
-            if (bits == 8) PackRow8(src, uint32_t(w), row, rowBytes);
-            else if (bits == 4) PackRow4(src, uint32_t(w), row, rowBytes);
-            else PackRow1(src, uint32_t(w), row, rowBytes);
+            if (bits == 8)
+                PackRow8(src, uint32_t(w), row, rowBytes);
+            else if (bits == 4)
+                PackRow4(src, uint32_t(w), row, rowBytes);
+            else
+                PackRow1(src, uint32_t(w), row, rowBytes);
         }
         *pixels = size_t(w) * h;
         result = out;
@@ -121,7 +127,10 @@ void* GiflibToBmp(const char* path, size_t* pixels) {
 
 size_t BmpPixels(const void* bmp) {
     const uint8_t* p = static_cast<const uint8_t*>(bmp);
-    auto u32 = [&](int at) { return uint32_t(p[at]) | (uint32_t(p[at + 1]) << 8) | (uint32_t(p[at + 2]) << 16) | (uint32_t(p[at + 3]) << 24); };
+    auto u32 = [&](int at) {
+        return uint32_t(p[at]) | (uint32_t(p[at + 1]) << 8) | (uint32_t(p[at + 2]) << 16) |
+               (uint32_t(p[at + 3]) << 24);
+    };
     return size_t(u32(18)) * u32(22);
 }
 
@@ -165,7 +174,8 @@ std::vector<fs::path> Inputs() {
     std::vector<fs::path> small;
     std::error_code ec;
     if (fs::is_directory("/usr/share/doc", ec)) {
-        for (auto it = fs::recursive_directory_iterator("/usr/share/doc", fs::directory_options::skip_permission_denied, ec);
+        for (auto it = fs::recursive_directory_iterator("/usr/share/doc",
+                                                        fs::directory_options::skip_permission_denied, ec);
              it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (ec) break;
             if (it->is_regular_file(ec) && it->path().extension() == ".gif") small.push_back(it->path());
@@ -196,12 +206,14 @@ std::vector<fs::path> IconGifs(std::initializer_list<const char*> roots) {
     for (const char* root : roots) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+        for (auto it =
+                 fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
              it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (ec) break;
             if (!it->is_regular_file(ec) || it->path().extension() != ".gif") continue;
             unsigned w = 0, h = 0;
-            if (GifScreenSize(it->path(), w, h) && w >= 16 && w <= 64 && h >= 16 && h <= 64) found.push_back(it->path());
+            if (GifScreenSize(it->path(), w, h) && w >= 16 && w <= 64 && h >= 16 && h <= 64)
+                found.push_back(it->path());
         }
     }
     std::sort(found.begin(), found.end());

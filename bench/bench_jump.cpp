@@ -11,7 +11,9 @@
 //
 //   bench_jump [FILE] [RUNS]
 #ifndef PELLIX_WITH_QT
-int main() { return 0; }
+int main() {
+    return 0;
+}
 #else
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,12 +31,12 @@ int main() { return 0; }
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "doc/url.h"
+#include "headless/headless_program.h"
+#include "platform/text_encoding.h"
 #include "qt/offscreen.h"
 #include "qt/screen_measuring_context.h"
 #include "qt/view/qt_page_view.h"
-#include "platform/text_encoding.h"
-#include "doc/url.h"
-#include "headless/headless_program.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 

@@ -42,7 +42,9 @@ inline void Add(long long bytes) {
     live += bytes;
     peak = std::max(peak, live);
 }
-inline long long ChunkSize(void* p) { return p ? static_cast<long long>(malloc_usable_size(p)) + kChunkHeader : 0; }
+inline long long ChunkSize(void* p) {
+    return p ? static_cast<long long>(malloc_usable_size(p)) + kChunkHeader : 0;
+}
 inline long long PageRounded(std::size_t n) {
     const long long page = 4096;
     return (static_cast<long long>(n) + page - 1) / page * page;
@@ -51,7 +53,9 @@ void Start() {
     live = peak = 0;
     on = true;
 }
-void Stop() { on = false; }
+void Stop() {
+    on = false;
+}
 }  // namespace memory_count
 
 extern "C" {
@@ -86,7 +90,9 @@ void* memalign(std::size_t align, std::size_t n) {
     if (memory_count::on) memory_count::Add(memory_count::ChunkSize(p));
     return p;
 }
-void* aligned_alloc(std::size_t align, std::size_t n) { return memalign(align, n); }
+void* aligned_alloc(std::size_t align, std::size_t n) {
+    return memalign(align, n);
+}
 int posix_memalign(void** out, std::size_t align, std::size_t n) {
     void* p = memalign(align, n);
     if (!p) return ENOMEM;
@@ -175,13 +181,17 @@ void BM_ParseDocument(benchmark::State& state, const char* name) {
         FreeContent(doc);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes->size()));
-    state.counters["listBytesPerFileByte"] = static_cast<double>(listBytes) / static_cast<double>(bytes->size());
+    state.counters["listBytesPerFileByte"] =
+        static_cast<double>(listBytes) / static_cast<double>(bytes->size());
     state.counters["elements"] = static_cast<double>(elements);
-    state.counters["peakBytesPerFileByte"] = static_cast<double>(peakBytes) / static_cast<double>(bytes->size());
+    state.counters["peakBytesPerFileByte"] =
+        static_cast<double>(peakBytes) / static_cast<double>(bytes->size());
     // Parts of the figures: the arena's blocks (elements, strings, anchors)
     // and the most the string-sharing tables held, dropped when the parse ends.
-    state.counters["arenaBytesPerFileByte"] = static_cast<double>(arenaBytes) / static_cast<double>(bytes->size());
-    state.counters["tableBytesPerFileByte"] = static_cast<double>(tableBytes) / static_cast<double>(bytes->size());
+    state.counters["arenaBytesPerFileByte"] =
+        static_cast<double>(arenaBytes) / static_cast<double>(bytes->size());
+    state.counters["tableBytesPerFileByte"] =
+        static_cast<double>(tableBytes) / static_cast<double>(bytes->size());
 }
 
 void BM_Libxml2Html(benchmark::State& state, const char* name) {
@@ -198,9 +208,17 @@ void BM_Libxml2Html(benchmark::State& state, const char* name) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_ParseDocument, big.html, "big.html")->Name("BM_ParseDocument/big.html")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Libxml2Html, big.html, "big.html")->Name("BM_Libxml2Html/big.html")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseDocument, mid.html, "mid.html")->Name("BM_ParseDocument/mid.html")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Libxml2Html, mid.html, "mid.html")->Name("BM_Libxml2Html/mid.html")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseDocument, big.html, "big.html")
+    ->Name("BM_ParseDocument/big.html")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Libxml2Html, big.html, "big.html")
+    ->Name("BM_Libxml2Html/big.html")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseDocument, mid.html, "mid.html")
+    ->Name("BM_ParseDocument/mid.html")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Libxml2Html, mid.html, "mid.html")
+    ->Name("BM_Libxml2Html/mid.html")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -27,14 +27,14 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "qt/offscreen.h"
-#include "qt/qt_print_job.h"
-#include "platform/text_encoding.h"
 #include "doc/url.h"
 #include "headless/headless_program.h"
-#include "view/view_print_job.h"
+#include "platform/text_encoding.h"
+#include "qt/offscreen.h"
+#include "qt/qt_print_job.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
+#include "view/view_print_job.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 // passes. Then it waits SETTLE_S more seconds, ends the group (SIGTERM, then
 // SIGKILL), and prints one line: the seconds to the page and the command's
 // peak resident set in bytes (its own process, as wait4 reports it).
-// The command's standard output and error go to /dev/null. Exit status 0; 1 when the page did not show within TIMEOUT_S or the
-// command ended before it did; 2 on bad usage or no display.
+// The command's standard output and error go to /dev/null. Exit status 0; 1 when the page did not show within
+// TIMEOUT_S or the command ended before it did; 2 on bad usage or no display.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>

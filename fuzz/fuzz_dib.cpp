@@ -17,9 +17,9 @@
 
 #include "doc/parser.h"
 #include "doc/picture_loader.h"
+#include "headless/headless_device_context.h"
 #include "image/dib_file.h"
 #include "image/picture_header.h"
-#include "headless/headless_device_context.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ const std::string& PictureDir() {
 void LoadAsPage(const uint8_t* data, size_t size, HeadlessDeviceContext& dc, SharedPalette& palette) {
     const std::string& dir = PictureDir();
     for (const char* name : {"/p.gif", "/p.bmp"})
-        std::ofstream(dir + name, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        std::ofstream(dir + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     static const char kPage[] = "<img src=p.gif><img src=p.bmp><img src=p.gif><img src=./p.bmp>";
     DocumentContent document;
     // The last byte picks the budget (up to 1 MB, a picture of 256 x 256),

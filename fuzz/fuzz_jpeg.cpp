@@ -3,5 +3,6 @@
 #include "fuzz/picture_decoder_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzPictureDecoder(data, size, [](const uint8_t* d, size_t n) { return DecodeJpegToBmp(d, n, kFuzzDecodeMemory); });
+    return FuzzPictureDecoder(
+        data, size, [](const uint8_t* d, size_t n) { return DecodeJpegToBmp(d, n, kFuzzDecodeMemory); });
 }

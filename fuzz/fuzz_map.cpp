@@ -12,15 +12,17 @@
 #include <sstream>
 #include <string>
 
+#include "doc/url.h"
 #include "platform/message_box.h"
 #include "view/image_map.h"
-#include "doc/url.h"
 
 namespace {
 
 class SilentMessageBox final : public MessageBox {
 public:
-    MessageResult Show(const std::string&, const std::string&, MessageButtons) override { return MessageResult::Ok; }
+    MessageResult Show(const std::string&, const std::string&, MessageButtons) override {
+        return MessageResult::Ok;
+    }
 };
 
 // One memory-backed regular file for the whole run, refilled per input.

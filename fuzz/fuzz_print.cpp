@@ -11,8 +11,8 @@
 #include "fuzz/fuzz_page.h"
 #include "headless/headless_device_context.h"
 #include "platform/print_job.h"
-#include "view/view_print_job.h"
 #include "view/page_view.h"
+#include "view/view_print_job.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

@@ -30,22 +30,25 @@
 #include "doc/parser.h"
 #include "doc/save_ascii.h"
 #include "doc/save_html.h"
-#include "image/picture_header.h"
 #include "headless/headless_form_controls.h"
+#include "image/picture_header.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string Le16(unsigned v) {
+    return {char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
 
 std::string Gif(const std::string& tail) {
-    return "GIF89a" + Le16(2) + Le16(2) + std::string("\0\0\0", 3) + "\x2C" + Le16(0) + Le16(0) + Le16(2) + Le16(2) +
-           std::string(1, '\0') + tail;
+    return "GIF89a" + Le16(2) + Le16(2) + std::string("\0\0\0", 3) + "\x2C" + Le16(0) + Le16(0) + Le16(2) +
+           Le16(2) + std::string(1, '\0') + tail;
 }
 
 std::string Bmp(const std::string& tail) {
-    return "BM" + std::string(12, '\0') + "\x0C" + std::string(3, '\0') + Le16(2) + Le16(2) + Le16(1) + Le16(24) + tail;
+    return "BM" + std::string(12, '\0') + "\x0C" + std::string(3, '\0') + Le16(2) + Le16(2) + Le16(1) +
+           Le16(24) + tail;
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -53,7 +56,9 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // The scratch folder: site/ with the page's pictures, out/ where the copy
 // is saved, and outside, the file the symlink in out/ leads to.
@@ -65,8 +70,9 @@ struct Scratch {
     std::map<std::string, std::string> outFiles;  // the regular files out/ starts with
 
     Scratch() {
-        std::string pattern = (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) +
-                              "/pellix-fuzz-save-XXXXXX";
+        std::string pattern =
+            (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) +
+            "/pellix-fuzz-save-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         root = pattern;
         site = root / "site";

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetDefaultSettings(back, "/p");
     ReadSettingsText(back, written);
     for (int style = 0; style < kTextStyleCount; ++style) {
-        if (std::strcmp(back.styleFonts[style].faceName, settings.styleFonts[style].faceName) != 0) std::abort();
+        if (std::strcmp(back.styleFonts[style].faceName, settings.styleFonts[style].faceName) != 0)
+            std::abort();
         if (back.stylePointSize[style] != settings.stylePointSize[style]) std::abort();
     }
     return 0;

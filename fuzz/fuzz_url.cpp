@@ -17,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t split = input.find('\xff');
-    std::string_view base = split == std::string_view::npos ? input.substr(0, size / 2) : input.substr(0, split);
+    std::string_view base =
+        split == std::string_view::npos ? input.substr(0, size / 2) : input.substr(0, split);
     std::string_view ref = split == std::string_view::npos ? input.substr(size / 2) : input.substr(split + 1);
 
     std::string resolved = ResolveReference(base, ref);

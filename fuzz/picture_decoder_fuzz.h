@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "headless/headless_device_context.h"
 #include "image/dib_file.h"
 #include "image/picture_decoders.h"
 #include "image/picture_header.h"
-#include "headless/headless_device_context.h"
 
 // Keep each run quick: pictures over 4 Mpx are valid but slow.
 inline constexpr uint64_t kFuzzDecodedPixels = uint64_t(4) << 20;
@@ -21,8 +21,10 @@ inline constexpr uint64_t kFuzzDecodedPixels = uint64_t(4) << 20;
 // working memory, so that inputs also take the decoders' over-the-limit road.
 inline constexpr uint64_t kFuzzDecodeMemory = uint64_t(48) << 20;
 
-inline int FuzzPictureDecoder(const uint8_t* data, size_t size, DecodedBmpImage (*decode)(const uint8_t*, size_t)) {
-    const PictureHeader header = ProbePictureBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+inline int FuzzPictureDecoder(const uint8_t* data, size_t size,
+                              DecodedBmpImage (*decode)(const uint8_t*, size_t)) {
+    const PictureHeader header =
+        ProbePictureBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     // A picture the probe refuses, or one too large to be quick, is decoded
     // only when its header says little: the decoder's own checks refuse the
     // rest before any pixel memory.
@@ -31,7 +33,8 @@ inline int FuzzPictureDecoder(const uint8_t* data, size_t size, DecodedBmpImage 
     if (!decoded.image) return 0;
     DibFile bitmap;
     if (!bitmap.LoadFromMemoryImage(decoded.image, decoded.size)) return 0;
-    if (static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height()) > kFuzzDecodedPixels) return 0;
+    if (static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height()) > kFuzzDecodedPixels)
+        return 0;
     HeadlessDeviceContext dc;
     SharedPalette palette;
     bitmap.Draw(dc, palette, 0, 0, 0, 0, 0, 0, RasterOp::SrcCopy, true);

@@ -7,11 +7,11 @@
 
 #include "app/settings.h"
 #include "doc/save_command.h"
+#include "doc/url.h"
 #include "headless/headless_save_dialog.h"
 #include "platform/regular_file.h"
 #include "tool_command.h"
 #include "tool_support.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ int RunHtml(int argc, char** argv) {
     // Only a regular file is a page: a FIFO or a device is refused at once
     // instead of blocking or never ending.
     FileReadFailure failure;
-    if (!IsReadableRegularFile(path, &failure)) return ToolUsageError("cannot read " + path + ": " + failure.reason);
+    if (!IsReadableRegularFile(path, &failure))
+        return ToolUsageError("cannot read " + path + ": " + failure.reason);
 
     AppSettings settings;
     LoadToolSettings(settings);
@@ -34,7 +35,8 @@ int RunHtml(int argc, char** argv) {
     const std::string base = KeptUrl(FileUrlForPath(path));
 
     if (IsPageOwnFile(out, documentPath))
-        return ToolUsageError("cannot write " + out + ": it is the page's own file (" + kSaveHtmlFailedMessage + ")");
+        return ToolUsageError("cannot write " + out + ": it is the page's own file (" +
+                              kSaveHtmlFailedMessage + ")");
 
     DocumentContent content;
     SavePage page{content, documentPath, documentPath, base, settings.programDir, nullptr};

@@ -16,7 +16,6 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "view/link_following.h"
 #include "headless/draw_record.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_form_controls.h"
@@ -24,6 +23,7 @@
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
+#include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 #ifdef PELLIX_WITH_QT
@@ -33,10 +33,13 @@
 namespace {
 
 // The members of the output, in their order.
-const char* const kMembers[] = {"maxScrollY", "scrollY", "elements", "anchors", "images", "controls", "draws"};
+const char* const kMembers[] = {"maxScrollY", "scrollY",  "elements", "anchors",
+                                "images",     "controls", "draws"};
 
 int RunLayout(int argc, char** argv) {
-    const char* usage = "usage: layout FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] [--fields LIST]";
+    const char* usage =
+        "usage: layout FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] "
+        "[--fields LIST]";
     const char* path = nullptr;
     ViewOptions viewOptions;
     bool screen = false;
@@ -54,9 +57,12 @@ int RunLayout(int argc, char** argv) {
             fragment = argv[++i];
         } else if (arg == "--metrics" && hasValue) {
             std::string m = argv[++i];
-            if (m == "fixed") screen = false;
-            else if (m == "screen") screen = true;
-            else return ToolUsageError("--metrics must be fixed or screen");
+            if (m == "fixed")
+                screen = false;
+            else if (m == "screen")
+                screen = true;
+            else
+                return ToolUsageError("--metrics must be fixed or screen");
         } else if (arg == "--fields" && hasValue) {
             filter = true;
             std::stringstream list(argv[++i]);
@@ -148,8 +154,8 @@ int RunLayout(int argc, char** argv) {
         std::string list = "[";
         for (const HtmlAnchor* a = document.anchorHead; a; a = a->next) {
             if (list.size() > 1) list += ",";
-            list += "[" + std::to_string(a->x1) + "," + std::to_string(a->y1) + "," + std::to_string(a->x2) + "," +
-                    std::to_string(a->y2) + "," + std::to_string(a->spansLines) + "]";
+            list += "[" + std::to_string(a->x1) + "," + std::to_string(a->y1) + "," + std::to_string(a->x2) +
+                    "," + std::to_string(a->y2) + "," + std::to_string(a->spansLines) + "]";
         }
         member("anchors", list + "]");
     }
@@ -157,8 +163,8 @@ int RunLayout(int argc, char** argv) {
         std::string list = "[";
         for (const HtmlImage* im = document.imageHead; im; im = im->next) {
             if (list.size() > 1) list += ",";
-            list += "[" + std::to_string(im->x) + "," + std::to_string(im->y) + "," + std::to_string(im->width) +
-                    "," + std::to_string(im->height) + "]";
+            list += "[" + std::to_string(im->x) + "," + std::to_string(im->y) + "," +
+                    std::to_string(im->width) + "," + std::to_string(im->height) + "]";
         }
         member("images", list + "]");
     }
@@ -167,7 +173,8 @@ int RunLayout(int argc, char** argv) {
         for (const HeadlessControl& c : host.Windows().All()) {
             if (list.size() > 1) list += ",";
             list += "[" + std::to_string(c.id) + "," + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
-                    std::to_string(c.width) + "," + std::to_string(c.height) + "," + (c.shown ? "1" : "0") + "]";
+                    std::to_string(c.width) + "," + std::to_string(c.height) + "," + (c.shown ? "1" : "0") +
+                    "]";
         }
         member("controls", list + "]");
     }
@@ -179,6 +186,7 @@ int RunLayout(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(layout, "layout",
-                    "FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] [--fields LIST]",
-                    RunLayout);
+PELLIX_TOOL_COMMAND(
+    layout, "layout",
+    "FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] [--fields LIST]",
+    RunLayout);

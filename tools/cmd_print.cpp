@@ -11,14 +11,14 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
+#include "doc/shown_page.h"
+#include "doc/url.h"
 #include "headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
-#include "doc/shown_page.h"
-#include "doc/url.h"
 #ifdef PELLIX_WITH_QT
 #include "qt/qt_print_job.h"
 #include "qt/screen_measuring_context.h"

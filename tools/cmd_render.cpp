@@ -10,11 +10,11 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "view/link_following.h"
 #include "headless/headless_program.h"
 #include "platform/text_encoding.h"
 #include "tool_command.h"
 #include "tool_support.h"
+#include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 #ifdef PELLIX_WITH_QT
@@ -99,4 +99,5 @@ int RunRender(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(render, "render", "FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]", RunRender);
+PELLIX_TOOL_COMMAND(render, "render", "FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]",
+                    RunRender);

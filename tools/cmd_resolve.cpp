@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "doc/url.h"
 #include "tool_command.h"
 #include "tool_support.h"
-#include "doc/url.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // pellix-tool settings DIR: AppSettings after loading DIR/pellix.ini with
 // programDir = DIR, as one JSON object.
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/settings.h"
 #include "json_writer.h"
@@ -50,7 +50,8 @@ int RunSettings(int argc, char** argv) {
         if (style) out += ",";
         out += "{";
         json::AppendKey(out, "face", true);
-        json::AppendString(out, std::string_view(font.faceName, strnlen(font.faceName, sizeof(font.faceName))));
+        json::AppendString(out,
+                           std::string_view(font.faceName, strnlen(font.faceName, sizeof(font.faceName))));
         json::AppendKey(out, "height");
         json::AppendNumber(out, font.height);
         json::AppendKey(out, "weight");

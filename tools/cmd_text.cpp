@@ -11,10 +11,10 @@
 #include "doc/form_controls.h"
 #include "doc/parser.h"
 #include "doc/save_ascii.h"
+#include "doc/url.h"
 #include "headless/headless_form_controls.h"
 #include "tool_command.h"
 #include "tool_support.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ int RunText(int argc, char** argv) {
     AppSettings settings;
     LoadToolSettings(settings);
 
-    const std::string base = KeptUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
+    const std::string base =
+        KeptUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
 
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());

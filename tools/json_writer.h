@@ -19,13 +19,27 @@ inline void AppendString(std::string& out, std::string_view s) {
     for (char ch : s) {
         unsigned char b = static_cast<unsigned char>(ch);
         switch (b) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (b < 0x20 || b >= 0x7f) {
                     out += "\\u00";
@@ -47,7 +61,9 @@ inline void AppendString(std::string& out, const char* s) {
         AppendString(out, std::string_view(s));
 }
 
-inline void AppendString(std::string& out, const std::string& s) { AppendString(out, std::string_view(s)); }
+inline void AppendString(std::string& out, const std::string& s) {
+    AppendString(out, std::string_view(s));
+}
 
 inline void AppendString(std::string& out, const std::optional<std::string>& s) {
     if (!s)
@@ -56,7 +72,9 @@ inline void AppendString(std::string& out, const std::optional<std::string>& s) 
         AppendString(out, std::string_view(*s));
 }
 
-inline void AppendNumber(std::string& out, long long n) { out += std::to_string(n); }
+inline void AppendNumber(std::string& out, long long n) {
+    out += std::to_string(n);
+}
 
 // Appends "key": for an object member (with the comma before it unless first).
 inline void AppendKey(std::string& out, std::string_view key, bool first = false) {

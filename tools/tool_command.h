@@ -19,8 +19,12 @@ struct ToolCommandRegistration {
     explicit ToolCommandRegistration(const ToolCommand& command) { ToolCommands().push_back(command); }
 };
 
-#define PELLIX_TOOL_COMMAND(id, name, usage, fn) \
-    static const ToolCommandRegistration toolCommand_##id{ToolCommand{name, usage, fn}}
+#define PELLIX_TOOL_COMMAND(id, name, usage, fn)            \
+    static const ToolCommandRegistration toolCommand_##id { \
+        ToolCommand {                                       \
+            name, usage, fn                                 \
+        }                                                   \
+    }
 
 // Prints "pellix-tool: <message>" on standard error and returns 2.
 int ToolUsageError(const std::string& message);

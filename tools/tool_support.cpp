@@ -49,11 +49,14 @@ OptionResult TakeViewOption(int argc, char** argv, int& i, ViewOptions& view, st
     const std::string arg = argv[i];
     if (i + 1 >= argc) return OptionResult::NotMine;
     if (arg == "--width") {
-        if (!ParseNumber(argv[++i], 1, &view.width) || view.width > 32000) return error = "bad --width", OptionResult::Bad;
+        if (!ParseNumber(argv[++i], 1, &view.width) || view.width > 32000)
+            return error = "bad --width", OptionResult::Bad;
     } else if (arg == "--height") {
-        if (!ParseNumber(argv[++i], 1, &view.height) || view.height > 32000) return error = "bad --height", OptionResult::Bad;
+        if (!ParseNumber(argv[++i], 1, &view.height) || view.height > 32000)
+            return error = "bad --height", OptionResult::Bad;
     } else if (arg == "--scroll") {
-        if (!ParseNumber(argv[++i], -1000000000L, &view.scroll)) return error = "bad --scroll", OptionResult::Bad;
+        if (!ParseNumber(argv[++i], -1000000000L, &view.scroll))
+            return error = "bad --scroll", OptionResult::Bad;
     } else {
         return OptionResult::NotMine;
     }

@@ -138,14 +138,22 @@ GifStatus DecodeGifImage(ByteReader& in, DecodedImage& image, uint64_t maxPixels
 
 const char* ToString(GifStatus status) {
     switch (status) {
-        case GifStatus::Ok: return "decoded";
-        case GifStatus::CannotOpen: return "file cannot be opened or read";
-        case GifStatus::NotGif: return "not a GIF87a or GIF89a file";
-        case GifStatus::BadAspect: return "GIF87a file with a non-zero aspect byte";
-        case GifStatus::TruncatedData: return "input ended inside a descriptor or colour table";
-        case GifStatus::NoImage: return "no image in the file";
-        case GifStatus::TooLarge: return "picture too large";
-        case GifStatus::OutOfMemory: return "out of memory";
+        case GifStatus::Ok:
+            return "decoded";
+        case GifStatus::CannotOpen:
+            return "file cannot be opened or read";
+        case GifStatus::NotGif:
+            return "not a GIF87a or GIF89a file";
+        case GifStatus::BadAspect:
+            return "GIF87a file with a non-zero aspect byte";
+        case GifStatus::TruncatedData:
+            return "input ended inside a descriptor or colour table";
+        case GifStatus::NoImage:
+            return "no image in the file";
+        case GifStatus::TooLarge:
+            return "picture too large";
+        case GifStatus::OutOfMemory:
+            return "out of memory";
     }
     return "unknown";
 }
@@ -154,7 +162,8 @@ namespace {
 
 // ReadGifData, joining the first image's data in place when writable (the
 // same bytes as data, with kLzwDataSpare more) is given.
-GifStatus ReadGif(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels, uint8_t* writable) {
+GifStatus ReadGif(const uint8_t* data, size_t size, DecodedImage& image, uint64_t maxPixels,
+                  uint8_t* writable) {
     ByteReader in(data, size);
     const uint8_t* signature = in.Bytes(kSignatureSize);
     if (!signature) return GifStatus::NotGif;
@@ -222,7 +231,8 @@ size_t FirstImageEnd(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
     const uint8_t* signature = in.Bytes(kSignatureSize);
     if (!signature) return 0;
-    if (std::memcmp(signature, "GIF87a", kSignatureSize) != 0 && std::memcmp(signature, "GIF89a", kSignatureSize) != 0)
+    if (std::memcmp(signature, "GIF87a", kSignatureSize) != 0 &&
+        std::memcmp(signature, "GIF89a", kSignatureSize) != 0)
         return in.Position();
     const uint8_t* screen = in.Bytes(7);
     if (!screen) return 0;
@@ -263,7 +273,8 @@ bool ReadInto(int fd, uint8_t* buffer, size_t& got, size_t want) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             const int flags = fcntl(fd, F_GETFL);
-            if (flags < 0 || (flags & O_NONBLOCK) == 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+            if (flags < 0 || (flags & O_NONBLOCK) == 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+                return false;
             continue;
         }
         if (n < 0) return false;

@@ -13,14 +13,14 @@ constexpr uint32_t kMaxGifSide = 32767;
 
 // Why a conversion failed (or that it did not).
 enum class GifStatus {
-    Ok,               // an image was decoded
-    CannotOpen,       // the file cannot be opened or read
-    NotGif,           // the signature is neither "GIF87a" nor "GIF89a"
-    BadAspect,        // a GIF87a file with a non-zero aspect byte
-    TruncatedData,    // input ended inside the screen descriptor, a colour table or an image descriptor
-    NoImage,          // no image descriptor before the end or before an unexpected byte
-    TooLarge,         // width or height above kMaxGifSide, or above the caller's pixel limit
-    OutOfMemory,      // a memory block cannot be obtained
+    Ok,             // an image was decoded
+    CannotOpen,     // the file cannot be opened or read
+    NotGif,         // the signature is neither "GIF87a" nor "GIF89a"
+    BadAspect,      // a GIF87a file with a non-zero aspect byte
+    TruncatedData,  // input ended inside the screen descriptor, a colour table or an image descriptor
+    NoImage,        // no image descriptor before the end or before an unexpected byte
+    TooLarge,       // width or height above kMaxGifSide, or above the caller's pixel limit
+    OutOfMemory,    // a memory block cannot be obtained
 };
 const char* ToString(GifStatus status);
 

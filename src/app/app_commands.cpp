@@ -1,20 +1,20 @@
 #include "app/app_commands.h"
 
+#include <unistd.h>
 #include <cstring>
 #include <optional>
-#include <unistd.h>
 
-#include "platform/atomic_file.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
+#include "doc/url.h"
 #include "platform/app_dialogs.h"
+#include "platform/atomic_file.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
-#include "doc/url.h"
 
 // Documented in app_commands.h
 void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, MessageBox& messages) {
@@ -29,7 +29,8 @@ void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, 
 }
 
 // Documented in app_commands.h
-void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& messages, const std::string& chosen) {
+void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& messages,
+                    const std::string& chosen) {
     if (chosen.empty()) return;
     // On failure the page shown stays, and so does the base of its links.
     host.ReplacePage(FileUrlForPath(chosen), chosen, kSwapOpenUrl);

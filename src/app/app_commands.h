@@ -43,7 +43,8 @@ void FileOpen(AppSettings& settings, NavigationHost& host, AppDialogs& dialogs, 
 // as its listing page): everything after the dialog. Also the road of files
 // dropped on the main window, one path after another. An empty path does
 // nothing.
-void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& messages, const std::string& chosen);
+void OpenChosenPath(AppSettings& settings, NavigationHost& host, MessageBox& messages,
+                    const std::string& chosen);
 
 // ConvertLineEndsToCrLf: rewrites file with CR LF line ends: every CR is
 // dropped and every LF written as CR LF. The new text goes to a temporary

@@ -4,8 +4,8 @@
 #include "app/main_frame.h"
 #include "app/viewer_app.h"
 #include "doc/page_document.h"
-#include "platform/frame_host.h"
 #include "doc/url.h"
+#include "platform/frame_host.h"
 #include "view/page_view_adapter.h"
 
 // Documented in app_navigation.h
@@ -39,7 +39,9 @@ PageViewInterface* AppNavigation::ViewOf(PageDocument* document) {
     return m_viewAdapter.get();
 }
 
-std::string AppNavigation::TitleOf(PageDocument* document) { return document ? document->content.title : std::string(); }
+std::string AppNavigation::TitleOf(PageDocument* document) {
+    return document ? document->content.title : std::string();
+}
 
 void AppNavigation::SetStatusText(const std::string& text) {
     if (MainFrame* frame = m_app.Frame()) frame->SetStatusText(text);
@@ -57,4 +59,6 @@ void AppNavigation::IdleUpdate() {
     if (FrameHost* window = m_app.MainWindow()) window->RefreshCommandStates();
 }
 
-HistoryBox* AppNavigation::HistoryTitles() { return m_app.Frame(); }
+HistoryBox* AppNavigation::HistoryTitles() {
+    return m_app.Frame();
+}

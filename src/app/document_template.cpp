@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/page_window.h"
 #include "app/main_frame.h"
+#include "app/page_window.h"
 #include "app/viewer_app.h"
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
@@ -32,7 +32,7 @@ std::string FileNameOf(const std::string& path) {
 
 // Documented in document_template.h
 PageDocumentTemplate::PageDocumentTemplate(ViewerApp& app, AppSettings& settings, MessageBox& messages,
-                                                 SaveDialog* saveDialog, PageViewFactory& views)
+                                           SaveDialog* saveDialog, PageViewFactory& views)
     : m_app(app), m_settings(settings), m_messages(messages), m_saveDialog(saveDialog), m_views(views) {
     m_app.SetDocumentTemplate(this);
 }
@@ -148,8 +148,9 @@ void PageDocumentTemplate::CloseAllDocuments() {
 
 // Documented in document_template.h
 void PageDocumentTemplate::CloseDocument(PageDocument* document) {
-    auto found = std::find_if(m_pages.begin(), m_pages.end(),
-                              [document](const std::unique_ptr<Page>& page) { return page->document.get() == document; });
+    auto found = std::find_if(m_pages.begin(), m_pages.end(), [document](const std::unique_ptr<Page>& page) {
+        return page->document.get() == document;
+    });
     if (found == m_pages.end()) return;
     std::unique_ptr<Page> page = std::move(*found);
     m_pages.erase(found);

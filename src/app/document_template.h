@@ -64,7 +64,7 @@ public:
     // saveDialog may be null. The template registers itself with
     // app and unregisters when it goes.
     PageDocumentTemplate(ViewerApp& app, AppSettings& settings, MessageBox& messages, SaveDialog* saveDialog,
-                            PageViewFactory& views);
+                         PageViewFactory& views);
     ~PageDocumentTemplate() override;
     PageDocumentTemplate(const PageDocumentTemplate&) = delete;
     PageDocumentTemplate& operator=(const PageDocumentTemplate&) = delete;

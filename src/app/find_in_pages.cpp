@@ -8,11 +8,11 @@
 #include <functional>
 #include <system_error>
 
-#include "platform/atomic_file.h"
 #include "doc/entities.h"
+#include "doc/url.h"
+#include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "view/link_following.h"
-#include "doc/url.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +41,8 @@ std::string UnreadableList(const std::vector<SearchFailure>& unreadable) {
                        (unreadable.size() == 1 ? " page" : " pages") + " could not be searched:</p>\n<ul>\n";
     const size_t listed = std::min(unreadable.size(), kFindResultsListed);
     for (size_t i = 0; i < listed; ++i)
-        list += "<li><i>" + EscapeHtmlText(unreadable[i].path) + "</i>: " + EscapeHtmlText(unreadable[i].reason) +
-                "\n";
+        list += "<li><i>" + EscapeHtmlText(unreadable[i].path) +
+                "</i>: " + EscapeHtmlText(unreadable[i].reason) + "\n";
     return list + "</ul>\n";
 }
 
@@ -56,8 +56,8 @@ std::string TextFragmentFor(std::string_view words) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out = "#:~:text=";
     for (unsigned char c : split.front()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_';
         if (plain) {
             out += char(c);
         } else {
@@ -78,7 +78,8 @@ std::string FindResultsPage(const FindInPagesRequest& request, const std::vector
     page += "<title>Find in Pages: " + words + "</title>\n";
     page += "<h1>Find in Pages</h1>\n";
     if (!error.empty()) {
-        page += "<p>The folder <b>" + folder + "</b> could not be searched: " + EscapeHtmlText(error) + "</p>\n";
+        page +=
+            "<p>The folder <b>" + folder + "</b> could not be searched: " + EscapeHtmlText(error) + "</p>\n";
         return page;
     }
     page += UnreadableList(unreadable);
@@ -86,8 +87,8 @@ std::string FindResultsPage(const FindInPagesRequest& request, const std::vector
         page += "<p>No page under <b>" + folder + "</b> holds every word of <b>" + words + "</b>.</p>\n";
         return page;
     }
-    page += "<p>" + std::to_string(hits.size()) + (hits.size() == 1 ? " page" : " pages") + " under <b>" + folder +
-            "</b> " + (hits.size() == 1 ? "holds" : "hold") + " every word of <b>" + words +
+    page += "<p>" + std::to_string(hits.size()) + (hits.size() == 1 ? " page" : " pages") + " under <b>" +
+            folder + "</b> " + (hits.size() == 1 ? "holds" : "hold") + " every word of <b>" + words +
             "</b>, best first.</p>\n<ol>\n";
     const size_t listed = std::min(hits.size(), kFindResultsListed);
     for (size_t i = 0; i < listed; ++i) {
@@ -96,8 +97,8 @@ std::string FindResultsPage(const FindInPagesRequest& request, const std::vector
         // folder this page itself lies in; every byte of the path is kept
         // by its escape.
         const std::string target = AbsolutePathOf(hit.path);
-        page += "<li><a href=\"" + EscapeHtmlText(EncodedUrlPath(target) + TextFragmentFor(request.words)) + "\">" +
-                EscapeHtmlText(HitName(hit)) + "</a><br>\n";
+        page += "<li><a href=\"" + EscapeHtmlText(EncodedUrlPath(target) + TextFragmentFor(request.words)) +
+                "\">" + EscapeHtmlText(HitName(hit)) + "</a><br>\n";
         page += EscapeHtmlText(hit.context) + "<br>\n";
         page += "<i>" + EscapeHtmlText(target) + "</i>\n";
     }
@@ -158,7 +159,8 @@ std::optional<FindInPagesRequest> RunFindInPages(FindInPagesDialog& dialog, cons
     const std::string file = FindResultsFile(*request);
     std::error_code made;
     if (!file.empty()) fs::create_directories(FindResultsFolder(), made);
-    if (file.empty() || !ReplaceFileAtomically(file, FindResultsPage(*request, hits, error, unreadable), "find")) {
+    if (file.empty() ||
+        !ReplaceFileAtomically(file, FindResultsPage(*request, hits, error, unreadable), "find")) {
         messages.ShowOk("Can't write the results page " + (file.empty() ? FindResultsFolder() : file) + ".");
         return request;
     }

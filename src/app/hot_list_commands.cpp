@@ -9,9 +9,9 @@
 #include "doc/shown_page.h"
 #include "doc/url.h"
 #include "platform/app_dialogs.h"
+#include "platform/ascii_case.h"
 #include "view/link_following.h"
 #include "view/navigation_host.h"
-#include "platform/ascii_case.h"
 
 // Documented in hot_list_commands.h
 void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {
@@ -22,9 +22,10 @@ void RunHotListCommand(AppDialogs& dialogs, const LinkServices& services) {
     if (const std::optional<std::string>& url = dialog.GotoUrl()) {
         // An entry without a scheme ("homepage.htm") names a file beside the
         // hot list file, so a list that travels with its pages still works.
-        const std::string target = url->find("://") == std::string::npos
-                                       ? NormalizeUrl(ResolveReference(FileUrlForPath(HotListPath(services.settings)), *url))
-                                       : *url;
+        const std::string target =
+            url->find("://") == std::string::npos
+                ? NormalizeUrl(ResolveReference(FileUrlForPath(HotListPath(services.settings)), *url))
+                : *url;
         OpenUrlByType(target, false, services);
     }
 }

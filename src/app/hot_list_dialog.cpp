@@ -15,11 +15,14 @@ void HotListDialog::ReportWritesTo(MessageBox& messages, int16_t& readOnlyTold) 
 }
 
 void HotListDialog::Report(const WriteResult& result) {
-    if (m_messages && m_readOnlyTold) ReportUserFileWrite(result, "hot list file", m_path, m_messages, *m_readOnlyTold, true);
+    if (m_messages && m_readOnlyTold)
+        ReportUserFileWrite(result, "hot list file", m_path, m_messages, *m_readOnlyTold, true);
 }
 
 // Documented in hot_list_dialog.h
-void HotListDialog::OnInitDialog() { m_list.emplace(m_path); }
+void HotListDialog::OnInitDialog() {
+    m_list.emplace(m_path);
+}
 
 // Documented in hot_list_dialog.h
 std::vector<std::string> HotListDialog::Rows() const {
@@ -32,7 +35,9 @@ std::vector<std::string> HotListDialog::Rows() const {
 }
 
 // Documented in hot_list_dialog.h
-size_t HotListDialog::RowCount() const { return m_list ? m_list->Entries().size() : 0; }
+size_t HotListDialog::RowCount() const {
+    return m_list ? m_list->Entries().size() : 0;
+}
 
 // Documented in hot_list_dialog.h
 std::string_view HotListDialog::RowText(size_t row) const {
@@ -70,4 +75,6 @@ bool HotListDialog::OnGoto(int row) {
 }
 
 // Documented in hot_list_dialog.h
-void HotListDialog::OnDone() { m_list.reset(); }
+void HotListDialog::OnDone() {
+    m_list.reset();
+}

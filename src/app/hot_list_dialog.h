@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app_dialogs.h"
 #include "app/hot_list_file.h"
+#include "platform/app_dialogs.h"
 
 class MessageBox;
 

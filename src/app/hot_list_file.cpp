@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "app/settings.h"
-#include "platform/regular_file.h"
 #include "doc/url.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ std::string HotListPath(const AppSettings& settings) {
     return settings.programDir + "/" + name;
 }
 
-std::string_view HotListEntryUrl(std::string_view entry) { return entry.substr(0, entry.find(' ')); }
+std::string_view HotListEntryUrl(std::string_view entry) {
+    return entry.substr(0, entry.find(' '));
+}
 
 std::string_view HotListEntryTitle(std::string_view entry) {
     size_t blank = entry.find(' ');

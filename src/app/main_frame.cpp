@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "app/settings.h"
-#include "platform/frame_host.h"
 #include "platform/ascii_case.h"
+#include "platform/frame_host.h"
 
-MainFrame::MainFrame(AppSettings& settings, MessageBox* messages) : m_settings(settings), m_messages(messages) {
+MainFrame::MainFrame(AppSettings& settings, MessageBox* messages)
+    : m_settings(settings), m_messages(messages) {
     LoadSettings(m_settings);
 }
 
@@ -66,7 +67,9 @@ std::optional<int> MainFrame::HistoryBoxSelection() const {
     return m_host->HistoryBoxSelection();
 }
 
-std::string MainFrame::HistoryBoxText(int index) const { return m_host ? m_host->HistoryBoxText(index) : std::string(); }
+std::string MainFrame::HistoryBoxText(int index) const {
+    return m_host ? m_host->HistoryBoxText(index) : std::string();
+}
 
 bool MainFrame::RouteCommand(uint16_t id) {
     bool handled = false;
@@ -148,9 +151,13 @@ bool MainFrame::OnUpdateCommand(uint16_t id, CommandState* state) {
     }
 }
 
-void MainFrame::OnMenuSelect(uint16_t id) { SetStatusText(std::string(CommandPrompt(id))); }
+void MainFrame::OnMenuSelect(uint16_t id) {
+    SetStatusText(std::string(CommandPrompt(id)));
+}
 
-void MainFrame::OnMenuExit() { SetStatusText(std::string(kIdlePrompt)); }
+void MainFrame::OnMenuExit() {
+    SetStatusText(std::string(kIdlePrompt));
+}
 
 void MainFrame::OnHistorySelChange() {
     if (m_historySelection) m_historySelection();

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "image/shared_palette.h"
 #include "platform/command_ids.h"
 #include "platform/frame_host.h"
-#include "image/shared_palette.h"
 #include "view/frame_parts.h"
 
 class MessageBox;
@@ -89,7 +89,9 @@ public:
     // The user picked an item of the history box. Runs the handler set with
     // SetHistorySelectionHandler (the history's selection operation).
     void OnHistorySelChange() override;
-    void SetHistorySelectionHandler(std::function<void()> handler) { m_historySelection = std::move(handler); }
+    void SetHistorySelectionHandler(std::function<void()> handler) {
+        m_historySelection = std::move(handler);
+    }
 
     // The active page window changed (opened, closed or switched): menu 3 and
     // its accelerators while a page window is active, menu 2 otherwise.

@@ -16,14 +16,19 @@
 
 namespace {
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool IsWordByte(char c) {
     const unsigned char b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+           b >= 0x80;
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
+}
 
 std::string Folded(std::string_view text) {
     std::string out(text);
@@ -170,7 +175,8 @@ std::vector<std::string> SplitSearchWords(const std::vector<std::string>& argume
 }
 
 // Documented in page_search.h
-bool ScorePageText(std::string_view text, const std::vector<std::string>& words, long& score, std::size_t& hit) {
+bool ScorePageText(std::string_view text, const std::vector<std::string>& words, long& score,
+                   std::size_t& hit) {
     if (words.empty()) return false;
     const std::string folded = Folded(text);
     std::vector<std::vector<std::size_t>> hits(words.size());
@@ -178,7 +184,8 @@ bool ScorePageText(std::string_view text, const std::vector<std::string>& words,
         const std::string& word = words[w];
         if (word.empty()) return false;
         const bool atWordStart = IsWordByte(word[0]);
-        for (std::size_t pos = folded.find(word); pos != std::string::npos; pos = folded.find(word, pos + 1)) {
+        for (std::size_t pos = folded.find(word); pos != std::string::npos;
+             pos = folded.find(word, pos + 1)) {
             if (atWordStart && pos > 0 && IsWordByte(folded[pos - 1])) continue;
             hits[w].push_back(pos);
         }
@@ -314,7 +321,8 @@ std::vector<SearchHit> SearchPages(const std::string& dir, const std::vector<std
     std::vector<SearchHit> hits;
     for (std::optional<SearchHit>& hit : found)
         if (hit) hits.push_back(std::move(*hit));
-    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) { return a.score > b.score; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const SearchHit& a, const SearchHit& b) { return a.score > b.score; });
     if (unreadable)
         for (std::size_t i = 0; i < failures.size(); ++i)
             if (!failures[i].empty()) unreadable->push_back({folder.pages[i].shown, std::move(failures[i])});

@@ -128,7 +128,8 @@ std::vector<SearchHit> SearchPages(const std::string& dir, const std::vector<std
 
 // The score and the context offset of one text for words (lower case);
 // false when some word does not occur. Exposed for the tests.
-bool ScorePageText(std::string_view text, const std::vector<std::string>& words, long& score, std::size_t& hit);
+bool ScorePageText(std::string_view text, const std::vector<std::string>& words, long& score,
+                   std::size_t& hit);
 
 // The context line of text around offset hit, as SearchPages gives it.
 std::string ContextAround(std::string_view text, std::size_t hit);

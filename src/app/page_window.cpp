@@ -3,7 +3,9 @@
 
 #include "platform/frame_host.h"
 
-PageWindow::~PageWindow() { Destroy(); }
+PageWindow::~PageWindow() {
+    Destroy();
+}
 
 bool PageWindow::Create(FrameHost& frame, const std::string& title) {
     if (m_host) return true;

@@ -1,6 +1,7 @@
 // Documented in settings.h
 #include "app/settings.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -8,14 +9,13 @@
 #include <cstring>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
-#include "platform/ascii_case.h"
 
 namespace {
 
@@ -45,16 +45,16 @@ struct StyleDefault {
 
 // Indexed by TextStyle.
 constexpr StyleDefault kStyleDefaults[kTextStyleCount] = {
-    {"normal", "Times New Roman", 9, 400, 0},      {"fixedwidth", "Terminal", 9, 400, 0},
-    {"terminal", "Terminal", 9, 400, 0},           {"header1", "Times New Roman", 20, 400, 0},
-    {"header2", "Times New Roman", 18, 400, 0},    {"header3", "Times New Roman", 16, 400, 0},
-    {"header4", "Times New Roman", 14, 400, 0},    {"header5", "Times New Roman", 12, 700, 0},
+    {"normal", "Times New Roman", 9, 400, 0},   {"fixedwidth", "Terminal", 9, 400, 0},
+    {"terminal", "Terminal", 9, 400, 0},        {"header1", "Times New Roman", 20, 400, 0},
+    {"header2", "Times New Roman", 18, 400, 0}, {"header3", "Times New Roman", 16, 400, 0},
+    {"header4", "Times New Roman", 14, 400, 0}, {"header5", "Times New Roman", 12, 700, 0},
     {"header6", "Times New Roman", 11, 400, 1},
 };
 
 // The order of the font lines in the written file.
-constexpr int kFontWriteOrder[kTextStyleCount] = {STYLE_NORMAL,  STYLE_HEADER1, STYLE_HEADER2,
-                                                  STYLE_HEADER3, STYLE_HEADER4, STYLE_HEADER5,
+constexpr int kFontWriteOrder[kTextStyleCount] = {STYLE_NORMAL,  STYLE_HEADER1,    STYLE_HEADER2,
+                                                  STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5,
                                                   STYLE_HEADER6, STYLE_FIXEDWIDTH, STYLE_TERMINAL};
 
 enum class Section { None, Media, Skipped, Fonts, HomePage, HotList, Editor, SaveOnExit };
@@ -93,7 +93,7 @@ constexpr std::string_view kSaveOnExitPrefix = "[save settings on ex";
 // The six media lines written when the table is empty, with the desktop's
 // programs in place of the DOS ones.
 constexpr const char* kDefaultMedia[][2] = {
-    {".avi", "mplayer.exe"}, {".mov", "mplayer.exe"},  {".wri", "write.exe"},
+    {".avi", "mplayer.exe"},  {".mov", "mplayer.exe"},  {".wri", "write.exe"},
     {".gif", "lviewp1a.exe"}, {".jpg", "lviewp1a.exe"}, {".txt", "notepad.exe"},
 };
 
@@ -108,7 +108,9 @@ std::string Lowered(std::string_view s) {
     return out;
 }
 
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // One piece as the reader returns it.
 struct SettingsPiece {
@@ -160,7 +162,8 @@ struct ClassifiedPiece {
 // nobody's values here, so the rewrite keeps them as they are.
 bool LooksLikeHeader(std::string_view line) {
     size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == '[' && line.find(']', first) != std::string_view::npos;
+    return first != std::string_view::npos && line[first] == '[' &&
+           line.find(']', first) != std::string_view::npos;
 }
 
 // Classifies piece line (its lower-cased copy in lower) in the current
@@ -190,11 +193,20 @@ ClassifiedPiece ClassifyPiece(std::string_view line, std::string_view lower, Sec
     if (length < 3) return piece;
     switch (section) {
         case Section::None:
-        case Section::Skipped: break;
-        case Section::HomePage: piece.kind = PieceKind::HomePage; break;
-        case Section::HotList: piece.kind = PieceKind::HotList; break;
-        case Section::Editor: piece.kind = PieceKind::Editor; break;
-        case Section::SaveOnExit: piece.kind = PieceKind::SaveOnExit; break;
+        case Section::Skipped:
+            break;
+        case Section::HomePage:
+            piece.kind = PieceKind::HomePage;
+            break;
+        case Section::HotList:
+            piece.kind = PieceKind::HotList;
+            break;
+        case Section::Editor:
+            piece.kind = PieceKind::Editor;
+            break;
+        case Section::SaveOnExit:
+            piece.kind = PieceKind::SaveOnExit;
+            break;
         case Section::Fonts:
             for (int style = 0; style < kTextStyleCount; ++style) {
                 std::string_view keyword = kStyleDefaults[style].keyword;
@@ -276,7 +288,9 @@ void ReadFontLine(AppSettings& settings, int style, std::string_view value) {
     settings.stylePointSize[style] = int16_t(size);
 }
 
-std::string CutValue(std::string_view value) { return std::string(value.substr(0, kSettingsTextMax)); }
+std::string CutValue(std::string_view value) {
+    return std::string(value.substr(0, kSettingsTextMax));
+}
 
 // The value of a piece: the line without its line break.
 std::string_view ValueOf(std::string_view line) {
@@ -296,10 +310,12 @@ std::string FontLine(const AppSettings& settings, int style) {
 std::vector<std::string> MediaLines(const AppSettings& settings) {
     std::vector<std::string> lines;
     if (settings.mediaTable.empty()) {
-        for (const auto& entry : kDefaultMedia) lines.push_back(std::string(entry[0]) + " " + MapDefaultProgram(entry[1]) + "\n");
+        for (const auto& entry : kDefaultMedia)
+            lines.push_back(std::string(entry[0]) + " " + MapDefaultProgram(entry[1]) + "\n");
     } else {
         lines.reserve(settings.mediaTable.size());
-        for (const MediaAssociation& entry : settings.mediaTable) lines.push_back(entry.extension + " " + entry.program + "\n");
+        for (const MediaAssociation& entry : settings.mediaTable)
+            lines.push_back(entry.extension + " " + entry.program + "\n");
     }
     return lines;
 }
@@ -356,7 +372,9 @@ std::string StartupProgramDir() {
     return "/";
 }
 
-std::string SettingsFilePath(const AppSettings& settings) { return settings.programDir + "/" + kSettingsFileName; }
+std::string SettingsFilePath(const AppSettings& settings) {
+    return settings.programDir + "/" + kSettingsFileName;
+}
 
 void SetDefaultSettings(AppSettings& settings, const std::string& programDir) {
     settings.programDir = programDir;
@@ -391,12 +409,23 @@ void ReadSettingsText(AppSettings& settings, std::string_view text) {
         const std::string_view value = ValueOf(line);
         switch (c.kind) {
             case PieceKind::Other:
-            case PieceKind::Header: break;
-            case PieceKind::HomePage: settings.homePage = CutValue(value); break;
-            case PieceKind::HotList: settings.hotListFile = CutValue(value); break;
-            case PieceKind::Editor: settings.htmlSourceEditor = CutValue(value); break;
-            case PieceKind::SaveOnExit: settings.saveSettingsOnExit = lower.compare(0, 3, "yes") == 0 ? 1 : 0; break;
-            case PieceKind::Font: ReadFontLine(settings, c.style, value); break;
+            case PieceKind::Header:
+                break;
+            case PieceKind::HomePage:
+                settings.homePage = CutValue(value);
+                break;
+            case PieceKind::HotList:
+                settings.hotListFile = CutValue(value);
+                break;
+            case PieceKind::Editor:
+                settings.htmlSourceEditor = CutValue(value);
+                break;
+            case PieceKind::SaveOnExit:
+                settings.saveSettingsOnExit = lower.compare(0, 3, "yes") == 0 ? 1 : 0;
+                break;
+            case PieceKind::Font:
+                ReadFontLine(settings, c.style, value);
+                break;
             case PieceKind::Media: {
                 MediaAssociation entry;
                 entry.extension = lower.substr(0, std::min<size_t>(c.blank, 4));
@@ -424,7 +453,9 @@ void LoadSettings(AppSettings& settings, const std::string& programDir) {
     ReadSettingsText(settings, text);
 }
 
-void LoadSettings(AppSettings& settings) { LoadSettings(settings, StartupProgramDir()); }
+void LoadSettings(AppSettings& settings) {
+    LoadSettings(settings, StartupProgramDir());
+}
 
 std::string MergeSettings(const AppSettings& settings, std::string_view old) {
     const std::string homeLine = settings.homePage + "\n";
@@ -460,11 +491,21 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
         const int index = WrittenIndex(section);
         switch (c.kind) {
             case PieceKind::Other:
-            case PieceKind::Header: out += piece.raw; break;
-            case PieceKind::HomePage: out += homeLine; break;
-            case PieceKind::HotList: out += hotListLine; break;
-            case PieceKind::Editor: out += editorLine; break;
-            case PieceKind::SaveOnExit: out += saveLine; break;
+            case PieceKind::Header:
+                out += piece.raw;
+                break;
+            case PieceKind::HomePage:
+                out += homeLine;
+                break;
+            case PieceKind::HotList:
+                out += hotListLine;
+                break;
+            case PieceKind::Editor:
+                out += editorLine;
+                break;
+            case PieceKind::SaveOnExit:
+                out += saveLine;
+                break;
             case PieceKind::Font:
                 out += fontLines[c.style];
                 fontWritten[c.style] = true;
@@ -520,7 +561,8 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                     if (!fontWritten[style]) missing[i] += fontLines[style];
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // From the back, so that the earlier insertion points stay where they are.
@@ -547,22 +589,33 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 for (const std::string& line : mediaLines) out += line;
                 out += "\n";
                 break;
-            case Section::HomePage: out += "[Homepage]\n" + homeLine + "\n"; break;
-            case Section::HotList: out += "[Hot list]\n" + hotListLine + "\n"; break;
-            case Section::Editor: out += "[HTML Source File Editor]\n" + editorLine + "\n"; break;
+            case Section::HomePage:
+                out += "[Homepage]\n" + homeLine + "\n";
+                break;
+            case Section::HotList:
+                out += "[Hot list]\n" + hotListLine + "\n";
+                break;
+            case Section::Editor:
+                out += "[HTML Source File Editor]\n" + editorLine + "\n";
+                break;
             case Section::Fonts:
                 out += "[Fonts]\n";
                 for (int style : kFontWriteOrder) out += fontLines[style];
                 out += "\n";
                 break;
-            case Section::SaveOnExit: out += "[Save Settings on Exit]\n" + saveLine + "\n"; break;
-            default: break;
+            case Section::SaveOnExit:
+                out += "[Save Settings on Exit]\n" + saveLine + "\n";
+                break;
+            default:
+                break;
         }
     }
     return out;
 }
 
-std::string FormatSettings(const AppSettings& settings) { return MergeSettings(settings, {}); }
+std::string FormatSettings(const AppSettings& settings) {
+    return MergeSettings(settings, {});
+}
 
 WriteResult WriteSettings(const AppSettings& settings) {
     const std::string path = SettingsFilePath(settings);
@@ -613,7 +666,8 @@ void FinishSettingsOnExit(AppSettings& settings, MessageBox* messages) {
         // it is left exactly as saved, so nothing is done at all. A missing
         // file stays missing.
         std::string text;
-        if (ReadRegularFile(path, text, kSettingsFileLimit)) result = ReplaceUserFile(path, CopyWithSaveAnswerNo(text));
+        if (ReadRegularFile(path, text, kSettingsFileLimit))
+            result = ReplaceUserFile(path, CopyWithSaveAnswerNo(text));
     }
     // Failures stay silent, as they always were; a read-only file is named
     // once, since the user would otherwise believe the settings kept.
@@ -622,9 +676,13 @@ void FinishSettingsOnExit(AppSettings& settings, MessageBox* messages) {
     settings.mediaTable.shrink_to_fit();
 }
 
-void ToggleSaveSettingsOnExit(AppSettings& settings) { settings.saveSettingsOnExit = int16_t(1 - settings.saveSettingsOnExit); }
+void ToggleSaveSettingsOnExit(AppSettings& settings) {
+    settings.saveSettingsOnExit = int16_t(1 - settings.saveSettingsOnExit);
+}
 
-bool SaveSettingsOnExitChecked(const AppSettings& settings) { return settings.saveSettingsOnExit == 1; }
+bool SaveSettingsOnExitChecked(const AppSettings& settings) {
+    return settings.saveSettingsOnExit == 1;
+}
 
 void EditConfigurationFile(AppSettings& settings, MessageBox& messages, Launcher& launcher) {
     // The settings file always opens in the text editor, never in the HTML
@@ -632,8 +690,8 @@ void EditConfigurationFile(AppSettings& settings, MessageBox& messages, Launcher
     const std::string editor = MapDefaultProgram("notepad.exe");
     const std::string path = SettingsFilePath(settings);
     if (settings.saveSettingsOnExit == 1) {
-        ReportUserFileWrite(WriteSettings(settings), "settings file", path, &messages, settings.settingsReadOnlyTold,
-                            false);
+        ReportUserFileWrite(WriteSettings(settings), "settings file", path, &messages,
+                            settings.settingsReadOnlyTold, false);
     }
     messages.ShowOk(kEditConfigurationMessage);
     launcher.Launch(editor, path);

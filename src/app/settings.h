@@ -106,7 +106,8 @@ bool SaveSettingsOnExitChecked(const AppSettings& settings);
 
 // The message shown by Edit Configuration File.
 inline constexpr const char* kEditConfigurationMessage =
-    "You will need to restart this program after editing the configuration file in order to implement your new "
+    "You will need to restart this program after editing the configuration file in order to implement your "
+    "new "
     "changes.";
 
 // Command Edit Configuration File (ID_EDIT_CONFIGURATION): with saving on,

@@ -18,14 +18,14 @@
 #include <unordered_set>
 
 #include "app/site_walk.h"
-#include "doc/parser.h"
 #include "doc/page_pictures.h"
+#include "doc/parser.h"
 #include "doc/picture_loader.h"
+#include "doc/url.h"
 #include "image/picture_header.h"
 #include "platform/regular_file.h"
 #include "view/image_map.h"
 #include "view/link_following.h"
-#include "doc/url.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +34,15 @@ namespace {
 // Map files are a few lines; anything past this is no map file.
 constexpr std::uint64_t kMapFileLimit = std::uint64_t(16) << 20;
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+bool IsLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // The tags of a page in source order, where the tokenizer finds them: a "<"
 // followed by a letter, by "/" and a letter, or by "!", with both bytes after
@@ -92,7 +98,8 @@ private:
     bool IsTagStart(std::size_t p) const {
         if (m_text.size() - p < 3 || m_text[p] != '<') return false;
         const unsigned char c1 = static_cast<unsigned char>(m_text[p + 1]);
-        return IsLetter(c1) || c1 == '!' || (c1 == '/' && IsLetter(static_cast<unsigned char>(m_text[p + 2])));
+        return IsLetter(c1) || c1 == '!' ||
+               (c1 == '/' && IsLetter(static_cast<unsigned char>(m_text[p + 2])));
     }
     bool StartsPlain(std::size_t p) const {
         static constexpr char kPlain[] = "plain";
@@ -216,12 +223,12 @@ struct PictureVerdict {
 
 // A fragment to look up once every page's targets are known.
 struct PendingFragment {
-    std::string path;      // where the finding goes
+    std::string path;  // where the finding goes
     long line = 1;
     std::size_t order = 0;  // position among the findings of that file
-    std::string ref;       // as written, for the message
-    std::string page;      // normal path of the page holding the target
-    std::string fragment;  // the name after "#"
+    std::string ref;        // as written, for the message
+    std::string page;       // normal path of the page holding the target
+    std::string fragment;   // the name after "#"
 };
 
 struct MapLineFault {
@@ -229,14 +236,14 @@ struct MapLineFault {
     SiteFindingKind kind = SiteFindingKind::BadMapLine;
     std::string message;
     std::string target;
-    std::string page;      // MissingFragment: page and fragment to look up later
+    std::string page;  // MissingFragment: page and fragment to look up later
     std::string fragment;
 };
 
 struct MapVerdict {
     bool missing = false;
-    std::string failure;                // the read failure when the file exists but cannot be read
-    std::vector<MapLineFault> faults;   // in line order
+    std::string failure;               // the read failure when the file exists but cannot be read
+    std::vector<MapLineFault> faults;  // in line order
 };
 
 struct PageResult {
@@ -249,7 +256,8 @@ struct PageResult {
 
 class SiteChecker {
 public:
-    SiteChecker(std::string shownDir, std::string absDir) : m_shownDir(std::move(shownDir)), m_absDir(std::move(absDir)) {}
+    SiteChecker(std::string shownDir, std::string absDir)
+        : m_shownDir(std::move(shownDir)), m_absDir(std::move(absDir)) {}
 
     // The path shown for a normal absolute path: under the folder as the
     // folder was given, else as it stands.
@@ -282,7 +290,8 @@ public:
 
 private:
     MapVerdict ReadMap(const std::string& normal);
-    const PictureVerdict& Picture(const std::string& path, const std::string& src, const std::string& pageUrl);
+    const PictureVerdict& Picture(const std::string& path, const std::string& src,
+                                  const std::string& pageUrl);
     void CheckLink(const HtmlAnchor& anchor, bool isMap, const std::string& shown, const std::string& pageUrl,
                    const std::string& pageNormal, long line, PageResult& result);
 
@@ -326,7 +335,8 @@ const PictureVerdict& SiteChecker::Picture(const std::string& path, const std::s
         PagePictures pictures(UINT64_MAX);
         if (LoadLocalPicture(image, pageUrl, pictures) != PictureLoadResult::Loaded) {
             verdict.state = PictureState::Bad;
-            verdict.reason = header.kind == PictureKind::Gif ? "the GIF decoder rejects it" : "the BMP reader rejects it";
+            verdict.reason =
+                header.kind == PictureKind::Gif ? "the GIF decoder rejects it" : "the BMP reader rejects it";
         }
         return verdict;
     });
@@ -369,15 +379,16 @@ MapVerdict SiteChecker::ReadMap(const std::string& normal) {
         if (type == "default" && !hasPoint) {
             hasDefault = !url.empty() || hasDefault;
         } else if (!line.coordinatesComplete) {
-            verdict.faults.push_back(
-                {lineNumber, SiteFindingKind::BadMapLine, std::string("map line rejected: ") + kMapMissingY, "", "", ""});
+            verdict.faults.push_back({lineNumber, SiteFindingKind::BadMapLine,
+                                      std::string("map line rejected: ") + kMapMissingY, "", "", ""});
             continue;
         }
         if (type == "point") hasPoint = true;
         if (!region && type != "default") continue;
         if (type == "default" && hasPoint) continue;  // the reader ignores it
         if (url.empty()) {
-            verdict.faults.push_back({lineNumber, SiteFindingKind::BadMapLine, "map line has no target URL", "", "", ""});
+            verdict.faults.push_back(
+                {lineNumber, SiteFindingKind::BadMapLine, "map line has no target URL", "", "", ""});
             continue;
         }
         if (IsMailLink(url) || HasForeignScheme(url)) continue;
@@ -393,14 +404,14 @@ MapVerdict SiteChecker::ReadMap(const std::string& normal) {
                                       "missing map target: " + std::string(url), target, "", ""});
         } else if (!fragment.empty()) {
             verdict.faults.push_back({lineNumber, SiteFindingKind::MissingFragment,
-                                      "missing fragment: " + std::string(url), target + "#" + fragment, target,
-                                      fragment});
+                                      "missing fragment: " + std::string(url), target + "#" + fragment,
+                                      target, fragment});
         }
     }
     if (!hasDefault && !hasPoint)
-        verdict.faults.insert(verdict.faults.begin(),
-                              {1, SiteFindingKind::BadMapLine, std::string("map file rejected: ") + kMapNoDefault, "",
-                               "", ""});
+        verdict.faults.insert(
+            verdict.faults.begin(),
+            {1, SiteFindingKind::BadMapLine, std::string("map file rejected: ") + kMapNoDefault, "", "", ""});
     return verdict;
 }
 
@@ -415,8 +426,8 @@ void SiteChecker::CheckLink(const HtmlAnchor& anchor, bool isMap, const std::str
     if (anchor.href.IsNull()) {
         // A fragment of this page; a bare "#" goes nowhere and is no fault.
         if (!fragment.empty())
-            result.fragments.push_back({shown, line, result.findings.size(), std::string(name), pageNormal,
-                                        std::string(fragment)});
+            result.fragments.push_back(
+                {shown, line, result.findings.size(), std::string(name), pageNormal, std::string(fragment)});
         return;
     }
     const std::string_view href = anchor.href.view();
@@ -434,7 +445,8 @@ void SiteChecker::CheckLink(const HtmlAnchor& anchor, bool isMap, const std::str
         if (map.missing)
             add(SiteFindingKind::MissingMap, "missing map file: " + ref, target);
         else if (!map.failure.empty())
-            add(SiteFindingKind::MissingMap, "map file cannot be read: " + ref + " (" + map.failure + ")", target);
+            add(SiteFindingKind::MissingMap, "map file cannot be read: " + ref + " (" + map.failure + ")",
+                target);
         else
             result.maps.push_back(target);
         return;
@@ -479,7 +491,8 @@ void SiteChecker::CheckPage(const std::string& shown, const std::string& normal,
         if (e->kind == ELEM_PLAINTEXT) scanner.SetPlaintext(e->isStart == 1);
 
         if (const HtmlAnchor* anchor = e->anchor) {
-            if (!anchor->name.empty() && anchor->name.view()[0] != '#') result.targets.emplace(anchor->name.view());
+            if (!anchor->name.empty() && anchor->name.view()[0] != '#')
+                result.targets.emplace(anchor->name.view());
             // An ismap picture inside the link makes its target a map file.
             bool isMap = false;
             for (const HtmlElement* f = e->next; f != nullptr && f->kind != ELEM_ANCHOR; f = f->next) {
@@ -497,8 +510,8 @@ void SiteChecker::CheckPage(const std::string& shown, const std::string& normal,
                 // Not loaded by the viewer (its alt text is shown); its file
                 // should still be there.
                 if (!Exists(NormalPath(path)))
-                    result.findings.push_back(
-                        {shown, line, SiteFindingKind::MissingPicture, "missing picture: " + image->src, path});
+                    result.findings.push_back({shown, line, SiteFindingKind::MissingPicture,
+                                               "missing picture: " + image->src, path});
                 continue;
             }
             const PictureVerdict& verdict = Picture(path, image->src, pageUrl);
@@ -506,9 +519,9 @@ void SiteChecker::CheckPage(const std::string& shown, const std::string& normal,
                 result.findings.push_back(
                     {shown, line, SiteFindingKind::MissingPicture, "missing picture: " + image->src, path});
             else if (verdict.state == PictureState::Bad)
-                result.findings.push_back({shown, line, SiteFindingKind::BadPicture,
-                                           "picture does not decode: " + image->src + " (" + verdict.reason + ")",
-                                           path});
+                result.findings.push_back(
+                    {shown, line, SiteFindingKind::BadPicture,
+                     "picture does not decode: " + image->src + " (" + verdict.reason + ")", path});
         }
     }
 }
@@ -518,25 +531,37 @@ void SiteChecker::CheckPage(const std::string& shown, const std::string& normal,
 // Documented in site_check.h
 const char* SiteFindingKindName(SiteFindingKind kind) {
     switch (kind) {
-        case SiteFindingKind::MissingFile: return "missing-file";
-        case SiteFindingKind::MissingFragment: return "missing-fragment";
-        case SiteFindingKind::MissingPicture: return "missing-picture";
-        case SiteFindingKind::BadPicture: return "bad-picture";
-        case SiteFindingKind::MissingMap: return "missing-map";
-        case SiteFindingKind::BadMapLine: return "bad-map-line";
-        case SiteFindingKind::MissingMapTarget: return "missing-map-target";
-        case SiteFindingKind::UnreadablePage: return "unreadable-page";
-        case SiteFindingKind::OutsideLink: return "outside-link";
+        case SiteFindingKind::MissingFile:
+            return "missing-file";
+        case SiteFindingKind::MissingFragment:
+            return "missing-fragment";
+        case SiteFindingKind::MissingPicture:
+            return "missing-picture";
+        case SiteFindingKind::BadPicture:
+            return "bad-picture";
+        case SiteFindingKind::MissingMap:
+            return "missing-map";
+        case SiteFindingKind::BadMapLine:
+            return "bad-map-line";
+        case SiteFindingKind::MissingMapTarget:
+            return "missing-map-target";
+        case SiteFindingKind::UnreadablePage:
+            return "unreadable-page";
+        case SiteFindingKind::OutsideLink:
+            return "outside-link";
     }
     return "?";
 }
 
 // Documented in site_check.h
-bool IsNoteKind(SiteFindingKind kind) { return kind == SiteFindingKind::OutsideLink; }
+bool IsNoteKind(SiteFindingKind kind) {
+    return kind == SiteFindingKind::OutsideLink;
+}
 
 // Documented in site_check.h
 bool SiteCheckReport::Broken() const {
-    return std::any_of(findings.begin(), findings.end(), [](const SiteFinding& f) { return !IsNoteKind(f.kind); });
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const SiteFinding& f) { return !IsNoteKind(f.kind); });
 }
 
 // Documented in site_check.h
@@ -559,7 +584,8 @@ bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& err
             // what it took is freed and the others go on.
             results[i] = PageResult{};
             results[i].findings.push_back({page.shown, 1, SiteFindingKind::UnreadablePage,
-                                           std::string("cannot read page: ") + std::strerror(ENOMEM), page.normal});
+                                           std::string("cannot read page: ") + std::strerror(ENOMEM),
+                                           page.normal});
         }
     });
 
@@ -585,8 +611,8 @@ bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& err
             while (next < result.fragments.size() && result.fragments[next].order == f) {
                 const PendingFragment& p = result.fragments[next++];
                 if (!hasTarget(p.page, p.fragment))
-                    all.push_back({{p.path, p.line, SiteFindingKind::MissingFragment, "missing fragment: " + p.ref,
-                                    p.page + "#" + p.fragment},
+                    all.push_back({{p.path, p.line, SiteFindingKind::MissingFragment,
+                                    "missing fragment: " + p.ref, p.page + "#" + p.fragment},
                                    order++});
             }
             if (f < result.findings.size()) all.push_back({std::move(result.findings[f]), order++});
@@ -601,7 +627,8 @@ bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& err
         const MapVerdict& verdict = checker.Map(map);
         std::size_t order = 0;
         for (const MapLineFault& fault : verdict.faults) {
-            if (fault.kind == SiteFindingKind::MissingFragment && hasTarget(fault.page, fault.fragment)) continue;
+            if (fault.kind == SiteFindingKind::MissingFragment && hasTarget(fault.page, fault.fragment))
+                continue;
             // A rejected line is a fault of the map file itself.
             all.push_back({{checker.Shown(map), fault.line, fault.kind, fault.message,
                             fault.target.empty() ? map : fault.target},
@@ -616,7 +643,8 @@ bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& err
     // A link outside the folder is noted once per target.
     std::unordered_set<std::string> noted;
     for (Ordered& o : all) {
-        if (o.finding.kind == SiteFindingKind::OutsideLink && !noted.insert(o.finding.target).second) continue;
+        if (o.finding.kind == SiteFindingKind::OutsideLink && !noted.insert(o.finding.target).second)
+            continue;
         report.findings.push_back(std::move(o.finding));
     }
     return true;

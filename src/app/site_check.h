@@ -53,8 +53,8 @@ const char* SiteFindingKindName(SiteFindingKind kind);
 bool IsNoteKind(SiteFindingKind kind);
 
 struct SiteFinding {
-    std::string path;     // the page or map file, as the folder was given plus its relative path
-    long line = 1;        // line of the tag or of the map line
+    std::string path;  // the page or map file, as the folder was given plus its relative path
+    long line = 1;     // line of the tag or of the map line
     SiteFindingKind kind = SiteFindingKind::MissingFile;
     std::string message;  // one line, what a person reads after "PATH:LINE: "
     std::string target;   // the absolute local path at fault (with "#fragment" for fragments; the map

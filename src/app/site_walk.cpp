@@ -18,8 +18,8 @@
 #include <new>
 #include <set>
 #include <system_error>
-#include <utility>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -52,7 +52,8 @@ std::string RealPath(const std::string& path) {
 // Whether path (a real path) is root or lies below it.
 bool IsWithin(const std::string& path, const std::string& root) {
     if (root == "/") return true;
-    return path.compare(0, root.size(), root) == 0 && (path.size() == root.size() || path[root.size()] == '/');
+    return path.compare(0, root.size(), root) == 0 &&
+           (path.size() == root.size() || path[root.size()] == '/');
 }
 
 // The kernel's trees of processes, devices and settings: walking them meets

@@ -17,8 +17,8 @@ struct SitePage {
 };
 
 struct SiteFolder {
-    std::string shownDir;  // the folder as given, without trailing slashes ("/" stays)
-    std::string absDir;    // absolute and lexically normal, no trailing slash ("/" stays)
+    std::string shownDir;         // the folder as given, without trailing slashes ("/" stays)
+    std::string absDir;           // absolute and lexically normal, no trailing slash ("/" stays)
     std::vector<SitePage> pages;  // sorted by shown path
 };
 

@@ -7,4 +7,6 @@
 #error "PELLIX_VERSION is defined by the build (CMakeLists.txt)"
 #endif
 
-const char* PellixVersion() { return PELLIX_VERSION; }
+const char* PellixVersion() {
+    return PELLIX_VERSION;
+}

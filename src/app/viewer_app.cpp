@@ -6,23 +6,23 @@
 #include <system_error>
 
 #include "app/app_commands.h"
-#include "app/find_in_pages.h"
-#include "app/page_search.h"
 #include "app/document_template.h"
-#include "platform/file_watcher.h"
-#include "view/live_reload.h"
-#include "view/page_view.h"
+#include "app/find_in_pages.h"
 #include "app/help_pages.h"
 #include "app/hot_list_commands.h"
-#include "platform/app_dialogs.h"
-#include "platform/sound_player.h"
-#include "view/history_commands.h"
-#include "view/link_following.h"
 #include "app/main_frame.h"
+#include "app/page_search.h"
 #include "app/settings.h"
+#include "platform/app_dialogs.h"
+#include "platform/file_watcher.h"
 #include "platform/frame_host.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
+#include "platform/sound_player.h"
+#include "view/history_commands.h"
+#include "view/link_following.h"
+#include "view/live_reload.h"
+#include "view/page_view.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +67,9 @@ std::string FileUrlOfPath(const std::string& path) {
 ViewerApp::ViewerApp(ProgramHost& host, AppSettings& settings, MessageBox& messages, Launcher& launcher)
     : m_host(host), m_settings(settings), m_messages(messages), m_launcher(launcher) {}
 
-ViewerApp::~ViewerApp() { ExitInstance(); }
+ViewerApp::~ViewerApp() {
+    ExitInstance();
+}
 
 void ViewerApp::SetFileWatcher(FileWatcher& watcher) {
     m_liveReload = std::make_unique<LiveReload>(watcher);
@@ -75,7 +77,7 @@ void ViewerApp::SetFileWatcher(FileWatcher& watcher) {
 }
 
 void ViewerApp::SetPlatformServices(SoundPlayer& sound, AppDialogs& dialogs, FontChooser& fonts,
-                                     std::function<void(bool)> waitCursor) {
+                                    std::function<void(bool)> waitCursor) {
     m_sound = &sound;
     m_dialogs = &dialogs;
     m_fonts = &fonts;

@@ -18,9 +18,9 @@
 
 #include "app/app_navigation.h"
 #include "platform/command_ids.h"
-#include "view/ui_state.h"
 #include "platform/view_window.h"
 #include "view/nav_history.h"
+#include "view/ui_state.h"
 #include "view/view_services.h"
 
 class MainFrame;
@@ -88,7 +88,9 @@ public:
     AppNavigation& Navigation() { return m_navigation; }
 
     // Where the help pages are looked for (see HelpPageDirectories).
-    void SetHelpDirectories(std::vector<std::string> directories) { m_helpDirectories = std::move(directories); }
+    void SetHelpDirectories(std::vector<std::string> directories) {
+        m_helpDirectories = std::move(directories);
+    }
 
     // Start-up, run once. startPage: the page named on the command line,
     // opened instead of the home page (when it cannot be opened, the home page

@@ -25,7 +25,8 @@ inline std::uint64_t Head(const char* p, std::size_t n) {
         std::memcpy(&v, p, 8);
         return v;
     }
-    for (std::size_t k = 0; k < n; ++k) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    for (std::size_t k = 0; k < n; ++k)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
     return v;
 }
 
@@ -115,7 +116,8 @@ void ReleaseSpanBlock(element_block::Header* h) {
 }
 
 void* MapAt(std::uintptr_t hint, std::size_t size) {
-    void* p = mmap(reinterpret_cast<void*>(hint), size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p =
+        mmap(reinterpret_cast<void*>(hint), size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
 }
 
@@ -158,7 +160,9 @@ char* AlignUp(char* p, std::size_t align) {
 }
 }  // namespace
 
-ContentArena::~ContentArena() { Release(); }
+ContentArena::~ContentArena() {
+    Release();
+}
 
 void ContentArena::Release() {
     Block* b = m_blocks;
@@ -189,7 +193,9 @@ void ContentArena::EndInterning() {
     m_internCount = 0;
 }
 
-const char* ContentArena::Intern(const char* chars, std::size_t size) { return InternWith(chars, size, true); }
+const char* ContentArena::Intern(const char* chars, std::size_t size) {
+    return InternWith(chars, size, true);
+}
 
 const char* ContentArena::InternRecent(const char* chars, std::size_t size) {
     return InternWith(chars, size, false);
@@ -346,7 +352,8 @@ HtmlElement* ContentArena::NewElementInNewBlock() {
         const std::uintptr_t lastBase = reinterpret_cast<std::uintptr_t>(m_lastElement) & mask;
         const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(e) & mask;
         if (base == lastBase) {
-            m_lastElement->next.m_offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(e) - base);
+            m_lastElement->next.m_offset =
+                static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(e) - base);
         } else {
             // The last element of its block links through the block's header.
             reinterpret_cast<element_block::Header*>(lastBase)->firstOfNext = e;

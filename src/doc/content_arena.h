@@ -63,13 +63,15 @@ public:
     HtmlElement* NewElement() {
         // Nearly always the element fits in the block of the one before.
         constexpr std::uintptr_t kAlignMask = alignof(HtmlElement) - 1;
-        char* p = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(m_next) + kAlignMask) & ~kAlignMask);
+        char* p =
+            reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(m_next) + kAlignMask) & ~kAlignMask);
         if (m_lastElement && m_lastElementBlock == m_spanBlock && p <= m_end &&
             static_cast<std::size_t>(m_end - p) >= sizeof(HtmlElement)) {
             m_next = p + sizeof(HtmlElement);
             ASAN_UNPOISON_MEMORY_REGION(p, sizeof(HtmlElement));
             HtmlElement* e = new (p) HtmlElement();
-            m_lastElement->next.m_offset = static_cast<std::uint32_t>(p - reinterpret_cast<char*>(m_spanBlock));
+            m_lastElement->next.m_offset =
+                static_cast<std::uint32_t>(p - reinterpret_cast<char*>(m_spanBlock));
             m_lastElement = e;
             return e;
         }

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -18,7 +18,9 @@
 
 namespace {
 
-long SystemWrite(int fd, const void* data, unsigned long size) { return long(::write(fd, data, size)); }
+long SystemWrite(int fd, const void* data, unsigned long size) {
+    return long(::write(fd, data, size));
+}
 
 PlaceWriteFunction g_write = SystemWrite;
 
@@ -160,9 +162,13 @@ bool IsPlainName(std::string_view name) {
 
 }  // namespace
 
-void SetPlaceWriteFunctionForTesting(PlaceWriteFunction write) { g_write = write ? write : SystemWrite; }
+void SetPlaceWriteFunctionForTesting(PlaceWriteFunction write) {
+    g_write = write ? write : SystemWrite;
+}
 
-void SetBeforePlaceHookForTesting(PlaceHookFunction hook) { g_beforePlace = hook; }
+void SetBeforePlaceHookForTesting(PlaceHookFunction hook) {
+    g_beforePlace = hook;
+}
 
 HeldFolder::~HeldFolder() {
     if (m_fd >= 0) ::close(m_fd);

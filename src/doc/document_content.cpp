@@ -1,7 +1,9 @@
 // Documented in document_content.h
 #include "doc/document_content.h"
 
-DocumentContent::~DocumentContent() { FreeContent(*this); }
+DocumentContent::~DocumentContent() {
+    FreeContent(*this);
+}
 
 void FreeContent(DocumentContent& document) {
     // Elements, their strings and the anchors live in the arena and go with

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "doc/content_arena.h"
 #include "doc/html_element.h"
@@ -58,8 +58,8 @@ struct DocumentContent {
     HtmlOption* optionHead = nullptr;
     HtmlOption* optionCursor = nullptr;
 
-    std::string directory;  // directory of the opened file, ending with "/"
-    std::string title;      // page title, at most 254 bytes
+    std::string directory;                             // directory of the opened file, ending with "/"
+    std::string title;                                 // page title, at most 254 bytes
     char attributeScratch[kAttributeBufferSize] = {};  // GetAttributeValue's work buffer
     ParseState parseState;
     // Ordinals (from 0, in list order) of the elements after which the page

@@ -16,7 +16,9 @@ constexpr std::size_t kDigitMax = 16;
 
 thread_local const TextEncoding* tl_attributeEncoding = nullptr;
 
-bool IsAlnum(unsigned char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+bool IsAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
 
 int HexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -24,7 +26,6 @@ int HexValue(unsigned char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-
 
 // The Windows-1252 byte of c, or -1 when the code page lacks it.
 int Windows1252Byte(char32_t c) {
@@ -77,8 +78,10 @@ std::size_t ReadReference(std::string_view text, std::size_t at, char32_t chars[
             const unsigned char c = static_cast<unsigned char>(text[p]);
             int digit = hex ? HexValue(c) : ((c >= '0' && c <= '9') ? c - '0' : -1);
             if (digit < 0) break;
-            if (p - digitsStart >= kDigitMax) tooBig = true;
-            else value = value * (hex ? 16 : 10) + unsigned(digit);
+            if (p - digitsStart >= kDigitMax)
+                tooBig = true;
+            else
+                value = value * (hex ? 16 : 10) + unsigned(digit);
             ++p;
         }
         if (p == digitsStart || p >= n || text[p] != ';') return 0;
@@ -121,12 +124,24 @@ std::string EscapeHtmlText(std::string_view text) {
     out.reserve(text.size() + 16);
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -137,7 +152,8 @@ int LookUpNamedReference(std::string_view name, char32_t chars[2]) {
     const NamedReference* begin = kNamedReferences;
     const NamedReference* end = kNamedReferences + kNamedReferenceCount;
     const NamedReference* hit = std::lower_bound(
-        begin, end, name, [](const NamedReference& r, std::string_view key) { return std::string_view(r.name) < key; });
+        begin, end, name,
+        [](const NamedReference& r, std::string_view key) { return std::string_view(r.name) < key; });
     if (hit == end || std::string_view(hit->name) != name) return 0;
     chars[0] = hit->first;
     chars[1] = hit->second;
@@ -181,5 +197,9 @@ AttributeDecodingScope::AttributeDecodingScope(TextEncoding encoding)
     : m_encoding(encoding), m_outer(tl_attributeEncoding) {
     tl_attributeEncoding = &m_encoding;
 }
-AttributeDecodingScope::~AttributeDecodingScope() { tl_attributeEncoding = m_outer; }
-const TextEncoding* AttributeDecodingScope::Current() { return tl_attributeEncoding; }
+AttributeDecodingScope::~AttributeDecodingScope() {
+    tl_attributeEncoding = m_outer;
+}
+const TextEncoding* AttributeDecodingScope::Current() {
+    return tl_attributeEncoding;
+}

@@ -37,7 +37,8 @@ std::optional<int> ReadFieldNumber(const std::string& text) {
 uint16_t CharClassOf(char32_t character) {
     if (character < 32) return kCharClassControl;
     if (character >= '0' && character <= '9') return kCharClassDigit;
-    if ((character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z')) return kCharClassLetter;
+    if ((character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z'))
+        return kCharClassLetter;
     if (character == '#' || character == '*' || character == ',' || character == '-') return kCharClassSign;
     return kCharClassOther;
 }

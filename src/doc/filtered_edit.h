@@ -42,8 +42,8 @@ using ParentCommand = std::function<int(int id, int code)>;
 
 class FilteredEdit {
 public:
-    int16_t id = 0;          // control id; 0 until the control is made
-    uint16_t charMask = 0;   // the classes that may be typed
+    int16_t id = 0;         // control id; 0 until the control is made
+    uint16_t charMask = 0;  // the classes that may be typed
 
     // The character filter: true when the class of character shares a bit
     // with charMask (the edit then takes it as usual). Otherwise the

@@ -27,7 +27,9 @@ struct Entry {
     std::time_t modified = 0;
 };
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool NameBefore(const std::string& a, const std::string& b) {
     const std::size_t n = std::min(a.size(), b.size());

@@ -13,9 +13,9 @@
 // URL of its entry with every byte a URL cannot hold written "%XX"
 // (EncodedFileUrl), so a name holding "#", a backslash, a line end or any
 // other byte opens the file it names; and "&", "<", ">" and quotes are
-// written as character references, so no name can make markup. Symbolic links are listed as what they point to;
-// the listing never descends into a folder, so a loop of links costs one
-// failed look-up, shown as a file without size or date.
+// written as character references, so no name can make markup. Symbolic links are listed as what they point
+// to; the listing never descends into a folder, so a loop of links costs one failed look-up, shown as a file
+// without size or date.
 #pragma once
 
 #include <string>
@@ -32,4 +32,3 @@ std::string FolderListingPath(const std::string& path);
 // html empty and *error the system's error number, when the folder cannot
 // be read.
 bool MakeFolderListing(const std::string& path, std::string& html, int* error = nullptr);
-

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // The height of a text area: (rows + 1) character heights of the fixed-width
@@ -19,7 +18,9 @@ int TextAreaWidth(const HtmlTextArea& area, const StyleFontSpec& fixedWidth) {
     return int(std::clamp(width, 0L, 32767L));
 }
 
-bool HasControl(int16_t controlId) { return controlId >= 0; }
+bool HasControl(int16_t controlId) {
+    return controlId >= 0;
+}
 
 void MakeComboBox(FormControlSet& set, HtmlSelect& select, const FormControlFonts& fonts) {
     FormControlHost& host = *set.Host();
@@ -34,7 +35,8 @@ void MakeComboBox(FormControlSet& set, HtmlSelect& select, const FormControlFont
         return;
     }
     for (HtmlOption* option = select.firstOption; option != nullptr; option = option->next) {
-        const int position = host.AddEntry(id, option->text ? std::string_view(*option->text) : std::string_view(" "));
+        const int position =
+            host.AddEntry(id, option->text ? std::string_view(*option->text) : std::string_view(" "));
         if (option->selected && position >= 0) host.SetSelection(id, position);
     }
     set.comboControls[set.comboCount].id = int16_t(id);
@@ -62,7 +64,8 @@ void MakeEdit(FormControlSet& set, int16_t& controlId, const EditSettings& setti
 
 void MakeTextArea(FormControlSet& set, HtmlTextArea& area, const FormControlFonts& fonts) {
     EditSettings settings;
-    settings.box = {kCreateX, kCreateY, TextAreaWidth(area, fonts.fixedWidth), TextAreaHeight(area, fonts.fixedWidth)};
+    settings.box = {kCreateX, kCreateY, TextAreaWidth(area, fonts.fixedWidth),
+                    TextAreaHeight(area, fonts.fixedWidth)};
     settings.multiLine = true;
     settings.text = area.defaultText;
     settings.font = fonts.fixedWidth;
@@ -153,7 +156,9 @@ std::string CutTo(std::string text, size_t limit) {
 }  // namespace
 
 // Documented in form_controls.h
-FormControlSet::FormControlSet(FormControlHost* host) { AttachHost(host); }
+FormControlSet::FormControlSet(FormControlHost* host) {
+    AttachHost(host);
+}
 
 // Documented in form_controls.h
 FormControlSet::~FormControlSet() {
@@ -197,7 +202,9 @@ void FormControlSet::OnEditScroll(int id, ScrollRequest request) {
 }
 
 // Documented in form_controls.h
-void FormControlSet::OnButtonClicked(int id) { OnCommand(id, 0); }
+void FormControlSet::OnButtonClicked(int id) {
+    OnCommand(id, 0);
+}
 
 // Documented in form_controls.h
 void CreateFormControls(FormControlSet& set, DocumentContent& document, const FormControlFonts& fonts) {
@@ -207,7 +214,8 @@ void CreateFormControls(FormControlSet& set, DocumentContent& document, const Fo
     if (set.Host() == nullptr) return;
     for (HtmlForm* form = document.formHead; form != nullptr; form = form->next) {
         for (HtmlSelect* select = form->firstSelect; select != nullptr; select = select->next) {
-            if (set.comboCount < kMaxComboControls && select->controlId < 0) MakeComboBox(set, *select, fonts);
+            if (set.comboCount < kMaxComboControls && select->controlId < 0)
+                MakeComboBox(set, *select, fonts);
         }
         for (HtmlTextArea* area = form->firstTextArea; area != nullptr; area = area->next) {
             if (set.editCount < kMaxEditControls && area->controlId < 0) MakeTextArea(set, *area, fonts);
@@ -263,7 +271,8 @@ void ReadBackForm(FormControlSet& set, HtmlForm& form) {
             input->currentChecked = int16_t(host->GetCheck(input->controlId));
         } else if (IsTextLikeInput(input->type) && input->name) {
             std::string text = host->GetText(input->controlId);
-            if (!text.empty()) input->currentValue = CutTo(std::move(text), size_t(std::max<int16_t>(input->size, 0)));
+            if (!text.empty())
+                input->currentValue = CutTo(std::move(text), size_t(std::max<int16_t>(input->size, 0)));
         }
     }
 }
@@ -318,5 +327,6 @@ std::string ButtonCaption(const HtmlInput& input) {
 
 // Documented in form_controls.h
 bool IsTextLikeInput(int type) {
-    return type == INPUT_TEXT || type == INPUT_INT || type == INPUT_FLOAT || type == INPUT_DATE || type == INPUT_URL;
+    return type == INPUT_TEXT || type == INPUT_INT || type == INPUT_FLOAT || type == INPUT_DATE ||
+           type == INPUT_URL;
 }

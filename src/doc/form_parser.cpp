@@ -12,7 +12,9 @@
 namespace {
 constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
 
-bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
 
 std::optional<std::string> NullWhenEmpty(std::string&& s) {
     if (s.empty()) return std::nullopt;
@@ -68,10 +70,10 @@ InputType InputTypeFromValue(std::string_view value) {
     };
     // Tested in this order; the first prefix match decides.
     static const Keyword kTypes[] = {
-        {"text", INPUT_TEXT},         {"int", INPUT_INT},        {"float", INPUT_FLOAT},
+        {"text", INPUT_TEXT},         {"int", INPUT_INT},           {"float", INPUT_FLOAT},
         {"url", INPUT_URL},           {"checkbox", INPUT_CHECKBOX}, {"hidden", INPUT_HIDDEN},
-        {"radio", INPUT_RADIO},       {"image", INPUT_IMAGE},    {"submit", INPUT_SUBMIT},
-        {"reset", INPUT_RESET},       {"date", INPUT_DATE},      {"audio", INPUT_AUDIO},
+        {"radio", INPUT_RADIO},       {"image", INPUT_IMAGE},       {"submit", INPUT_SUBMIT},
+        {"reset", INPUT_RESET},       {"date", INPUT_DATE},         {"audio", INPUT_AUDIO},
         {"scribble", INPUT_SCRIBBLE}, {"range", INPUT_RANGE},
     };
     if (value.empty()) return INPUT_TEXT;

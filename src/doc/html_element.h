@@ -137,7 +137,8 @@ struct ElementText {
     std::uintptr_t m_bits;
 
     HtmlText Get() const {
-        return (m_bits & element_slot::kTextTag) ? HtmlText(reinterpret_cast<const char*>(m_bits - 1)) : HtmlText();
+        return (m_bits & element_slot::kTextTag) ? HtmlText(reinterpret_cast<const char*>(m_bits - 1))
+                                                 : HtmlText();
     }
     operator HtmlText() const { return Get(); }
     bool IsNull() const { return (m_bits & element_slot::kTextTag) == 0; }
@@ -204,7 +205,8 @@ public:
     HtmlElement* Get() const {
         if (m_offset == 0) return nullptr;
         const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(this) & ~(element_block::kSpan - 1);
-        if (m_offset == kInNextBlock) return reinterpret_cast<const element_block::Header*>(base)->firstOfNext;
+        if (m_offset == kInNextBlock)
+            return reinterpret_cast<const element_block::Header*>(base)->firstOfNext;
         return reinterpret_cast<HtmlElement*>(base + m_offset);
     }
     operator HtmlElement*() const { return Get(); }
@@ -219,17 +221,17 @@ private:
 
 // One tag or one text run. New elements are all zero (null text and records).
 struct HtmlElement {
-    ElementKind kind;           // ElementKind code
-    std::int16_t isStart;       // 1 start tag, 0 end tag ("</...") and text runs
+    ElementKind kind;      // ElementKind code
+    std::int16_t isStart;  // 1 start tag, 0 end tag ("</...") and text runs
     // Layout checkpoints (with the three below), written by the layout
     // engine's full pass only.
-    std::int16_t startX;        // pen x where the element starts
-    std::int16_t startIndent;   // left indent in force there
+    std::int16_t startX;       // pen x where the element starts
+    std::int16_t startIndent;  // left indent in force there
     union {
         ElementText text;  // text run / unknown tag body / font size; else null
-        ElementRecordRef<HtmlAnchor, RecordKind::Anchor> anchor;        // ELEM_ANCHOR start tag with name or href
-        ElementRecordRef<HtmlImage, RecordKind::Image> image;           // ELEM_IMG with a src
-        ElementRecordRef<HtmlInput, RecordKind::Input> input;           // ELEM_INPUT inside a form
+        ElementRecordRef<HtmlAnchor, RecordKind::Anchor> anchor;  // ELEM_ANCHOR start tag with name or href
+        ElementRecordRef<HtmlImage, RecordKind::Image> image;     // ELEM_IMG with a src
+        ElementRecordRef<HtmlInput, RecordKind::Input> input;     // ELEM_INPUT inside a form
         ElementRecordRef<HtmlTextArea, RecordKind::TextArea> textArea;  // ELEM_TEXTAREA start tag in a form
         ElementRecordRef<HtmlSelect, RecordKind::Select> select;        // ELEM_SELECT start tag in a form
     };
@@ -250,8 +252,8 @@ struct HtmlAnchor : HtmlRecord {
     std::int16_t spansLines = 0;      // 1 when the link text wraps
     std::int32_t x1 = 999, y1 = 999;  // start of the link text, view coordinates
     std::int32_t x2 = 0, y2 = 0;      // end of the link text
-    HtmlText href;  // link target cut before its first '#', null when empty
-    HtmlText name;  // name attribute, or "#fragment" of the href; null when empty
+    HtmlText href;                    // link target cut before its first '#', null when empty
+    HtmlText name;                    // name attribute, or "#fragment" of the href; null when empty
     HtmlElement* element = nullptr;   // the owning element
     HtmlAnchor* next = nullptr;       // next anchor in source order
 };
@@ -265,7 +267,7 @@ struct HtmlImage : HtmlRecord {
     std::int16_t align = IMG_ALIGN_NONE;   // ImageAlign
     std::int16_t width = 0, height = 0;    // box set by the layout, view coordinates
     std::int32_t x = 0, y = 0;
-    std::int16_t isMap = 0;                // 1 when the tag carries ismap
+    std::int16_t isMap = 0;  // 1 when the tag carries ismap
     // The loaded picture, or null. Shared: every picture of the page that
     // shows the same file holds the one DibFile decoded from it.
     std::shared_ptr<const DibFile> bitmap;

@@ -46,10 +46,10 @@ struct HtmlOption;
 struct HtmlInput : HtmlRecord {
     HtmlInput() : HtmlRecord(RecordKind::Input) {}
     std::optional<std::string> name;
-    std::int16_t type = INPUT_TEXT;   // InputType
-    std::int16_t size = 20;           // size attribute, 1 to 511
-    std::int16_t maxLength = 9999;    // maxlength attribute
-    std::string value;                // value attribute cut to size characters
+    std::int16_t type = INPUT_TEXT;  // InputType
+    std::int16_t size = 20;          // size attribute, 1 to 511
+    std::int16_t maxLength = 9999;   // maxlength attribute
+    std::string value;               // value attribute cut to size characters
     std::int16_t checked = 0;
     std::string currentValue;         // value; later the control's text (at most size characters)
     std::int16_t currentChecked = 0;  // read back from the control; not set by the parser
@@ -58,9 +58,9 @@ struct HtmlInput : HtmlRecord {
     std::optional<std::string> src;
     std::int16_t align = IMG_ALIGN_NONE;  // ImageAlign
     std::int32_t x1 = 999, y1 = 999, x2 = 0, y2 = 0;
-    HtmlForm* form = nullptr;       // owning form
-    HtmlInput* next = nullptr;      // next input of the same form
-    std::int16_t controlId = -1;    // run-time control, -1 until made
+    HtmlForm* form = nullptr;     // owning form
+    HtmlInput* next = nullptr;    // next input of the same form
+    std::int16_t controlId = -1;  // run-time control, -1 until made
     // 1 for type=password: an INPUT_TEXT in every respect, but its text is
     // never shown or written (its control masks it, Save as ASCII writes
     // one "*" per character).
@@ -70,10 +70,10 @@ struct HtmlInput : HtmlRecord {
 struct HtmlTextArea : HtmlRecord {
     HtmlTextArea() : HtmlRecord(RecordKind::TextArea) {}
     std::optional<std::string> name;
-    std::string defaultText;   // text between the tags, at most BufferSize() - 1 bytes
-    std::string currentText;   // later the control's text, same limit
-    std::int16_t rows = 5;     // 1 to 512
-    std::int16_t cols = 40;    // 1 to 511
+    std::string defaultText;  // text between the tags, at most BufferSize() - 1 bytes
+    std::string currentText;  // later the control's text, same limit
+    std::int16_t rows = 5;    // 1 to 512
+    std::int16_t cols = 40;   // 1 to 511
     std::int32_t x1 = 999, y1 = 999, x2 = 0, y2 = 0;
     HtmlForm* form = nullptr;
     HtmlTextArea* next = nullptr;
@@ -90,7 +90,7 @@ struct HtmlSelect : HtmlRecord {
     std::optional<std::string> name;
     HtmlOption* firstOption = nullptr;
     std::int16_t multiple = 0;
-    std::int16_t size = 5;     // 1 to 511
+    std::int16_t size = 5;  // 1 to 511
     std::int32_t x1 = 999, y1 = 999, x2 = 0, y2 = 0;
     HtmlForm* form = nullptr;
     HtmlSelect* next = nullptr;
@@ -102,8 +102,8 @@ struct HtmlOption {
     std::optional<std::string> text;  // the label, at most 127 bytes
     std::int16_t selected = 0;
     std::int16_t currentSelected = 0;
-    HtmlOption* next = nullptr;       // next option of the same list
-    HtmlSelect* select = nullptr;     // owning list
+    HtmlOption* next = nullptr;    // next option of the same list
+    HtmlSelect* select = nullptr;  // owning list
 };
 
 struct HtmlForm {

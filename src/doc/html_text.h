@@ -35,4 +35,6 @@ private:
     const char* m_chars = nullptr;
 };
 
-inline bool operator==(const HtmlText& a, std::string_view b) { return !a.IsNull() && a.view() == b; }
+inline bool operator==(const HtmlText& a, std::string_view b) {
+    return !a.IsNull() && a.view() == b;
+}

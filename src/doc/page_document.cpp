@@ -79,12 +79,17 @@ bool PageDocument::OnCommand(uint16_t id) {
     if (id != ID_SAVE_AS_HTML && id != ID_SAVE_AS_ASCII) return false;
     MessageBox* messages = m_environment.messages;
     if (!m_environment.saveDialog || !messages) {
-        if (messages) messages->ShowOk(id == ID_SAVE_AS_HTML ? kSaveHtmlFailedMessage : kSaveAsciiFailedMessage);
+        if (messages)
+            messages->ShowOk(id == ID_SAVE_AS_HTML ? kSaveHtmlFailedMessage : kSaveAsciiFailedMessage);
         return true;
     }
     FormControlSet* controls = m_environment.formControls ? m_environment.formControls(*this) : nullptr;
-    SavePage page{content, m_pathName, m_title, m_environment.shown ? m_environment.shown->Url() : std::string(),
-                  m_environment.settings ? m_environment.settings->programDir : std::string(), controls};
+    SavePage page{content,
+                  m_pathName,
+                  m_title,
+                  m_environment.shown ? m_environment.shown->Url() : std::string(),
+                  m_environment.settings ? m_environment.settings->programDir : std::string(),
+                  controls};
     if (id == ID_SAVE_AS_HTML)
         OnSaveAsHtml(page, *m_environment.saveDialog, *messages);
     else

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/command_ids.h"
 #include "doc/document_content.h"
+#include "platform/command_ids.h"
 #include "platform/text_encoding.h"
 
 class FormControlSet;

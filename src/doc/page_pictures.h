@@ -44,7 +44,8 @@ struct PictureFileKey {
 
     bool operator<(const PictureFileKey& other) const {
         return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds) <
-               std::tie(other.device, other.inode, other.size, other.modifiedSeconds, other.modifiedNanoseconds);
+               std::tie(other.device, other.inode, other.size, other.modifiedSeconds,
+                        other.modifiedNanoseconds);
     }
 };
 

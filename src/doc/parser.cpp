@@ -43,7 +43,8 @@ constexpr std::size_t kOptionLabelMax = 127;
 // The parse of one page.
 class Parser {
 public:
-    Parser(DocumentContent& document, const char* begin, const char* end, TextEncoding encoding, ScanPath path)
+    Parser(DocumentContent& document, const char* begin, const char* end, TextEncoding encoding,
+           ScanPath path)
         : m_doc(document), m_begin(begin), m_end(end), m_encoding(encoding), m_path(path) {}
 
     // Runs the main loop; false when an allocation failed and ended the parse.
@@ -148,7 +149,8 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
             ReportParseError(m_doc, kMallocFailed);
         else
             e->text.Set(text);
-        if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0]))) AddIdTarget(body, m_doc);
+        if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0])))
+            AddIdTarget(body, m_doc);
         return;
     }
     e->kind = match->kind;
@@ -237,7 +239,8 @@ const char* Parser::FinishRun(const char* p, std::size_t n, bool leadingSpace, b
         bool blank = true;
         for (std::size_t i = 0; i < length && blank; ++i) blank = buffer[i] == ' ';
         if (blank) return m_doc.arena.Intern(buffer, length);
-        return length <= kShareWordMax ? m_doc.arena.InternRecent(buffer, length) : m_doc.arena.CopyString(buffer, length);
+        return length <= kShareWordMax ? m_doc.arena.InternRecent(buffer, length)
+                                       : m_doc.arena.CopyString(buffer, length);
     }
     char* text = m_doc.arena.CopyString(p, n);
     if (text) finish(text);
@@ -312,7 +315,8 @@ const char* Parser::TextAreaContent(const char* p) {
         std::size_t have = area->defaultText.size();
         if (have < room) {
             m_decoded.clear();
-            AppendDecodedReferences(std::string_view(p, static_cast<std::size_t>(q - p)), m_encoding, m_decoded);
+            AppendDecodedReferences(std::string_view(p, static_cast<std::size_t>(q - p)), m_encoding,
+                                    m_decoded);
             area->defaultText.append(m_decoded, 0, std::min(m_decoded.size(), room - have));
         }
     }
@@ -411,7 +415,8 @@ int ParseDocument(DocumentContent& document, std::FILE* file) {
     try {
         char chunk[65536];
         std::size_t got;
-        while (file && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+        while (file && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
     } catch (const std::bad_alloc&) {
         document.title.clear();
         document.parseState = ParseState{};

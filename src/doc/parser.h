@@ -33,4 +33,3 @@ int ParseDocumentPortableScan(DocumentContent& document, const char* data, std::
 // Reads the open file from its current position to its end and parses it as
 // above. A read error counts as the end of the file.
 int ParseDocument(DocumentContent& document, std::FILE* file);
-

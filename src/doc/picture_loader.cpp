@@ -8,19 +8,25 @@
 #include <new>
 #include <string>
 
+#include "doc/url.h"
 #include "image/dib_file.h"
 #include "image/picture_decoders.h"
 #include "image/picture_header.h"
 #include "platform/regular_file.h"
 #include "rastron/rastron.h"
-#include "doc/url.h"
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
-bool NamesGif(std::string_view text) { return Contains(text, ".gif") || Contains(text, ".GIF"); }
-bool NamesBmp(std::string_view text) { return Contains(text, ".bmp") || Contains(text, ".BMP"); }
+bool NamesGif(std::string_view text) {
+    return Contains(text, ".gif") || Contains(text, ".GIF");
+}
+bool NamesBmp(std::string_view text) {
+    return Contains(text, ".bmp") || Contains(text, ".BMP");
+}
 
 // Whether text ends in suffix (lower case), letters compared in any case.
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -33,8 +39,12 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     }
     return true;
 }
-bool NamesPng(std::string_view text) { return EndsWithNoCase(text, ".png"); }
-bool NamesJpeg(std::string_view text) { return EndsWithNoCase(text, ".jpg") || EndsWithNoCase(text, ".jpeg"); }
+bool NamesPng(std::string_view text) {
+    return EndsWithNoCase(text, ".png");
+}
+bool NamesJpeg(std::string_view text) {
+    return EndsWithNoCase(text, ".jpg") || EndsWithNoCase(text, ".jpeg");
+}
 
 // The kind a picture's name asks for: the GIF and BMP tests first (a name
 // holding ".gif" or ".bmp" is that, as it always was), then the PNG and
@@ -69,7 +79,8 @@ struct LoadOutcome {
 // holding at most room bytes at once: the file's bytes, then the decoder's
 // (the result included), then the image and the DIB the picture object
 // copies out of it.
-LoadOutcome LoadDecodedPicture(DibFile& bitmap, const std::string& path, PictureKind kind, std::uint64_t room) {
+LoadOutcome LoadDecodedPicture(DibFile& bitmap, const std::string& path, PictureKind kind,
+                               std::uint64_t room) {
     LoadOutcome outcome;
     std::string bytes;
     if (!ReadRegularFile(path, bytes, kPictureFileLimit)) return outcome;
@@ -113,7 +124,8 @@ LoadOutcome LoadFileOfKind(DibFile& bitmap, const std::string& path, PictureKind
 PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, const PictureFileKey& key,
                                   PagePictures& pictures) {
     if (const PagePictures::Entry* known = pictures.Find(key)) {
-        if (!known->picture) return known->overBudget ? PictureLoadResult::OverBudget : PictureLoadResult::Failed;
+        if (!known->picture)
+            return known->overBudget ? PictureLoadResult::OverBudget : PictureLoadResult::Failed;
         image.bitmap = known->picture;
         return PictureLoadResult::Loaded;
     }
@@ -161,7 +173,9 @@ PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, con
 }  // namespace
 
 // Documented in picture_loader.h
-bool IsLoadablePictureSource(std::string_view src) { return KindOfName(src) != PictureKind::None; }
+bool IsLoadablePictureSource(std::string_view src) {
+    return KindOfName(src) != PictureKind::None;
+}
 
 // Documented in picture_loader.h
 PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, PagePictures& pictures) {
@@ -177,8 +191,9 @@ PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, P
         // fails here at once, before anything opens it.
         struct stat st;
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return PictureLoadResult::Failed;
-        const PictureFileKey key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
-                                 std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec)};
+        const PictureFileKey key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino),
+                                 std::uint64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
+                                 std::int64_t(st.st_mtim.tv_nsec)};
         return LoadPictureFile(image, path, key, pictures);
     } catch (const std::bad_alloc&) {
         // No memory for the picture (or for its name): it is not shown.

@@ -17,8 +17,8 @@
 //
 // A picture whose file cannot be loaded (missing, unreadable, not a regular
 // file, not of the kind its name says, a GIF, PNG or JPEG that does not
-// decode, too large, past the budget, or no memory for it) is left without a bitmap, so the layout shows its alt
-// text and the picture pass tries it again.
+// decode, too large, past the budget, or no memory for it) is left without a bitmap, so the layout shows its
+// alt text and the picture pass tries it again.
 #pragma once
 
 #include <string_view>

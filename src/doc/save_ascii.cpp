@@ -47,7 +47,9 @@ std::size_t CharacterCount(const std::string& text) {
     return count;
 }
 
-bool HasControl(int16_t controlId) { return controlId > 0; }
+bool HasControl(int16_t controlId) {
+    return controlId > 0;
+}
 
 // The text of the control with that id, empty without a control or host.
 std::string ControlText(FormControlHost* host, int16_t controlId) {
@@ -104,7 +106,8 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
                     std::string& archive) {
     FormControlHost* host = controls != nullptr ? controls->Host() : nullptr;
     if (controls != nullptr) {
-        for (HtmlForm* form = document.formHead; form != nullptr; form = form->next) ReadBackForm(*controls, *form);
+        for (HtmlForm* form = document.formHead; form != nullptr; form = form->next)
+            ReadBackForm(*controls, *form);
     }
 
     archive += currentUrl;

@@ -8,13 +8,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/atomic_file.h"
 #include "doc/save_ascii.h"
 #include "doc/save_html.h"
+#include "platform/ascii_case.h"
+#include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/save_dialog.h"
-#include "platform/ascii_case.h"
-
 
 namespace {
 
@@ -87,7 +86,8 @@ void SerializeStore(SavePage& page, int16_t mode, std::string& saveTarget, std::
     if (mode == kSaveModeAscii) {
         WriteAsciiText(page.content, page.currentUrl, page.controls, archive);
     } else if (mode == kSaveModeHtml) {
-        WriteHtmlCopy(page.documentPath, page.currentUrl, HtmlCopyTarget{saveTarget, page.programDir}, archive);
+        WriteHtmlCopy(page.documentPath, page.currentUrl, HtmlCopyTarget{saveTarget, page.programDir},
+                      archive);
     }
 }
 
@@ -109,8 +109,8 @@ bool DoSave(SavePage& page, int16_t mode, const std::string& path, bool replace,
     why = SaveFailure{};
     std::string chosen = ProposedSaveName(path, replace, page.documentPath, page.documentTitle);
     if (path.empty()) {
-        std::optional<std::string> answer = dialog.AskSaveFileName(
-            SaveDialogRequest{kSaveDialogTitle, chosen, replace ? kSaveDialogFilter : kSaveAsciiDialogFilter});
+        std::optional<std::string> answer = dialog.AskSaveFileName(SaveDialogRequest{
+            kSaveDialogTitle, chosen, replace ? kSaveDialogFilter : kSaveAsciiDialogFilter});
         if (!answer || answer->empty()) {
             why.cancelled = true;
             return false;

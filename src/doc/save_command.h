@@ -50,8 +50,8 @@ struct SavePage {
     DocumentContent& content;
     std::string documentPath;   // the page's own file (the document path); empty for an untitled page
     std::string documentTitle;  // the document title (the window caption)
-    std::string currentUrl;     // the shown page's URL: the first line of the text, the base of picture sources
-    std::string programDir;     // where "cache" lies
+    std::string currentUrl;  // the shown page's URL: the first line of the text, the base of picture sources
+    std::string programDir;  // where "cache" lies
     FormControlSet* controls = nullptr;  // the page's run-time controls, or null
 };
 
@@ -78,17 +78,13 @@ void SerializeStore(SavePage& page, int16_t mode, std::string& saveTarget, std::
 
 // DoSave(mode, path, replace): writes the page under a chosen name with the
 // writer of mode (the chosen name made absolute, not cut: a POSIX path is
-// used whole, is the save target of SerializeStore). With path empty the name is asked for in the save dialog,
-// offering ProposedSaveName; with a path the proposed name is used as it
-// stands. Returns false without writing when the dialog is cancelled, the
-// name is empty or denotes the page's own file or something other than a
-// regular file or a symlink (a device, a FIFO, a directory, which are never
-// replaced); false also when the file
-// cannot be written completely (nothing is left under that name then, and
-// a file that was there keeps its old contents). The document path and title
-// do not change. failure, when given, tells why nothing was written. The
-// dialog offers kSaveDialogFilter when replace is true, else
-// kSaveAsciiDialogFilter.
+// used whole, is the save target of SerializeStore). With path empty the name is asked for in the save
+// dialog, offering ProposedSaveName; with a path the proposed name is used as it stands. Returns false
+// without writing when the dialog is cancelled, the name is empty or denotes the page's own file or something
+// other than a regular file or a symlink (a device, a FIFO, a directory, which are never replaced); false
+// also when the file cannot be written completely (nothing is left under that name then, and a file that was
+// there keeps its old contents). The document path and title do not change. failure, when given, tells why
+// nothing was written. The dialog offers kSaveDialogFilter when replace is true, else kSaveAsciiDialogFilter.
 bool DoSave(SavePage& page, int16_t mode, const std::string& path, bool replace, SaveDialog& dialog,
             SaveFailure* failure = nullptr);
 

@@ -18,10 +18,10 @@
 
 #include "doc/copy_file.h"
 #include "doc/tag_attributes.h"
-#include "image/picture_header.h"
-#include "platform/regular_file.h"
 #include "doc/url.h"
+#include "image/picture_header.h"
 #include "platform/ascii_case.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -153,8 +153,10 @@ bool ReadFileInFolder(int folder, const std::string& name, std::size_t size, std
     while (ok && done < size) {
         const ssize_t n = ::read(fd, bytes.data() + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += std::size_t(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += std::size_t(n);
     }
     ::close(fd);
     return ok;
@@ -182,9 +184,11 @@ public:
         // A NUL would end the path where the system reads it: the file opened
         // would not be the one the copy is named after.
         if (value.find('\0') != std::string_view::npos) return std::string();
-        const std::string url = AbsoluteFileUrl(baseUrl, value.substr(0, std::min(value.size(), kPictureValueMax)));
+        const std::string url =
+            AbsoluteFileUrl(baseUrl, value.substr(0, std::min(value.size(), kPictureValueMax)));
         if (!IsLocalUrl(url)) return std::string();
-        if (value.size() > kPictureValueMax || url.size() >= kUrlMax) return LongReferenceFile(value, m_pageDirectory);
+        if (value.size() > kPictureValueMax || url.size() >= kUrlMax)
+            return LongReferenceFile(value, m_pageDirectory);
         return LocalPathOfUrl(url);
     }
 
@@ -214,7 +218,8 @@ public:
 
         auto key = std::make_pair(saveDirectory, directory + name);
         auto done = m_done.find(key);
-        std::string copyName = done != m_done.end() ? done->second : CopyInto(saveDirectory, directory + name, name);
+        std::string copyName =
+            done != m_done.end() ? done->second : CopyInto(saveDirectory, directory + name, name);
         if (done == m_done.end()) m_done.emplace(std::move(key), copyName);
         saveTarget += copyName.empty() ? name : copyName;
         return copyName;
@@ -233,7 +238,8 @@ public:
         if (!relative.empty()) {
             auto key = std::make_pair(saveDirectory, "=" + relative);
             auto done = m_done.find(key);
-            bool placed = done != m_done.end() ? !done->second.empty() : PlaceAt(saveDirectory, relative, bytes);
+            bool placed =
+                done != m_done.end() ? !done->second.empty() : PlaceAt(saveDirectory, relative, bytes);
             if (done == m_done.end()) m_done.emplace(std::move(key), placed ? relative : std::string());
             if (placed) return std::string();
             // Something else holds that place: the copy goes beside the
@@ -300,8 +306,8 @@ private:
         std::size_t from = 0;
         for (;;) {
             const std::size_t slash = relative.find('/', from);
-            const std::string_view part =
-                std::string_view(relative).substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            const std::string_view part = std::string_view(relative).substr(
+                from, slash == std::string::npos ? std::string::npos : slash - from);
             if (part.empty() || part == "." || part == "..") return std::string();
             if (slash == std::string::npos) break;
             from = slash + 1;
@@ -338,7 +344,8 @@ private:
 
     // Copies bytes into saveDirectory under name or the first free numbered
     // form of it; returns the name used, empty when none.
-    std::string PlaceBeside(const std::string& saveDirectory, const std::string& bytes, const std::string& name) {
+    std::string PlaceBeside(const std::string& saveDirectory, const std::string& bytes,
+                            const std::string& name) {
         const int folder = FolderFd(saveDirectory);
         if (folder < 0) return std::string();
         for (int number = 0; number < kPictureNameTries; ++number) {
@@ -356,7 +363,8 @@ private:
 
     // Copies source, a picture, into saveDirectory under name or the first
     // free numbered form of it; returns the name used, empty when none.
-    std::string CopyInto(const std::string& saveDirectory, const std::string& source, const std::string& name) {
+    std::string CopyInto(const std::string& saveDirectory, const std::string& source,
+                         const std::string& name) {
         PictureHeader header;
         if (!ProbePictureFile(source, header) || !IsWithinPictureLimit(header)) return std::string();
         // The bytes copied are the bytes checked: the probe above only spares
@@ -369,7 +377,8 @@ private:
 
     // Whether name in folder (path, by name) may receive a copy of bytes:
     // free, already such a copy, or something else that must stay as it is.
-    NameState StateAt(int folder, const std::string& name, const std::string& path, std::string_view bytes) const {
+    NameState StateAt(int folder, const std::string& name, const std::string& path,
+                      std::string_view bytes) const {
         if (path == m_savedFile) return NameState::Taken;
         struct stat st;
         if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -410,7 +419,8 @@ bool HasIsMap(std::string_view tag) {
         std::size_t k = 0;
         while (k < kWord.size() && LowerAscii(tag[i + k]) == kWord[k]) ++k;
         if (k < kWord.size()) continue;
-        const bool startsWord = i > 0 && (tag[i - 1] == ' ' || tag[i - 1] == '\n' || tag[i - 1] == '\t' || tag[i - 1] == '"');
+        const bool startsWord =
+            i > 0 && (tag[i - 1] == ' ' || tag[i - 1] == '\n' || tag[i - 1] == '\t' || tag[i - 1] == '"');
         const std::size_t end = i + kWord.size();
         const bool endsWord = end == tag.size() || tag[end] == ' ' || tag[end] == '\n' || tag[end] == '\t' ||
                               tag[end] == '=' || tag[end] == '/' || tag[end] == '\r';
@@ -427,12 +437,15 @@ bool FindHrefValue(std::string_view tag, std::size_t& start, std::size_t& end) {
         std::size_t k = 0;
         while (k < kName.size() && LowerAscii(tag[i + k]) == kName[k]) ++k;
         if (k < kName.size()) continue;
-        if (i == 0 || (tag[i - 1] != ' ' && tag[i - 1] != '\n' && tag[i - 1] != '\t' && tag[i - 1] != '\r')) continue;
+        if (i == 0 || (tag[i - 1] != ' ' && tag[i - 1] != '\n' && tag[i - 1] != '\t' && tag[i - 1] != '\r'))
+            continue;
         std::size_t at = i + kName.size();
-        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\n' || tag[at] == '\t' || tag[at] == '\r')) ++at;
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\n' || tag[at] == '\t' || tag[at] == '\r'))
+            ++at;
         if (at >= tag.size() || tag[at] != '=') continue;
         ++at;
-        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\n' || tag[at] == '\t' || tag[at] == '\r')) ++at;
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\n' || tag[at] == '\t' || tag[at] == '\r'))
+            ++at;
         if (at >= tag.size()) return false;
         if (tag[at] == '"' || tag[at] == '\'') {
             const char quote = tag[at];
@@ -562,7 +575,8 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
             const std::string value = tagText.substr(valueStart, valueEnd - valueStart);
             const std::string pictureFile = copier.LocalFileOf(value, baseUrl);
             // A copy placed beside the saved file is referred to by its name.
-            const std::string reference = pictureFile.empty() ? std::string() : copier.Place(pictureFile, value, false);
+            const std::string reference =
+                pictureFile.empty() ? std::string() : copier.Place(pictureFile, value, false);
             if (!reference.empty()) RewriteSource(tagText, valueStart, valueEnd, reference);
         }
         archive += tagText;

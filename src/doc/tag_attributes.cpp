@@ -13,7 +13,9 @@
 namespace {
 constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
 
-bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ std::string AttributeCopy(std::string_view body, std::size_t skip) {
     return std::string(body.substr(start));
 }
 
-void GetAttributeValue(std::string& tagText, std::string_view attrName, std::string& out, DocumentContent& document) {
+void GetAttributeValue(std::string& tagText, std::string_view attrName, std::string& out,
+                       DocumentContent& document) {
     out.clear();
     // One look at the text: is there an "=" at all, and a space beside one?
     // (Callers reuse one copy for all attributes, so after the first call
@@ -74,11 +77,13 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     if (!attrName.empty() && attrName.size() <= n) {
         // Candidates start with the name's first letter in either case.
         const char lower = attrName[0];
-        const char upper = static_cast<char>(IsAsciiLetter(static_cast<unsigned char>(lower)) ? lower & ~0x20 : lower);
+        const char upper =
+            static_cast<char>(IsAsciiLetter(static_cast<unsigned char>(lower)) ? lower & ~0x20 : lower);
         const char* const t = tagText.data();
         const char* const last = t + (n - attrName.size());
         const tokenizer::ScanPath path = tokenizer::DefaultScanPath();
-        for (const char* at = t; (at = tokenizer::FindEitherByte(path, lower, upper, at, last + 1)) != nullptr; ++at) {
+        for (const char* at = t;
+             (at = tokenizer::FindEitherByte(path, lower, upper, at, last + 1)) != nullptr; ++at) {
             std::size_t k = 1;
             while (k < attrName.size() &&
                    AsciiToLower(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(attrName[k]))
@@ -99,7 +104,8 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     if (p < n && tagText[p] == '"') {
         ++p;
         // The closing quote (the search for it the tokenizer's, sixteen bytes at a time).
-        const char* quote = tokenizer::FindByte(tokenizer::DefaultScanPath(), '"', tagText.data() + p, tagText.data() + n);
+        const char* quote =
+            tokenizer::FindByte(tokenizer::DefaultScanPath(), '"', tagText.data() + p, tagText.data() + n);
         stop = quote ? static_cast<std::size_t>(quote - tagText.data()) : std::string::npos;
     } else {
         stop = tagText.find(' ', p);
@@ -171,7 +177,8 @@ bool FindIdAttribute(std::string_view body, std::string& out) {
         if (hasValue && name.size() == 2 && (name[0] | 0x20) == 'i' && (name[1] | 0x20) == 'd') {
             const std::size_t length = std::min(value.size(), kAttributeBufferSize - 1);
             out.assign(value.data(), length);
-            if (const TextEncoding* encoding = AttributeDecodingScope::Current()) DecodeEntities(out, *encoding);
+            if (const TextEncoding* encoding = AttributeDecodingScope::Current())
+                DecodeEntities(out, *encoding);
             return !out.empty();
         }
     }
@@ -220,8 +227,10 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     // from one anchor to the next instead of being allocated each time.
     static thread_local std::string copy, name, href;
     copy.assign(body.substr(1));
-    if (tokenizer::FindEitherByte(tokenizer::DefaultScanPath(), '\r', '\n', copy.data(), copy.data() + copy.size()))
-        copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }), copy.end());
+    if (tokenizer::FindEitherByte(tokenizer::DefaultScanPath(), '\r', '\n', copy.data(),
+                                  copy.data() + copy.size()))
+        copy.erase(std::remove_if(copy.begin(), copy.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                   copy.end());
     if (copy.empty()) return 0;
 
     GetAttributeValue(copy, "name", name, document);

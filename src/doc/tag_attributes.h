@@ -20,7 +20,8 @@
 // - the value keeps at most 511 bytes (the 512-byte scratch of the document);
 // - during a parse (an AttributeDecodingScope, doc/entities.h) the value's
 //   character references are decoded after it is read; outside one they stay.
-void GetAttributeValue(std::string& tagText, std::string_view attrName, std::string& out, DocumentContent& document);
+void GetAttributeValue(std::string& tagText, std::string_view attrName, std::string& out,
+                       DocumentContent& document);
 
 // The tag parsers take the tag body (tag word first, at most 511 bytes) and
 // work on document.elementCursor. Each returns 1 when it attached something,

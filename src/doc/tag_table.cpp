@@ -13,7 +13,8 @@ namespace {
 struct TagWord {
     std::string_view word;
     TagMatch match;
-    constexpr TagWord(std::string_view w, ElementKind kind, TagAction action) : word(w), match{kind, action} {}
+    constexpr TagWord(std::string_view w, ElementKind kind, TagAction action)
+        : word(w), match{kind, action} {}
 };
 
 // The words in the order they are tried. A word always comes before any
@@ -81,20 +82,11 @@ struct WholeTagName {
     constexpr WholeTagName(std::string_view n, ElementKind kind) : name(n), match{kind, TagAction::None} {}
 };
 constexpr WholeTagName kWholeTagNames[] = {
-    {"table", ELEM_TABLE},
-    {"caption", ELEM_CAPTION},
-    {"tr", ELEM_TR},
-    {"td", ELEM_TD},
-    {"th", ELEM_TH},
-    {"div", ELEM_DIV},
-    {"section", ELEM_SECTION},
-    {"nav", ELEM_NAV},
-    {"footer", ELEM_FOOTER},
-    {"main", ELEM_MAIN},
-    {"figure", ELEM_FIGURE},
-    {"figcaption", ELEM_FIGCAPTION},
-    {"details", ELEM_DETAILS},
-    {"summary", ELEM_SUMMARY},
+    {"table", ELEM_TABLE},     {"caption", ELEM_CAPTION}, {"tr", ELEM_TR},
+    {"td", ELEM_TD},           {"th", ELEM_TH},           {"div", ELEM_DIV},
+    {"section", ELEM_SECTION}, {"nav", ELEM_NAV},         {"footer", ELEM_FOOTER},
+    {"main", ELEM_MAIN},       {"figure", ELEM_FIGURE},   {"figcaption", ELEM_FIGCAPTION},
+    {"details", ELEM_DETAILS}, {"summary", ELEM_SUMMARY},
 };
 
 // The words and the whole names split by first letter, each bucket holding
@@ -142,7 +134,8 @@ struct TagBuckets {
     Bucket byPair[26][256] = {};
     TagBuckets() {
         std::vector<PackedWord> byLetter[26];
-        for (const TagWord& word : kTagWords) byLetter[word.word[0] - 'a'].push_back(Pack(word.word, &word.match, false));
+        for (const TagWord& word : kTagWords)
+            byLetter[word.word[0] - 'a'].push_back(Pack(word.word, &word.match, false));
         for (const WholeTagName& whole : kWholeTagNames) {
             static_assert(sizeof "figcaption" <= 16, "whole names are compared in their first 16 bytes");
             byLetter[whole.name[0] - 'a'].push_back(Pack(whole.name, &whole.match, true));
@@ -151,10 +144,11 @@ struct TagBuckets {
             for (int second = 0; second < 256; ++second) {
                 const std::size_t start = entries.size();
                 for (const PackedWord& word : byLetter[letter]) {
-                    if (word.size == 1 || static_cast<unsigned char>(word.low >> 8) == second) entries.push_back(word);
+                    if (word.size == 1 || static_cast<unsigned char>(word.low >> 8) == second)
+                        entries.push_back(word);
                 }
-                byPair[letter][second] =
-                    Bucket{static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(entries.size() - start)};
+                byPair[letter][second] = Bucket{static_cast<std::uint16_t>(start),
+                                                static_cast<std::uint8_t>(entries.size() - start)};
             }
         }
     }
@@ -183,7 +177,9 @@ inline std::uint64_t LoadPadded(const char* p, std::size_t n) {
         return first | (static_cast<std::uint64_t>(last) << (8 * (n - 4)));
     }
     if (n == 0) return 0;
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k); };
+    const auto byte = [&](std::size_t k) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    };
     return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
@@ -224,8 +220,8 @@ const TagMatch* LookUpTag(std::string_view body) {
         }
         if (!word.whole || n == word.size) return word.match;
         const unsigned char after = static_cast<unsigned char>(body[word.size]);
-        if (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f' || after == '/' ||
-            after == '>')
+        if (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f' ||
+            after == '/' || after == '>')
             return word.match;
     }
     return nullptr;
@@ -233,8 +229,8 @@ const TagMatch* LookUpTag(std::string_view body) {
 
 std::string_view HiddenSectionName(std::string_view body) {
     if (body.empty() || (body[0] | 0x20) < 's' || (body[0] | 0x20) > 't') return {};
-    for (std::string_view hidden : {std::string_view("script"), std::string_view("style"),
-                                    std::string_view("template")}) {
+    for (std::string_view hidden :
+         {std::string_view("script"), std::string_view("style"), std::string_view("template")}) {
         if (body.size() >= hidden.size() &&
             AsciiToLower(static_cast<unsigned char>(body[1])) == static_cast<unsigned char>(hidden[1]) &&
             tokenizer::NamesTag(body, hidden))

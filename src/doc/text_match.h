@@ -12,6 +12,10 @@ int StartsWithNoCase(const char* text, const char* word);
 int StartsWithNoCase(std::string_view text, std::string_view word);
 
 // The ASCII letter test of the tokenizer: A to Z and a to z only.
-inline bool IsAsciiLetter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+inline bool IsAsciiLetter(unsigned char c) {
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
 // c with A to Z turned to a to z; every other byte unchanged.
-inline unsigned char AsciiToLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c | 0x20) : c; }
+inline unsigned char AsciiToLower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c | 0x20) : c;
+}

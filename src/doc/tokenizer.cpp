@@ -52,8 +52,9 @@ const char* ScanRunPortable(const char* p, const char* limit, bool& amp) {
 template <RunStops kStops>
 inline void VectorMasks(const char* at, unsigned& stop, unsigned& amp) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                             _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+    __m128i m = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
     if constexpr (kStops == kStopAlsoSpace) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
     if constexpr (kStops == kStopAlsoTab) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
     stop = static_cast<unsigned>(_mm_movemask_epi8(m));
@@ -106,7 +107,8 @@ inline const char* FindEitherVector(char a, char b, const char* p, const char* l
     const char* const start = p;
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
     for (int step = 0; limit - p >= 16; ++step, p += 16) {
-        if (step == 4 && a == b) return static_cast<const char*>(std::memchr(p, a, static_cast<std::size_t>(limit - p)));
+        if (step == 4 && a == b)
+            return static_cast<const char*>(std::memchr(p, a, static_cast<std::size_t>(limit - p)));
         const unsigned m = EitherMask(p, va, vb);
         if (m) return p + __builtin_ctz(m);
     }
@@ -127,7 +129,8 @@ inline unsigned PairMask(const char* at, __m128i a, __m128i b) {
     const __m128i fold = _mm_set1_epi8(0x20);
     const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), fold);
     const __m128i w = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), fold);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(w, b))));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(w, b))));
 }
 
 // Pairs start at [p, limit - 1); each step looks at the sixteen starts of
@@ -237,7 +240,9 @@ const char* ScanRun(ScanPath path, RunStops stops, const char* p, const char* li
     return Scan<kStopLineOrLess>(path, p, limit, amp);
 }
 
-const char* FindByte(ScanPath path, char c, const char* p, const char* limit) { return Find(path, c, p, limit); }
+const char* FindByte(ScanPath path, char c, const char* p, const char* limit) {
+    return Find(path, c, p, limit);
+}
 
 const char* FindEitherByte(ScanPath path, char a, char b, const char* p, const char* limit) {
 #if PELLIX_VECTOR_SCAN
@@ -297,7 +302,8 @@ OrdinaryRun ScanOrdinaryRun(ScanPath path, const char* p, const char* end) {
     run.end = q;
     if (q < end && (ClassOf(*q) & kLineEnd)) {
         const char other = *q == '\n' ? '\r' : '\n';
-        if (IsTagStart(q + 1, end) || (q + 1 < end && q[1] == other && IsTagStart(q + 2, end))) run.end = q + 1;
+        if (IsTagStart(q + 1, end) || (q + 1 < end && q[1] == other && IsTagStart(q + 2, end)))
+            run.end = q + 1;
     }
     run.start = run.skipped ? s - 1 : s;
     return run;

@@ -32,7 +32,9 @@ inline constexpr bool kHasVectorScan = true;
 inline constexpr bool kHasVectorScan = false;
 #endif
 // The path ParseDocument takes: Vector when the build has it.
-inline constexpr ScanPath DefaultScanPath() { return kHasVectorScan ? ScanPath::Vector : ScanPath::Portable; }
+inline constexpr ScanPath DefaultScanPath() {
+    return kHasVectorScan ? ScanPath::Vector : ScanPath::Portable;
+}
 
 // Byte classes of the text scans.
 enum : unsigned char {
@@ -54,7 +56,9 @@ struct ByteClasses {
     }
 };
 inline constexpr ByteClasses kClasses;
-inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+inline unsigned char ClassOf(char c) {
+    return kClasses.of[static_cast<unsigned char>(c)];
+}
 
 // A "<" followed by a letter, by "/" and a letter, by "!" or by "?", with
 // both bytes after the "<" before end.
@@ -101,10 +105,11 @@ const char* FindNonAscii(ScanPath path, const char* p, const char* limit);
 // after skipped bytes the run starts at the last of them (its leading space).
 struct OrdinaryRun {
     const char* afterSkip;  // where the skipped bytes end; the scan goes on here when the run is empty
-    const char* start;      // the run is [start, end); empty (start == end == afterSkip) when nothing but skipped bytes
+    const char*
+        start;  // the run is [start, end); empty (start == end == afterSkip) when nothing but skipped bytes
     const char* end;
-    bool skipped;           // line ends or tabs were skipped in front
-    bool amp;               // an "&" lies in the run
+    bool skipped;  // line ends or tabs were skipped in front
+    bool amp;      // an "&" lies in the run
     bool Empty() const { return start == end; }
 };
 OrdinaryRun ScanOrdinaryRun(ScanPath path, const char* p, const char* end);

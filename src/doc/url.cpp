@@ -16,19 +16,25 @@ constexpr std::string_view kGopherScheme = "gopher://";
 // most recent ones.
 constexpr size_t kSegmentStackSize = 32;
 
-std::string_view Cut(std::string_view s) { return s.size() > kUrlMax ? s.substr(0, kUrlMax) : s; }
+std::string_view Cut(std::string_view s) {
+    return s.size() > kUrlMax ? s.substr(0, kUrlMax) : s;
+}
 
 std::string CutString(std::string s) {
     if (s.size() > kUrlMax) s.resize(kUrlMax);
     return s;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 }  // namespace
 
 // Documented in url.h
-std::string KeptUrl(std::string_view url) { return std::string(Cut(url)); }
+std::string KeptUrl(std::string_view url) {
+    return std::string(Cut(url));
+}
 
 bool UrlStartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -57,7 +63,8 @@ std::string ResolveReference(std::string_view base, std::string_view ref) {
         // "/" of "//" is dropped).
         std::string_view rooted = (ref.size() > 1 && ref[1] == '/') ? ref.substr(1) : ref;
         if (UrlStartsWithNoCase(base, kGopherScheme)) return CutString("gopher:" + std::string(ref));
-        if (UrlStartsWithNoCase(base, kFileScheme)) return CutString(std::string(kFileScheme) + std::string(rooted));
+        if (UrlStartsWithNoCase(base, kFileScheme))
+            return CutString(std::string(kFileScheme) + std::string(rooted));
         size_t k = base.find("://");
         // A base without a scheme leaves nothing to take a host from.
         if (k == std::string_view::npos) return std::string(ref);
@@ -175,11 +182,17 @@ std::string Absolute(std::string_view base, std::string_view ref) {
 
 }  // namespace
 
-std::string NormalizeUrl(std::string_view in) { return CleanUrl(in, NameMarks::Escaped); }
+std::string NormalizeUrl(std::string_view in) {
+    return CleanUrl(in, NameMarks::Escaped);
+}
 
-std::string NormalizeUrlKeepingNames(std::string_view in) { return CleanUrl(in, NameMarks::Kept); }
+std::string NormalizeUrlKeepingNames(std::string_view in) {
+    return CleanUrl(in, NameMarks::Kept);
+}
 
-std::string AbsoluteUrl(std::string_view base, std::string_view ref) { return NormalizeUrl(Absolute(base, ref)); }
+std::string AbsoluteUrl(std::string_view base, std::string_view ref) {
+    return NormalizeUrl(Absolute(base, ref));
+}
 
 std::string AbsoluteFileUrl(std::string_view base, std::string_view ref) {
     const std::string absolute = Absolute(base, ref);
@@ -191,7 +204,9 @@ std::string AbsoluteFileUrl(std::string_view base, std::string_view ref) {
     return IsLocalUrl(named) ? named : shown;
 }
 
-bool IsLocalUrl(std::string_view url) { return UrlStartsWithNoCase(url, kLocalPrefix); }
+bool IsLocalUrl(std::string_view url) {
+    return UrlStartsWithNoCase(url, kLocalPrefix);
+}
 
 namespace {
 
@@ -260,7 +275,8 @@ std::string EncodedFileUrl(std::string_view absolutePath) {
 
 std::string FileUrlForPath(std::string_view path) {
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(std::string(path)), error);
+    std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::path(std::string(path)), error);
     const std::string text = error ? std::string(path) : absolute.string();
     // A "%" is escaped so that LocalPathOfUrl gives the path back.
     std::string url(kFileScheme);

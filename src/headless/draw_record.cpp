@@ -10,7 +10,9 @@ void AppendHexByte(std::string& out, unsigned char b) {
     out += kHexDigits[b & 0x0F];
 }
 
-const char* PenName(PenMode pen) { return pen == PenMode::White ? "white" : "black"; }
+const char* PenName(PenMode pen) {
+    return pen == PenMode::White ? "white" : "black";
+}
 
 }  // namespace
 
@@ -46,15 +48,15 @@ std::string JsonByteString(const std::string& bytes) {
 std::string DrawRecordJson(const DrawRecord& r) {
     const auto n = [](int v) { return std::to_string(v); };
     switch (r.kind) {
-    case DrawRecord::Kind::Text:
-        return "[\"text\"," + n(r.x) + "," + n(r.y) + "," + JsonByteString(r.text) + "," + n(r.fontHeight) +
-               "," + n(r.weight) + "," + n(r.italic) + "," + n(r.underline) + ",\"" + ColourHex(r.colour) +
-               "\"]";
-    case DrawRecord::Kind::Line:
-        return "[\"line\"," + n(r.x) + "," + n(r.y) + "," + n(r.x2) + "," + n(r.y2) + ",\"" + PenName(r.pen) +
-               "\"]";
-    case DrawRecord::Kind::Bitmap:
-        return "[\"bitmap\"," + n(r.x) + "," + n(r.y) + "," + n(r.width) + "," + n(r.height) + "]";
+        case DrawRecord::Kind::Text:
+            return "[\"text\"," + n(r.x) + "," + n(r.y) + "," + JsonByteString(r.text) + "," +
+                   n(r.fontHeight) + "," + n(r.weight) + "," + n(r.italic) + "," + n(r.underline) + ",\"" +
+                   ColourHex(r.colour) + "\"]";
+        case DrawRecord::Kind::Line:
+            return "[\"line\"," + n(r.x) + "," + n(r.y) + "," + n(r.x2) + "," + n(r.y2) + ",\"" +
+                   PenName(r.pen) + "\"]";
+        case DrawRecord::Kind::Bitmap:
+            return "[\"bitmap\"," + n(r.x) + "," + n(r.y) + "," + n(r.width) + "," + n(r.height) + "]";
     }
     return "[]";
 }
@@ -74,25 +76,25 @@ std::string DrawRecordsJson(const std::vector<DrawRecord>& records) {
 std::string DrawRecordLogLine(const DrawRecord& r) {
     const auto n = [](int v) { return std::to_string(v); };
     switch (r.kind) {
-    case DrawRecord::Kind::Text: {
-        std::string text = "\"";
-        for (char c : r.text) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') {
-                text += "\\x";
-                AppendHexByte(text, b);
-            } else {
-                text += char(b);
+        case DrawRecord::Kind::Text: {
+            std::string text = "\"";
+            for (char c : r.text) {
+                const auto b = static_cast<unsigned char>(c);
+                if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') {
+                    text += "\\x";
+                    AppendHexByte(text, b);
+                } else {
+                    text += char(b);
+                }
             }
+            text += '"';
+            return "TEXT x=" + n(r.x) + " y=" + n(r.y) + " h=" + n(r.fontHeight) + " w=" + n(r.weight) +
+                   " i=" + n(r.italic) + " u=" + n(r.underline) + " " + ColourHex(r.colour) + " " + text;
         }
-        text += '"';
-        return "TEXT x=" + n(r.x) + " y=" + n(r.y) + " h=" + n(r.fontHeight) + " w=" + n(r.weight) +
-               " i=" + n(r.italic) + " u=" + n(r.underline) + " " + ColourHex(r.colour) + " " + text;
-    }
-    case DrawRecord::Kind::Line:
-        return "LINE " + n(r.x) + "," + n(r.y) + " " + n(r.x2) + "," + n(r.y2) + " " + PenName(r.pen);
-    case DrawRecord::Kind::Bitmap:
-        return "BITMAP x=" + n(r.x) + " y=" + n(r.y) + " " + n(r.width) + "x" + n(r.height);
+        case DrawRecord::Kind::Line:
+            return "LINE " + n(r.x) + "," + n(r.y) + " " + n(r.x2) + "," + n(r.y2) + " " + PenName(r.pen);
+        case DrawRecord::Kind::Bitmap:
+            return "BITMAP x=" + n(r.x) + " y=" + n(r.y) + " " + n(r.width) + "x" + n(r.height);
     }
     return "";
 }

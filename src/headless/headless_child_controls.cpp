@@ -7,7 +7,9 @@ bool HeadlessChildControls::Add(int id, int x, int y, int width, int height, boo
 }
 
 // Documented in headless_child_controls.h
-bool HeadlessChildControls::Remove(int id) { return m_controls.erase(id) > 0; }
+bool HeadlessChildControls::Remove(int id) {
+    return m_controls.erase(id) > 0;
+}
 
 // Documented in headless_child_controls.h
 const HeadlessControl* HeadlessChildControls::Find(int id) const {
@@ -35,14 +37,17 @@ void HeadlessChildControls::Offset(int dx, int dy) {
 std::string HeadlessChildControls::Log() const {
     std::string out;
     for (const auto& [id, c] : m_controls) {
-        out += "CONTROL " + std::to_string(id) + " x=" + std::to_string(c.x) + " y=" + std::to_string(c.y) + " " +
-               std::to_string(c.width) + "x" + std::to_string(c.height) + (c.shown ? " shown\n" : " hidden\n");
+        out += "CONTROL " + std::to_string(id) + " x=" + std::to_string(c.x) + " y=" + std::to_string(c.y) +
+               " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+               (c.shown ? " shown\n" : " hidden\n");
     }
     return out;
 }
 
 // Documented in child_controls.h
-bool HeadlessChildControls::Exists(int id) const { return m_controls.count(id) > 0; }
+bool HeadlessChildControls::Exists(int id) const {
+    return m_controls.count(id) > 0;
+}
 
 // Documented in child_controls.h
 bool HeadlessChildControls::Move(int id, int x, int y, int width, int height) {

@@ -58,7 +58,9 @@ TextMetrics HeadlessDeviceContext::FixedMetrics(const StyleFontSpec& spec) {
 }
 
 // Documented in headless_device_context.h
-std::string HeadlessDeviceContext::Log() const { return DrawRecordsLog(m_records); }
+std::string HeadlessDeviceContext::Log() const {
+    return DrawRecordsLog(m_records);
+}
 
 // Documented in headless_device_context.h
 const StyleFontSpec& HeadlessDeviceContext::SelectedSpec() const {
@@ -106,7 +108,9 @@ int HeadlessDeviceContext::GetTextExtent(const char* text, int count) {
 }
 
 // Documented in device_context.h
-TextMetrics HeadlessDeviceContext::GetTextMetrics() { return FixedMetrics(SelectedSpec()); }
+TextMetrics HeadlessDeviceContext::GetTextMetrics() {
+    return FixedMetrics(SelectedSpec());
+}
 
 // Documented in device_context.h
 void HeadlessDeviceContext::MoveTo(int x, int y) {
@@ -131,10 +135,14 @@ void HeadlessDeviceContext::LineTo(int x, int y) {
 // Documented in device_context.h
 int HeadlessDeviceContext::GetDeviceCaps(DeviceCap cap) {
     switch (cap) {
-    case DeviceCap::LogPixelsX: return m_options.logPixelsX;
-    case DeviceCap::LogPixelsY: return m_options.logPixelsY;
-    case DeviceCap::HorzRes: return m_options.width;
-    case DeviceCap::VertRes: return m_options.height;
+        case DeviceCap::LogPixelsX:
+            return m_options.logPixelsX;
+        case DeviceCap::LogPixelsY:
+            return m_options.logPixelsY;
+        case DeviceCap::HorzRes:
+            return m_options.width;
+        case DeviceCap::VertRes:
+            return m_options.height;
     }
     return 0;
 }
@@ -145,13 +153,15 @@ uintptr_t HeadlessDeviceContext::AttributeHandle() const {
 }
 
 // Documented in device_context.h
-std::unique_ptr<DeviceBitmap> HeadlessDeviceContext::CreateBitmap(int width, int height, const uint32_t* pixels) {
+std::unique_ptr<DeviceBitmap> HeadlessDeviceContext::CreateBitmap(int width, int height,
+                                                                  const uint32_t* pixels) {
     if (width <= 0 || height <= 0 || pixels == nullptr) return nullptr;
     return std::make_unique<HeadlessBitmap>(width, height);
 }
 
 // Documented in device_context.h
-void HeadlessDeviceContext::StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) {
+void HeadlessDeviceContext::StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width,
+                                          int height) {
     DrawBitmap(bitmap, 0, 0, dstX, dstY, width, height);
 }
 

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_context.h"
 #include "headless/draw_record.h"
+#include "platform/device_context.h"
 
 struct HeadlessOptions {
-    int width = 800;    // GetDeviceCaps(HorzRes)
-    int height = 600;   // GetDeviceCaps(VertRes)
+    int width = 800;   // GetDeviceCaps(HorzRes)
+    int height = 600;  // GetDeviceCaps(VertRes)
     int logPixelsX = 96;
     int logPixelsY = 96;
     // AttributeHandle(); 0 means the context's own address. A test that plays

@@ -2,7 +2,9 @@
 #include "headless/headless_form_controls.h"
 
 // Documented in headless_form_controls.h
-const HeadlessControlState* HeadlessFormControls::State(int id) const { return Find(id); }
+const HeadlessControlState* HeadlessFormControls::State(int id) const {
+    return Find(id);
+}
 
 // Documented in headless_form_controls.h
 std::vector<int> HeadlessFormControls::Ids() const {
@@ -33,7 +35,8 @@ bool HeadlessFormControls::Create(int id, const ControlBox& box, HeadlessControl
 // Documented in form_control_host.h
 bool HeadlessFormControls::CreateEdit(int id, const EditSettings& settings) {
     HeadlessControlState state;
-    state.kind = settings.multiLine ? HeadlessControlKind::MultiLineEdit : HeadlessControlKind::SingleLineEdit;
+    state.kind =
+        settings.multiLine ? HeadlessControlKind::MultiLineEdit : HeadlessControlKind::SingleLineEdit;
     state.text = settings.text;
     state.font = settings.font;
     state.masked = settings.masked && !settings.multiLine;
@@ -44,9 +47,15 @@ bool HeadlessFormControls::CreateEdit(int id, const EditSettings& settings) {
 bool HeadlessFormControls::CreateButton(int id, const ButtonSettings& settings) {
     HeadlessControlState state;
     switch (settings.kind) {
-        case ButtonKind::CheckBox: state.kind = HeadlessControlKind::CheckBox; break;
-        case ButtonKind::RadioButton: state.kind = HeadlessControlKind::RadioButton; break;
-        case ButtonKind::PushButton: state.kind = HeadlessControlKind::PushButton; break;
+        case ButtonKind::CheckBox:
+            state.kind = HeadlessControlKind::CheckBox;
+            break;
+        case ButtonKind::RadioButton:
+            state.kind = HeadlessControlKind::RadioButton;
+            break;
+        case ButtonKind::PushButton:
+            state.kind = HeadlessControlKind::PushButton;
+            break;
     }
     state.text = settings.caption;
     state.radioGroup = settings.radioGroup;
@@ -179,7 +188,8 @@ bool HeadlessFormControls::Click(int id) {
         state->checked = state->checked ? 0 : 1;
     } else if (state->kind == HeadlessControlKind::RadioButton) {
         for (auto& [otherId, other] : m_states) {
-            if (other.kind == HeadlessControlKind::RadioButton && other.radioGroup == state->radioGroup) other.checked = 0;
+            if (other.kind == HeadlessControlKind::RadioButton && other.radioGroup == state->radioGroup)
+                other.checked = 0;
         }
         state->checked = 1;
     } else if (state->kind != HeadlessControlKind::PushButton) {
@@ -198,4 +208,6 @@ bool HeadlessFormControls::Scroll(int id, ScrollRequest request) {
 }
 
 // Documented in headless_form_controls.h
-bool HeadlessFormControls::Pick(int id, int position) { return SetSelection(id, position); }
+bool HeadlessFormControls::Pick(int id, int position) {
+    return SetSelection(id, position);
+}

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/form_control_host.h"
 #include "headless/headless_child_controls.h"
+#include "platform/form_control_host.h"
 
 enum class HeadlessControlKind { SingleLineEdit, MultiLineEdit, CheckBox, RadioButton, PushButton, ComboBox };
 
@@ -83,7 +83,9 @@ public:
 
     // ChildControls
     bool Exists(int id) const override { return m_windows.Exists(id); }
-    bool Move(int id, int x, int y, int width, int height) override { return m_windows.Move(id, x, y, width, height); }
+    bool Move(int id, int x, int y, int width, int height) override {
+        return m_windows.Move(id, x, y, width, height);
+    }
     bool Show(int id) override { return m_windows.Show(id); }
     bool Hide(int id) override { return m_windows.Hide(id); }
 

@@ -12,7 +12,8 @@
 class HeadlessSaveDialog final : public SaveDialog {
 public:
     // The answer: a file name, or nothing for Cancel.
-    explicit HeadlessSaveDialog(std::optional<std::string> answer = std::nullopt) : answer(std::move(answer)) {}
+    explicit HeadlessSaveDialog(std::optional<std::string> answer = std::nullopt)
+        : answer(std::move(answer)) {}
 
     std::optional<std::string> AskSaveFileName(const SaveDialogRequest& request) override {
         requests.push_back(request);

@@ -12,7 +12,9 @@ std::string RectText(const ViewRect& r) {
            std::to_string(r.bottom);
 }
 
-const char* BarName(ScrollBar bar) { return bar == ScrollBar::Vertical ? "v" : "h"; }
+const char* BarName(ScrollBar bar) {
+    return bar == ScrollBar::Vertical ? "v" : "h";
+}
 
 }  // namespace
 
@@ -31,20 +33,28 @@ std::string HeadlessViewWindow::Log() const {
     std::string out;
     for (const ViewEvent& e : m_events) {
         switch (e.kind) {
-        case ViewEvent::Kind::Invalidate:
-            out += "INVALIDATE " + RectText(e.rect) + (e.erase ? " erase" : "");
-            break;
-        case ViewEvent::Kind::InvalidateAll: out += std::string("INVALIDATE_ALL") + (e.erase ? " erase" : ""); break;
-        case ViewEvent::Kind::Update: out += "UPDATE " + RectText(e.rect); break;
-        case ViewEvent::Kind::Scroll: out += "SCROLL " + std::to_string(e.dx) + "," + std::to_string(e.dy); break;
-        case ViewEvent::Kind::SetScrollPos:
-            out += std::string("SCROLLPOS ") + BarName(e.bar) + " " + std::to_string(e.value);
-            break;
-        case ViewEvent::Kind::SetScrollRange:
-            out += std::string("SCROLLRANGE ") + BarName(e.bar) + " " + std::to_string(e.value) + " " +
-                   std::to_string(e.value2);
-            break;
-        case ViewEvent::Kind::SetCursor: out += e.cursor == ViewCursor::Link ? "CURSOR link" : "CURSOR arrow"; break;
+            case ViewEvent::Kind::Invalidate:
+                out += "INVALIDATE " + RectText(e.rect) + (e.erase ? " erase" : "");
+                break;
+            case ViewEvent::Kind::InvalidateAll:
+                out += std::string("INVALIDATE_ALL") + (e.erase ? " erase" : "");
+                break;
+            case ViewEvent::Kind::Update:
+                out += "UPDATE " + RectText(e.rect);
+                break;
+            case ViewEvent::Kind::Scroll:
+                out += "SCROLL " + std::to_string(e.dx) + "," + std::to_string(e.dy);
+                break;
+            case ViewEvent::Kind::SetScrollPos:
+                out += std::string("SCROLLPOS ") + BarName(e.bar) + " " + std::to_string(e.value);
+                break;
+            case ViewEvent::Kind::SetScrollRange:
+                out += std::string("SCROLLRANGE ") + BarName(e.bar) + " " + std::to_string(e.value) + " " +
+                       std::to_string(e.value2);
+                break;
+            case ViewEvent::Kind::SetCursor:
+                out += e.cursor == ViewCursor::Link ? "CURSOR link" : "CURSOR arrow";
+                break;
         }
         out += '\n';
     }
@@ -52,7 +62,9 @@ std::string HeadlessViewWindow::Log() const {
 }
 
 // Documented in view_window.h
-ViewRect HeadlessViewWindow::ClientRect() const { return ViewRect{0, 0, m_width, m_height}; }
+ViewRect HeadlessViewWindow::ClientRect() const {
+    return ViewRect{0, 0, m_width, m_height};
+}
 
 void HeadlessViewWindow::AddInvalid(const ViewRect& rect) {
     const ViewRect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_width),
@@ -62,8 +74,9 @@ void HeadlessViewWindow::AddInvalid(const ViewRect& rect) {
         m_invalid = clipped;
         return;
     }
-    m_invalid = ViewRect{std::min(m_invalid.left, clipped.left), std::min(m_invalid.top, clipped.top),
-                         std::max(m_invalid.right, clipped.right), std::max(m_invalid.bottom, clipped.bottom)};
+    m_invalid =
+        ViewRect{std::min(m_invalid.left, clipped.left), std::min(m_invalid.top, clipped.top),
+                 std::max(m_invalid.right, clipped.right), std::max(m_invalid.bottom, clipped.bottom)};
 }
 
 // Documented in view_window.h
@@ -119,7 +132,9 @@ void HeadlessViewWindow::SetScrollPos(ScrollBar bar, int position, bool /*redraw
 }
 
 // Documented in view_window.h
-int HeadlessViewWindow::GetScrollPos(ScrollBar bar) const { return BarOf(bar).position; }
+int HeadlessViewWindow::GetScrollPos(ScrollBar bar) const {
+    return BarOf(bar).position;
+}
 
 // Documented in view_window.h
 void HeadlessViewWindow::SetScrollRange(ScrollBar bar, int minimum, int maximum, bool /*redraw*/) {

@@ -17,13 +17,13 @@ class HeadlessChildControls;
 struct ViewEvent {
     enum class Kind { Invalidate, InvalidateAll, Update, Scroll, SetScrollPos, SetScrollRange, SetCursor };
     Kind kind = Kind::Invalidate;
-    ViewRect rect;          // Invalidate: the rectangle as given; Update: the band painted
-    bool erase = false;     // Invalidate, InvalidateAll
-    int dx = 0;             // Scroll
-    int dy = 0;             // Scroll
-    ScrollBar bar = ScrollBar::Vertical;  // SetScrollPos, SetScrollRange
-    int value = 0;          // SetScrollPos: the position; SetScrollRange: the minimum
-    int value2 = 0;         // SetScrollRange: the maximum
+    ViewRect rect;                          // Invalidate: the rectangle as given; Update: the band painted
+    bool erase = false;                     // Invalidate, InvalidateAll
+    int dx = 0;                             // Scroll
+    int dy = 0;                             // Scroll
+    ScrollBar bar = ScrollBar::Vertical;    // SetScrollPos, SetScrollRange
+    int value = 0;                          // SetScrollPos: the position; SetScrollRange: the minimum
+    int value2 = 0;                         // SetScrollRange: the maximum
     ViewCursor cursor = ViewCursor::Arrow;  // SetCursor
 
     friend bool operator==(const ViewEvent&, const ViewEvent&) = default;

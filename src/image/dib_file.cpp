@@ -38,7 +38,9 @@ BmpFileHeader ParseFileHeader(const uint8_t* p) {
     return h;
 }
 
-uint32_t ColourLimitFor(uint64_t size) { return size > kHeadersSize ? uint32_t(std::min<uint64_t>((size - kHeadersSize) / 4, UINT32_MAX)) : 0; }
+uint32_t ColourLimitFor(uint64_t size) {
+    return size > kHeadersSize ? uint32_t(std::min<uint64_t>((size - kHeadersSize) / 4, UINT32_MAX)) : 0;
+}
 
 }  // namespace
 
@@ -64,7 +66,9 @@ DibImage& DibImage::operator=(const DibImage& other) {
     return *this;
 }
 
-DibImage::~DibImage() { Release(); }
+DibImage::~DibImage() {
+    Release();
+}
 
 void DibImage::Release() {
     if (--m_data->useCount == 0) delete m_data;  // frees the DIB and the device bitmap
@@ -76,8 +80,12 @@ void DibImage::Reset() {
     m_data = new DibData;
 }
 
-int DibImage::LoadFromStream(std::istream&) { return 0; }
-int DibImage::LoadFromPath(const std::string&) { return 0; }
+int DibImage::LoadFromStream(std::istream&) {
+    return 0;
+}
+int DibImage::LoadFromPath(const std::string&) {
+    return 0;
+}
 
 namespace {
 // The information header's size field, or 0 when the DIB is too short.
@@ -256,7 +264,8 @@ void DibFile::RealizeColours(SharedPalette& shared) const {
         size_t n = std::min(distinct.size(), room);
         if (n > 0) {
             shared.entries.resize(shared.sharedPaletteUsed + n);
-            std::copy(distinct.begin(), distinct.begin() + long(n), shared.entries.begin() + shared.sharedPaletteUsed);
+            std::copy(distinct.begin(), distinct.begin() + long(n),
+                      shared.entries.begin() + shared.sharedPaletteUsed);
             shared.sharedPaletteUsed = uint16_t(shared.sharedPaletteUsed + n);
         }
     }
@@ -300,8 +309,8 @@ void DibFile::DrawScaled(DeviceContext& dc, SharedPalette& shared, int dstX, int
 }
 
 // Documented in dib_file.h
-void DibFile::Draw(DeviceContext& dc, SharedPalette& shared, int srcX, int srcY, int dstX, int dstY, int width,
-                   int height, RasterOp, bool rebuild) const {
+void DibFile::Draw(DeviceContext& dc, SharedPalette& shared, int srcX, int srcY, int dstX, int dstY,
+                   int width, int height, RasterOp, bool rebuild) const {
     if (!PrepareToDraw(dc, shared, rebuild)) return;
     if (width == 0) width = Width();
     if (height == 0) height = Height();

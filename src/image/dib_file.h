@@ -29,10 +29,10 @@ enum class RasterOp { SrcCopy };
 
 // The shared data record of a picture, used by one or more picture objects.
 struct DibData {
-    std::vector<uint8_t> dib;                   // packed DIB; empty when there is none
-    const SharedPalette* palette = nullptr;     // the shared palette after RealizeColours; null before
-    std::unique_ptr<DeviceBitmap> deviceBitmap; // made by MakeDeviceBitmap; null before
-    uint16_t useCount = 1;                      // picture objects using the record
+    std::vector<uint8_t> dib;                    // packed DIB; empty when there is none
+    const SharedPalette* palette = nullptr;      // the shared palette after RealizeColours; null before
+    std::unique_ptr<DeviceBitmap> deviceBitmap;  // made by MakeDeviceBitmap; null before
+    uint16_t useCount = 1;                       // picture objects using the record
 };
 
 // The 14-byte BMP file header.

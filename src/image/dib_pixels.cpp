@@ -162,15 +162,23 @@ std::optional<DibPixels> Decode(const uint8_t* dib, size_t size, int64_t pixelOf
     bool okBits = h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 16 || h.bits == 24 || h.bits == 32;
     if (!okBits) return std::nullopt;
     switch (h.compression) {
-        case kRgb: break;
-        case kRle8: if (h.bits != 8 || h.topDown) return std::nullopt; break;
-        case kRle4: if (h.bits != 4 || h.topDown) return std::nullopt; break;
-        case kBitFields: if (h.bits != 16 && h.bits != 32) return std::nullopt; break;
-        default: return std::nullopt;
+        case kRgb:
+            break;
+        case kRle8:
+            if (h.bits != 8 || h.topDown) return std::nullopt;
+            break;
+        case kRle4:
+            if (h.bits != 4 || h.topDown) return std::nullopt;
+            break;
+        case kBitFields:
+            if (h.bits != 16 && h.bits != 32) return std::nullopt;
+            break;
+        default:
+            return std::nullopt;
     }
 
     // The colour table follows the header (and a 40-byte header's masks).
-    size_t tableStart = h.size == kCoreHeaderSize ? kCoreHeaderSize
+    size_t tableStart = h.size == kCoreHeaderSize                  ? kCoreHeaderSize
                         : h.size == kInfoHeaderSize && h.haveMasks ? kInfoHeaderSize + 12
                                                                    : h.size;
     size_t entrySize = h.size == kCoreHeaderSize ? 3 : 4;
@@ -181,12 +189,14 @@ std::optional<DibPixels> Decode(const uint8_t* dib, size_t size, int64_t pixelOf
         for (uint32_t i = 0; i < entries; ++i) {
             size_t at = tableStart + i * entrySize;
             if (at + entrySize > size) break;  // a cut table: the rest is black
-            table.push_back(kOpaqueBlack | (uint32_t(dib[at + 2]) << 16) | (uint32_t(dib[at + 1]) << 8) | dib[at]);
+            table.push_back(kOpaqueBlack | (uint32_t(dib[at + 2]) << 16) | (uint32_t(dib[at + 1]) << 8) |
+                            dib[at]);
         }
         while (table.size() < entries) table.push_back(kOpaqueBlack);
     }
     size_t tableEnd = tableStart + table.size() * entrySize;
-    size_t rows = pixelOffset >= int64_t(tableEnd) && uint64_t(pixelOffset) <= size ? size_t(pixelOffset) : tableEnd;
+    size_t rows =
+        pixelOffset >= int64_t(tableEnd) && uint64_t(pixelOffset) <= size ? size_t(pixelOffset) : tableEnd;
 
     DibPixels out;
     out.width = h.width;
@@ -230,14 +240,18 @@ std::optional<DibPixels> Decode(const uint8_t* dib, size_t size, int64_t pixelOf
                     argb = i < table.size() ? table[i] : kOpaqueBlack;
                     break;
                 }
-                case 8: argb = p[x] < table.size() ? table[p[x]] : kOpaqueBlack; break;
+                case 8:
+                    argb = p[x] < table.size() ? table[p[x]] : kOpaqueBlack;
+                    break;
                 case 24:
-                    argb = kOpaqueBlack | (uint32_t(p[3 * x + 2]) << 16) | (uint32_t(p[3 * x + 1]) << 8) | p[3 * x];
+                    argb = kOpaqueBlack | (uint32_t(p[3 * x + 2]) << 16) | (uint32_t(p[3 * x + 1]) << 8) |
+                           p[3 * x];
                     break;
                 default: {
-                    uint32_t v = h.bits == 16 ? uint32_t(p[2 * x] | (p[2 * x + 1] << 8))
-                                              : uint32_t(p[4 * x]) | (uint32_t(p[4 * x + 1]) << 8) |
-                                                    (uint32_t(p[4 * x + 2]) << 16) | (uint32_t(p[4 * x + 3]) << 24);
+                    uint32_t v = h.bits == 16
+                                     ? uint32_t(p[2 * x] | (p[2 * x + 1] << 8))
+                                     : uint32_t(p[4 * x]) | (uint32_t(p[4 * x + 1]) << 8) |
+                                           (uint32_t(p[4 * x + 2]) << 16) | (uint32_t(p[4 * x + 3]) << 24);
                     uint32_t a = alpha.mask ? alpha.Get(v) : 255;
                     argb = (a << 24) | (red.Get(v) << 16) | (green.Get(v) << 8) | blue.Get(v);
                     break;

@@ -22,7 +22,9 @@ namespace {
 constexpr std::size_t kBmpHeaders = 14 + 40;
 
 // The bytes of one 24-bit BMP row of width pixels: 3 per pixel, padded to 4.
-std::size_t BmpStride(std::uint32_t width) { return (std::size_t(width) * 3 + 3) & ~std::size_t(3); }
+std::size_t BmpStride(std::uint32_t width) {
+    return (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+}
 
 void Put16(unsigned char* p, std::uint32_t v) {
     p[0] = static_cast<unsigned char>(v);
@@ -102,7 +104,9 @@ bool MeterTake(MemoryMeter* meter, std::uint64_t bytes) {
     if (meter->held > meter->peak) meter->peak = meter->held;
     return true;
 }
-void MeterGive(MemoryMeter* meter, std::uint64_t bytes) { meter->held -= bytes; }
+void MeterGive(MemoryMeter* meter, std::uint64_t bytes) {
+    meter->held -= bytes;
+}
 
 // A block of bytes counted by meter, from malloc (zeroed when asked), or
 // null; MeteredFree frees it. The block's size is kept in front of it.
@@ -137,8 +141,8 @@ struct PngSource {
 struct PngJob {
     PngSource source;
     PictureRgb background;
-    MemoryMeter meter;       // libpng's blocks and this code's
-    unsigned char* image;    // the BMP image being filled (counted, not headed)
+    MemoryMeter meter;     // libpng's blocks and this code's
+    unsigned char* image;  // the BMP image being filled (counted, not headed)
     std::size_t imageSize;
     unsigned char* rows;     // all RGBA rows (interlaced pictures), or null
     png_bytep* rowPointers;  // into rows
@@ -160,13 +164,17 @@ void PngRead(png_structp png, png_bytep out, png_size_t count) {
     source->at += count;
 }
 
-void PngError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+void PngError(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
 void PngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 png_voidp PngMalloc(png_structp png, png_alloc_size_t bytes) {
     return MeteredAlloc(static_cast<MemoryMeter*>(png_get_mem_ptr(png)), bytes, false);
 }
-void PngFree(png_structp png, png_voidp data) { MeteredFree(static_cast<MemoryMeter*>(png_get_mem_ptr(png)), data); }
+void PngFree(png_structp png, png_voidp data) {
+    MeteredFree(static_cast<MemoryMeter*>(png_get_mem_ptr(png)), data);
+}
 
 void FreePngJob(PngJob* job) {
     MeteredFree(&job->meter, job->rows);
@@ -195,7 +203,8 @@ void ReadPngRows(png_structp png, PngJob* job, png_uint_32 width, png_uint_32 he
     if (passes > 1) {
         // Interlaced: the passes fill the whole picture in turn.
         job->rows = static_cast<unsigned char*>(MeteredAlloc(&job->meter, rowBytes * height, false));
-        job->rowPointers = static_cast<png_bytep*>(MeteredAlloc(&job->meter, sizeof(png_bytep) * height, false));
+        job->rowPointers =
+            static_cast<png_bytep*>(MeteredAlloc(&job->meter, sizeof(png_bytep) * height, false));
         if (!job->rows || !job->rowPointers) png_error(png, "no memory for the picture");
         for (png_uint_32 y = 0; y < height; ++y) job->rowPointers[y] = job->rows + rowBytes * y;
         png_read_image(png, job->rowPointers);
@@ -214,8 +223,8 @@ void ReadPngRows(png_structp png, PngJob* job, png_uint_32 width, png_uint_32 he
 // True with job->image filled; false with everything freed. Either way
 // job->meter says what was held.
 bool DecodePngJob(PngJob* job) {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning, &job->meter,
-                                               PngMalloc, PngFree);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning,
+                                               &job->meter, PngMalloc, PngFree);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -303,7 +312,9 @@ void JpegCountScans(j_common_ptr common) {
 }
 
 // A refusal of this code's own takes the library's error road.
-[[noreturn]] void RefuseJpeg(JpegJob* job) { std::longjmp(job->errors.jump, 1); }
+[[noreturn]] void RefuseJpeg(JpegJob* job) {
+    std::longjmp(job->errors.jump, 1);
+}
 
 // What decoding the picture whose headers the decoder has read holds at
 // most: the BMP image, one output row, and, when the picture comes in more
@@ -317,9 +328,13 @@ std::uint64_t JpegWorkBytes(const jpeg_decompress_struct& decoder) {
     if (decoder.progressive_mode || decoder.comps_in_scan < decoder.num_components) {
         for (int c = 0; c < decoder.num_components; ++c) {
             const jpeg_component_info& component = decoder.comp_info[c];
-            auto roundUp = [](std::uint64_t n, std::uint64_t factor) { return (n + factor - 1) / factor * factor; };
-            const std::uint64_t across = roundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor));
-            const std::uint64_t down = roundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor));
+            auto roundUp = [](std::uint64_t n, std::uint64_t factor) {
+                return (n + factor - 1) / factor * factor;
+            };
+            const std::uint64_t across =
+                roundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor));
+            const std::uint64_t down =
+                roundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor));
             bytes += across * down * sizeof(JBLOCK);
         }
     }
@@ -411,7 +426,8 @@ DecodedBmpImage DecodePngToBmp(const std::uint8_t* bytes, std::size_t size, Pict
 }
 
 // Documented in picture_decoders.h
-DecodedBmpImage DecodeJpegToBmp(const std::uint8_t* bytes, std::size_t size, std::uint64_t memoryLimit) noexcept {
+DecodedBmpImage DecodeJpegToBmp(const std::uint8_t* bytes, std::size_t size,
+                                std::uint64_t memoryLimit) noexcept {
     if (!bytes || size == 0) return {};
     // The decoder record is large and plain; it lives on the heap so that a
     // deep stack is not needed.

@@ -14,9 +14,12 @@ using rastron::detail::ByteReader;
 constexpr std::size_t kHeadBytes = 64 * 1024;
 
 std::uint32_t Le32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
-std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t Le16(const unsigned char* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 
 // A BMP: the 14-byte file header, then a core header (12 bytes, 16-bit
 // sides) or an information header (40 bytes or more, 32-bit signed sides;
@@ -81,9 +84,12 @@ PictureHeader ProbeGif(const unsigned char* p, std::size_t size) {
 }
 
 std::uint32_t Be32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
 }
-std::uint16_t Be16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
+std::uint16_t Be16(const unsigned char* p) {
+    return std::uint16_t((p[0] << 8) | p[1]);
+}
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -125,7 +131,8 @@ PictureHeader ProbeJpeg(const unsigned char* p, std::size_t size) {
         if (size - at < 2) return header;
         const std::size_t length = Be16(p + at);
         if (length < 2) return header;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 8 || size - at < 7) return header;
             header.height = Be16(p + at + 3);
@@ -140,7 +147,9 @@ PictureHeader ProbeJpeg(const unsigned char* p, std::size_t size) {
 
 // The most a run-length stream of width x height pixels takes: every pixel
 // a run of its own (two bytes), an end of line per row and the end mark.
-std::uint64_t MostRleBytes(std::uint64_t width, std::uint64_t height) { return 2 * width * height + 2 * height + 2; }
+std::uint64_t MostRleBytes(std::uint64_t width, std::uint64_t height) {
+    return 2 * width * height + 2 * height + 2;
+}
 
 bool IsGifSignature(std::string_view bytes) {
     return bytes.size() >= 6 && (bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a");
@@ -181,7 +190,8 @@ std::uint64_t BmpFileExtent(std::string_view head) {
     const std::uint64_t pixelOffset = Le32(p + 10);
     const std::uint32_t infoSize = Le32(p + 14);
     // What the headers themselves take, as far as head holds them.
-    const std::uint64_t headersOnly = std::min<std::uint64_t>(size, kFileHeader + std::min<std::uint32_t>(infoSize, 124));
+    const std::uint64_t headersOnly =
+        std::min<std::uint64_t>(size, kFileHeader + std::min<std::uint32_t>(infoSize, 124));
 
     std::uint64_t width = 0, height = 0, bits = 0, compression = 0, imageSize = 0, coloursUsed = 0;
     std::uint64_t tableStart = 0, entrySize = 4;

@@ -21,7 +21,7 @@ enum class PictureKind { None, Gif, Bmp, Png, Jpeg };
 
 struct PictureHeader {
     PictureKind kind = PictureKind::None;
-    std::uint32_t width = 0;   // pixels, as the headers give them
+    std::uint32_t width = 0;  // pixels, as the headers give them
     std::uint32_t height = 0;
     std::uint64_t Pixels() const { return std::uint64_t(width) * height; }
 };

@@ -1,7 +1,7 @@
 // Documented in launcher.h
-#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <cerrno>
 #include <thread>
 #include <vector>
 

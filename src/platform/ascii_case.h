@@ -7,7 +7,9 @@
 #include <string_view>
 
 // c with A-Z made a-z; every other byte as it is.
-inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Whether a and b are the same text but for the case of ASCII letters.
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {

@@ -1,15 +1,15 @@
 // Documented in atomic_file.h
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -111,7 +111,9 @@ bool ResolveLinks(std::string path, std::string& target, int& error) {
     return false;
 }
 
-bool IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+bool IsPermissionError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
 
 // Removes the temporaries of the user's own that a killed run left in dir.
 void RemoveStaleTemporaries(const std::string& dir) {
@@ -132,7 +134,9 @@ void RemoveStaleTemporaries(const std::string& dir) {
 
 }  // namespace
 
-void SetAtomicWriteFunctionForTesting(AtomicWriteFunction write) { g_write = write ? write : ::write; }
+void SetAtomicWriteFunctionForTesting(AtomicWriteFunction write) {
+    g_write = write ? write : ::write;
+}
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents, const std::string& tempStem) {
     // A hidden name of the program's own pattern, so that one a killed run
@@ -200,8 +204,10 @@ WriteResult ReplaceUserFile(const std::string& path, std::string_view contents) 
 
     const std::string dir = DirectoryOf(target);
     RemoveStaleTemporaries(dir);
-    const std::string stem = FileNameOf(target).substr(0, kNameMax - 1 - kUserTempTail.size() - kUserTempSuffixLength);
-    std::string pattern = dir + "/." + stem + std::string(kUserTempTail) + std::string(kUserTempSuffixLength, 'X');
+    const std::string stem =
+        FileNameOf(target).substr(0, kNameMax - 1 - kUserTempTail.size() - kUserTempSuffixLength);
+    std::string pattern =
+        dir + "/." + stem + std::string(kUserTempTail) + std::string(kUserTempSuffixLength, 'X');
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemp(temp.data());
@@ -234,5 +240,6 @@ void ReportUserFileWrite(const WriteResult& result, const std::string& what, con
     }
     if (!reportFailures) return;
     const std::string reason = result.error != 0 ? std::strerror(result.error) : "not a regular file";
-    messages->ShowOk("The " + what + " " + path + " could not be written (" + reason + "): it was left as it is.");
+    messages->ShowOk("The " + what + " " + path + " could not be written (" + reason +
+                     "): it was left as it is.");
 }

@@ -10,11 +10,11 @@
 // other writers use.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 class MessageBox;
 

@@ -8,8 +8,12 @@ namespace {
 
 using K = MenuEntryKind;
 
-constexpr MenuEntry Item(std::string_view text, uint16_t id) { return {K::Command, text, id, {}}; }
-constexpr MenuEntry Separator() { return {K::Separator, {}, 0, {}}; }
+constexpr MenuEntry Item(std::string_view text, uint16_t id) {
+    return {K::Command, text, id, {}};
+}
+constexpr MenuEntry Separator() {
+    return {K::Separator, {}, 0, {}};
+}
 constexpr MenuEntry Popup(std::string_view text, std::span<const MenuEntry> items) {
     return {K::Popup, text, 0, items};
 }
@@ -76,8 +80,8 @@ static_assert(std::is_sorted(kCommands.begin(), kCommands.end(),
 // Menu 2: no page open.
 constexpr std::array kNoPageFile{Item("E&xit", ID_APP_EXIT)};
 constexpr std::array kNoPageView{Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR)};
-constexpr std::array kNoPageHelp{Item("&Index", ID_HELP_INDEX), Item("&Using Help", ID_HELP_USING), Separator(),
-                                 Item("&About PELLIX...", ID_APP_ABOUT)};
+constexpr std::array kNoPageHelp{Item("&Index", ID_HELP_INDEX), Item("&Using Help", ID_HELP_USING),
+                                 Separator(), Item("&About PELLIX...", ID_APP_ABOUT)};
 constexpr std::array kNoPageMenu{Popup("&File", kNoPageFile), Popup("&View", kNoPageView),
                                  Popup("&Help", kNoPageHelp)};
 
@@ -103,10 +107,10 @@ constexpr std::array kPageFile{
     Item("E&xit", ID_APP_EXIT),
 };
 constexpr std::array kPageFont{
-    Item("&Normal...", ID_FONT_NORMAL),     Item("Header&1...", ID_FONT_HEADER1),
-    Item("Header&2...", ID_FONT_HEADER2),   Item("Header&3...", ID_FONT_HEADER3),
-    Item("Header&4...", ID_FONT_HEADER4),   Item("Header&5...", ID_FONT_HEADER5),
-    Item("Header&6...", ID_FONT_HEADER6),   Item("&Preformatted...", ID_FONT_PREFORMATTED),
+    Item("&Normal...", ID_FONT_NORMAL),   Item("Header&1...", ID_FONT_HEADER1),
+    Item("Header&2...", ID_FONT_HEADER2), Item("Header&3...", ID_FONT_HEADER3),
+    Item("Header&4...", ID_FONT_HEADER4), Item("Header&5...", ID_FONT_HEADER5),
+    Item("Header&6...", ID_FONT_HEADER6), Item("&Preformatted...", ID_FONT_PREFORMATTED),
 };
 constexpr std::array kPageEdit{
     Item("&Copy", ID_EDIT_COPY),
@@ -140,23 +144,31 @@ constexpr std::array kPageWindow{Item("&Cascade", ID_WINDOW_CASCADE), Item("&Til
 // The About item of this menu has always had two dots, unlike menu 2's.
 constexpr std::array kPageHelp{Item("&Index", ID_HELP_INDEX), Item("&Using Help", ID_HELP_USING), Separator(),
                                Item("&About PELLIX..", ID_APP_ABOUT)};
-constexpr std::array kPageMenu{Popup("&File", kPageFile),           Popup("&Edit", kPageEdit),
-                               Popup("&View", kPageView),           Popup("&Options", kPageOptions),
-                               Popup("&Navigate", kPageNavigate),   Popup("&Window", kPageWindow),
+constexpr std::array kPageMenu{Popup("&File", kPageFile),         Popup("&Edit", kPageEdit),
+                               Popup("&View", kPageView),         Popup("&Options", kPageOptions),
+                               Popup("&Navigate", kPageNavigate), Popup("&Window", kPageWindow),
                                Popup("&Help", kPageHelp)};
 
 constexpr std::array kPageAccelerators{Accelerator{'T', ID_NEXT_WINDOW}};
 
 constexpr std::array kShortcuts{
-    CommandShortcut{ID_FILE_OPEN, "Ctrl+O"},     CommandShortcut{ID_FILE_PRINT, "Ctrl+P"},
-    CommandShortcut{ID_APP_EXIT, "Ctrl+Q"},      CommandShortcut{ID_NAV_PREVIOUS, "Alt+Left"},
-    CommandShortcut{ID_NAV_NEXT, "Alt+Right"},   CommandShortcut{ID_NAV_HOME, "Alt+Home"},
-    CommandShortcut{ID_RELOAD, "F5"},            CommandShortcut{ID_STOP, "Esc"},
+    CommandShortcut{ID_FILE_OPEN, "Ctrl+O"},
+    CommandShortcut{ID_FILE_PRINT, "Ctrl+P"},
+    CommandShortcut{ID_APP_EXIT, "Ctrl+Q"},
+    CommandShortcut{ID_NAV_PREVIOUS, "Alt+Left"},
+    CommandShortcut{ID_NAV_NEXT, "Alt+Right"},
+    CommandShortcut{ID_NAV_HOME, "Alt+Home"},
+    CommandShortcut{ID_RELOAD, "F5"},
+    CommandShortcut{ID_STOP, "Esc"},
     CommandShortcut{ID_HELP_INDEX, "F1"},
-    CommandShortcut{ID_EDIT_COPY, "Ctrl+C"},     CommandShortcut{ID_EDIT_SELECT_ALL, "Ctrl+A"},
-    CommandShortcut{ID_EDIT_FIND, "Ctrl+F"},     CommandShortcut{ID_FIND_NEXT, "F3"},
-    CommandShortcut{ID_FIND_PREVIOUS, "Shift+F3"}, CommandShortcut{ID_VIEW_ZOOM_IN, "Ctrl++"},
-    CommandShortcut{ID_VIEW_ZOOM_OUT, "Ctrl+-"}, CommandShortcut{ID_VIEW_ZOOM_RESET, "Ctrl+0"},
+    CommandShortcut{ID_EDIT_COPY, "Ctrl+C"},
+    CommandShortcut{ID_EDIT_SELECT_ALL, "Ctrl+A"},
+    CommandShortcut{ID_EDIT_FIND, "Ctrl+F"},
+    CommandShortcut{ID_FIND_NEXT, "F3"},
+    CommandShortcut{ID_FIND_PREVIOUS, "Shift+F3"},
+    CommandShortcut{ID_VIEW_ZOOM_IN, "Ctrl++"},
+    CommandShortcut{ID_VIEW_ZOOM_OUT, "Ctrl+-"},
+    CommandShortcut{ID_VIEW_ZOOM_RESET, "Ctrl+0"},
     CommandShortcut{ID_FIND_IN_PAGES, "Ctrl+Shift+F"},
 };
 
@@ -205,7 +217,9 @@ std::string_view CommandPrompt(uint16_t id) {
     return it->prompt;
 }
 
-std::span<const CommandInfo> AllCommands() { return kCommands; }
+std::span<const CommandInfo> AllCommands() {
+    return kCommands;
+}
 
 std::span<const MenuEntry> MenuBar(MenuSet set) {
     if (set == MenuSet::Page) return kPageMenu;
@@ -217,7 +231,9 @@ std::span<const Accelerator> Accelerators(MenuSet set) {
     return {};
 }
 
-std::span<const CommandShortcut> CommandShortcuts() { return kShortcuts; }
+std::span<const CommandShortcut> CommandShortcuts() {
+    return kShortcuts;
+}
 
 std::string_view CommandShortcutKeys(uint16_t id) {
     for (const CommandShortcut& shortcut : kShortcuts) {
@@ -226,6 +242,10 @@ std::string_view CommandShortcutKeys(uint16_t id) {
     return {};
 }
 
-std::span<const ToolBarItem> MainToolBar() { return kMainToolBar; }
+std::span<const ToolBarItem> MainToolBar() {
+    return kMainToolBar;
+}
 
-std::span<const ToolBarItem> PageToolBar() { return kPageToolBar; }
+std::span<const ToolBarItem> PageToolBar() {
+    return kPageToolBar;
+}

@@ -106,8 +106,8 @@ enum class MenuEntryKind { Command, Separator, Popup };
 
 struct MenuEntry {
     MenuEntryKind kind;
-    std::string_view text;  // with "&" before the mnemonic letter; empty for a separator
-    uint16_t id;            // the command of a Command entry; 0 otherwise
+    std::string_view text;             // with "&" before the mnemonic letter; empty for a separator
+    uint16_t id;                       // the command of a Command entry; 0 otherwise
     std::span<const MenuEntry> items;  // the entries of a Popup
 };
 

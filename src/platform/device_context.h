@@ -30,9 +30,15 @@ using ColorRef = uint32_t;
 constexpr ColorRef MakeRgb(uint8_t r, uint8_t g, uint8_t b) {
     return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);
 }
-constexpr uint8_t RedOf(ColorRef c) { return uint8_t(c & 0xFF); }
-constexpr uint8_t GreenOf(ColorRef c) { return uint8_t((c >> 8) & 0xFF); }
-constexpr uint8_t BlueOf(ColorRef c) { return uint8_t((c >> 16) & 0xFF); }
+constexpr uint8_t RedOf(ColorRef c) {
+    return uint8_t(c & 0xFF);
+}
+constexpr uint8_t GreenOf(ColorRef c) {
+    return uint8_t((c >> 8) & 0xFF);
+}
+constexpr uint8_t BlueOf(ColorRef c) {
+    return uint8_t((c >> 16) & 0xFF);
+}
 
 // A font made by a device context from a StyleFontSpec. Owned by whoever asked
 // for it; it must outlive its selection into any context.
@@ -44,7 +50,7 @@ public:
 
 // The metrics the layout reads from the selected font.
 struct TextMetrics {
-    int height = 0;        // character cell height
+    int height = 0;  // character cell height
     int ascent = 0;
     int descent = 0;
     int aveCharWidth = 0;
@@ -116,11 +122,12 @@ public:
     // Returns null when width or height is not positive or pixels is null.
     virtual std::unique_ptr<DeviceBitmap> CreateBitmap(int width, int height, const uint32_t* pixels) = 0;
     // Copies the width x height rectangle at (srcX, srcY) of bitmap to (dstX, dstY).
-    virtual void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY,
-                            int width, int height) = 0;
+    virtual void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
+                            int height) = 0;
     // Draws the whole bitmap scaled into the width x height rectangle at
     // (dstX, dstY). A context that cannot scale copies what fits unscaled.
     virtual void StretchBitmap(const DeviceBitmap& bitmap, int dstX, int dstY, int width, int height) {
-        DrawBitmap(bitmap, 0, 0, dstX, dstY, std::min(width, bitmap.Width()), std::min(height, bitmap.Height()));
+        DrawBitmap(bitmap, 0, 0, dstX, dstY, std::min(width, bitmap.Width()),
+                   std::min(height, bitmap.Height()));
     }
 };

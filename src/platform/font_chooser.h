@@ -22,5 +22,6 @@ public:
     // Shows the dialog with current (height negative: pixels at logPixelsY)
     // and pointSize selected. Returns the chosen font, or nothing when the
     // user cancelled.
-    virtual std::optional<ChosenFont> ChooseFont(const StyleFontSpec& current, int16_t pointSize, int logPixelsY) = 0;
+    virtual std::optional<ChosenFont> ChooseFont(const StyleFontSpec& current, int16_t pointSize,
+                                                 int logPixelsY) = 0;
 };

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 struct StyleFontSpec {
-    int16_t height = 0;      // < 0: character height in pixels; > 0: point size before the view converts it
+    int16_t height = 0;  // < 0: character height in pixels; > 0: point size before the view converts it
     int16_t width = 0;
     int16_t escapement = 0;
     int16_t orientation = 0;
-    int16_t weight = 0;      // 400 normal, 700 bold
+    int16_t weight = 0;  // 400 normal, 700 bold
     uint8_t italic = 0;
     uint8_t underline = 0;
     uint8_t strikeOut = 0;

@@ -25,9 +25,9 @@
 
 // The kinds of button a form control can be.
 enum class ButtonKind {
-    CheckBox,    // a check box that toggles itself, no caption
-    RadioButton, // a radio button that checks itself, no caption
-    PushButton,  // Submit and Reset
+    CheckBox,     // a check box that toggles itself, no caption
+    RadioButton,  // a radio button that checks itself, no caption
+    PushButton,   // Submit and Reset
 };
 
 // The two requests of an edit's vertical scrolling that the filter handles;
@@ -48,7 +48,7 @@ struct EditSettings {
     // A password field (single-line only): the control shows one mask sign
     // per character instead of its text, and offers no copy of it.
     bool masked = false;
-    std::string text;        // initial text, page bytes
+    std::string text;  // initial text, page bytes
     StyleFontSpec font;
 };
 

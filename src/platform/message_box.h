@@ -8,9 +8,9 @@
 #include <string>
 
 enum class MessageButtons {
-    Ok,      // one OK button
-    YesNo,   // Yes and No
-    OkCancel // OK and Cancel
+    Ok,       // one OK button
+    YesNo,    // Yes and No
+    OkCancel  // OK and Cancel
 };
 
 enum class MessageResult { Ok, Cancel, Yes, No };
@@ -24,7 +24,8 @@ public:
 
     // Shows text (any bytes, shown as they stand) under caption with buttons,
     // waits for the user and returns the button pressed.
-    virtual MessageResult Show(const std::string& text, const std::string& caption, MessageButtons buttons) = 0;
+    virtual MessageResult Show(const std::string& text, const std::string& caption,
+                               MessageButtons buttons) = 0;
 
     // The usual box: text under the program's caption with an OK button.
     void ShowOk(const std::string& text) { Show(text, kMessageBoxCaption, MessageButtons::Ok); }

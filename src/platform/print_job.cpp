@@ -1,7 +1,8 @@
 // Documented in print_job.h
 #include "platform/print_job.h"
 
-int RunPrintJob(PrintClient& client, PrintJobInfo& info, DeviceContext& dc, const std::function<bool()>& startPage) {
+int RunPrintJob(PrintClient& client, PrintJobInfo& info, DeviceContext& dc,
+                const std::function<bool()>& startPage) {
     client.OnBeginPrinting(dc, info);
     int printed = 0;
     if (info.fromPage < info.minPage) info.fromPage = info.minPage;

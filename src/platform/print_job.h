@@ -22,9 +22,9 @@ struct PrintJobInfo {
     // The pages the user asked for (all of them unless a range was chosen).
     int fromPage = 1;
     int toPage = kPrintJobLastPageMarker;
-    int currentPage = 1;              // the page being prepared or printed
-    bool preview = false;             // the job draws a print preview
-    bool continuePrinting = true;     // set by OnPrepareDC: print currentPage
+    int currentPage = 1;           // the page being prepared or printed
+    bool preview = false;          // the job draws a print preview
+    bool continuePrinting = true;  // set by OnPrepareDC: print currentPage
 };
 
 class PrintClient {
@@ -51,4 +51,5 @@ public:
 // within toPage and maxPage, startPage (for every page after the first
 // printed; false abandons the job) and OnPrint; then OnEndPrinting. Returns
 // the number of pages printed.
-int RunPrintJob(PrintClient& client, PrintJobInfo& info, DeviceContext& dc, const std::function<bool()>& startPage);
+int RunPrintJob(PrintClient& client, PrintJobInfo& info, DeviceContext& dc,
+                const std::function<bool()>& startPage);

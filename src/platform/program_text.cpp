@@ -1,16 +1,16 @@
 // Documented in launcher.h
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
-#include "platform/launcher.h"
 #include "platform/ascii_case.h"
+#include "platform/launcher.h"
 
 namespace {
 
 // The editors tried, in this order, when $VISUAL is not set.
-constexpr const char* kDesktopEditorsInOrder[] = {"gedit", "gnome-text-editor", "kate", "mousepad",
-                                                  "pluma", "xed",               "featherpad"};
+constexpr const char* kDesktopEditorsInOrder[] = {"gedit", "gnome-text-editor", "kate", "mousepad", "pluma",
+                                                  "xed",   "featherpad"};
 
 bool IsExecutableFile(const std::string& path) {
     struct stat info;
@@ -21,8 +21,8 @@ bool FoundOnPath(const char* name, std::string_view pathList) {
     size_t start = 0;
     while (start <= pathList.size()) {
         size_t colon = pathList.find(':', start);
-        std::string_view dir = pathList.substr(start, colon == std::string_view::npos ? std::string_view::npos
-                                                                                       : colon - start);
+        std::string_view dir =
+            pathList.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
         // An empty entry of PATH stands for the current directory.
         std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
         if (IsExecutableFile(candidate)) return true;
@@ -50,7 +50,8 @@ std::vector<std::string> SplitProgramText(std::string_view text) {
             inWord = true;
             ++i;
             while (i < text.size() && text[i] != '"') {
-                if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) ++i;
+                if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+                    ++i;
                 word.push_back(text[i]);
                 ++i;
             }
@@ -84,10 +85,13 @@ std::string DesktopTextEditor(const char* visual, const char* pathList) {
     return "xdg-open";
 }
 
-std::string DesktopTextEditor() { return DesktopTextEditor(std::getenv("VISUAL"), std::getenv("PATH")); }
+std::string DesktopTextEditor() {
+    return DesktopTextEditor(std::getenv("VISUAL"), std::getenv("PATH"));
+}
 
 std::string MapDefaultProgram(std::string_view name) {
-    if (EqualsNoCase(name, "mplayer.exe") || EqualsNoCase(name, "write.exe") || EqualsNoCase(name, "lviewp1a.exe")) {
+    if (EqualsNoCase(name, "mplayer.exe") || EqualsNoCase(name, "write.exe") ||
+        EqualsNoCase(name, "lviewp1a.exe")) {
         return "xdg-open";
     }
     if (EqualsNoCase(name, "notepad.exe")) return DesktopTextEditor();

@@ -72,7 +72,8 @@ bool IsReadableRegularFile(const std::string& path, FileReadFailure* failure) {
     return true;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t limit, FileReadFailure* failure) {
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t limit,
+                     FileReadFailure* failure) {
     bytes.clear();
     int fd = OpenRegularFile(path, failure);
     if (fd < 0) return false;
@@ -129,7 +130,8 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t 
     return true;
 }
 
-bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t count, FileReadFailure* failure) {
+bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t count,
+                         FileReadFailure* failure) {
     bytes.clear();
     int fd = OpenRegularFile(path, failure);
     if (fd < 0) return false;

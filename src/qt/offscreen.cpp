@@ -31,7 +31,8 @@ struct OffscreenCanvas::Impl {
 };
 
 // Documented in offscreen.h
-OffscreenCanvas::OffscreenCanvas(int width, int height, ColorRef background) : m_impl(std::make_unique<Impl>()) {
+OffscreenCanvas::OffscreenCanvas(int width, int height, ColorRef background)
+    : m_impl(std::make_unique<Impl>()) {
     EnsureQtApplication();
     m_impl->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     m_impl->image.fill(QColor(RedOf(background), GreenOf(background), BlueOf(background)));
@@ -40,16 +41,24 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, ColorRef background) : m
 }
 
 // Documented in offscreen.h
-OffscreenCanvas::~OffscreenCanvas() { Finish(); }
+OffscreenCanvas::~OffscreenCanvas() {
+    Finish();
+}
 
 // Documented in offscreen.h
-int OffscreenCanvas::Width() const { return m_impl->image.width(); }
+int OffscreenCanvas::Width() const {
+    return m_impl->image.width();
+}
 
 // Documented in offscreen.h
-int OffscreenCanvas::Height() const { return m_impl->image.height(); }
+int OffscreenCanvas::Height() const {
+    return m_impl->image.height();
+}
 
 // Documented in offscreen.h
-DeviceContext& OffscreenCanvas::Context() { return *m_impl->context; }
+DeviceContext& OffscreenCanvas::Context() {
+    return *m_impl->context;
+}
 
 // Documented in offscreen.h
 void OffscreenCanvas::Finish() {

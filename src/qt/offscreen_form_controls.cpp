@@ -24,7 +24,9 @@ OffscreenFormControls::OffscreenFormControls(int width, int height) : m_impl(std
 OffscreenFormControls::~OffscreenFormControls() = default;
 
 // Documented in offscreen_form_controls.h
-FormControlHost& OffscreenFormControls::Host() { return m_impl->host; }
+FormControlHost& OffscreenFormControls::Host() {
+    return m_impl->host;
+}
 
 // Documented in offscreen_form_controls.h
 bool OffscreenFormControls::PaintOverPng(const std::string& path) {

@@ -18,10 +18,14 @@
 
 namespace {
 
-QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(ColorRef c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 // -1, 0 or 1.
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 // The pictures of drawn runs, for the runs that are drawn again: a window
 // repaints the same lines of text (a repaint of a band, an uncovered part of
@@ -123,7 +127,9 @@ void QtDeviceContext::SetTextColor(ColorRef colour) {
 }
 
 // Documented in device_context.h
-void QtDeviceContext::SetBkColor(ColorRef colour) { m_background = ToQColor(colour); }
+void QtDeviceContext::SetBkColor(ColorRef colour) {
+    m_background = ToQColor(colour);
+}
 
 void QtDeviceContext::UseTextPen() {
     // The painter may have begun again (a window's painter does for each
@@ -322,7 +328,8 @@ bool QtDeviceContext::TextOutFromPicture(int x, int y, const char* text, int cou
     if (kept.seenOnce.size() >= RunPictures::kMostSeen) kept.seenOnce.clear();
     if (kept.seenOnce.insert(m_runKey).second) return false;
     kept.seenOnce.erase(m_runKey);
-    const QImage& stored = kept.Keep(m_runKey, DrawRunPicture(text, count, font.Measure(text, count, m_encoding)));
+    const QImage& stored =
+        kept.Keep(m_runKey, DrawRunPicture(text, count, font.Measure(text, count, m_encoding)));
     if (stored.isNull()) return false;
     m_painter.drawImage(QPoint(x, y), stored);
     return true;
@@ -402,7 +409,9 @@ int QtDeviceContext::GetTextExtent(const char* text, int count) {
 }
 
 // Documented in device_context.h
-TextMetrics QtDeviceContext::GetTextMetrics() { return SelectedFont().Metrics(); }
+TextMetrics QtDeviceContext::GetTextMetrics() {
+    return SelectedFont().Metrics();
+}
 
 // Documented in device_context.h
 void QtDeviceContext::MoveTo(int x, int y) {
@@ -444,16 +453,22 @@ int QtDeviceContext::GetDeviceCaps(DeviceCap cap) {
     const QPaintDevice* device = m_painter.device();
     if (device == nullptr) return 0;
     switch (cap) {
-    case DeviceCap::LogPixelsX: return device->logicalDpiX();
-    case DeviceCap::LogPixelsY: return device->logicalDpiY();
-    case DeviceCap::HorzRes: return device->width();
-    case DeviceCap::VertRes: return device->height();
+        case DeviceCap::LogPixelsX:
+            return device->logicalDpiX();
+        case DeviceCap::LogPixelsY:
+            return device->logicalDpiY();
+        case DeviceCap::HorzRes:
+            return device->width();
+        case DeviceCap::VertRes:
+            return device->height();
     }
     return 0;
 }
 
 // Documented in device_context.h
-uintptr_t QtDeviceContext::AttributeHandle() const { return reinterpret_cast<uintptr_t>(m_painter.device()); }
+uintptr_t QtDeviceContext::AttributeHandle() const {
+    return reinterpret_cast<uintptr_t>(m_painter.device());
+}
 
 // Documented in device_context.h
 std::unique_ptr<DeviceBitmap> QtDeviceContext::CreateBitmap(int width, int height, const uint32_t* pixels) {
@@ -461,13 +476,14 @@ std::unique_ptr<DeviceBitmap> QtDeviceContext::CreateBitmap(int width, int heigh
     QImage image(width, height, QImage::Format_ARGB32);
     if (image.isNull()) return nullptr;
     for (int row = 0; row < height; ++row)
-        std::memcpy(image.scanLine(row), pixels + size_t(row) * size_t(width), size_t(width) * sizeof(uint32_t));
+        std::memcpy(image.scanLine(row), pixels + size_t(row) * size_t(width),
+                    size_t(width) * sizeof(uint32_t));
     return std::make_unique<QtDeviceBitmap>(std::move(image));
 }
 
 // Documented in device_context.h
-void QtDeviceContext::DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
-                                 int height) {
+void QtDeviceContext::DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY,
+                                 int width, int height) {
     if (!m_drawing || !m_painter.isActive()) return;
     // Bitmaps given to this context were made by it (device_context.h).
     const auto& image = static_cast<const QtDeviceBitmap&>(bitmap).Image();

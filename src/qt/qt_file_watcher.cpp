@@ -49,7 +49,9 @@ void QtFileWatcher::Watch(const std::vector<std::string>& files) {
     Rewatch();
 }
 
-QStringList QtFileWatcher::WatchedPaths() const { return m_watchOf.keys(); }
+QStringList QtFileWatcher::WatchedPaths() const {
+    return m_watchOf.keys();
+}
 
 void QtFileWatcher::Rewatch() {
     if (m_inotify < 0) return;

@@ -11,7 +11,8 @@
 
 namespace {
 
-const char* const kDosFixedPitchFaces[] = {"terminal", "courier", "courier new", "fixedsys", "lucida console"};
+const char* const kDosFixedPitchFaces[] = {"terminal", "courier", "courier new", "fixedsys",
+                                           "lucida console"};
 
 // ASCII-only case-insensitive equality, as face names are compared.
 bool EqualsNoCase(const char* a, const char* b) {
@@ -60,7 +61,8 @@ QFont MakeQFont(const StyleFontSpec& spec) {
         // test: fontconfig does not set it for some monospace fonts.)
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
-        if (!HasFixedAdvances(font)) font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        if (!HasFixedAdvances(font))
+            font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     }
     int pixels = std::abs(int(spec.height));
     if (pixels == 0) pixels = 12;
@@ -100,8 +102,9 @@ int QtDeviceFont::CharacterAdvance(char32_t character) const {
     auto it = m_advanceCache.find(character);
     if (it != m_advanceCache.end()) return it->second;
     const QFontMetrics& metrics = Resolved().metrics;
-    const int advance = std::max(0, character <= 0xFFFF ? metrics.horizontalAdvance(QChar(char16_t(character)))
-                                                        : metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
+    const int advance =
+        std::max(0, character <= 0xFFFF ? metrics.horizontalAdvance(QChar(char16_t(character)))
+                                        : metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
     m_advanceCache.emplace(character, advance);
     return advance;
 }
@@ -123,10 +126,14 @@ QtDeviceFont::Drawing& QtDeviceFont::DrawingData() const {
 }
 
 // Documented in qt_font.h
-const QRawFont& QtDeviceFont::RawFont() const { return DrawingData().raw; }
+const QRawFont& QtDeviceFont::RawFont() const {
+    return DrawingData().raw;
+}
 
 // Documented in qt_font.h
-const QtDeviceFont::Decoration& QtDeviceFont::DecorationMetrics() const { return DrawingData().decoration; }
+const QtDeviceFont::Decoration& QtDeviceFont::DecorationMetrics() const {
+    return DrawingData().decoration;
+}
 
 // Documented in qt_font.h
 const std::string& QtDeviceFont::RenderKey() const {

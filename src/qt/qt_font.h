@@ -137,10 +137,14 @@ private:
 // a font, the same alone as anywhere in a text: a character of the Basic
 // Multilingual Plane that is no surrogate and no U+FEFF (which, first in a
 // UTF-32 string, is read as its byte-order mark and dropped).
-inline bool IsLoneGlyphCharacter(char32_t c) { return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF && c != 0xFEFF); }
+inline bool IsLoneGlyphCharacter(char32_t c) {
+    return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF && c != 0xFEFF);
+}
 
 // Whether a character is drawn at all (the controls have no glyph and no width).
-inline bool IsInvisibleControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+inline bool IsInvisibleControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 template <typename Visit>
 int QtDeviceFont::ForEachCharacter(const char* text, int count, TextEncoding encoding, Visit&& visit) const {

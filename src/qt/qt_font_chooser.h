@@ -11,7 +11,8 @@ class QtFontChooser final : public FontChooser {
 public:
     explicit QtFontChooser(QWidget* parent = nullptr) : m_parent(parent) {}
 
-    std::optional<ChosenFont> ChooseFont(const StyleFontSpec& current, int16_t pointSize, int logPixelsY) override;
+    std::optional<ChosenFont> ChooseFont(const StyleFontSpec& current, int16_t pointSize,
+                                         int logPixelsY) override;
 
 private:
     QWidget* m_parent;

@@ -35,13 +35,15 @@ bool FilterKeyText(QtFormControls& host, int id, const QKeyEvent& event) {
 
 class FilteredLineEdit : public QLineEdit {
 public:
-    FilteredLineEdit(QtFormControls& host, int id, QWidget* parent) : QLineEdit(parent), m_host(host), m_id(id) {}
+    FilteredLineEdit(QtFormControls& host, int id, QWidget* parent)
+        : QLineEdit(parent), m_host(host), m_id(id) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
             if (FormControlEvents* events = m_host.Events()) {
-                events->OnEditScroll(m_id, event->key() == Qt::Key_Up ? ScrollRequest::LineUp : ScrollRequest::LineDown);
+                events->OnEditScroll(
+                    m_id, event->key() == Qt::Key_Up ? ScrollRequest::LineUp : ScrollRequest::LineDown);
             }
             event->accept();
             return;
@@ -71,7 +73,8 @@ private:
 
 class FilteredTextEdit : public QPlainTextEdit {
 public:
-    FilteredTextEdit(QtFormControls& host, int id, QWidget* parent) : QPlainTextEdit(parent), m_host(host), m_id(id) {}
+    FilteredTextEdit(QtFormControls& host, int id, QWidget* parent)
+        : QPlainTextEdit(parent), m_host(host), m_id(id) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -334,7 +337,9 @@ bool QtFormControls::SetFont(int id, const StyleFontSpec& font) {
 }
 
 // Documented in form_control_host.h
-void QtFormControls::Beep() { QApplication::beep(); }
+void QtFormControls::Beep() {
+    QApplication::beep();
+}
 
 // Documented in child_controls.h
 bool QtFormControls::Move(int id, int x, int y, int width, int height) {

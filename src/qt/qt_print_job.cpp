@@ -25,7 +25,8 @@ namespace {
 // Cancel abandons the job after the page being drawn.
 class PrintProgress {
 public:
-    PrintProgress(QWidget* parent, bool preview, int delayMs) : m_parent(parent), m_preview(preview), m_delayMs(delayMs) {
+    PrintProgress(QWidget* parent, bool preview, int delayMs)
+        : m_parent(parent), m_preview(preview), m_delayMs(delayMs) {
         m_clock.start();
     }
 
@@ -72,7 +73,8 @@ private:
 // number of pages drawn, or -1 when painting on the printer cannot start.
 // With a progress, each page after the first is announced to it first, and
 // a cancel there ends the job.
-int RunOnPrinter(QPrinter& printer, PrintClient& client, PrintJobInfo info, PrintProgress* progress = nullptr) {
+int RunOnPrinter(QPrinter& printer, PrintClient& client, PrintJobInfo info,
+                 PrintProgress* progress = nullptr) {
     QPainter painter;
     if (!painter.begin(&printer)) return -1;
     QtDeviceContext dc(painter);

@@ -14,6 +14,10 @@ std::optional<std::string> QtSaveDialog::AskSaveFileName(const SaveDialogRequest
     return QFile::encodeName(name).toStdString();
 }
 
-void QtSaveDialog::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+void QtSaveDialog::BeginWaitCursor() {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
-void QtSaveDialog::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+void QtSaveDialog::EndWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}

@@ -24,10 +24,11 @@ QtSoundPlayer::~QtSoundPlayer() {
 bool QtSoundPlayer::Load() {
     m_tried = true;
     // Beside the program (a build tree), then where it is installed.
-    const QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                                  QLatin1String(kSoundModuleFile);
+    const QString besideProgram =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kSoundModuleFile);
     const QString installed = QCoreApplication::applicationDirPath() +
-                              QStringLiteral("/" PELLIX_SOUND_MODULE_FROM_BIN "/") + QLatin1String(kSoundModuleFile);
+                              QStringLiteral("/" PELLIX_SOUND_MODULE_FROM_BIN "/") +
+                              QLatin1String(kSoundModuleFile);
     for (const QString& candidate : {besideProgram, installed}) {
         if (candidate.startsWith(QLatin1Char('/')) && QFile::exists(candidate)) {
             m_module = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -11,7 +11,9 @@
 
 namespace {
 
-QRect ToQRect(const ViewRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect ToQRect(const ViewRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ QtViewWindow::QtViewWindow(QWidget& client, QScrollBar* vertical, QScrollBar* ho
 }
 
 // Documented in view_window.h
-ViewRect QtViewWindow::ClientRect() const { return ViewRect{0, 0, m_client.width(), m_client.height()}; }
+ViewRect QtViewWindow::ClientRect() const {
+    return ViewRect{0, 0, m_client.width(), m_client.height()};
+}
 
 // Documented in view_window.h
 void QtViewWindow::Invalidate(const ViewRect& rect, bool /*erase*/) {
@@ -72,7 +76,9 @@ void QtViewWindow::SetScrollPos(ScrollBar which, int position, bool /*redraw*/) 
 }
 
 // Documented in view_window.h
-int QtViewWindow::GetScrollPos(ScrollBar which) const { return BarOf(which).position; }
+int QtViewWindow::GetScrollPos(ScrollBar which) const {
+    return BarOf(which).position;
+}
 
 // Documented in view_window.h
 void QtViewWindow::SetScrollRange(ScrollBar which, int minimum, int maximum, bool /*redraw*/) {

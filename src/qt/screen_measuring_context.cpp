@@ -13,8 +13,10 @@ HeadlessOptions WithScreenResolution(HeadlessOptions options) {
     EnsureQtApplication();
     const HeadlessOptions defaults;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        if (options.logPixelsX == defaults.logPixelsX) options.logPixelsX = int(screen->logicalDotsPerInchX());
-        if (options.logPixelsY == defaults.logPixelsY) options.logPixelsY = int(screen->logicalDotsPerInchY());
+        if (options.logPixelsX == defaults.logPixelsX)
+            options.logPixelsX = int(screen->logicalDotsPerInchX());
+        if (options.logPixelsY == defaults.logPixelsY)
+            options.logPixelsY = int(screen->logicalDotsPerInchY());
     }
     return options;
 }

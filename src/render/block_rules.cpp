@@ -67,7 +67,8 @@ void HorizontalRule(LayoutPass& pass) {
         visible = int64_t(pass.clip.top) + 12 <= pass.lineTop &&
                   pass.lineTop < int64_t(pass.clip.bottom) - lh * 3 / 5 - 42;
     } else {
-        visible = int64_t(pass.clip.top) - 100 <= pass.lineTop && pass.lineTop < int64_t(pass.clip.bottom) + 100;
+        visible =
+            int64_t(pass.clip.top) - 100 <= pass.lineTop && pass.lineTop < int64_t(pass.clip.bottom) + 100;
     }
     if (visible) {
         // A raised rule: a black line with a white one two pixels below it,
@@ -213,12 +214,16 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             FormRule(pass, element);
             break;
         case BlockLayout::BulletList:
-            if (start) ListStart(pass, -1);
-            else ListEnd(pass);
+            if (start)
+                ListStart(pass, -1);
+            else
+                ListEnd(pass);
             break;
         case BlockLayout::NumberedList:
-            if (start) ListStart(pass, 1);
-            else ListEnd(pass);
+            if (start)
+                ListStart(pass, 1);
+            else
+                ListEnd(pass);
             break;
         case BlockLayout::ListItem:
             if (start) ListItem(pass);

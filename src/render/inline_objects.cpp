@@ -50,7 +50,8 @@ bool PictureVisible(const LayoutPass& pass, int height) {
 
 bool AltTextVisible(const LayoutPass& pass) {
     const int64_t y = pass.penY;
-    if (pass.printingPass) return int64_t(pass.clip.top) + 12 <= y && y < int64_t(pass.clip.bottom) - pass.lineHeight - 42;
+    if (pass.printingPass)
+        return int64_t(pass.clip.top) + 12 <= y && y < int64_t(pass.clip.bottom) - pass.lineHeight - 42;
     return int64_t(pass.clip.top) - kTextBandMargin <= y && y <= int64_t(pass.clip.bottom) + kTextBandMargin;
 }
 
@@ -86,7 +87,9 @@ PictureScale PictureScaleOf(LayoutPass& pass) {
     return scale;
 }
 
-int64_t ScaledSize(int64_t size, int deviceDpi, int screenDpi) { return size * deviceDpi / screenDpi; }
+int64_t ScaledSize(int64_t size, int deviceDpi, int screenDpi) {
+    return size * deviceDpi / screenDpi;
+}
 
 }  // namespace
 
@@ -100,7 +103,8 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
         pass.linkStartPending = 0;
     }
     if (!image->bitmap) {
-        if (AltTextVisible(pass)) pass.dc.TextOut(pass.penX, pass.penY, image->alt.data(), int(image->alt.size()));
+        if (AltTextVisible(pass))
+            pass.dc.TextOut(pass.penX, pass.penY, image->alt.data(), int(image->alt.size()));
         pass.SetPenX(int64_t(pass.penX) + TextWidth(pass, image->alt));
         return;
     }
@@ -163,7 +167,8 @@ void ApplyInputRule(LayoutPass& pass, const HtmlElement& element) {
         case INPUT_URL:
             input->x1 = pass.penX + 4;
             input->y1 = Clamp32(int64_t(pass.penY) + 1);
-            pass.SetPenX(int64_t(pass.penX) + int64_t(metrics.aveCharWidth + metrics.maxCharWidth) * input->size / 2 + 14);
+            pass.SetPenX(int64_t(pass.penX) +
+                         int64_t(metrics.aveCharWidth + metrics.maxCharWidth) * input->size / 2 + 14);
             input->x2 = pass.penX;
             input->y2 = Clamp32(int64_t(pass.penY) + pass.lineHeight - 1);
             break;
@@ -215,7 +220,8 @@ void ApplySelectRule(LayoutPass& pass, const HtmlElement& element) {
     select->x2 = pass.penX;
     // Five lines tall: room for the list when it drops down.
     select->y2 = Clamp32(int64_t(pass.penY) + 5 * (int64_t(pass.lineHeight) - 1));
-    if (pass.fullPass) PlaceControl(pass, select->controlId, select->x1, select->y1, select->x2, select->y2, true);
+    if (pass.fullPass)
+        PlaceControl(pass, select->controlId, select->x1, select->y1, select->x2, select->y2, true);
 }
 
 // Documented in inline_objects.h

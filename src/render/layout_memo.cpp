@@ -12,7 +12,8 @@ void CarriedStates::push_back(const CarriedState& state) {
     // The last entry kept is the state of the element before this one.
     const std::size_t last = m_stored - 1;
     if (m_stored == 0 || !(state == m_blocks[last >> kBlockShift][last & (kBlockSize - 1)])) {
-        if ((m_stored >> kBlockShift) == m_blocks.size()) m_blocks.push_back(std::make_unique<CarriedState[]>(kBlockSize));
+        if ((m_stored >> kBlockShift) == m_blocks.size())
+            m_blocks.push_back(std::make_unique<CarriedState[]>(kBlockSize));
         m_blocks[m_stored >> kBlockShift][m_stored & (kBlockSize - 1)] = state;
         ++m_stored;
         m_starts.back() |= uint64_t(1) << bit;

@@ -78,8 +78,8 @@ private:
     static constexpr std::size_t kBlockShift = 12;  // 4096 entries (64 KB) per block
     static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockShift;
     std::vector<std::unique_ptr<CarriedState[]>> m_blocks;
-    std::vector<uint64_t> m_starts;   // bit i of word w: element 64w + i starts a new entry
-    std::vector<uint32_t> m_before;   // entries started before word w's elements
+    std::vector<uint64_t> m_starts;  // bit i of word w: element 64w + i starts a new entry
+    std::vector<uint32_t> m_before;  // entries started before word w's elements
     std::size_t m_size = 0;
     std::size_t m_stored = 0;
 };
@@ -127,7 +127,7 @@ struct LayoutMemo {
     // null when the memo is not complete for elementHead, so that the caller
     // walks the list itself.
     const std::vector<HtmlAnchor*>* ListedAnchors(const HtmlElement* elementHead, HtmlAnchor* head,
-                                                 const HtmlAnchor* tail);
+                                                  const HtmlAnchor* tail);
     // Whether the memo was made by a full pass over the list at head.
     bool Valid(const HtmlElement* listHead) const { return complete && head == listHead; }
 };

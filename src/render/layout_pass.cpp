@@ -148,9 +148,13 @@ int32_t LayoutPass::WrapLimit() const {
     return Clamp16(int64_t(layout.layoutRect.right) - layout.scrollX - 12);
 }
 // Documented in layout_pen.h
-void LayoutPass::SetPenX(int64_t x) { penX = Clamp16(x); }
+void LayoutPass::SetPenX(int64_t x) {
+    penX = Clamp16(x);
+}
 // Documented in layout_pen.h
-void LayoutPass::AddPenY(int64_t step) { penY = Clamp32(int64_t(penY) + step); }
+void LayoutPass::AddPenY(int64_t step) {
+    penY = Clamp32(int64_t(penY) + step);
+}
 
 // Documented in layout_pen.h
 void LayoutPass::NewLine(int64_t step) {
@@ -240,7 +244,8 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     // first element walked on; and the id targets, placed by full passes
     // (which walk from the head) as their elements are reached.
     const std::vector<uint32_t>& whiteAfter = document.whiteAfter;
-    size_t whiteIndex = size_t(std::lower_bound(whiteAfter.begin(), whiteAfter.end(), ordinal) - whiteAfter.begin());
+    size_t whiteIndex =
+        size_t(std::lower_bound(whiteAfter.begin(), whiteAfter.end(), ordinal) - whiteAfter.begin());
     HtmlAnchor* idCursor = pass.fullPass ? document.anchorHead : nullptr;
     // The rightmost pen position any element left (page x): the page's width
     // as the horizontal scroll bar needs it.
@@ -248,7 +253,8 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {
-            if (ordinal % kSnapshotInterval == 0) memo.snapshots.push_back(TakeSnapshot(pass, element, ordinal));
+            if (ordinal % kSnapshotInterval == 0)
+                memo.snapshots.push_back(TakeSnapshot(pass, element, ordinal));
             e.startX = Clamp16(int64_t(pass.penX) + layout.scrollX);
             e.startIndent = pass.indent;
             e.startLineTop = Clamp32(pass.lineTop + scrollY);

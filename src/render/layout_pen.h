@@ -170,6 +170,10 @@ struct LayoutPass {
 // Clamps a value to the range of the layout's 16-bit fields (the pen's x,
 // line heights, element start columns, picture sizes, font heights), so that
 // a huge page saturates instead of wrapping.
-inline int16_t Clamp16(int64_t value) { return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); }
+inline int16_t Clamp16(int64_t value) {
+    return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
+}
 // Clamps a value to the 32-bit range.
-inline int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+inline int32_t Clamp32(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}

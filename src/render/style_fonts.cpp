@@ -143,7 +143,9 @@ void SelectStyleFont(LayoutPass& pass, int style) {
 }
 
 // Documented in style_fonts.h
-int16_t SelectedCellHeight(LayoutPass& pass) { return Clamp16(pass.dc.GetTextMetrics().height); }
+int16_t SelectedCellHeight(LayoutPass& pass) {
+    return Clamp16(pass.dc.GetTextMetrics().height);
+}
 
 // Documented in style_fonts.h
 void MakeRunFont(LayoutPass& pass) {

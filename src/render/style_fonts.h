@@ -24,7 +24,7 @@ struct StyleFontObject {
     StyleFontSpec spec;
     std::unique_ptr<DeviceFont> font;  // null: empty (never made, or making it failed)
     DeviceContext* madeBy = nullptr;
-    bool made = false;                 // a font was asked for (the terminal style never is)
+    bool made = false;  // a font was asked for (the terminal style never is)
 
     // The font to select into dc: the object's font, made again on dc when
     // another context made it, at zoomPercent of its spec's height (100 for

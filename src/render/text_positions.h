@@ -45,7 +45,7 @@ struct TextRange {
 
 // The selection as the pass draws it.
 struct SelectionPaint {
-    TextRange range;  // empty: nothing selected, every pixel as without one
+    TextRange range;                           // empty: nothing selected, every pixel as without one
     ColorRef background = MakeRgb(0, 0, 128);  // the desktop's highlight colours
     ColorRef text = MakeRgb(255, 255, 255);
 };
@@ -54,17 +54,17 @@ struct SelectionPaint {
 struct TextPiece {
     const HtmlElement* element = nullptr;
     uint32_t ordinal = 0;
-    size_t textLength = 0;         // the length of the element's whole text
-    const char* bytes = nullptr;   // what was drawn (or would have been)
+    size_t textLength = 0;        // the length of the element's whole text
+    const char* bytes = nullptr;  // what was drawn (or would have been)
     size_t count = 0;
-    const uint32_t* raw = nullptr; // raw offset of each drawn byte (count values)
-    bool separator = false;        // the blank between two runs; raw[0] is the next text's offset
-    bool preformatted = false;     // placed by the preformatted or plain-text rule
-    int x = 0;                     // view coordinates of the first cell
+    const uint32_t* raw = nullptr;  // raw offset of each drawn byte (count values)
+    bool separator = false;         // the blank between two runs; raw[0] is the next text's offset
+    bool preformatted = false;      // placed by the preformatted or plain-text rule
+    int x = 0;                      // view coordinates of the first cell
     int y = 0;
     int lineTop = 0;
     int lineHeight = 0;
-    bool visible = false;          // the pass's draw test held
+    bool visible = false;  // the pass's draw test held
 };
 
 class TextPieceSink {

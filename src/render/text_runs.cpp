@@ -12,8 +12,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
 
 // Pieces longer than this are measured in chunks, so that a long remainder is
 // measured only as far as the line has room.
@@ -41,7 +45,9 @@ int64_t MeasureUpTo(DeviceContext& dc, const char* text, size_t begin, size_t en
 // The background of the text cells on screen (the pass sets it at its start).
 constexpr ColorRef kPassBackground = MakeRgb(192, 192, 192);
 
-int64_t SpaceWidth(LayoutPass& pass) { return pass.dc.GetTextExtent(" ", 1); }
+int64_t SpaceWidth(LayoutPass& pass) {
+    return pass.dc.GetTextExtent(" ", 1);
+}
 
 void DrawAtPen(LayoutPass& pass, const char* text, size_t count) {
     if (count == 0) return;
@@ -332,7 +338,8 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         pass.positionsWanted =
             pass.inputs.textProbe != nullptr ||
             (!range.Empty() && range.start.ordinal <= pass.ordinal && pass.ordinal <= range.end.ordinal);
-        if (pass.positionsWanted && !pass.inPlain && !pass.inPre) CollapsedRawOffsets(text, length, pass.rawOffsets);
+        if (pass.positionsWanted && !pass.inPlain && !pass.inPre)
+            CollapsedRawOffsets(text, length, pass.rawOffsets);
     }
     ReanchorLinkAtText(pass);
     DrawListMarker(pass);
@@ -352,7 +359,8 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         const bool trailingWhite = length > 0 && IsBlank(text[length - 1]);
         pass.separatorDue = !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
         Collapse(pass, text, length);
-        if (pass.positionsWanted && pass.rawOffsets.size() != pass.textBuffer.size()) pass.positionsWanted = false;
+        if (pass.positionsWanted && pass.rawOffsets.size() != pass.textBuffer.size())
+            pass.positionsWanted = false;
         if (pass.textBuffer.empty()) {
             if (length > 0) pass.whiteSeen = 1;  // a run of blanks is white space
         } else {

@@ -4,21 +4,23 @@
 #include <algorithm>
 #include <array>
 
+#include "doc/shown_page.h"
+#include "doc/url.h"
 #include "platform/command_ids.h"
 #include "view/link_hit_test.h"
 #include "view/page_view.h"
-#include "doc/shown_page.h"
-#include "doc/url.h"
 
 namespace {
 
-constexpr std::array<uint16_t, 11> kMenu = {ID_NAV_PREVIOUS, ID_NAV_NEXT,        ID_RELOAD, 0,
-                                            ID_EDIT_COPY,    ID_EDIT_SELECT_ALL, ID_EDIT_FIND, 0,
-                                            ID_COPY_LINK_LOCATION, ID_OPEN_LINK, 0};
+constexpr std::array<uint16_t, 11> kMenu = {
+    ID_NAV_PREVIOUS,       ID_NAV_NEXT,  ID_RELOAD, 0, ID_EDIT_COPY, ID_EDIT_SELECT_ALL, ID_EDIT_FIND, 0,
+    ID_COPY_LINK_LOCATION, ID_OPEN_LINK, 0};
 constexpr std::size_t kPageItems = 7;   // up to Find...
 constexpr std::size_t kLinkItems = 10;  // with the separator and the two link items
 
-int16_t Coordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t Coordinate(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
 
 HtmlText LinkAt(const PageView& view, int x, int y) {
     if (!view.Content()) return HtmlText();

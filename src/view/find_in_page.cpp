@@ -5,17 +5,23 @@
 #include <cstring>
 #include <vector>
 
-#include "view/frame_parts.h"
 #include "doc/document_content.h"
 #include "render/layout_memo.h"
+#include "view/frame_parts.h"
 #include "view/page_view.h"
 #include "view/selection.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // The query as it is matched: no leading or trailing blanks, every inner
 // sequence of blanks (and line ends) one space, folded unless case matters.
@@ -96,7 +102,8 @@ private:
 
 // Whether q (normalised) matches at byte offset of walker's run; the end of
 // the match in *end.
-bool MatchAt(const RunWalker& walker, uint32_t offset, const std::string& q, bool matchCase, TextPosition* end) {
+bool MatchAt(const RunWalker& walker, uint32_t offset, const std::string& q, bool matchCase,
+             TextPosition* end) {
     RunWalker w = walker;
     const char* text = w.At().element->text.c_str();
     uint32_t off = offset;
@@ -265,8 +272,8 @@ std::optional<TextRange> LastInRun(const RunWalker& walker, uint32_t limit, Quer
     return std::nullopt;
 }
 
-std::optional<TextRange> SearchForward(const DocumentContent& document, const LayoutMemo& memo, const std::string& q,
-                                       bool matchCase, const TextPosition& from) {
+std::optional<TextRange> SearchForward(const DocumentContent& document, const LayoutMemo& memo,
+                                       const std::string& q, bool matchCase, const TextPosition& from) {
     Query query(q, matchCase);
     RunWalker walker(document, memo);
     walker.Seek(from.ordinal);
@@ -281,13 +288,15 @@ std::optional<TextRange> SearchForward(const DocumentContent& document, const La
 // The last match starting before `before`, searching a stretch of elements
 // between two snapshots at a time, from the stretch that holds it back to
 // the page's top.
-std::optional<TextRange> SearchBackward(const DocumentContent& document, const LayoutMemo& memo, const std::string& q,
-                                        bool matchCase, const TextPosition& before) {
+std::optional<TextRange> SearchBackward(const DocumentContent& document, const LayoutMemo& memo,
+                                        const std::string& q, bool matchCase, const TextPosition& before) {
     Query query(q, matchCase);
     const bool stretches = memo.Valid(document.elementHead) && !memo.snapshots.empty();
     uint32_t stretchStart =
-        stretches ? memo.snapshots[std::min<size_t>(before.ordinal / kSnapshotInterval, memo.snapshots.size() - 1)].ordinal
-                  : 0;
+        stretches
+            ? memo.snapshots[std::min<size_t>(before.ordinal / kSnapshotInterval, memo.snapshots.size() - 1)]
+                  .ordinal
+            : 0;
     uint32_t lastOrdinal = before.ordinal;  // inclusive
     for (;;) {
         std::optional<TextRange> last;
@@ -362,7 +371,8 @@ void ShowStatus(PageView& view, FindOutcome outcome, bool forward) {
 const char* FindStatusText(FindOutcome outcome, bool forward) {
     switch (outcome) {
         case FindOutcome::Wrapped:
-            return forward ? "Reached end of page, continued from top" : "Reached top of page, continued from bottom";
+            return forward ? "Reached end of page, continued from top"
+                           : "Reached top of page, continued from bottom";
         case FindOutcome::NotFound:
             return "Not found";
         case FindOutcome::Found:
@@ -372,11 +382,13 @@ const char* FindStatusText(FindOutcome outcome, bool forward) {
 }
 
 // Documented in find_in_page.h
-std::optional<TextRange> FindText(const DocumentContent& document, const LayoutMemo& memo, const std::string& query,
-                                  bool matchCase, const TextPosition& from, bool forward) {
+std::optional<TextRange> FindText(const DocumentContent& document, const LayoutMemo& memo,
+                                  const std::string& query, bool matchCase, const TextPosition& from,
+                                  bool forward) {
     const std::string q = Normalise(query, matchCase);
     if (q.empty()) return std::nullopt;
-    return forward ? SearchForward(document, memo, q, matchCase, from) : SearchBackward(document, memo, q, matchCase, from);
+    return forward ? SearchForward(document, memo, q, matchCase, from)
+                   : SearchBackward(document, memo, q, matchCase, from);
 }
 
 // Documented in find_in_page.h
@@ -411,8 +423,13 @@ bool PageFind::FollowTextFragment(std::string_view fragment) {
     encoded = encoded.substr(0, std::min(encoded.find('&'), encoded.find(',')));
     std::string text;
     for (std::size_t i = 0; i < encoded.size(); ++i) {
-        auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1; };
-        if (encoded[i] == '%' && i + 2 < encoded.size() + 0 && hex(encoded[i + 1]) >= 0 && hex(encoded[i + 2]) >= 0) {
+        auto hex = [](char c) {
+            return c >= '0' && c <= '9'                     ? c - '0'
+                   : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                            : -1;
+        };
+        if (encoded[i] == '%' && i + 2 < encoded.size() + 0 && hex(encoded[i + 1]) >= 0 &&
+            hex(encoded[i + 2]) >= 0) {
             text += char(hex(encoded[i + 1]) * 16 + hex(encoded[i + 2]));
             i += 2;
         } else {
@@ -436,8 +453,8 @@ FindOutcome PageFind::AsYouType(const std::string& query, bool matchCase) {
 // Documented in find_in_page.h
 FindOutcome PageFind::Next() {
     const TextRange& selected = m_view.Selection().Range();
-    const TextPosition from = selected.Empty() ? WindowTop()
-                                               : TextPosition{selected.start.ordinal, selected.start.offset + 1};
+    const TextPosition from =
+        selected.Empty() ? WindowTop() : TextPosition{selected.start.ordinal, selected.start.offset + 1};
     const FindOutcome outcome = Step(m_view, m_state, from, true);
     ShowStatus(m_view, outcome, true);
     return outcome;

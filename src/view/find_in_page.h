@@ -39,8 +39,9 @@ const char* FindStatusText(FindOutcome outcome, bool forward);
 // searched with its leading and trailing blanks dropped and inner blanks
 // collapsed; an empty query matches nothing. memo may be invalid (the walks
 // then start from the head).
-std::optional<TextRange> FindText(const DocumentContent& document, const LayoutMemo& memo, const std::string& query,
-                                  bool matchCase, const TextPosition& from, bool forward);
+std::optional<TextRange> FindText(const DocumentContent& document, const LayoutMemo& memo,
+                                  const std::string& query, bool matchCase, const TextPosition& from,
+                                  bool forward);
 
 // What the find bar holds.
 struct FindState {

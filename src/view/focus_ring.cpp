@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "view/frame_parts.h"
 #include "doc/html_form.h"
+#include "view/frame_parts.h"
 #include "view/link_hit_test.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
@@ -23,10 +23,14 @@ bool IsLinkStart(const HtmlElement& e) {
 
 bool IsControl(const HtmlElement& e) {
     switch (e.kind) {
-        case ELEM_INPUT: return e.input && e.input->type != INPUT_HIDDEN;
-        case ELEM_SELECT: return e.isStart == 1 && e.select;
-        case ELEM_TEXTAREA: return e.isStart == 1 && e.textArea;
-        default: return false;
+        case ELEM_INPUT:
+            return e.input && e.input->type != INPUT_HIDDEN;
+        case ELEM_SELECT:
+            return e.isStart == 1 && e.select;
+        case ELEM_TEXTAREA:
+            return e.isStart == 1 && e.textArea;
+        default:
+            return false;
     }
 }
 

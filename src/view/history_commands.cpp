@@ -1,20 +1,20 @@
 #include "view/history_commands.h"
 
+#include <unistd.h>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "doc/app_settings.h"
 #include "doc/shown_page.h"
 #include "doc/url.h"
 #include "platform/app_dialogs.h"
+#include "platform/ascii_case.h"
 #include "platform/message_box.h"
-#include "view/ui_state.h"
 #include "view/frame_parts.h"
 #include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
-#include "platform/ascii_case.h"
+#include "view/ui_state.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ int CountInUse(const NavHistory& history) {
     return history.count > kHistoryCapacity ? kHistoryCapacity : history.count;
 }
 
-std::string SlotText(const char* slot, std::size_t size) { return std::string(slot, strnlen(slot, size)); }
+std::string SlotText(const char* slot, std::size_t size) {
+    return std::string(slot, strnlen(slot, size));
+}
 
 // The new page reopens where it was left: the remembered range, then the
 // thumb position and the code that applies it without a repaint now.
@@ -44,9 +46,15 @@ void RestoreScrollPlace(NavigationHost& host, PageDocument* opened, int32_t rang
 }  // namespace
 
 // Documented in history_commands.h
-bool CanGoHome(const NavHistory& history) { return history.count > 1 && history.current > 0; }
-bool CanGoPrevious(const NavHistory& history) { return history.count > 1 && history.current > 0; }
-bool CanGoNext(const NavHistory& history) { return history.current < history.top; }
+bool CanGoHome(const NavHistory& history) {
+    return history.count > 1 && history.current > 0;
+}
+bool CanGoPrevious(const NavHistory& history) {
+    return history.count > 1 && history.current > 0;
+}
+bool CanGoNext(const NavHistory& history) {
+    return history.current < history.top;
+}
 
 // Documented in history_commands.h
 void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, UiState& ui) {
@@ -177,7 +185,9 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
 }
 
 // Documented in history_commands.h
-void RequestStop(UiState& ui) { ui.stopRequest = 1; }
+void RequestStop(UiState& ui) {
+    ui.stopRequest = 1;
+}
 
 // Documented in history_commands.h
 bool HistoryCommandState(uint16_t id, const NavHistory& history, CommandState* state) {

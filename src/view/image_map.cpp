@@ -8,9 +8,9 @@
 #include <cmath>
 #include <streambuf>
 
+#include "doc/url.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -19,8 +19,12 @@ constexpr size_t kMapLineMax = 255;
 // The character with code 4 ends a line as a line feed does.
 constexpr int kEndOfTransmission = 4;
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads the run of digits at text[pos] as a real; pos moves past it. A run
 // too long for a double gives infinity.
@@ -39,7 +43,9 @@ void SkipSeparators(std::string_view text, size_t& pos) {
 
 // Whether (x, y) lies at or above the point's height in the crossing test:
 // a vertex at the point's own height counts as lying on the side of larger y.
-bool AtOrBelow(double vertexY, double y) { return vertexY >= y; }
+bool AtOrBelow(double vertexY, double y) {
+    return vertexY >= y;
+}
 
 // The crossing count of one edge from a to b for the ray from (x, y).
 int EdgeCrossing(const MapPoint& a, const MapPoint& b, double x, double y) {
@@ -174,8 +180,8 @@ std::string ResolveMapTarget(std::string_view mapPath, std::string_view url) {
     return NormalizeUrlKeepingNames(target);
 }
 
-std::optional<std::string> LookupImageMapStream(std::istream& in, const std::string& mapPath, double x, double y,
-                                                MessageBox& messages) {
+std::optional<std::string> LookupImageMapStream(std::istream& in, const std::string& mapPath, double x,
+                                                double y, MessageBox& messages) {
     std::string defaultTarget;
     size_t pointsSeen = 0;
     double nearest = 0;
@@ -194,7 +200,8 @@ std::optional<std::string> LookupImageMapStream(std::istream& in, const std::str
             return std::nullopt;
         }
         const MapCoordinates& table = line.coordinates;
-        if ((type == "poly" && PointInPolygon(x, y, table)) || (type == "circle" && PointInCircle(x, y, table)) ||
+        if ((type == "poly" && PointInPolygon(x, y, table)) ||
+            (type == "circle" && PointInCircle(x, y, table)) ||
             (type == "rect" && PointInRect(x, y, table))) {
             return ResolveMapTarget(mapPath, url);
         }

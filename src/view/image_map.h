@@ -121,5 +121,5 @@ std::optional<std::string> LookupImageMap(const std::string& path, double x, dou
 
 // The lookup over map text already open (for the fuzzer and the tests);
 // mapPath is the path targets are resolved against.
-std::optional<std::string> LookupImageMapStream(std::istream& in, const std::string& mapPath, double x, double y,
-                                                MessageBox& messages);
+std::optional<std::string> LookupImageMapStream(std::istream& in, const std::string& mapPath, double x,
+                                                double y, MessageBox& messages);

@@ -10,22 +10,26 @@
 
 #include "doc/document_content.h"
 #include "doc/folder_listing.h"
+#include "doc/shown_page.h"
+#include "doc/url.h"
+#include "platform/ascii_case.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "view/image_map.h"
 #include "view/link_hit_test.h"
-#include "doc/shown_page.h"
-#include "view/ui_state.h"
 #include "view/navigation_host.h"
-#include "doc/url.h"
-#include "platform/ascii_case.h"
+#include "view/ui_state.h"
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
-bool IsSoundPath(std::string_view p) { return Contains(p, ".wav") || Contains(p, ".WAV"); }
+bool IsSoundPath(std::string_view p) {
+    return Contains(p, ".wav") || Contains(p, ".WAV");
+}
 bool IsVideoPath(std::string_view p) {
     return Contains(p, ".mov") || Contains(p, ".MOV") || Contains(p, ".avi") || Contains(p, ".AVI");
 }
@@ -83,13 +87,15 @@ void ScrollToFragment(PageViewInterface& view, std::string_view name) {
     const int32_t delta = target->y1 - (rect.top + 12);
     // Not clamped to the scroll range, so that the target line always lands
     // 12 pixels below the top, even near the end of the page.
-    const int32_t scrollY = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(view.ScrollY()) + delta, INT32_MIN, INT32_MAX));
+    const int32_t scrollY =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t(view.ScrollY()) + delta, INT32_MIN, INT32_MAX));
     view.SetScrollY(scrollY);
     const int32_t range = view.MaxScrollY() != 0 ? view.MaxScrollY() : 1;
     const int64_t percent = int64_t(scrollY) * 100 / range;
     ViewWindow* window = view.Window();
-    if (window) window->SetScrollPos(ScrollBar::Vertical, static_cast<int>(std::clamp<int64_t>(percent, INT32_MIN, INT32_MAX)), true);
+    if (window)
+        window->SetScrollPos(ScrollBar::Vertical,
+                             static_cast<int>(std::clamp<int64_t>(percent, INT32_MIN, INT32_MAX)), true);
     for (HtmlAnchor* anchor = content->anchorHead; anchor != nullptr; anchor = anchor->next) {
         anchor->y1 -= delta;
         anchor->y2 -= delta;
@@ -100,7 +106,9 @@ void ScrollToFragment(PageViewInterface& view, std::string_view name) {
 }
 
 // Documented in navigation_host.h
-void PageViewInterface::ScrollToOpenedFragment(std::string_view name) { ScrollToFragment(*this, name); }
+void PageViewInterface::ScrollToOpenedFragment(std::string_view name) {
+    ScrollToFragment(*this, name);
+}
 
 // Documented in link_following.h
 SplitLink SplitFragment(std::string_view link) {
@@ -112,7 +120,8 @@ SplitLink SplitFragment(std::string_view link) {
 namespace {
 
 // A page just opened for a link to its place "#fragment" goes there.
-void ScrollOpenedPage(NavigationHost& host, PageDocument* opened, const std::optional<std::string>& fragment) {
+void ScrollOpenedPage(NavigationHost& host, PageDocument* opened,
+                      const std::optional<std::string>& fragment) {
     if (!fragment) return;
     if (PageViewInterface* view = host.ViewOf(opened)) view->ScrollToOpenedFragment(*fragment);
 }
@@ -363,7 +372,8 @@ void OpenUrlByType(const std::string& whole, bool replaceCurrent, const LinkServ
             // Reload opens the page again before the old one is closed (not
             // after), so that a file that can no longer be read leaves the
             // page shown instead of no page and a dangling shown document.
-            const PageSwapResult result = host.ReplacePage(url, localPath, replaceCurrent ? kSwapReopen : kSwapOpenUrl);
+            const PageSwapResult result =
+                host.ReplacePage(url, localPath, replaceCurrent ? kSwapReopen : kSwapOpenUrl);
             if (result.replaced) ScrollOpenedPage(host, result.opened, split.fragment);
             return;
         }

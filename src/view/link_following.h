@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_ids.h"
 #include "doc/app_settings.h"
+#include "platform/command_ids.h"
 #include "platform/view_window.h"
 
 class PageViewInterface;
@@ -31,11 +31,11 @@ class SoundPlayer;
 // Everything link following reaches besides the view it works on. The
 // references must outlive the calls.
 struct LinkServices {
-    AppSettings& settings;     // mediaTable, programDir
-    NavigationHost& host;      // opening and closing pages, status line, wait cursor
-    Launcher& launcher;        // outside programs
-    SoundPlayer& sound;        // sound files
-    MessageBox& messages;      // the messages of link following and of the map lookup
+    AppSettings& settings;  // mediaTable, programDir
+    NavigationHost& host;   // opening and closing pages, status line, wait cursor
+    Launcher& launcher;     // outside programs
+    SoundPlayer& sound;     // sound files
+    MessageBox& messages;   // the messages of link following and of the map lookup
     // What a file holds, asked before the file goes to the desktop's opener.
     const ContentTypeProbe& contentTypes;
 };

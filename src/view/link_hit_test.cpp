@@ -12,7 +12,8 @@ HtmlText HitResult(const HtmlAnchor& anchor) {
 }
 
 // The first anchor hit at (x, y), or null.
-const HtmlAnchor* HitAnchor(const DocumentContent& content, const ViewRect& layoutRect, int16_t x, int16_t y) {
+const HtmlAnchor* HitAnchor(const DocumentContent& content, const ViewRect& layoutRect, int16_t x,
+                            int16_t y) {
     // The layout width in 16 bits, like the client point it is compared with
     // (a width past 32767 wraps).
     const int16_t width = static_cast<int16_t>(layoutRect.right - layoutRect.left);
@@ -41,14 +42,15 @@ HtmlText HitTestLink(const DocumentContent& content, const ViewRect& layoutRect,
 }
 
 // Documented in link_hit_test.h
-std::optional<std::string> HitTestLinkTarget(const DocumentContent& content, const ViewRect& layoutRect, int16_t x,
-                                             int16_t y) {
+std::optional<std::string> HitTestLinkTarget(const DocumentContent& content, const ViewRect& layoutRect,
+                                             int16_t x, int16_t y) {
     const HtmlAnchor* anchor = HitAnchor(content, layoutRect, x, y);
     if (!anchor) return std::nullopt;
     const HtmlText result = HitResult(*anchor);
     if (result.IsNull()) return std::nullopt;
     std::string target = result.str();
-    if (anchor->hrefFragment == 1 && !anchor->href.IsNull() && !anchor->name.IsNull()) target += anchor->name.view();
+    if (anchor->hrefFragment == 1 && !anchor->href.IsNull() && !anchor->name.IsNull())
+        target += anchor->name.view();
     return target;
 }
 

@@ -26,8 +26,8 @@ HtmlText HitTestLink(const DocumentContent& content, const ViewRect& layoutRect,
 // The link under (x, y) as the page wrote it: HitTestLink's target, with
 // "#fragment" put back behind the href of a link to a place in another page
 // ("page.htm#part"). Nothing when HitTestLink gives null.
-std::optional<std::string> HitTestLinkTarget(const DocumentContent& content, const ViewRect& layoutRect, int16_t x,
-                                             int16_t y);
+std::optional<std::string> HitTestLinkTarget(const DocumentContent& content, const ViewRect& layoutRect,
+                                             int16_t x, int16_t y);
 
 // The point's offset inside the picture.
 struct MapPictureHit {

@@ -8,18 +8,18 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "view/frame_parts.h"
 #include "doc/document_content.h"
 #include "doc/page_document.h"
-#include "doc/shown_page.h"
 #include "doc/picture_loader.h"
+#include "doc/shown_page.h"
+#include "doc/url.h"
 #include "platform/file_watcher.h"
+#include "view/frame_parts.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
 #include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
-#include "doc/url.h"
 #include "view/page_view_adapter.h"
 
 namespace {

@@ -94,4 +94,3 @@ private:
     // says kReloadedStatus.
     std::string m_reloadedPath;
 };
-

@@ -6,15 +6,15 @@
 #include <sstream>
 
 #include "doc/document_content.h"
+#include "doc/shown_page.h"
+#include "doc/url.h"
 #include "platform/device_context.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
 #include "view/link_following.h"
 #include "view/link_hit_test.h"
-#include "view/ui_state.h"
 #include "view/navigation_host.h"
-#include "doc/shown_page.h"
-#include "doc/url.h"
+#include "view/ui_state.h"
 
 namespace {
 
@@ -56,8 +56,10 @@ bool ClipSegment(const Box& box, double& ax, double& ay, double& bx, double& by)
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     const double sx = ax, sy = ay;
@@ -207,11 +209,16 @@ MapRegions ReadMapRegions(const std::string& mapPath) {
             return regions;
         }
         MapRegion region;
-        if (type == "rect") region.kind = MapRegionKind::Rect;
-        else if (type == "circle") region.kind = MapRegionKind::Circle;
-        else if (type == "poly") region.kind = MapRegionKind::Poly;
-        else if (type == "point") region.kind = MapRegionKind::Point, pointSeen = true;
-        else continue;
+        if (type == "rect")
+            region.kind = MapRegionKind::Rect;
+        else if (type == "circle")
+            region.kind = MapRegionKind::Circle;
+        else if (type == "poly")
+            region.kind = MapRegionKind::Poly;
+        else if (type == "point")
+            region.kind = MapRegionKind::Point, pointSeen = true;
+        else
+            continue;
         region.url = std::string(line.url);
         const MapCoordinates& table = line.coordinates;
         region.points.assign(table.pairs, table.pairs + table.count);
@@ -234,8 +241,10 @@ void DrawMapRegions(DeviceContext& dc, const DocumentContent& content, std::stri
         for (const MapRegion& region : regions.regions) DrawRegion(dc, box, ox, oy, region);
         // The frame of the picture shows where the default target applies.
         std::string label;
-        if (!regions.error.empty()) label = regions.error;
-        else if (!regions.defaultTarget.empty()) label = "default: " + regions.defaultTarget;
+        if (!regions.error.empty())
+            label = regions.error;
+        else if (!regions.defaultTarget.empty())
+            label = "default: " + regions.defaultTarget;
         if (!label.empty()) {
             dc.SetTextColor(kBlack);
             dc.SetBkColor(kWhite);

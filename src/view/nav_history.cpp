@@ -67,7 +67,8 @@ bool SlotEquals(const char* slot, std::size_t size, std::string_view text) {
 }  // namespace
 
 // Documented in nav_history.h
-void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title, ShownPage& shown) {
+void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title,
+                      ShownPage& shown) {
     int count = history.count;
     if (count > kHistoryCapacity) count = kHistoryCapacity;
     for (int i = 0; i < count; ++i) {
@@ -98,7 +99,8 @@ void RecordOpen(NavHistory& history, std::string_view path, std::string_view tit
         if (box && history.titles[1][0] != '\0') {
             bool shared = false;
             for (int i = 0; i < kHistoryCapacity && !shared; ++i) {
-                if (i != 1 && std::strncmp(history.titles[i], history.titles[1], kHistoryTitleSize) == 0) shared = true;
+                if (i != 1 && std::strncmp(history.titles[i], history.titles[1], kHistoryTitleSize) == 0)
+                    shared = true;
             }
             if (!shared) box->RemoveHistoryTitle(std::string(SlotText(history.titles[1], kHistoryTitleSize)));
         }

@@ -25,14 +25,14 @@ inline constexpr std::size_t kHistoryTitleSize = 128;
 inline constexpr std::size_t kHistoryUrlSize = 256;
 
 struct NavHistory {
-    int16_t count = 0;    // entries written, 0 to 32
+    int16_t count = 0;  // entries written, 0 to 32
     char paths[kHistoryCapacity][kHistoryPathSize] = {};
     char titles[kHistoryCapacity][kHistoryTitleSize] = {};
     char urls[kHistoryCapacity][kHistoryUrlSize] = {};
     int16_t scrollPercent[kHistoryCapacity] = {};  // 0 to 100
     int32_t scrollRange[kHistoryCapacity] = {};    // maxScrollY of the last full layout; 1 until laid out
-    int16_t current = 0;  // the entry shown
-    int16_t top = 0;      // highest index Next may reach
+    int16_t current = 0;                           // the entry shown
+    int16_t top = 0;                               // highest index Next may reach
 };
 
 // Copies text into a slot of `size` bytes, cut to size - 1 bytes, zero-filled
@@ -63,12 +63,11 @@ void StoreScrollPercent(NavHistory& history, int16_t percent);
 void LookUpOpenedPath(const NavHistory& history, std::string_view path, std::string& title, ShownPage& shown);
 
 // Recording an open, after the file was read (not while reloading): the page
-// becomes a new entry (path, title, url, scrollPercent 0, scrollRange 1) and current and top point at it. With 32 entries the history is full:
-// entry 1 is dropped first (its title leaves the history box when no other
-// entry has it) and entries 2 to 31 move down one place, so entry 0, the
-// first page, stays. Finally a title that is not empty is added to the
-// history box and selected, as the entry keeps it (cut to 127 bytes). box
-// may be null (no history box then).
+// becomes a new entry (path, title, url, scrollPercent 0, scrollRange 1) and current and top point at it.
+// With 32 entries the history is full: entry 1 is dropped first (its title leaves the history box when no
+// other entry has it) and entries 2 to 31 move down one place, so entry 0, the first page, stays. Finally a
+// title that is not empty is added to the history box and selected, as the entry keeps it (cut to 127 bytes).
+// box may be null (no history box then).
 void RecordOpen(NavHistory& history, std::string_view path, std::string_view title, std::string_view url,
                 HistoryBox* box);
 

@@ -4,7 +4,8 @@
 #include "doc/shown_page.h"
 
 // Documented in navigation_host.h
-PageSwapResult NavigationHost::ReplacePage(const std::string& url, const std::string& path, const PageSwap& mode) {
+PageSwapResult NavigationHost::ReplacePage(const std::string& url, const std::string& path,
+                                           const PageSwap& mode) {
     ShownPage& shown = Shown();
     PageDocument* const remembered = mode.replacing ? *mode.replacing : shown.document;
     const std::string savedUrl = shown.Url();

@@ -6,30 +6,32 @@
 
 #include "doc/app_settings.h"
 #include "doc/page_document.h"
-#include "platform/frame_host.h"
-#include "view/frame_parts.h"
-#include "doc/shown_page.h"
 #include "doc/picture_loader.h"
-#include "render/layout_pass.h"
+#include "doc/shown_page.h"
+#include "doc/url.h"
 #include "platform/clipboard.h"
+#include "platform/frame_host.h"
+#include "render/layout_pass.h"
+#include "view/context_menu.h"
 #include "view/find_in_page.h"
-#include "view/style_font_commands.h"
+#include "view/focus_ring.h"
+#include "view/frame_parts.h"
 #include "view/history_commands.h"
 #include "view/link_following.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
 #include "view/nav_history.h"
-#include "view/picture_pass.h"
 #include "view/page_view_adapter.h"
-#include "view/context_menu.h"
-#include "view/focus_ring.h"
+#include "view/picture_pass.h"
+#include "view/style_font_commands.h"
 #include "view/zoom.h"
-#include "doc/url.h"
 
 namespace {
 
 // The normal style's point size.
-int32_t NormalPoints(const AppSettings& settings) { return settings.stylePointSize[STYLE_NORMAL]; }
+int32_t NormalPoints(const AppSettings& settings) {
+    return settings.stylePointSize[STYLE_NORMAL];
+}
 
 }  // namespace
 
@@ -61,7 +63,9 @@ PageView::PageView(const PageViewParts& parts)
     OnCreate(parts.screen);
 }
 
-PageView::~PageView() { OnDestroy(); }
+PageView::~PageView() {
+    OnDestroy();
+}
 
 // Documented in page_view.h
 void PageView::OnCreate(DeviceContext& screen) {
@@ -74,7 +78,9 @@ void PageView::OnCreate(DeviceContext& screen) {
 }
 
 // Documented in page_view.h
-std::string PageView::ShownUrl() const { return m_shown ? m_shown->Url() : std::string(); }
+std::string PageView::ShownUrl() const {
+    return m_shown ? m_shown->Url() : std::string();
+}
 
 // Documented in page_view.h
 void PageView::ShowOpenedPage() {
@@ -162,9 +168,9 @@ void PageView::UpdateScrollProportions() {
     const int64_t height = int64_t(m_layout.layoutRect.bottom) - m_layout.layoutRect.top;
     const int64_t width = int64_t(m_layout.layoutRect.right) - m_layout.layoutRect.left;
     m_window->SetScrollProportion(ScrollBar::Vertical, height,
-                                height + std::max<int32_t>(m_layout.maxScrollY, 0));
+                                  height + std::max<int32_t>(m_layout.maxScrollY, 0));
     m_window->SetScrollProportion(ScrollBar::Horizontal, width,
-                                int64_t(m_layout.pageWidth) - m_layout.layoutRect.left);
+                                  int64_t(m_layout.pageWidth) - m_layout.layoutRect.left);
 }
 
 // Documented in page_view.h
@@ -286,15 +292,32 @@ bool PageView::OnKeyDown(int key, int repeat) {
         for (int i = 0; i < n; ++i) (this->*handler)(code, 0);
     };
     switch (key) {
-        case VK_PRIOR: run(&PageView::OnVScroll, SB_PAGEUP, times); return true;
-        case VK_NEXT: run(&PageView::OnVScroll, SB_PAGEDOWN, times); return true;
-        case VK_UP: run(&PageView::OnVScroll, SB_LINEUP, times); return true;
-        case VK_DOWN: run(&PageView::OnVScroll, SB_LINEDOWN, times); return true;
-        case VK_LEFT: run(&PageView::OnHScroll, SB_LINEUP, times); return true;
-        case VK_RIGHT: run(&PageView::OnHScroll, SB_LINEDOWN, times); return true;
-        case VK_HOME: OnVScroll(SB_TOP, 0); return true;
-        case VK_END: OnVScroll(SB_BOTTOM, 0); return true;
-        default: return false;
+        case VK_PRIOR:
+            run(&PageView::OnVScroll, SB_PAGEUP, times);
+            return true;
+        case VK_NEXT:
+            run(&PageView::OnVScroll, SB_PAGEDOWN, times);
+            return true;
+        case VK_UP:
+            run(&PageView::OnVScroll, SB_LINEUP, times);
+            return true;
+        case VK_DOWN:
+            run(&PageView::OnVScroll, SB_LINEDOWN, times);
+            return true;
+        case VK_LEFT:
+            run(&PageView::OnHScroll, SB_LINEUP, times);
+            return true;
+        case VK_RIGHT:
+            run(&PageView::OnHScroll, SB_LINEDOWN, times);
+            return true;
+        case VK_HOME:
+            OnVScroll(SB_TOP, 0);
+            return true;
+        case VK_END:
+            OnVScroll(SB_BOTTOM, 0);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -311,7 +334,9 @@ void PageView::OnMouseWheel(int notches) {
 namespace {
 
 // A client coordinate as the pointer handlers take it (16 bits).
-int16_t PointerCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t PointerCoordinate(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
 
 }  // namespace
 
@@ -344,7 +369,9 @@ void PageView::OnLButtonPress(int x, int y, bool shift, int clicks) {
 }
 
 // Documented in page_view.h
-void PageView::OnLButtonDrag(int x, int y) { m_selection.Drag(x, y); }
+void PageView::OnLButtonDrag(int x, int y) {
+    m_selection.Drag(x, y);
+}
 
 // Documented in page_view.h
 void PageView::OnLButtonRelease(int x, int y) {

@@ -34,7 +34,6 @@
 #include <vector>
 
 #include "doc/document_content.h"
-#include "view/ui_state.h"
 #include "image/shared_palette.h"
 #include "platform/command_ids.h"
 #include "platform/device_context.h"
@@ -50,6 +49,7 @@
 #include "view/page_controls.h"
 #include "view/scroll_model.h"
 #include "view/selection.h"
+#include "view/ui_state.h"
 #include "view/view_host.h"
 #include "view/view_print_job.h"
 #include "view/view_services.h"
@@ -100,7 +100,7 @@ struct PageViewParts {
     const ShownPage* shown = nullptr;
     // The context the view's fonts are first made on (the screen's).
     DeviceContext& screen;
-    ViewWindow* window = nullptr;        // the view's platform window
+    ViewWindow* window = nullptr;         // the view's platform window
     FormControlHost* controls = nullptr;  // where the form controls are made
     PageFrame* frame = nullptr;           // status line, tool bar, history box
     ViewHost* host = nullptr;             // the front end's services

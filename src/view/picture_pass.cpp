@@ -4,10 +4,10 @@
 
 #include "doc/document_content.h"
 #include "doc/picture_loader.h"
-#include "view/ui_state.h"
-#include "view/navigation_host.h"
 #include "doc/shown_page.h"
 #include "doc/url.h"
+#include "view/navigation_host.h"
+#include "view/ui_state.h"
 
 // Documented in picture_pass.h
 std::string PicturePassStatusText(const DocumentContent* content) {
@@ -40,7 +40,8 @@ void LoadPagePictures(PageViewInterface& view, NavigationHost& host) {
         if (image->src.empty() || image->bitmap) continue;
         // LoadLocalPicture skips what names no GIF or BMP file and what does
         // not resolve to a file URL; it keeps localFile as the file tried.
-        if (LoadLocalPicture(*image, host.Shown().Url(), content->pictures) == PictureLoadResult::Loaded) loaded = true;
+        if (LoadLocalPicture(*image, host.Shown().Url(), content->pictures) == PictureLoadResult::Loaded)
+            loaded = true;
     }
 
     host.SetStatusText(PicturePassStatusText(content));

@@ -21,10 +21,13 @@ bool IsContinuation(TextEncoding encoding, char c) {
 
 bool IsWordByte(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
+    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+           u == '_';
 }
 
-int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN / 4, INT_MAX / 4)); }
+int ClampInt(int64_t v) {
+    return int(std::clamp<int64_t>(v, INT_MIN / 4, INT_MAX / 4));
+}
 
 // The raw offset just after the last byte of a piece.
 uint32_t PieceEnd(const TextPiece& piece) {
@@ -125,7 +128,8 @@ void AppendPageBytes(std::string& out, const char* bytes, size_t count, TextEnco
         }
         return;
     }
-    for (size_t i = 0; i < count; ++i) AppendUtf8(Windows1252ToUnicode(static_cast<unsigned char>(bytes[i])), out);
+    for (size_t i = 0; i < count; ++i)
+        AppendUtf8(Windows1252ToUnicode(static_cast<unsigned char>(bytes[i])), out);
 }
 
 // Builds the text of a range from the pieces and tags a probe reports.
@@ -267,7 +271,8 @@ std::optional<TextRange> PageSelection::WordAt(int x, int y) {
     const std::string_view text = element->text.view();
     size_t offset = std::min<size_t>(at->offset, text.size());
     // The boundary nearest to the point may be the word's end.
-    if ((offset >= text.size() || !IsWordByte(text[offset])) && offset > 0 && IsWordByte(text[offset - 1])) --offset;
+    if ((offset >= text.size() || !IsWordByte(text[offset])) && offset > 0 && IsWordByte(text[offset - 1]))
+        --offset;
     if (offset >= text.size() || !IsWordByte(text[offset])) return TextRange{*at, *at};
     size_t begin = offset;
     size_t end = offset;
@@ -309,10 +314,9 @@ std::string PageSelection::TextOf(const TextRange& range) {
         last ? int64_t(last->endY) - m_view.Layout().scrollY + 2 * int64_t(m_view.Layout().lineHeight) + 2
              : INT_MAX / 4;
     TextBuilder builder(range, m_view.Encoding());
-    if (!ProbeText(
-               ViewRect{m_view.Layout().layoutRect.left, ClampInt(top), m_view.Layout().layoutRect.right,
-                        ClampInt(bottom)},
-               builder))
+    if (!ProbeText(ViewRect{m_view.Layout().layoutRect.left, ClampInt(top), m_view.Layout().layoutRect.right,
+                            ClampInt(bottom)},
+                   builder))
         return {};
     return builder.text;
 }
@@ -386,7 +390,6 @@ bool PageSelection::Release(int /*x*/, int /*y*/) {
     g.pressed = false;
     const bool click = !g.dragging && !g.selected;
     Clipboard* clipboard = m_view.Host().SelectionClipboard();
-    if (!click && !m_paint.range.Empty() && clipboard)
-        clipboard->SetPrimarySelection(TextOf(m_paint.range));
+    if (!click && !m_paint.range.Empty() && clipboard) clipboard->SetPrimarySelection(TextOf(m_paint.range));
     return click;
 }

@@ -25,12 +25,12 @@ struct HtmlElement;
 
 // The pointer's selecting gesture between a press and its release.
 struct SelectionGesture {
-    bool pressed = false;     // the left button is down on the page
-    bool dragging = false;    // it moved far enough to select
-    bool selected = false;    // the press made a selection (word, line, Shift+click)
+    bool pressed = false;   // the left button is down on the page
+    bool dragging = false;  // it moved far enough to select
+    bool selected = false;  // the press made a selection (word, line, Shift+click)
     int pressX = 0;
     int pressY = 0;
-    bool hasAnchor = false;   // where the selection grows from
+    bool hasAnchor = false;  // where the selection grows from
     TextPosition anchor;
 };
 

@@ -11,15 +11,24 @@
 // Documented in style_font_commands.h
 int FontCommandStyle(uint16_t id) {
     switch (id) {
-        case ID_FONT_NORMAL: return STYLE_NORMAL;
-        case ID_FONT_PREFORMATTED: return STYLE_FIXEDWIDTH;
-        case ID_FONT_HEADER1: return STYLE_HEADER1;
-        case ID_FONT_HEADER2: return STYLE_HEADER2;
-        case ID_FONT_HEADER3: return STYLE_HEADER3;
-        case ID_FONT_HEADER4: return STYLE_HEADER4;
-        case ID_FONT_HEADER5: return STYLE_HEADER5;
-        case ID_FONT_HEADER6: return STYLE_HEADER6;
-        default: return -1;
+        case ID_FONT_NORMAL:
+            return STYLE_NORMAL;
+        case ID_FONT_PREFORMATTED:
+            return STYLE_FIXEDWIDTH;
+        case ID_FONT_HEADER1:
+            return STYLE_HEADER1;
+        case ID_FONT_HEADER2:
+            return STYLE_HEADER2;
+        case ID_FONT_HEADER3:
+            return STYLE_HEADER3;
+        case ID_FONT_HEADER4:
+            return STYLE_HEADER4;
+        case ID_FONT_HEADER5:
+            return STYLE_HEADER5;
+        case ID_FONT_HEADER6:
+            return STYLE_HEADER6;
+        default:
+            return -1;
     }
 }
 

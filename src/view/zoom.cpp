@@ -5,11 +5,11 @@
 #include <array>
 #include <limits>
 
-#include "platform/command_ids.h"
-#include "view/frame_parts.h"
 #include "doc/app_settings.h"
+#include "platform/command_ids.h"
 #include "render/layout_pass.h"
 #include "render/style_fonts.h"
+#include "view/frame_parts.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 
@@ -27,7 +27,9 @@ class MeasuringOnlyContext final : public DeviceContext {
 public:
     explicit MeasuringOnlyContext(DeviceContext& inner) : m_inner(inner) {}
 
-    std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) override { return m_inner.CreateFont(spec); }
+    std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) override {
+        return m_inner.CreateFont(spec);
+    }
     DeviceFont* SelectFont(DeviceFont* font) override { return m_inner.SelectFont(font); }
     void SetTextColor(ColorRef) override {}
     void SetBkColor(ColorRef) override {}
@@ -80,7 +82,9 @@ void ForgetScreenFonts(PageView& view) {
 }  // namespace
 
 // Documented in zoom.h
-std::span<const int16_t> ZoomSteps() { return kZoomSteps; }
+std::span<const int16_t> ZoomSteps() {
+    return kZoomSteps;
+}
 
 // Documented in zoom.h
 int16_t NextZoomStep(int16_t percent, int direction) {
@@ -96,7 +100,9 @@ int16_t NextZoomStep(int16_t percent, int direction) {
 }
 
 // Documented in zoom.h
-std::string ZoomStatusText(int16_t percent) { return "Zoom: " + std::to_string(percent) + " %"; }
+std::string ZoomStatusText(int16_t percent) {
+    return "Zoom: " + std::to_string(percent) + " %";
+}
 
 // Documented in zoom.h
 bool PageZoom::Set(int16_t percent) {
@@ -134,8 +140,11 @@ bool PageZoom::RunCommand(uint16_t id) {
         case ID_VIEW_ZOOM_OUT:
             Set(NextZoomStep(view.Layout().zoomPercent, -1));
             return true;
-        case ID_VIEW_ZOOM_RESET: Set(100); return true;
-        default: return false;
+        case ID_VIEW_ZOOM_RESET:
+            Set(100);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -149,8 +158,11 @@ bool PageZoom::CommandState(uint16_t id, bool* enabled) const {
         case ID_VIEW_ZOOM_OUT:
             *enabled = view.Layout().zoomPercent > kZoomSteps.front();
             return true;
-        case ID_VIEW_ZOOM_RESET: *enabled = true; return true;
-        default: return false;
+        case ID_VIEW_ZOOM_RESET:
+            *enabled = true;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -96,7 +96,9 @@ struct LineEndCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const LineEndCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class LineEnds : public LinkStage, public testing::WithParamInterface<LineEndCase> {};
 
@@ -122,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LineEnds, testing::ValuesIn(kLineEnds),
 TEST_F(AppCommands, AConversionThatCannotWriteLeavesThePageWhole) {
     WriteFile("ro/page.htm", "a\nb\n");
     ASSERT_EQ(chmod(PathOf("ro").c_str(), 0555), 0);
-    if (access(PathOf("ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: the directory stays writable";
+    if (access(PathOf("ro").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root: the directory stays writable";
     EXPECT_EQ(ConvertLineEndsToCrLf(PathOf("ro/page.htm")), -1);
     EXPECT_EQ(ReadFile("ro/page.htm"), "a\nb\n");
     chmod(PathOf("ro").c_str(), 0755);
@@ -177,11 +180,23 @@ TEST_F(AppCommands, EditHotListFileStartsTheTextEditorOnTheHotList) {
 
 TEST(CommandShortcuts, TheKeysALinuxUserExpects) {
     const std::pair<uint16_t, const char*> expected[] = {
-        {ID_FILE_OPEN, "Ctrl+O"},  {ID_FILE_PRINT, "Ctrl+P"},  {ID_APP_EXIT, "Ctrl+Q"}, {ID_NAV_PREVIOUS, "Alt+Left"},
-        {ID_NAV_NEXT, "Alt+Right"}, {ID_NAV_HOME, "Alt+Home"}, {ID_RELOAD, "F5"},      {ID_STOP, "Esc"},
-        {ID_HELP_INDEX, "F1"},       {ID_EDIT_COPY, "Ctrl+C"},    {ID_EDIT_SELECT_ALL, "Ctrl+A"},
-        {ID_EDIT_FIND, "Ctrl+F"},    {ID_FIND_NEXT, "F3"},        {ID_FIND_PREVIOUS, "Shift+F3"},
-        {ID_VIEW_ZOOM_IN, "Ctrl++"}, {ID_VIEW_ZOOM_OUT, "Ctrl+-"}, {ID_VIEW_ZOOM_RESET, "Ctrl+0"},
+        {ID_FILE_OPEN, "Ctrl+O"},
+        {ID_FILE_PRINT, "Ctrl+P"},
+        {ID_APP_EXIT, "Ctrl+Q"},
+        {ID_NAV_PREVIOUS, "Alt+Left"},
+        {ID_NAV_NEXT, "Alt+Right"},
+        {ID_NAV_HOME, "Alt+Home"},
+        {ID_RELOAD, "F5"},
+        {ID_STOP, "Esc"},
+        {ID_HELP_INDEX, "F1"},
+        {ID_EDIT_COPY, "Ctrl+C"},
+        {ID_EDIT_SELECT_ALL, "Ctrl+A"},
+        {ID_EDIT_FIND, "Ctrl+F"},
+        {ID_FIND_NEXT, "F3"},
+        {ID_FIND_PREVIOUS, "Shift+F3"},
+        {ID_VIEW_ZOOM_IN, "Ctrl++"},
+        {ID_VIEW_ZOOM_OUT, "Ctrl+-"},
+        {ID_VIEW_ZOOM_RESET, "Ctrl+0"},
         {ID_FIND_IN_PAGES, "Ctrl+Shift+F"},
     };
     for (const auto& [id, keys] : expected) EXPECT_EQ(CommandShortcutKeys(id), keys) << id;

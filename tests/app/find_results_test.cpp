@@ -20,10 +20,13 @@ namespace {
 class FindResultsTemp : public TempDirTest {};
 
 TEST_F(FindResultsTemp, EachLinkOpensThePageItNamesWhateverBytesItsPathHolds) {
-    const std::string names[] = {"x#frag.htm", "sub#dir/in.htm", "back\\slash.htm", "cr\rand\nlf.htm",
-                                 "100%.htm",   "50%41.htm",      "q?x=1.htm",      "blank name.htm",
-                                 "quo\"te.htm", "<lt>&amp.htm",  "\xe9t\xe9.htm",  "dot./in.htm",
-                                 "$d!.htm",    std::string(200, 'n') + ".htm"};
+    const std::string names[] = {"x#frag.htm",      "sub#dir/in.htm",
+                                 "back\\slash.htm", "cr\rand\nlf.htm",
+                                 "100%.htm",        "50%41.htm",
+                                 "q?x=1.htm",       "blank name.htm",
+                                 "quo\"te.htm",     "<lt>&amp.htm",
+                                 "\xe9t\xe9.htm",   "dot./in.htm",
+                                 "$d!.htm",         std::string(200, 'n') + ".htm"};
     std::filesystem::create_directory(PathOf("sub#dir"));
     std::filesystem::create_directory(PathOf("dot."));
     std::vector<std::string> expected;

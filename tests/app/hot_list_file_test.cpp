@@ -3,28 +3,30 @@
 // stale temporaries, memory for many lines).
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
 
-#include "platform/atomic_file.h"
 #include "app/hot_list_dialog.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"
-#include "support/temp_folder.h"
 #include "app/user_file_checks.h"
+#include "platform/atomic_file.h"
+#include "support/temp_folder.h"
 #include "view/recording_message_box.h"
 
 namespace {
 
 using HotListFile = TempDirTest;
 
-std::vector<std::string> Lines(const HotList& list) { return list.Entries().ToVector(); }
+std::vector<std::string> Lines(const HotList& list) {
+    return list.Entries().ToVector();
+}
 
 TEST(HotListPathRule, BareNameIsInTheProgramDirectory) {
     AppSettings s;
@@ -232,8 +234,8 @@ TEST_F(HotListFile, ReadOnlyHotListIsLeftAlone) {
         EXPECT_EQ(dialog.RowCount(), 2u);
     }
     EXPECT_EQ(ReadFile("h.lst"), old);
-    EXPECT_EQ(messages.Texts(),
-              std::vector<std::string>{"The hot list file " + PathOf("h.lst") + " is read-only: it was left as it is."});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The hot list file " + PathOf("h.lst") +
+                                                         " is read-only: it was left as it is."});
     EXPECT_EQ(told, 1);
     EXPECT_EQ(FileCount(), 1u);
 }
@@ -275,12 +277,12 @@ void SetAge(const std::string& path, time_t seconds) {
 TEST_F(HotListFile, StaleTemporariesAreRemovedAtTheNextWrite) {
     WriteFile("h.lst", "file:///a.htm A\n");
     const std::vector<std::pair<std::string, time_t>> files = {
-        {".h.lst.pellix-Ab12Cd", 7200},      // stale: removed
-        {".pellix.ini.pellix-zz99ZZ", 7200}, // stale, another file's: removed
-        {".h.lst.pellix-Fresh1", 60},        // a write going on now: kept
-        {".h.lst.pellix-Ab12C", 7200},       // not the pattern: kept
-        {"h.lst.tmp.Ab12Cd", 7200},          // the user's own file: kept
-        {".notes.pellix-", 7200},            // kept
+        {".h.lst.pellix-Ab12Cd", 7200},       // stale: removed
+        {".pellix.ini.pellix-zz99ZZ", 7200},  // stale, another file's: removed
+        {".h.lst.pellix-Fresh1", 60},         // a write going on now: kept
+        {".h.lst.pellix-Ab12C", 7200},        // not the pattern: kept
+        {"h.lst.tmp.Ab12Cd", 7200},           // the user's own file: kept
+        {".notes.pellix-", 7200},             // kept
     };
     for (const auto& [name, age] : files) {
         WriteFile(name, "x");

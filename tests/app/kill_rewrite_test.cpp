@@ -3,18 +3,18 @@
 // is left in sight; the hidden ones a kill leaves are swept away once stale.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 
-#include "platform/atomic_file.h"
 #include "app/hot_list_file.h"
 #include "app/settings.h"
-#include "support/temp_folder.h"
 #include "app/user_file_checks.h"
+#include "platform/atomic_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(KillDuringRewrite, UserFilesStayWholeAndNoVisibleTemporaryIsLeft) {
     const std::string settingsA = FormatSettings(a);
     const std::string settingsB = FormatSettings(b);
     std::string hotOld;
-    for (int i = 0; i < 1000; ++i) hotOld += "file:///p" + std::to_string(i) + ".htm Page " + std::to_string(i) + "\n";
+    for (int i = 0; i < 1000; ++i)
+        hotOld += "file:///p" + std::to_string(i) + ".htm Page " + std::to_string(i) + "\n";
     const std::string hotNew = hotOld + "file:///new.htm The new page\n";
     WriteFile("pellix.ini", settingsA);
     WriteFile("hotlist.lst", hotOld);
@@ -76,7 +77,8 @@ TEST_F(KillDuringRewrite, UserFilesStayWholeAndNoVisibleTemporaryIsLeft) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         const std::string settings = ReadFile("pellix.ini");
-        ASSERT_TRUE(settings == settingsA || settings == settingsB) << "round " << round << ": " << settings.size();
+        ASSERT_TRUE(settings == settingsA || settings == settingsB)
+            << "round " << round << ": " << settings.size();
         const std::string hot = ReadFile("hotlist.lst");
         ASSERT_TRUE(hot == hotOld || hot == hotNew) << "round " << round << ": " << hot.size();
         for (const std::string& name : LeftOver(m_dir, {"pellix.ini", "hotlist.lst"})) {

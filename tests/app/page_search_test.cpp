@@ -104,10 +104,11 @@ TEST(PageSearch, ContextIsTheHitsLineOnOneLineAndCutAroundIt) {
 TEST(PageSearchTool, PrintsPathTitleAndContextBestFirstWithItsExitStatus) {
     ProcessRun run = RunTool(kSiteFixtures, "search search parser layout");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              "search/c.htm\tGamma page\tThe parser feeds the layout. Parser, then layout.\n"
-              "search/b.htm\tBeta page\tA parser stands here, at the start of a long paragraph that goes on and "
-              "on about other things entirely, words and words\n");
+    EXPECT_EQ(
+        run.out,
+        "search/c.htm\tGamma page\tThe parser feeds the layout. Parser, then layout.\n"
+        "search/b.htm\tBeta page\tA parser stands here, at the start of a long paragraph that goes on and "
+        "on about other things entirely, words and words\n");
     EXPECT_EQ(RunTool(kSiteFixtures, "search search nothing-like-this").status, 1);
     EXPECT_EQ(RunTool(kSiteFixtures, "search search").status, 2);
     EXPECT_EQ(RunTool(kSiteFixtures, "search search ' '").status, 2);
@@ -153,7 +154,7 @@ TEST_F(PageTextCacheTest, KeepsAtMostItsBytesDroppingTheLeastRecentlyUsed) {
     auto b = cache.Get(PathOf("b.htm"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(cache.Get(PathOf("a.htm")), a);  // a is now the most recently used
-    cache.Get(PathOf("c.htm"));                 // b goes
+    cache.Get(PathOf("c.htm"));                // b goes
     EXPECT_EQ(cache.Size(), 2u);
     EXPECT_LE(cache.Bytes(), 2500u);
     EXPECT_EQ(cache.Get(PathOf("a.htm")), a);

@@ -3,25 +3,27 @@
 // (FIFO, read-only file, symlink, full disk), the two commands.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "platform/atomic_file.h"
 #include "app/settings.h"
+#include "app/user_file_checks.h"
+#include "platform/atomic_file.h"
 #include "platform/launcher.h"
 #include "support/temp_folder.h"
-#include "app/user_file_checks.h"
 #include "view/recording_message_box.h"
 
 namespace {
 
-std::string Face(const AppSettings& s, int style) { return s.styleFonts[style].faceName; }
+std::string Face(const AppSettings& s, int style) {
+    return s.styleFonts[style].faceName;
+}
 
 // The desktop editor is $VISUAL when set: fixed here so that the written
 // text is the same on every machine.
@@ -133,7 +135,8 @@ TEST_F(SettingsFile, RoundTripKeepsEverything) {
 }
 
 TEST(SettingsReader, HeadersInAnyCaseAndWithTextAround) {
-    AppSettings s = Read("[PELLIX Media File Extensions]\n.avi a\nxx [HomePage] yy\nmine.htm\n[hot LIST]\nh.lst\n");
+    AppSettings s =
+        Read("[PELLIX Media File Extensions]\n.avi a\nxx [HomePage] yy\nmine.htm\n[hot LIST]\nh.lst\n");
     ASSERT_EQ(s.mediaTable.size(), 1u);
     EXPECT_EQ(s.homePage, "mine.htm");
     EXPECT_EQ(s.hotListFile, "h.lst");
@@ -192,7 +195,9 @@ struct MalformedMedia {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const MalformedMedia& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const MalformedMedia& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class MalformedMediaTest : public testing::TestWithParam<MalformedMedia> {};
 
@@ -213,7 +218,9 @@ const MalformedMedia kMalformedMedia[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedMediaTest, testing::ValuesIn(kMalformedMedia),
-                         [](const testing::TestParamInfo<MalformedMedia>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<MalformedMedia>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(SettingsReader, MediaLineWithBlankLastWithoutBreakIsSkipped) {
     AppSettings s = Read("[pellix media file extensions]\n.a x\n.avi ");
@@ -241,7 +248,8 @@ TEST(SettingsReader, MediaTableGrowsGeometrically) {
 
 TEST(SettingsReader, HundredThousandMediaLines) {
     std::string text = "[pellix media file extensions]\n";
-    for (int i = 0; i < 100000; ++i) text += ".e" + std::to_string(i % 100) + " program " + std::to_string(i) + "\n";
+    for (int i = 0; i < 100000; ++i)
+        text += ".e" + std::to_string(i % 100) + " program " + std::to_string(i) + "\n";
     AppSettings s = Read(text);
     ASSERT_EQ(s.mediaTable.size(), 100000u);
     EXPECT_EQ(s.mediaTable[99999].program, "program 99999");
@@ -258,7 +266,9 @@ struct FontCase {
     int italic;
 };
 
-void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class FontLineTest : public testing::TestWithParam<FontCase> {};
 
@@ -280,20 +290,22 @@ const FontCase kFontCases[] = {
     // Face names keep their letter case (they were lower-cased).
     {"Header1", "header1 \"Arial\"-24-700-0-1", STYLE_HEADER1, "Arial", 24, 700, 0, 1},
     {"TabAfterKeyword", "normal\t\"Serif\"-10-400-1-0", STYLE_NORMAL, "Serif", 10, 400, 1, 0},
-    {"KeywordInAnyCase", "FixedWidth \"DejaVu Sans MONO\"-8-400-0-0", STYLE_FIXEDWIDTH, "DejaVu Sans MONO", 8, 400,
-     0, 0},
+    {"KeywordInAnyCase", "FixedWidth \"DejaVu Sans MONO\"-8-400-0-0", STYLE_FIXEDWIDTH, "DejaVu Sans MONO", 8,
+     400, 0, 0},
     {"MissingNumbersAreZero", "terminal \"T\"-12", STYLE_TERMINAL, "T", 12, 0, 0, 0},
     {"NoClosingQuote", "header3 \"Open face", STYLE_HEADER3, "Open face", 0, 0, 0, 0},
     {"LongFaceCutTo31", "header4 \"abcdefghijklmnopqrstuvwxyz0123456789\"-9-400-0-0", STYLE_HEADER4,
      "abcdefghijklmnopqrstuvwxyz01234", 9, 400, 0, 0},
     {"HugeNumbersHeldAtTheBound",
-     "header5 \"f\"-99999999999999999999999999999999999999999999999999-70000-300-256", STYLE_HEADER5, "f", 32767,
-     32767, 255, 255},
+     "header5 \"f\"-99999999999999999999999999999999999999999999999999-70000-300-256", STYLE_HEADER5, "f",
+     32767, 32767, 255, 255},
     {"NothingAfterKeyword", "header6 ", STYLE_HEADER6, "", 0, 0, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontLineTest, testing::ValuesIn(kFontCases),
-                         [](const testing::TestParamInfo<FontCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<FontCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(SettingsReader, OtherFontLinesAndSkippedSectionsAreIgnored) {
     AppSettings s = Read("[Fonts]\nnormalx \"a\"-1-1-1-1\n[modem]\nnormal \"b\"-2-2-2-2\n[Homepage]\n");
@@ -395,7 +407,9 @@ struct MergeCase {
     const char* merged;
 };
 
-void PrintTo(const MergeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class MergeTest : public testing::TestWithParam<MergeCase> {
 protected:
@@ -411,51 +425,54 @@ TEST_P(MergeTest, WritesTheProgramsLinesIntoTheFile) {
     EXPECT_EQ(MergeSettings(s, c.old), c.merged);
 }
 
-#define PELLIX_FONTS_BLOCK                                \
-    "[Fonts]\n"                                           \
-    "normal \"Times New Roman\"-9-400-0-0\n"               \
-    "header1 \"Times New Roman\"-20-400-0-0\n"             \
-    "header2 \"Times New Roman\"-18-400-0-0\n"             \
-    "header3 \"Times New Roman\"-16-400-0-0\n"             \
-    "header4 \"Times New Roman\"-14-400-0-0\n"             \
-    "header5 \"Times New Roman\"-12-700-0-0\n"             \
-    "header6 \"Times New Roman\"-11-400-0-1\n"             \
-    "fixedwidth \"Terminal\"-9-400-0-0\n"                  \
-    "terminal \"Terminal\"-9-400-0-0\n"                    \
+#define PELLIX_FONTS_BLOCK                     \
+    "[Fonts]\n"                                \
+    "normal \"Times New Roman\"-9-400-0-0\n"   \
+    "header1 \"Times New Roman\"-20-400-0-0\n" \
+    "header2 \"Times New Roman\"-18-400-0-0\n" \
+    "header3 \"Times New Roman\"-16-400-0-0\n" \
+    "header4 \"Times New Roman\"-14-400-0-0\n" \
+    "header5 \"Times New Roman\"-12-700-0-0\n" \
+    "header6 \"Times New Roman\"-11-400-0-1\n" \
+    "fixedwidth \"Terminal\"-9-400-0-0\n"      \
+    "terminal \"Terminal\"-9-400-0-0\n"        \
     "\n"
 #define PELLIX_OTHER_SECTIONS \
     "[Hot list]\nhotlist.lst\n\n[HTML Source File Editor]\ntest-editor\n\n" PELLIX_FONTS_BLOCK
 
 const MergeCase kMergeCases[] = {
-    {"ValueMissingInItsSection", "[Pellix media file extensions]\n.a x\n\n[Homepage]\n\n[Save Settings on Exit]\n\n",
-     nullptr,
-     "[Pellix media file extensions]\n.a x\n\n[Homepage]\nhomepage.htm\n\n[Save Settings on Exit]\nyes\n\n"
-     PELLIX_OTHER_SECTIONS},
+    {"ValueMissingInItsSection",
+     "[Pellix media file extensions]\n.a x\n\n[Homepage]\n\n[Save Settings on Exit]\n\n", nullptr,
+     "[Pellix media file extensions]\n.a x\n\n[Homepage]\nhomepage.htm\n\n[Save Settings on "
+     "Exit]\nyes\n\n" PELLIX_OTHER_SECTIONS},
     {"EveryValueLineOfTheFieldIsUpdated",
-     "[Pellix media file extensions]\n.a x\n[Homepage]\nfirst.htm\n[Homepage] again\nsecond.htm\n" PELLIX_OTHER_SECTIONS
-     "[Save Settings on Exit]\nno\nx\n",
+     "[Pellix media file extensions]\n.a x\n[Homepage]\nfirst.htm\n[Homepage] "
+     "again\nsecond.htm\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nno\nx\n",
      [](AppSettings& s) { s.homePage = "mine.htm"; },
-     "[Pellix media file extensions]\n.a x\n[Homepage]\nmine.htm\n[Homepage] again\nmine.htm\n" PELLIX_OTHER_SECTIONS
-     "[Save Settings on Exit]\nyes\nx\n"},
+     "[Pellix media file extensions]\n.a x\n[Homepage]\nmine.htm\n[Homepage] "
+     "again\nmine.htm\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\nx\n"},
     {"LastLineWithoutBreak", "[Hot list]\nold.lst", [](AppSettings& s) { s.hotListFile = "new.lst"; },
      "[Hot list]\nnew.lst\n[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n"
      ".gif xdg-open\n.jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n"
      "[HTML Source File Editor]\ntest-editor\n\n" PELLIX_FONTS_BLOCK "[Save Settings on Exit]\nyes\n\n"},
-    {"HeaderLastWithoutBreak", "[Pellix media file extensions]\n.a x\n" PELLIX_OTHER_SECTIONS "[Homepage]", nullptr,
+    {"HeaderLastWithoutBreak", "[Pellix media file extensions]\n.a x\n" PELLIX_OTHER_SECTIONS "[Homepage]",
+     nullptr,
      "[Pellix media file extensions]\n.a x\n" PELLIX_OTHER_SECTIONS "[Homepage]\nhomepage.htm\n"
      "[Save Settings on Exit]\nyes\n\n"},
     {"MoreEntriesThanLines", "[Sorvak media file extensions]\n.a x\n; end of media\n\n[Homepage]\nh.htm\n",
-     [](AppSettings& s) { s.mediaTable.push_back({".b", "y z"}); },
-     "[Sorvak media file extensions]\n.a x\n; end of media\n.b y z\n\n[Homepage]\nh.htm\n"
-     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n\n"},
+     [](AppSettings& s) {
+         s.mediaTable.push_back({".b", "y z"});
+     },
+     "[Sorvak media file extensions]\n.a x\n; end of media\n.b y "
+     "z\n\n[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n\n"},
     {"FewerEntriesThanLines", "[Pellix media file extensions]\n.a x\nbad\n.b y\n.c z\n",
      [](AppSettings& s) { s.mediaTable.resize(1); },
      "[Pellix media file extensions]\n.a x\nbad\n[Homepage]\nhomepage.htm\n\n" PELLIX_OTHER_SECTIONS
      "[Save Settings on Exit]\nyes\n\n"},
     {"UnknownLinesBeforeTheFirstHeader", "normal \"x\"-1-1-1-1\n.avi y\n", nullptr,
      "normal \"x\"-1-1-1-1\n.avi y\n[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n"
-     ".wri xdg-open\n.gif xdg-open\n.jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n"
-     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n\n"},
+     ".wri xdg-open\n.gif xdg-open\n.jpg xdg-open\n.txt "
+     "test-editor\n\n[Homepage]\nhomepage.htm\n\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n\n"},
     // An unknown section opened inside a known one is another client's: its
     // header and lines stay as they are (they used to be overwritten by the
     // known section's values), and what the known section lacks goes before it.
@@ -466,13 +483,14 @@ const MergeCase kMergeCases[] = {
      "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n.gif xdg-open\n"
      ".jpg xdg-open\n.txt test-editor\n\n[Save Settings on Exit]\nyes\n\n"},
     {"UnknownSectionInsideMediaIsKept",
-     "[Pellix media file extensions]\n.a x\n  [Notes] by hand\n.b y\nhomepage.htm\n\n[Homepage]\nh.htm\n"
-     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n",
-     [](AppSettings& s) { s.mediaTable.push_back({".c", "z"}); },
-     "[Pellix media file extensions]\n.a x\n.c z\n  [Notes] by hand\n.b y\nhomepage.htm\n\n[Homepage]\nh.htm\n"
-     PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n"},
-    {"UnknownSectionInsideFontsIsKept",
-     "[Fonts]\nnormal \"A\"-9-400-0-0\n[Colours]\nheader1 \"B\"-1-1-1-1\n",
+     "[Pellix media file extensions]\n.a x\n  [Notes] by hand\n.b "
+     "y\nhomepage.htm\n\n[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n",
+     [](AppSettings& s) {
+         s.mediaTable.push_back({".c", "z"});
+     },
+     "[Pellix media file extensions]\n.a x\n.c z\n  [Notes] by hand\n.b "
+     "y\nhomepage.htm\n\n[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n"},
+    {"UnknownSectionInsideFontsIsKept", "[Fonts]\nnormal \"A\"-9-400-0-0\n[Colours]\nheader1 \"B\"-1-1-1-1\n",
      [](AppSettings& s) { s.stylePointSize[STYLE_HEADER6] = 13; },
      "[Fonts]\nnormal \"A\"-9-400-0-0\n"
      "header1 \"Times New Roman\"-20-400-0-0\n"
@@ -490,7 +508,9 @@ const MergeCase kMergeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, testing::ValuesIn(kMergeCases),
-                         [](const testing::TestParamInfo<MergeCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<MergeCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(SettingsFile, ExitWithSavingOffAppendsTheSection) {
     const std::string old = "[Homepage]\r\nMine.htm\r\n[Fonts]\n  whatever the user wrote\n";
@@ -539,9 +559,10 @@ TEST_F(SettingsFile, ExitWithSavingOffAndNoFileWritesNothing) {
 // a known one comes back byte for byte: the unknown lines are nobody's
 // values, so the known section keeps its own.
 TEST_F(SettingsFile, SaveOnExitKeepsAnUnknownSectionInsideAKnownOne) {
-    const std::string old = "[Homepage]\nStart.htm\n[Colours]\nbackground=grey\n\n"
-                            "[Pellix media file extensions]\n.a x\n[Notes]\n.b y\n\n"
-                            "[Save Settings on Exit]\nyes\n[Mine]\nno\n\n" PELLIX_OTHER_SECTIONS;
+    const std::string old =
+        "[Homepage]\nStart.htm\n[Colours]\nbackground=grey\n\n"
+        "[Pellix media file extensions]\n.a x\n[Notes]\n.b y\n\n"
+        "[Save Settings on Exit]\nyes\n[Mine]\nno\n\n" PELLIX_OTHER_SECTIONS;
     WriteFile("pellix.ini", old);
     AppSettings s = Load();
     EXPECT_EQ(s.homePage, "Start.htm");
@@ -568,9 +589,10 @@ TEST_F(SettingsFile, EditConfigurationWritesShowsAndStartsTheEditor) {
     RecordingMessageBox messages;
     RecordingLauncher launcher;
     EditConfigurationFile(s, messages, launcher);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{
-                                    "You will need to restart this program after editing the configuration file in "
-                                    "order to implement your new changes."});
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{
+                  "You will need to restart this program after editing the configuration file in "
+                  "order to implement your new changes."});
     ASSERT_EQ(launcher.launched.size(), 1u);
     EXPECT_EQ(launcher.launched[0].first, "test-editor");
     EXPECT_EQ(launcher.launched[0].second, m_dir + "/pellix.ini");
@@ -696,7 +718,8 @@ TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
     const std::string old = "[Homepage]\nold.htm\n";
     WriteFile("pellix.ini", old);
     ASSERT_EQ(::chmod(PathOf("pellix.ini").c_str(), 0444), 0);
-    const std::string told = "The settings file " + PathOf("pellix.ini") + " is read-only: it was left as it is.";
+    const std::string told =
+        "The settings file " + PathOf("pellix.ini") + " is read-only: it was left as it is.";
     for (int16_t save : {1, 0}) {
         RecordingMessageBox messages;
         AppSettings s = Load();

@@ -43,19 +43,34 @@ bool ParseFlatObject(const std::string& text, std::map<std::string, std::string>
             }
             if (++i >= text.size()) return false;
             switch (text[i]) {
-                case '"': out.push_back('"'); break;
-                case '\\': out.push_back('\\'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
+                case '"':
+                    out.push_back('"');
+                    break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
                 case 'u':
                     if (i + 4 >= text.size() || text.compare(i + 1, 2, "00") != 0) return false;
                     out.push_back(char(std::stoi(text.substr(i + 3, 2), nullptr, 16)));
                     i += 4;
                     break;
-                default: return false;
+                default:
+                    return false;
             }
         }
         if (i >= text.size()) return false;
@@ -75,7 +90,8 @@ bool ParseFlatObject(const std::string& text, std::map<std::string, std::string>
             if (!string(value)) return false;
         } else {
             std::size_t start = i;
-            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-')) ++i;
+            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
+                ++i;
             if (i == start) return false;
             value = text.substr(start, i - start);
         }
@@ -119,8 +135,8 @@ TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
         ++kinds[m["kind"]];
     }
     const std::map<std::string, int> expected = {
-        {"missing-file", 3},    {"missing-fragment", 3}, {"missing-picture", 2},     {"bad-picture", 1},
-        {"missing-map", 1},     {"bad-map-line", 3},     {"missing-map-target", 1}, {"outside-link", 1},
+        {"missing-file", 3}, {"missing-fragment", 3}, {"missing-picture", 2},    {"bad-picture", 1},
+        {"missing-map", 1},  {"bad-map-line", 3},     {"missing-map-target", 1}, {"outside-link", 1},
     };
     EXPECT_EQ(kinds, expected);
     std::map<std::string, std::string> first;
@@ -172,7 +188,8 @@ TEST_F(SiteCheckTemp, FindingsDoNotDependOnTheNumberOfThreads) {
     for (int i = 0; i < 40; ++i)
         WriteFile("p" + std::to_string(i) + ".htm",
                   "<img src=none.gif>\n<a href=m.map><img src=none.gif ismap></a>\n<a href=../x.htm>x</a>\n"
-                  "<a href=p" + std::to_string((i + 1) % 40) + ".htm#n" + std::to_string(i) + ">next</a><a name=n" +
+                  "<a href=p" +
+                      std::to_string((i + 1) % 40) + ".htm#n" + std::to_string(i) + ">next</a><a name=n" +
                       std::to_string((i + 39) % 40) + ">");
     SiteCheckReport one, many;
     std::string error;

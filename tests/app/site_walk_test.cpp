@@ -165,7 +165,8 @@ TEST_F(SiteWalkTemp, APageMemoryCannotHoldIsReportedAndTheOthersSearched) {
         const std::vector<SearchHit> hits = SearchPages(dir, {"needle"}, nullptr, nullptr, 1, &unreadable);
         if (hits.size() != 1 || hits[0].path != dir + "/small.htm") return 10;
         if (unreadable.size() != 2) return 11;
-        if (unreadable[0].path != dir + "/big.htm" || unreadable[0].reason != std::strerror(ENOMEM)) return 12;
+        if (unreadable[0].path != dir + "/big.htm" || unreadable[0].reason != std::strerror(ENOMEM))
+            return 12;
         if (unreadable[1].path != dir + "/huge.htm" || unreadable[1].reason != "file too large") return 13;
         return 0;
     });

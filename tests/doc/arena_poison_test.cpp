@@ -23,7 +23,9 @@ constexpr bool kAsan = false;
 #endif
 
 // Reads a byte through a volatile pointer, so the read is not optimised away.
-char ReadByte(const char* p) { return *static_cast<const volatile char*>(p); }
+char ReadByte(const char* p) {
+    return *static_cast<const volatile char*>(p);
+}
 
 TEST(ArenaPoison, ReadingFreeRoomOrAReleasedBlockIsReported) {
     if (!kAsan) GTEST_SKIP() << "built without AddressSanitizer";

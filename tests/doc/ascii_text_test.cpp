@@ -23,8 +23,9 @@ public:
         ParseDocument(m_document, html.data(), html.size());
         AppSettings settings;
         SetDefaultSettings(settings, "/nonexistent");
-        CreateFormControls(m_controls, m_document,
-                           FormControlFonts{settings.styleFonts[STYLE_NORMAL], settings.styleFonts[STYLE_FIXEDWIDTH]});
+        CreateFormControls(
+            m_controls, m_document,
+            FormControlFonts{settings.styleFonts[STYLE_NORMAL], settings.styleFonts[STYLE_FIXEDWIDTH]});
     }
 
     // The text after the URL line.
@@ -57,7 +58,9 @@ struct AsciiCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const AsciiCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const AsciiCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class AsciiTextTest : public testing::TestWithParam<AsciiCase> {};
 
@@ -66,7 +69,9 @@ TEST_P(AsciiTextTest, WritesTheElementsAsText) {
     EXPECT_EQ(page.Body(), GetParam().body);
 }
 
-std::string Form(const std::string& fields) { return "<form action=go.htm>" + fields + "</form>"; }
+std::string Form(const std::string& fields) {
+    return "<form action=go.htm>" + fields + "</form>";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AsciiTextTest,
@@ -88,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Preformatted runs are spaced like any other; a run that ends with
         // its line feed starts a line.
         AsciiCase{"PreRunsSpacedAsOthers", "<pre>a\nb\n</pre>", "\na \nb \n\n"},
-        AsciiCase{"CheckBoxes", Form("<input type=checkbox checked=1><input type=checkbox>"),
-                  "\n x  o \n"},
+        AsciiCase{"CheckBoxes", Form("<input type=checkbox checked=1><input type=checkbox>"), "\n x  o \n"},
         AsciiCase{"RadioButtons", Form("<input type=radio name=r checked=1><input type=radio name=r>"),
                   "\n x  o \n"},
         AsciiCase{"SubmitWithoutValue", Form("<input type=submit>"), "\n <Submit> \n"},
@@ -98,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"TextFields", Form("<input name=a value=hello><input name=b>"), "\n [hello]  [] \n"},
         // A password field's text is never written: one "*" per character
         // (of a UTF-8 text too), the other fields as they are.
-        AsciiCase{"PasswordFieldIsMasked",
-                  Form("<input type=password name=p value=secret><input type=PASSWORD value=\xc3\xa9t\xc3\xa9>"
-                       "<input name=q value=shown>"),
-                  "\n [******]  [***]  [shown] \n"},
+        AsciiCase{
+            "PasswordFieldIsMasked",
+            Form("<input type=password name=p value=secret><input type=PASSWORD value=\xc3\xa9t\xc3\xa9>"
+                 "<input name=q value=shown>"),
+            "\n [******]  [***]  [shown] \n"},
         AsciiCase{"NumberAndUrlFields", Form("<input type=int value=12><input type=url value=u>"),
                   "\n [12]  [u] \n"},
         AsciiCase{"DateAndHiddenWriteNothing", Form("<input type=date value=d><input type=hidden value=h>x"),

@@ -18,7 +18,9 @@ struct AttributeCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const AttributeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class GetAttributeValueTest : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -48,7 +50,8 @@ const AttributeCase kScanner[] = {
     {"EmptyValueAtEnd", "value=", "value", ""},
     {"NoEntityDecoding", "href=a&amp;b", "href", "a&amp;b"},
 };
-INSTANTIATE_TEST_SUITE_P(Scanner, GetAttributeValueTest, ::testing::ValuesIn(kScanner), doc_test::CaseName<AttributeCase>);
+INSTANTIATE_TEST_SUITE_P(Scanner, GetAttributeValueTest, ::testing::ValuesIn(kScanner),
+                         doc_test::CaseName<AttributeCase>);
 
 TEST(GetAttributeValue, RemovesBlanksAroundEqualsInPlace) {
     DocumentContent doc;
@@ -74,7 +77,9 @@ struct AnchorCase {
     const char* anchorName;
 };
 
-void PrintTo(const AnchorCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class AnchorTest : public ::testing::TestWithParam<AnchorCase> {};
 
@@ -127,7 +132,8 @@ TEST(Anchors, ListKeepsSourceOrder) {
     DocumentContent doc;
     doc_test::Parse(doc, "<a href=1>a</a><a name=2>b</a><a href=3>c</a>");
     std::string order;
-    for (const HtmlAnchor* a = doc.anchorHead; a; a = a->next) order += a->href ? a->href.str() : a->name.str();
+    for (const HtmlAnchor* a = doc.anchorHead; a; a = a->next)
+        order += a->href ? a->href.str() : a->name.str();
     EXPECT_EQ(order, "123");
 }
 
@@ -140,7 +146,9 @@ struct PictureCase {
     int isMap;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class PictureTest : public ::testing::TestWithParam<PictureCase> {};
 
@@ -180,7 +188,8 @@ const PictureCase kPictures[] = {
     {"AlignBottomIsNone", "<img src=x.gif align=bottom>", "x.gif", " ", IMG_ALIGN_NONE, 0},
     {"SpacesAfterTagWord", "<img    src=x.gif>", "x.gif", " ", IMG_ALIGN_NONE, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Pictures, PictureTest, ::testing::ValuesIn(kPictures), doc_test::CaseName<PictureCase>);
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureTest, ::testing::ValuesIn(kPictures),
+                         doc_test::CaseName<PictureCase>);
 
 TEST(Pictures, WithoutSrcTheElementStaysWithoutRecord) {
     DocumentContent doc;
@@ -195,7 +204,9 @@ struct FontCase {
     const char* text;  // nullptr: no text
 };
 
-void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class FontTest : public ::testing::TestWithParam<FontCase> {};
 
@@ -212,12 +223,9 @@ TEST_P(FontTest, SizeText) {
 }
 
 const FontCase kFonts[] = {
-    {"PlusTwo", "<font size=+2>", "+2"},
-    {"MinusOne", "<font size=-1>", "-1"},
-    {"Absolute", "<FONT SIZE=\"5\">", "5"},
-    {"EndTag", "</font>", nullptr},
-    {"ColourOnly", "<font color=red>", nullptr},
-    {"Bare", "<font>", nullptr},
+    {"PlusTwo", "<font size=+2>", "+2"},         {"MinusOne", "<font size=-1>", "-1"},
+    {"Absolute", "<FONT SIZE=\"5\">", "5"},      {"EndTag", "</font>", nullptr},
+    {"ColourOnly", "<font color=red>", nullptr}, {"Bare", "<font>", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Fonts, FontTest, ::testing::ValuesIn(kFonts), doc_test::CaseName<FontCase>);
 

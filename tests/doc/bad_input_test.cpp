@@ -79,8 +79,8 @@ TEST(BadInput, LongAttributeValuesInEveryParserStayBounded) {
     std::string big(5000, 'v');
     DocumentContent doc;
     doc_test::Parse(doc, "<img src=" + big + "><form action=" + big + "><input name=n value=" + big +
-                             " size=300><textarea name=" + big + "></textarea><select name=s><option value=" + big +
-                             ">" + big + "</select>");
+                             " size=300><textarea name=" + big +
+                             "></textarea><select name=s><option value=" + big + ">" + big + "</select>");
     ASSERT_NE(doc.imageHead, nullptr);
     EXPECT_EQ(doc.imageHead->src.size(), 511u - 8u);  // body minus "img " and "src="
     ASSERT_NE(doc.formHead, nullptr);
@@ -189,8 +189,9 @@ TEST(BadInput, HighBytesInsideTagsAndValuesAreKept) {
 TEST(BadInput, ManyFormsAndControlsStayBounded) {
     std::string html;
     for (int i = 0; i < 2000; ++i)
-        html += "<form action=a><input name=i size=511 value=x><textarea name=t rows=512 cols=511>y</textarea>"
-                "<select name=s><option>o</select>";
+        html +=
+            "<form action=a><input name=i size=511 value=x><textarea name=t rows=512 cols=511>y</textarea>"
+            "<select name=s><option>o</select>";
     DocumentContent doc;
     EXPECT_EQ(doc_test::Parse(doc, html), 1);
     int forms = 0;

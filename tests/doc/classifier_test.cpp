@@ -16,7 +16,9 @@ struct ClassifyCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ClassifyCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ClassifierTest : public ::testing::TestWithParam<ClassifyCase> {};
 
@@ -37,26 +39,60 @@ TEST_P(ClassifierTest, Kind) {
 }
 
 const ClassifyCase kEveryWord[] = {
-    {"address", "address", ELEM_ADDRESS}, {"align", "align", ELEM_ALIGN},   {"a", "a", ELEM_ANCHOR},
-    {"html", "html", ELEM_HTML},          {"title", "title", ELEM_TITLE},   {"head", "head", ELEM_HEAD},
-    {"body", "body", ELEM_BODY},          {"link", "link", ELEM_LINK},      {"tt", "tt", ELEM_TT},
-    {"img", "img", ELEM_IMG},             {"input", "input", ELEM_INPUT},   {"isindex", "isindex", ELEM_ISINDEX},
-    {"i", "i", ELEM_I},                   {"em", "em", ELEM_EM},            {"strong", "strong", ELEM_STRONG},
-    {"code", "code", ELEM_CODE},          {"samp", "samp", ELEM_SAMP},      {"kbd", "kbd", ELEM_KBD},
-    {"var", "var", ELEM_VAR},             {"cite", "cite", ELEM_CITE},      {"strike", "strike", ELEM_STRIKE},
-    {"h1", "h1", ELEM_H1},                {"h2", "h2", ELEM_H2},            {"h3", "h3", ELEM_H3},
-    {"h4", "h4", ELEM_H4},                {"h5", "h5", ELEM_H5},            {"h6", "h6", ELEM_H6},
-    {"xmp", "xmp", ELEM_XMP},             {"listing", "listing", ELEM_LISTING},
+    {"address", "address", ELEM_ADDRESS},
+    {"align", "align", ELEM_ALIGN},
+    {"a", "a", ELEM_ANCHOR},
+    {"html", "html", ELEM_HTML},
+    {"title", "title", ELEM_TITLE},
+    {"head", "head", ELEM_HEAD},
+    {"body", "body", ELEM_BODY},
+    {"link", "link", ELEM_LINK},
+    {"tt", "tt", ELEM_TT},
+    {"img", "img", ELEM_IMG},
+    {"input", "input", ELEM_INPUT},
+    {"isindex", "isindex", ELEM_ISINDEX},
+    {"i", "i", ELEM_I},
+    {"em", "em", ELEM_EM},
+    {"strong", "strong", ELEM_STRONG},
+    {"code", "code", ELEM_CODE},
+    {"samp", "samp", ELEM_SAMP},
+    {"kbd", "kbd", ELEM_KBD},
+    {"var", "var", ELEM_VAR},
+    {"cite", "cite", ELEM_CITE},
+    {"strike", "strike", ELEM_STRIKE},
+    {"h1", "h1", ELEM_H1},
+    {"h2", "h2", ELEM_H2},
+    {"h3", "h3", ELEM_H3},
+    {"h4", "h4", ELEM_H4},
+    {"h5", "h5", ELEM_H5},
+    {"h6", "h6", ELEM_H6},
+    {"xmp", "xmp", ELEM_XMP},
+    {"listing", "listing", ELEM_LISTING},
     {"plaintext", "plaintext", ELEM_PLAINTEXT},
-    {"pre", "pre", ELEM_PRE},             {"p", "p", ELEM_P},               {"center", "center", ELEM_CENTER},
-    {"ul", "ul", ELEM_UL},                {"ol", "ol", ELEM_OL},            {"menu", "menu", ELEM_MENU},
-    {"dir", "dir", ELEM_DIR},             {"li", "li", ELEM_LI},            {"dl", "dl", ELEM_DL},
-    {"dt", "dt", ELEM_DT},                {"dd", "dd", ELEM_DD},            {"blockquote", "blockquote", ELEM_BLOCKQUOTE},
-    {"br", "br", ELEM_BR},                {"font", "font", ELEM_FONT},      {"base", "base", ELEM_BASE},
-    {"b", "b", ELEM_B},                   {"hr", "hr", ELEM_HR},            {"select", "select", ELEM_SELECT},
-    {"option", "option", ELEM_OPTION},    {"textarea", "textarea", ELEM_TEXTAREA}, {"form", "form", ELEM_FORM},
+    {"pre", "pre", ELEM_PRE},
+    {"p", "p", ELEM_P},
+    {"center", "center", ELEM_CENTER},
+    {"ul", "ul", ELEM_UL},
+    {"ol", "ol", ELEM_OL},
+    {"menu", "menu", ELEM_MENU},
+    {"dir", "dir", ELEM_DIR},
+    {"li", "li", ELEM_LI},
+    {"dl", "dl", ELEM_DL},
+    {"dt", "dt", ELEM_DT},
+    {"dd", "dd", ELEM_DD},
+    {"blockquote", "blockquote", ELEM_BLOCKQUOTE},
+    {"br", "br", ELEM_BR},
+    {"font", "font", ELEM_FONT},
+    {"base", "base", ELEM_BASE},
+    {"b", "b", ELEM_B},
+    {"hr", "hr", ELEM_HR},
+    {"select", "select", ELEM_SELECT},
+    {"option", "option", ELEM_OPTION},
+    {"textarea", "textarea", ELEM_TEXTAREA},
+    {"form", "form", ELEM_FORM},
 };
-INSTANTIATE_TEST_SUITE_P(EveryWord, ClassifierTest, ::testing::ValuesIn(kEveryWord), doc_test::CaseName<ClassifyCase>);
+INSTANTIATE_TEST_SUITE_P(EveryWord, ClassifierTest, ::testing::ValuesIn(kEveryWord),
+                         doc_test::CaseName<ClassifyCase>);
 
 // A prefix test in table order: longer words are tried before their prefixes,
 // and anything that merely begins with a word is that word's kind.
@@ -104,7 +140,8 @@ const ClassifyCase kPrefixOrder[] = {
     {"DeclarationIsUnknown", "!DOCTYPE html", ELEM_UNKNOWN},
     {"HighByteInNameIsUnknown", "x\xe9", ELEM_UNKNOWN},
 };
-INSTANTIATE_TEST_SUITE_P(PrefixOrder, ClassifierTest, ::testing::ValuesIn(kPrefixOrder), doc_test::CaseName<ClassifyCase>);
+INSTANTIATE_TEST_SUITE_P(PrefixOrder, ClassifierTest, ::testing::ValuesIn(kPrefixOrder),
+                         doc_test::CaseName<ClassifyCase>);
 
 TEST(Classifier, EndTagSetsIsStartZeroAndKeepsBodyWithoutSlash) {
     DocumentContent doc;

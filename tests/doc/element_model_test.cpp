@@ -81,7 +81,8 @@ int CheckNumberedList(const DocumentContent& doc, int n) {
     const HtmlElement* last = nullptr;
     for (const HtmlElement* e = doc.elementHead; e; e = e->next, ++k) {
         const bool tag = k % 2 == 0;
-        if (tag ? (e->kind != ELEM_B || !e->isStart) : (e->kind != ELEM_TEXT || e->text.view() != std::to_string(k / 2)))
+        if (tag ? (e->kind != ELEM_B || !e->isStart)
+                : (e->kind != ELEM_TEXT || e->text.view() != std::to_string(k / 2)))
             ++bad;
         if (e->startX || e->startIndent || e->startLineTop || e->startY || e->endY) ++bad;
         last = e;

@@ -58,7 +58,8 @@ TEST_F(FolderListingTest, TitleParentThenFoldersThenFilesByName) {
     const std::string folder = m_dir.string() + "/";
     EXPECT_EQ(m_content.title, folder);
     ASSERT_EQ(hrefs.size(), 6u);
-    EXPECT_EQ(texts, (std::vector<std::string>{"../", "Alpha/", "beta/", "Apple.txt", "banana.gif", "zeta.htm"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"../", "Alpha/", "beta/", "Apple.txt", "banana.gif", "zeta.htm"}));
     EXPECT_EQ(hrefs[0], "file://" + m_dir.parent_path().string() + "/");
     EXPECT_EQ(hrefs[1], "file://" + folder + "Alpha/");
     EXPECT_EQ(hrefs[3], "file://" + folder + "Apple.txt");
@@ -77,7 +78,8 @@ TEST_F(FolderListingTest, NamesThatLookLikeMarkupStayText) {
     std::vector<std::string> hrefs, texts;
     Parse(&hrefs, &texts);
     for (const HtmlElement* e = m_content.elementHead; e; e = e->next) EXPECT_NE(e->kind, ELEM_B);
-    EXPECT_EQ(texts, (std::vector<std::string>{"../", "<b>bold<b>.htm", "a&amp;b\"q'.htm", "x\" onclick=\"y.htm"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"../", "<b>bold<b>.htm", "a&amp;b\"q'.htm", "x\" onclick=\"y.htm"}));
     ASSERT_EQ(hrefs.size(), 4u);
     const std::string folder = m_dir.string() + "/";
     EXPECT_EQ(LocalPathOfUrl(hrefs[1]), folder + "<b>bold<b>.htm");
@@ -89,10 +91,23 @@ TEST_F(FolderListingTest, NamesThatLookLikeMarkupStayText) {
 // resolved against the listing's URL, its path decoded), opens the entry it
 // names, whatever bytes the name holds.
 TEST_F(FolderListingTest, LinksAreEscapedSoEachOpensTheFileItNames) {
-    const std::string names[] = {
-        "x#frag.htm", "back\\slash.htm", "cr\rand\nlf.htm", "100%.htm", "50%41%zz.htm", "q?x=1.htm",
-        "blank name.htm", "quo\"te.htm", "<lt>.htm", "a&b.htm", "\xe9t\xe9.htm", "tab\there.htm",
-        "trail.", "two..", "..lead", "$dollar!bang.htm", std::string(200, 'n') + ".htm"};
+    const std::string names[] = {"x#frag.htm",
+                                 "back\\slash.htm",
+                                 "cr\rand\nlf.htm",
+                                 "100%.htm",
+                                 "50%41%zz.htm",
+                                 "q?x=1.htm",
+                                 "blank name.htm",
+                                 "quo\"te.htm",
+                                 "<lt>.htm",
+                                 "a&b.htm",
+                                 "\xe9t\xe9.htm",
+                                 "tab\there.htm",
+                                 "trail.",
+                                 "two..",
+                                 "..lead",
+                                 "$dollar!bang.htm",
+                                 std::string(200, 'n') + ".htm"};
     for (const std::string& name : names) File(name);
     fs::create_directory(m_dir / "sub#dir");
     File("sub#dir/in.htm");
@@ -120,7 +135,8 @@ TEST_F(FolderListingTest, LinksAreEscapedSoEachOpensTheFileItNames) {
             if (a->href.IsNull()) continue;
             const std::string href = a->href.str();
             EXPECT_EQ(href.find_first_of("#\\\r\n\"<> "), std::string::npos) << href;
-            const std::string path = LocalPathOfUrl(AbsoluteFileUrl(FileUrlForPath(listing.folder.string()), href));
+            const std::string path =
+                LocalPathOfUrl(AbsoluteFileUrl(FileUrlForPath(listing.folder.string()), href));
             opened.push_back(FolderListingPath(path) == path ? FolderListingPath(path) : path);
         }
         for (const std::string& entry : listing.entries) {

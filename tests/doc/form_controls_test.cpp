@@ -20,14 +20,16 @@ namespace {
 
 struct FilterCase {
     const char* name;
-    const char* type;    // the input's type attribute
-    const char* typed;   // bytes typed one by one
-    const char* text;    // the field's text afterwards
+    const char* type;   // the input's type attribute
+    const char* typed;  // bytes typed one by one
+    const char* text;   // the field's text afterwards
     int beeps;
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const FilterCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const FilterCase kFilterCases[] = {
     {"IntTakesDigits", "int", "123", "123", 0},
@@ -64,7 +66,9 @@ TEST_P(CharFilterTest, TypedTextAndBeeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CharFilterTest, testing::ValuesIn(kFilterCases),
-                         [](const testing::TestParamInfo<FilterCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<FilterCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(CharFilter, TextFieldTakesEveryPrintableByte) {
     FormPage page("<form action=x><input name=f size=300></form>");
@@ -78,7 +82,8 @@ TEST(CharFilter, TextAreaTakesEverythingAndControlsAlwaysPass) {
     FormPage page("<form action=x><textarea name=t></textarea><input type=int name=n></form>");
     const int area = page.TextArea().controlId;
     const int number = page.Input(0).controlId;
-    for (char32_t c : {U'-', U'.', U'x', U'\t', U'\r', char32_t(0x20AC)}) EXPECT_TRUE(page.host.Type(area, c));
+    for (char32_t c : {U'-', U'.', U'x', U'\t', U'\r', char32_t(0x20AC)})
+        EXPECT_TRUE(page.host.Type(area, c));
     for (char32_t c : {U'\b', U'\t', U'\r', char32_t(1)}) EXPECT_TRUE(page.host.Type(number, c));
     EXPECT_EQ(page.host.BeepCount(), 0);
 }
@@ -116,7 +121,9 @@ struct ScrollCase {
     int beeps;
 };
 
-void PrintTo(const ScrollCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const ScrollCase kScrollCases[] = {
     {"UpAddsOne", "5", ScrollRequest::LineUp, "6", 0},
@@ -146,7 +153,9 @@ TEST_P(ScrollRequestTest, StepsTheNumberAndSelectsAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ScrollRequestTest, testing::ValuesIn(kScrollCases),
-                         [](const testing::TestParamInfo<ScrollCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<ScrollCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(ScrollRequest, TextAreaIsNotStepped) {
     FormPage page("<form action=x><textarea name=t>5</textarea></form>");
@@ -234,8 +243,9 @@ TEST(CreateFormControls, EveryKindWithItsSettings) {
 // type=password is a text field in every respect but one: its control masks
 // its text. No other field is masked.
 TEST(CreateFormControls, PasswordFieldIsATextFieldWithAMaskedControl) {
-    FormPage page("<form action=x><input type=password name=p value=pw><input name=t value=v>"
-                  "<input type=Password><textarea name=a>a</textarea></form>");
+    FormPage page(
+        "<form action=x><input type=password name=p value=pw><input name=t value=v>"
+        "<input type=Password><textarea name=a>a</textarea></form>");
     EXPECT_EQ(page.Input(0).type, INPUT_TEXT);
     EXPECT_EQ(page.Input(0).masked, 1);
     EXPECT_EQ(page.Input(1).masked, 0);
@@ -251,11 +261,13 @@ TEST(CreateFormControls, RadioButtonsGroupByName) {
     FormPage page(
         "<form action=x><input type=radio name=a checked=yes><input type=radio name=a>"
         "<input type=radio name=b checked=yes><input type=checkbox name=c><input type=radio name=b></form>");
-    const int first = page.Input(0).controlId, second = page.Input(1).controlId, third = page.Input(2).controlId;
+    const int first = page.Input(0).controlId, second = page.Input(1).controlId,
+              third = page.Input(2).controlId;
     const int fifth = page.Input(4).controlId;
     EXPECT_EQ(page.State(first).radioGroup, page.State(second).radioGroup);
     EXPECT_NE(page.State(second).radioGroup, page.State(third).radioGroup);
-    EXPECT_EQ(page.State(third).radioGroup, page.State(fifth).radioGroup) << "a check box between does not split a group";
+    EXPECT_EQ(page.State(third).radioGroup, page.State(fifth).radioGroup)
+        << "a check box between does not split a group";
 
     page.host.Click(second);
     EXPECT_EQ(page.host.GetCheck(first), 0);
@@ -268,8 +280,10 @@ TEST(CreateFormControls, RadioButtonsGroupByName) {
 
 TEST(CreateFormControls, SameNameInTheNextFormStaysInTheGroup) {
     // The remembered name carries over from form to form within one pass.
-    FormPage page("<form action=x><input type=radio name=a></form><form action=y><input type=radio name=a></form>");
-    EXPECT_EQ(page.State(page.Input(0, 0).controlId).radioGroup, page.State(page.Input(0, 1).controlId).radioGroup);
+    FormPage page(
+        "<form action=x><input type=radio name=a></form><form action=y><input type=radio name=a></form>");
+    EXPECT_EQ(page.State(page.Input(0, 0).controlId).radioGroup,
+              page.State(page.Input(0, 1).controlId).radioGroup);
 }
 
 std::string Repeat(const std::string& piece, int times) {
@@ -286,7 +300,9 @@ struct LimitCase {
     int firstId;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const LimitCase kLimitCases[] = {
     {"DropDownLists", "<select name=s><option>A</select>", 30, kMaxComboControls, kFirstComboId},
@@ -309,11 +325,14 @@ TEST_P(ControlLimitTest, RecordsBeyondTheLimitGetNoControlAndAreNotRetried) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ControlLimitTest, testing::ValuesIn(kLimitCases),
-                         [](const testing::TestParamInfo<LimitCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<LimitCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(CreateFormControls, ARefusedControlIsRetriedAtTheNextPaint) {
-    FormPage page("<form action=x><input name=a value=1><input type=checkbox name=c><input name=b value=2></form>",
-                  false);
+    FormPage page(
+        "<form action=x><input name=a value=1><input type=checkbox name=c><input name=b value=2></form>",
+        false);
     page.host.RefuseCreation(kFirstEditId);
     CreateFormControls(page.set, page.document, TestFonts());
     // Both edits asked for 10000 (the count does not advance on failure).
@@ -345,7 +364,8 @@ TEST(CreateFormControls, RetryDoesNothingWhenNothingFailed) {
 const char kOrderForm[] =
     "<form action=order.cgi>"
     "<input name=who size=5 value=Ann><input type=int name=count size=4 value=1><input value=anon>"
-    "<input type=checkbox name=gift checked=yes><input type=radio name=post checked=yes><input type=radio name=post>"
+    "<input type=checkbox name=gift checked=yes><input type=radio name=post checked=yes><input type=radio "
+    "name=post>"
     "<select name=colour><option>Red<option selected>Green<option>Blue</select>"
     "<textarea name=note rows=2 cols=3>Hi</textarea><textarea rows=2>unnamed</textarea>"
     "<input type=submit><input type=reset value=Again>"
@@ -374,7 +394,8 @@ TEST(ButtonCommand, SubmitReadsTheControlsBack) {
     std::vector<int> selected;
     for (HtmlOption* o = page.Select().firstOption; o; o = o->next) selected.push_back(o->currentSelected);
     EXPECT_EQ(selected, (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(page.TextArea(0).currentText, std::string("0123456789").substr(0, page.TextArea(0).BufferSize() - 1));
+    EXPECT_EQ(page.TextArea(0).currentText,
+              std::string("0123456789").substr(0, page.TextArea(0).BufferSize() - 1));
     EXPECT_EQ(page.TextArea(1).currentText, "") << "a text area without a name is not read";
     EXPECT_TRUE(page.commands.empty()) << "button commands are handled, not passed on";
 }
@@ -427,7 +448,8 @@ TEST(ButtonCommand, CommandRouting) {
     // Commands outside the button range in use go on to the view.
     page.set.OnCommand(kFirstButtonId + 1, 0);
     page.set.OnCommand(kFirstEditId, 0x300);
-    EXPECT_EQ(page.commands, (std::vector<std::pair<int, int>>{{kFirstButtonId + 1, 0}, {kFirstEditId, 0x300}}));
+    EXPECT_EQ(page.commands,
+              (std::vector<std::pair<int, int>>{{kFirstButtonId + 1, 0}, {kFirstEditId, 0x300}}));
 }
 
 // ---- Hiding and destruction ----

@@ -17,7 +17,8 @@ const HtmlInput* FirstInput(const DocumentContent& doc) {
 
 TEST(Forms, FormWithActionBecomesCurrent) {
     DocumentContent doc;
-    doc_test::Parse(doc, "<form action=/cgi-bin/q method=Post><input name=a></form><form action=b><input name=b>");
+    doc_test::Parse(doc,
+                    "<form action=/cgi-bin/q method=Post><input name=a></form><form action=b><input name=b>");
     ASSERT_NE(doc.formHead, nullptr);
     const HtmlForm* f1 = doc.formHead;
     const HtmlForm* f2 = f1->next;
@@ -52,8 +53,8 @@ TEST(Forms, FieldsBeforeAnyFormMakeNoRecord) {
     DocumentContent doc;
     doc_test::Parse(doc, "<input name=a><select name=s><option>x</select><textarea name=t>y</textarea>");
     EXPECT_EQ(doc.formHead, nullptr);
-    EXPECT_EQ(doc_test::DescribeAll(doc),
-              (std::vector<std::string>{"INPUT+", "SELECT+", "OPTION+", "SELECT-", "TEXTAREA+", "TEXTAREA-"}));
+    EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"INPUT+", "SELECT+", "OPTION+", "SELECT-",
+                                                                    "TEXTAREA+", "TEXTAREA-"}));
     for (const HtmlElement* e = doc.elementHead; e; e = e->next) {
         EXPECT_EQ(e->input, nullptr);
         EXPECT_EQ(e->select, nullptr);
@@ -63,7 +64,8 @@ TEST(Forms, FieldsBeforeAnyFormMakeNoRecord) {
 
 TEST(Forms, FormWithoutActionKeepsThePreviousFormCurrent) {
     DocumentContent doc;
-    doc_test::Parse(doc, "<form method=post><input name=none><form action=a></form><form method=post><input name=a>");
+    doc_test::Parse(
+        doc, "<form method=post><input name=none><form action=a></form><form method=post><input name=a>");
     ASSERT_NE(doc.formHead, nullptr);
     EXPECT_EQ(doc.formHead->next, nullptr);
     EXPECT_EQ(doc_test::NthOfKind(doc, ELEM_INPUT, 0)->input, nullptr);
@@ -83,7 +85,9 @@ struct InputCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const InputCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class InputTest : public ::testing::TestWithParam<InputCase> {};
 
@@ -138,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, InputTest, ::testing::ValuesIn(kInputs), doc_te
 
 TEST(Inputs, OtherFields) {
     DocumentContent doc;
-    doc_test::Parse(doc, "<form action=a><input type=image name=n src=go.gif align=Middle disabled=1 error=e>");
+    doc_test::Parse(doc,
+                    "<form action=a><input type=image name=n src=go.gif align=Middle disabled=1 error=e>");
     const HtmlInput* in = FirstInput(doc);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->name, "n");
@@ -169,7 +174,8 @@ TEST(Inputs, ChainedInFormOrder) {
 
 TEST(TextAreas, RowsColsAndBuffer) {
     DocumentContent doc;
-    doc_test::Parse(doc, "<form action=a><textarea name=t rows=2 cols=10>x</textarea><textarea name=u>y</textarea>");
+    doc_test::Parse(
+        doc, "<form action=a><textarea name=t rows=2 cols=10>x</textarea><textarea name=u>y</textarea>");
     const HtmlTextArea* t = doc.formHead->firstTextArea;
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->rows, 2);
@@ -187,8 +193,9 @@ TEST(TextAreas, RowsColsAndBuffer) {
 
 TEST(TextAreas, RowsAndColsKeptWithinBounds) {
     DocumentContent doc;
-    doc_test::Parse(doc, "<form action=a><textarea name=t rows=0 cols=-3></textarea>"
-                         "<textarea name=u rows=99999 cols=99999></textarea>");
+    doc_test::Parse(doc,
+                    "<form action=a><textarea name=t rows=0 cols=-3></textarea>"
+                    "<textarea name=u rows=99999 cols=99999></textarea>");
     const HtmlTextArea* t = doc.formHead->firstTextArea;
     EXPECT_EQ(t->rows, 5);
     EXPECT_EQ(t->cols, 40);
@@ -267,14 +274,19 @@ struct DecimalCase {
     int value;
 };
 
-void PrintTo(const DecimalCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const DecimalCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 class ReadDecimalTest : public ::testing::TestWithParam<DecimalCase> {};
-TEST_P(ReadDecimalTest, Value) { EXPECT_EQ(ReadDecimal(GetParam().text), GetParam().value); }
+TEST_P(ReadDecimalTest, Value) {
+    EXPECT_EQ(ReadDecimal(GetParam().text), GetParam().value);
+}
 const DecimalCase kDecimals[] = {
-    {"Plain", "42", 42},         {"LeadingBlanks", "  7", 7}, {"Plus", "+3", 3},
-    {"Minus", "-12", -12},       {"StopsAtOther", "12px", 12}, {"NoDigits", "px", 0},
-    {"SignOnly", "-", 0},        {"Saturates", "123456789", 32767}, {"SaturatesNegative", "-999999", -32768},
+    {"Plain", "42", 42},   {"LeadingBlanks", "  7", 7},       {"Plus", "+3", 3},
+    {"Minus", "-12", -12}, {"StopsAtOther", "12px", 12},      {"NoDigits", "px", 0},
+    {"SignOnly", "-", 0},  {"Saturates", "123456789", 32767}, {"SaturatesNegative", "-999999", -32768},
 };
-INSTANTIATE_TEST_SUITE_P(Numbers, ReadDecimalTest, ::testing::ValuesIn(kDecimals), doc_test::CaseName<DecimalCase>);
+INSTANTIATE_TEST_SUITE_P(Numbers, ReadDecimalTest, ::testing::ValuesIn(kDecimals),
+                         doc_test::CaseName<DecimalCase>);
 
 }  // namespace

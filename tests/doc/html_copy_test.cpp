@@ -14,8 +14,8 @@
 #include <string>
 
 #include "doc/copy_file.h"
-#include "doc/save_html.h"
 #include "doc/picture_bytes.h"
+#include "doc/save_html.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -35,7 +35,9 @@ struct TagCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const TagCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class PictureFileOfTagTest : public testing::TestWithParam<TagCase> {};
 
@@ -48,14 +50,16 @@ TEST_P(PictureFileOfTagTest, RewritesTagAndFindsLocalFile) {
 INSTANTIATE_TEST_SUITE_P(
     Tags, PictureFileOfTagTest,
     testing::Values(
-        TagCase{"BlanksAroundEqualsDropped", "<IMG SRC = pic.gif ALT=x", "<IMG SRC=pic.gif ALT=x", "/web/pic.gif"},
+        TagCase{"BlanksAroundEqualsDropped", "<IMG SRC = pic.gif ALT=x", "<IMG SRC=pic.gif ALT=x",
+                "/web/pic.gif"},
         TagCase{"QuotesKept", "<img src = \"a b.gif\" alt=x", "<img src=\"a b.gif\" alt=x", "/web/a b.gif"},
         TagCase{"CapitalisedForm", "<img Src=sub/p.gif", "<img Src=sub/p.gif", "/web/sub/p.gif"},
         TagCase{"OtherCaseMixNotFound", "<img sRc=p.gif", "<img sRc=p.gif", ""},
         TagCase{"NoEqualsLeftAlone", "<img  src  ", "<img  src  ", ""},
         TagCase{"RemotePictureGivesNothing", "<img src=http://h/p.gif", "<img src=http://h/p.gif", ""},
         TagCase{"ParentDirectoriesResolved", "<img src=../x.gif", "<img src=../x.gif", "/x.gif"},
-        TagCase{"AbsoluteFileUrl", "<img src=file:///pics/p.gif", "<img src=file:///pics/p.gif", "/pics/p.gif"},
+        TagCase{"AbsoluteFileUrl", "<img src=file:///pics/p.gif", "<img src=file:///pics/p.gif",
+                "/pics/p.gif"},
         TagCase{"BackslashesReadAsSlashes", "<img src=dir\\p.gif", "<img src=dir\\p.gif", "/web/dir/p.gif"}),
     [](const testing::TestParamInfo<TagCase>& row) { return row.param.name; });
 
@@ -92,7 +96,8 @@ protected:
     // The names in a directory, hidden ones included.
     std::set<std::string> NamesIn(const std::string& dir) const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(PathOf(dir))) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(PathOf(dir)))
+            names.insert(entry.path().filename().string());
         return names;
     }
 
@@ -100,7 +105,8 @@ protected:
 };
 
 TEST_F(HtmlCopyTest, TagRewrittenAndPictureCopiedBesideTheSavedFile) {
-    EXPECT_EQ(Save("<P><IMG SRC = pic.gif ALT=x> text\n", "out/saved.htm"), "<P><IMG SRC=pic.gif ALT=x> text\n");
+    EXPECT_EQ(Save("<P><IMG SRC = pic.gif ALT=x> text\n", "out/saved.htm"),
+              "<P><IMG SRC=pic.gif ALT=x> text\n");
     EXPECT_EQ(ReadFile("out/pic.gif"), kPic);
 }
 
@@ -141,12 +147,14 @@ TEST_F(HtmlCopyTest, MapFileOfAnIsmapLinkIsCopiedWhereItsHrefPoints) {
     WriteFile("site/sub/m.map", "default x.htm\n");
     WriteFile("elsewhere.map", "default y.htm\n");
     WriteFile("site/plain.map", "not a map link\n");
-    const std::string page = "<a href=\"sub/m.map\"><img src=pic.gif ISMAP></a>\n"
-                             "<A HREF=../elsewhere.map><img src=pic.gif ismap alt=x></A>\n"
-                             "<a href=plain.map><img src=pic.gif></a>\n";
-    EXPECT_EQ(Save(page, "out/s.htm"), "<a href=\"sub/m.map\"><img src=pic.gif ISMAP></a>\n"
-                                       "<A HREF=elsewhere.map><img src=pic.gif ismap alt=x></A>\n"
-                                       "<a href=plain.map><img src=pic.gif></a>\n");
+    const std::string page =
+        "<a href=\"sub/m.map\"><img src=pic.gif ISMAP></a>\n"
+        "<A HREF=../elsewhere.map><img src=pic.gif ismap alt=x></A>\n"
+        "<a href=plain.map><img src=pic.gif></a>\n";
+    EXPECT_EQ(Save(page, "out/s.htm"),
+              "<a href=\"sub/m.map\"><img src=pic.gif ISMAP></a>\n"
+              "<A HREF=elsewhere.map><img src=pic.gif ismap alt=x></A>\n"
+              "<a href=plain.map><img src=pic.gif></a>\n");
     EXPECT_EQ(ReadFile("out/sub/m.map"), "default x.htm\n");
     EXPECT_EQ(ReadFile("out/elsewhere.map"), "default y.htm\n");
     EXPECT_FALSE(Exists("out/plain.map"));
@@ -230,7 +238,8 @@ TEST_F(HtmlCopyTest, AReferenceHoldingANulCopiesNothing) {
     WriteFile("site/a.gif", Gif("-a"));
     fs::create_directories(PathOf("out"));
     const std::string nul(1, '\0');
-    for (const std::string& value : {"a.gif" + nul + "/x/.hidden.gif", "a.gif" + nul + std::string(300, 'x') + "/b.gif"}) {
+    for (const std::string& value :
+         {"a.gif" + nul + "/x/.hidden.gif", "a.gif" + nul + std::string(300, 'x') + "/b.gif"}) {
         const std::string page = "<img src=\"" + value + "\">\n";
         EXPECT_EQ(Save(page, "out/saved.htm"), page);
         EXPECT_EQ(NamesIn("out"), std::set<std::string>{});
@@ -276,7 +285,8 @@ TEST_F(HtmlCopyTest, ParentReferencesNeverWriteOutsideTheSaveDirectory) {
 }
 
 TEST_F(HtmlCopyTest, CarriageReturnLineFeedBecomesLineFeed) {
-    EXPECT_EQ(Save("a\r\nb\r\n<img src=pic.gif>\r\nlone\rcr\r", "out/s.htm"), "a\nb\n<img src=pic.gif>\nlone\rcr\r");
+    EXPECT_EQ(Save("a\r\nb\r\n<img src=pic.gif>\r\nlone\rcr\r", "out/s.htm"),
+              "a\nb\n<img src=pic.gif>\nlone\rcr\r");
 }
 
 TEST_F(HtmlCopyTest, ImgFollowedByLineBreakIsNotATag) {
@@ -285,7 +295,8 @@ TEST_F(HtmlCopyTest, ImgFollowedByLineBreakIsNotATag) {
 }
 
 TEST_F(HtmlCopyTest, TagTextCollectedAcrossLines) {
-    EXPECT_EQ(Save("x <img \nalt=1\nsrc = pic.gif> y\nz\n", "out/s.htm"), "x <img \nalt=1\nsrc=pic.gif> y\nz\n");
+    EXPECT_EQ(Save("x <img \nalt=1\nsrc = pic.gif> y\nz\n", "out/s.htm"),
+              "x <img \nalt=1\nsrc=pic.gif> y\nz\n");
     EXPECT_TRUE(Exists("out/pic.gif"));
 }
 
@@ -310,7 +321,8 @@ TEST_F(HtmlCopyTest, EveryPictureTagOfALineIsHandled) {
     fs::remove_all(PathOf("out"));
     fs::create_directories(PathOf("out"));
     std::string straddle(253, 'b');  // "<img " spans bytes 253 to 257
-    EXPECT_EQ(Save(straddle + "<img src = sub/p.gif>tail\n", "out/s.htm"), straddle + "<img src=sub/p.gif>tail\n");
+    EXPECT_EQ(Save(straddle + "<img src = sub/p.gif>tail\n", "out/s.htm"),
+              straddle + "<img src=sub/p.gif>tail\n");
     EXPECT_TRUE(Exists("out/sub/p.gif"));
 }
 
@@ -327,7 +339,8 @@ TEST_F(HtmlCopyTest, UnreadablePageGivesEmptyCopy) {
 }
 
 TEST_F(HtmlCopyTest, MissingPictureIsSkippedAndNextOneStillCopied) {
-    EXPECT_EQ(Save("<img src=gone.gif>\n<img src=pic.gif>\n", "out/s.htm"), "<img src=gone.gif>\n<img src=pic.gif>\n");
+    EXPECT_EQ(Save("<img src=gone.gif>\n<img src=pic.gif>\n", "out/s.htm"),
+              "<img src=gone.gif>\n<img src=pic.gif>\n");
     EXPECT_FALSE(Exists("out/gone.gif"));
     EXPECT_TRUE(Exists("out/pic.gif"));
 }
@@ -412,8 +425,8 @@ TEST_F(HtmlCopyTest, PageNamedAsAPictureNeverReplacesThePage) {
     WriteFile("B/page.htm", "<p>another page</p>\n");
     std::string target = PathOf("A/s.htm");
     std::string archive;
-    WriteHtmlCopy(PathOf("A/page.htm"), "file://" + PathOf("A/page.htm"), HtmlCopyTarget{target, PathOf("program")},
-                  archive);
+    WriteHtmlCopy(PathOf("A/page.htm"), "file://" + PathOf("A/page.htm"),
+                  HtmlCopyTarget{target, PathOf("program")}, archive);
     EXPECT_EQ(archive, "<img src=../B/page.htm>\n");
     EXPECT_EQ(ReadFile("A/page.htm"), "<img src=../B/page.htm>\n");
     EXPECT_EQ(NamesIn("A"), std::set<std::string>{"page.htm"});
@@ -438,7 +451,8 @@ TEST_F(HtmlCopyTest, ExistingFileInTheTargetIsNeverReplaced) {
 
     // Saving again finds the earlier copies and makes no new ones; a value
     // given as an absolute file URL is rewritten to the copy's name as well.
-    EXPECT_EQ(Save("<img src=\"file://" + PathOf("site/pic.gif") + "\">\n", "out/s.htm"), "<img src=\"pic-2.gif\">\n");
+    EXPECT_EQ(Save("<img src=\"file://" + PathOf("site/pic.gif") + "\">\n", "out/s.htm"),
+              "<img src=\"pic-2.gif\">\n");
     EXPECT_EQ(NamesIn("out").size(), 4u);
 
     // A name without extension is numbered at its end.
@@ -455,7 +469,8 @@ TEST_F(HtmlCopyTest, SymlinkInTheTargetIsNeverFollowed) {
     fs::create_symlink(PathOf("victim"), PathOf("out/pic.gif"));
     fs::create_directories(PathOf("out/sub"));
     fs::create_symlink(PathOf("created-through-link"), PathOf("out/sub/p.gif"));
-    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"), "<img src=pic-1.gif><img src=p.gif>\n");
+    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"),
+              "<img src=pic-1.gif><img src=p.gif>\n");
     EXPECT_EQ(ReadFile("victim"), "keep me");
     EXPECT_FALSE(Exists("created-through-link"));
     EXPECT_TRUE(fs::is_symlink(PathOf("out/pic.gif")));
@@ -492,7 +507,8 @@ TEST_F(HtmlCopyTest, FailedCopyLeavesNothingHalfWritten) {
     fs::create_directories(PathOf("out/sub"));
     WriteFile("out/sub/p.gif", kSub);
     SetPlaceWriteFunctionForTesting(FullDisk);
-    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"), "<img src=pic.gif><img src=sub/p.gif>\n");
+    EXPECT_EQ(Save("<img src=pic.gif><img src=sub/p.gif>\n", "out/s.htm"),
+              "<img src=pic.gif><img src=sub/p.gif>\n");
     SetPlaceWriteFunctionForTesting(nullptr);
     EXPECT_EQ(NamesIn("out"), std::set<std::string>{"sub"});
     EXPECT_EQ(NamesIn("out/sub"), std::set<std::string>{"p.gif"});

@@ -33,7 +33,9 @@ struct PageCase {
     PageKind kind;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 // A page of the given kind in a fresh directory. A FIFO gets a feeder that
 // hands a small page to whatever opens it; the page past the limit is a
@@ -46,13 +48,19 @@ public:
                 m_path = m_dir + "/fifo.htm";
                 m_feeder = std::make_unique<FifoFeeder>(m_path, "<title>fed</title><p>fed\r\n");
                 break;
-            case PageKind::DevZero: m_path = "/dev/zero"; break;
-            case PageKind::DevUrandom: m_path = "/dev/urandom"; break;
+            case PageKind::DevZero:
+                m_path = "/dev/zero";
+                break;
+            case PageKind::DevUrandom:
+                m_path = "/dev/urandom";
+                break;
             case PageKind::Directory:
                 m_path = m_dir + "/folder.htm";
                 fs::create_directory(m_path);
                 break;
-            case PageKind::Missing: m_path = m_dir + "/missing.htm"; break;
+            case PageKind::Missing:
+                m_path = m_dir + "/missing.htm";
+                break;
             case PageKind::TooLarge:
                 m_path = m_dir + "/huge.htm";
                 std::ofstream(m_path) << "<p>big\n";
@@ -71,8 +79,12 @@ private:
 };
 
 const PageCase kPageCases[] = {
-    {"Fifo", PageKind::Fifo},           {"DevZero", PageKind::DevZero}, {"DevUrandom", PageKind::DevUrandom},
-    {"Directory", PageKind::Directory}, {"Missing", PageKind::Missing}, {"LargerThanTheLimit", PageKind::TooLarge},
+    {"Fifo", PageKind::Fifo},
+    {"DevZero", PageKind::DevZero},
+    {"DevUrandom", PageKind::DevUrandom},
+    {"Directory", PageKind::Directory},
+    {"Missing", PageKind::Missing},
+    {"LargerThanTheLimit", PageKind::TooLarge},
 };
 
 class PageThatIsNoReadableRegularFile : public testing::TestWithParam<PageCase> {};

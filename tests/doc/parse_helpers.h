@@ -27,7 +27,9 @@ inline std::vector<std::string> DescribeAll(const DocumentContent& doc) {
     return out;
 }
 
-inline int Parse(DocumentContent& doc, std::string_view html) { return ParseDocument(doc, html.data(), html.size()); }
+inline int Parse(DocumentContent& doc, std::string_view html) {
+    return ParseDocument(doc, html.data(), html.size());
+}
 
 inline std::vector<std::string> ParseAndDescribe(std::string_view html) {
     DocumentContent doc;

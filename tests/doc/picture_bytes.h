@@ -8,7 +8,9 @@
 
 namespace save_test {
 
-inline std::string Le16(std::uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+inline std::string Le16(std::uint32_t v) {
+    return {char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
 
 // A GIF89a of width × height pixels (by its screen and image descriptors),
 // no colour table, followed by tail.
@@ -19,8 +21,8 @@ inline std::string Gif(std::string_view tail = "", std::uint32_t width = 2, std:
 
 // A BMP with a 12-byte core header of width × height pixels, then tail.
 inline std::string Bmp(std::string_view tail = "", std::uint32_t width = 2, std::uint32_t height = 2) {
-    return "BM" + std::string(12, '\0') + "\x0C" + std::string(3, '\0') + Le16(width) + Le16(height) + Le16(1) +
-           Le16(24) + std::string(tail);
+    return "BM" + std::string(12, '\0') + "\x0C" + std::string(3, '\0') + Le16(width) + Le16(height) +
+           Le16(1) + Le16(24) + std::string(tail);
 }
 
 }  // namespace save_test

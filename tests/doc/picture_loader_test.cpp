@@ -56,7 +56,8 @@ protected:
         spec.height = height;
         spec.bits = 8;
         spec.colours = {0x000000, 0xFF0000};
-        spec.pixelData = image_test::PackRows(std::vector<uint32_t>(size_t(width * height), 1), width, height, 8, false);
+        spec.pixelData =
+            image_test::PackRows(std::vector<uint32_t>(size_t(width * height), 1), width, height, 8, false);
         const image_test::Bytes bytes = image_test::BuildBmp(spec);
         Write(name, std::string(bytes.begin(), bytes.end()));
     }
@@ -144,7 +145,9 @@ struct FailureCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const FailureCase kFailures[] = {
     {"MissingGif", "missing.gif", nullptr, PictureLoadResult::Failed, true},
@@ -164,7 +167,8 @@ class PictureFailureTest : public PictureLoaderTest, public testing::WithParamIn
 TEST_P(PictureFailureTest, NoBitmap) {
     const FailureCase& c = GetParam();
     if (c.contents != nullptr) Write(c.src, c.contents);
-    ParseDocument(m_document, ("<img src=\"" + std::string(c.src) + "\">").c_str(), 13 + std::string(c.src).size());
+    ParseDocument(m_document, ("<img src=\"" + std::string(c.src) + "\">").c_str(),
+                  13 + std::string(c.src).size());
     ASSERT_NE(m_document.imageHead, nullptr);
     HtmlImage& image = *m_document.imageHead;
     EXPECT_EQ(LoadLocalPicture(image, "file://" + m_dir + "/page.htm", m_document.pictures), c.result);
@@ -173,7 +177,9 @@ TEST_P(PictureFailureTest, NoBitmap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFailureTest, testing::ValuesIn(kFailures),
-                         [](const testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<FailureCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // PNG and JPEG pictures by the ending of their name in any letter case;
 // one whose data is damaged gets no bitmap, so its alt text is shown.
@@ -194,25 +200,30 @@ TEST_F(PictureLoaderTest, PngAndJpegPicturesLoadAndABrokenOneShowsItsAlt) {
 
     // The layout draws the alt text of the broken one in its place.
     image_test::RecordingDc dc;
-    OpenPage page("<img src=rgba.png><img src=rgb.jpg><img src=UP.PNG><img src=p.JpeG>"
-                  "<img src=corrupt.png alt=Broken>",
-                  PageIn(dc));
+    OpenPage page(
+        "<img src=rgba.png><img src=rgb.jpg><img src=UP.PNG><img src=p.JpeG>"
+        "<img src=corrupt.png alt=Broken>",
+        PageIn(dc));
     PageView& view = page.View();
     view.OnPaint(dc, nullptr);
     bool altDrawn = false;
     for (const DrawRecord& r : dc.Records())
-        altDrawn = altDrawn || (r.kind == DrawRecord::Kind::Text && r.text.find("Broken") != std::string::npos);
+        altDrawn =
+            altDrawn || (r.kind == DrawRecord::Kind::Text && r.text.find("Broken") != std::string::npos);
     EXPECT_TRUE(altDrawn);
     // The four pictures are drawn.
     EXPECT_EQ(dc.blits.size(), 4u);
 }
 
 TEST_F(PictureLoaderTest, APngOrJpegHeaderPastTheDrawLimitIsRefused) {
-    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
     // 100000 x 100000 by its IHDR (the CRC does not matter: the probe refuses first).
     Write("bomb.png", std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(100000) + be32(100000) +
                           std::string("\x08\x06\0\0\0", 5) + be32(0));
-    Write("bomb.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFD\xE8\xFD\xE8\x03", 12) + std::string(9, '\x11'));
+    Write("bomb.jpg",
+          std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFD\xE8\xFD\xE8\x03", 12) + std::string(9, '\x11'));
     const std::vector<PictureLoadResult> expected(2, PictureLoadResult::Failed);
     ParseDocument(m_document, "<img src=bomb.png><img src=bomb.jpg>", 36);
     EXPECT_EQ(LoadEach(m_document, "file://" + m_dir + "/page.htm"), expected);
@@ -223,7 +234,8 @@ TEST_F(PictureLoaderTest, ARetryLoadsAPictureThatAppearedLater) {
     EXPECT_EQ(Load("<img src=late.bmp>"), 0);
     EXPECT_EQ(Image(0).bitmap, nullptr);
     WriteBmp("late.bmp", 3, 3);
-    EXPECT_EQ(LoadLocalPicture(Image(0), "file://" + m_dir + "/page.htm", m_document.pictures), PictureLoadResult::Loaded);
+    EXPECT_EQ(LoadLocalPicture(Image(0), "file://" + m_dir + "/page.htm", m_document.pictures),
+              PictureLoadResult::Loaded);
     ASSERT_TRUE(Image(0).bitmap);
     EXPECT_EQ(Image(0).bitmap->Width(), 3);
 }
@@ -235,7 +247,8 @@ TEST_F(PictureLoaderTest, ExampleSitePictures) {
     ParseDocument(m_document, html.data(), html.size());
     EXPECT_EQ(LoadLocalPictures(m_document, "file://" + kSite + "/pictures.htm"), 3);
     int withBitmap = 0, without = 0;
-    for (HtmlImage* image = m_document.imageHead; image; image = image->next) (image->bitmap ? withBitmap : without)++;
+    for (HtmlImage* image = m_document.imageHead; image; image = image->next)
+        (image->bitmap ? withBitmap : without)++;
     EXPECT_EQ(withBitmap, 3);
     EXPECT_EQ(without, 1);
 }
@@ -252,9 +265,10 @@ TEST_F(PictureLoaderTest, PicturesOfOneFileAreDecodedOnceAndShared) {
         EXPECT_EQ(Image(i).bitmap, Image(i % 2).bitmap) << "one DibFile per file";
     }
     // The budget is charged once per file: the DIB and the 32-bit device bitmap.
-    EXPECT_EQ(m_document.pictures.Charged(),
-              PictureCost(Image(0).bitmap->Dib().size(), 6, 4) +
-                  PictureCost(Image(1).bitmap->Dib().size(), Image(1).bitmap->Width(), Image(1).bitmap->Height()));
+    EXPECT_EQ(
+        m_document.pictures.Charged(),
+        PictureCost(Image(0).bitmap->Dib().size(), 6, 4) +
+            PictureCost(Image(1).bitmap->Dib().size(), Image(1).bitmap->Width(), Image(1).bitmap->Height()));
 }
 
 TEST_F(PictureLoaderTest, AFileThatChangedIsLoadedAgain) {
@@ -298,8 +312,8 @@ TEST_F(PictureLoaderTest, PagePictureBudgetRefusesPicturesPastIt) {
     ParseDocument(m_document, html.data(), html.size());
     const std::vector<PictureLoadResult> results = LoadEach(m_document, "file://" + m_dir + "/page.htm");
     using R = PictureLoadResult;
-    EXPECT_EQ(results, (std::vector<R>{R::Loaded, R::Loaded, R::Loaded, R::OverBudget, R::OverBudget, R::Loaded,
-                                       R::OverBudget}));
+    EXPECT_EQ(results, (std::vector<R>{R::Loaded, R::Loaded, R::Loaded, R::OverBudget, R::OverBudget,
+                                       R::Loaded, R::OverBudget}));
     EXPECT_TRUE(m_document.pictures.OverBudget());
     EXPECT_LE(m_document.pictures.Charged(), kPagePictureBudget);
     EXPECT_EQ(Image(3).bitmap, nullptr);
@@ -316,11 +330,13 @@ TEST_F(PictureLoaderTest, FifosAndDevicesFailAtOnce) {
     ASSERT_EQ(symlink("/dev/zero", (m_dir + "/zero.gif").c_str()), 0);
     ASSERT_EQ(symlink("/dev/zero", (m_dir + "/zero.bmp").c_str()), 0);
     std::filesystem::create_directory(m_dir + "/dir.bmp");
-    const std::string html = "<img src=fifo.gif><img src=fifo.bmp><img src=zero.gif><img src=zero.bmp><img src=dir.bmp>";
+    const std::string html =
+        "<img src=fifo.gif><img src=fifo.bmp><img src=zero.gif><img src=zero.bmp><img src=dir.bmp>";
     ParseDocument(m_document, html.data(), html.size());
     const std::vector<PictureLoadResult> results = LoadEach(m_document, "file://" + m_dir + "/page.htm");
     EXPECT_EQ(results, std::vector<PictureLoadResult>(5, PictureLoadResult::Failed));
-    for (HtmlImage* image = m_document.imageHead; image; image = image->next) EXPECT_EQ(image->bitmap, nullptr);
+    for (HtmlImage* image = m_document.imageHead; image; image = image->next)
+        EXPECT_EQ(image->bitmap, nullptr);
 }
 
 // The page laid out on a device context that keeps every bitmap it makes.
@@ -367,7 +383,9 @@ TEST_F(PictureLoaderTest, HardLinksShareOnePictureEntry) {
 // for the try: with room for two and a half tries, the third and later are
 // refused for the budget without being decoded.
 TEST_F(PictureLoaderTest, FailedDecodesAreChargedToTheBudget) {
-    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(64) + be32(64) +
                             std::string("\x08\x02\0\0\0", 5) + be32(0);
     const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x40\x00\x40\x03", 12) +

@@ -10,12 +10,12 @@
 #include <ostream>
 #include <string>
 
-#include "platform/atomic_file.h"
-#include "support/temp_folder.h"
-#include "doc/picture_bytes.h"
 #include "doc/parser.h"
+#include "doc/picture_bytes.h"
 #include "doc/save_command.h"
 #include "headless/headless_save_dialog.h"
+#include "platform/atomic_file.h"
+#include "support/temp_folder.h"
 #include "view/recording_message_box.h"
 
 namespace {
@@ -32,7 +32,9 @@ struct NameCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ProposedSaveNameTest : public testing::TestWithParam<NameCase> {};
 
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{"HtmlProposesThePage", "", true, "/web/A.HTM", "T", "/web/A.HTM"},
                     NameCase{"AsciiProposesTxt", "", false, "/web/INDEX.HTM", "T", "/web/INDEX.txt"},
                     NameCase{"AsciiReplacesALongerExtension", "", false, "/web/a.html", "T", "/web/a.txt"},
-                    NameCase{"AsciiAppendsWithoutExtension", "", false, "/web.d/readme", "T", "/web.d/readme.txt"},
+                    NameCase{"AsciiAppendsWithoutExtension", "", false, "/web.d/readme", "T",
+                             "/web.d/readme.txt"},
                     NameCase{"UntitledTakesTheTitle", "", true, "", "Notes", "Notes.htm"},
                     NameCase{"UntitledTitleCutTo8", "", true, "", "Abcdefghijk", "Abcdefgh.htm"},
                     NameCase{"UntitledTitleCutAtSpace", "", true, "", "My Home Page", "My.htm"},
@@ -74,7 +77,8 @@ protected:
         WriteFile("site/pic.gif", save_test::Gif());
         ParseDocument(m_content, kPage, sizeof kPage - 1);
         m_page = std::make_unique<SavePage>(SavePage{m_content, PathOf("site/A.HTM"), "A.HTM",
-                                                     "file://" + PathOf("site/A.HTM"), PathOf("program"), nullptr});
+                                                     "file://" + PathOf("site/A.HTM"), PathOf("program"),
+                                                     nullptr});
     }
     void TearDown() override {
         SetAtomicWriteFunctionForTesting(nullptr);
@@ -130,15 +134,22 @@ TEST_F(SaveCommandTest, RefusalsWriteNothingAndReportTheirCommandsMessage) {
         {"CancelledAscii", std::nullopt, false, {}},
         {"EmptyName", std::string(), true, {}},
         {"OwnFile", own, true, {"Save as HTML failed.\n" + own + ownFile}},
-        {"OwnFileOtherCase", PathOf("site/a.htm"), false, {"Save as ASCII failed.\n" + PathOf("site/a.htm") + ownFile}},
-        {"OwnFileOtherSpelling", PathOf("out/../site/./A.HTM"), true, {"Save as HTML failed.\n" + own + ownFile}},
+        {"OwnFileOtherCase",
+         PathOf("site/a.htm"),
+         false,
+         {"Save as ASCII failed.\n" + PathOf("site/a.htm") + ownFile}},
+        {"OwnFileOtherSpelling",
+         PathOf("out/../site/./A.HTM"),
+         true,
+         {"Save as HTML failed.\n" + own + ownFile}},
         {"Directory", PathOf("out"), true, {"Save as HTML failed.\n" + PathOf("out") + ": Is a directory"}},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
         RecordingMessageBox messages;
         HeadlessSaveDialog dialog(r.answer);
-        bool saved = r.html ? OnSaveAsHtml(*m_page, dialog, messages) : OnSaveAsAscii(*m_page, dialog, messages);
+        bool saved =
+            r.html ? OnSaveAsHtml(*m_page, dialog, messages) : OnSaveAsAscii(*m_page, dialog, messages);
         EXPECT_FALSE(saved);
         EXPECT_EQ(messages.Texts(), r.messages);
         EXPECT_EQ(ReadFile("site/A.HTM"), kPage);
@@ -159,8 +170,8 @@ TEST_F(SaveCommandTest, FailingWriteLeavesNoHalfWrittenFileAndReports) {
     SetAtomicWriteFunctionForTesting(HalfThenFullDisk);
     HeadlessSaveDialog dialog(PathOf("out/A.txt"));
     EXPECT_FALSE(OnSaveAsAscii(*m_page, dialog, m_messages));
-    EXPECT_EQ(m_messages.Texts(),
-              std::vector<std::string>{"Save as ASCII failed.\n" + PathOf("out/A.txt") + ": No space left on device"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as ASCII failed.\n" + PathOf("out/A.txt") +
+                                                           ": No space left on device"});
     EXPECT_EQ(FilesIn("out"), 0u);
     EXPECT_EQ(dialog.waitCursorBegun, 1);
     EXPECT_EQ(dialog.waitCursorDepth, 0);
@@ -176,9 +187,9 @@ TEST_F(SaveCommandTest, FailingWriteLeavesNoHalfWrittenFileAndReports) {
 TEST_F(SaveCommandTest, UnwritableDirectoryReports) {
     HeadlessSaveDialog dialog(PathOf("no/such/dir/A.txt"));
     EXPECT_FALSE(OnSaveAsAscii(*m_page, dialog, m_messages));
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as ASCII failed.\n" +
-                                                           PathOf("no/such/dir/A.txt") +
-                                                           ": No such file or directory"});
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"Save as ASCII failed.\n" + PathOf("no/such/dir/A.txt") +
+                                       ": No such file or directory"});
 }
 
 TEST_F(SaveCommandTest, GivenPathIsWrittenWithoutTheDialog) {
@@ -194,8 +205,8 @@ TEST_F(SaveCommandTest, SaveOntoAFifoIsRefusedAndTheFifoStays) {
     ASSERT_EQ(::mkfifo(PathOf("out/fifo.htm").c_str(), 0600), 0);
     HeadlessSaveDialog dialog(PathOf("out/fifo.htm"));
     EXPECT_FALSE(OnSaveAsHtml(*m_page, dialog, m_messages));
-    EXPECT_EQ(m_messages.Texts(),
-              std::vector<std::string>{"Save as HTML failed.\n" + PathOf("out/fifo.htm") + ": not a regular file"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save as HTML failed.\n" + PathOf("out/fifo.htm") +
+                                                           ": not a regular file"});
     EXPECT_TRUE(fs::is_fifo(PathOf("out/fifo.htm")));
     EXPECT_EQ(FilesIn("out"), 1u);
 }

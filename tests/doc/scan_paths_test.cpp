@@ -35,9 +35,9 @@ std::string Outcome(const std::string& bytes, bool portable) {
     if (vector == portable) return ::testing::AssertionSuccess();
     std::size_t at = 0;
     while (at < vector.size() && at < portable.size() && vector[at] == portable[at]) ++at;
-    return ::testing::AssertionFailure() << what << ": the lists part at byte " << at << ": \""
-                                         << vector.substr(at, 40) << "\" against \"" << portable.substr(at, 40)
-                                         << "\"";
+    return ::testing::AssertionFailure()
+           << what << ": the lists part at byte " << at << ": \"" << vector.substr(at, 40) << "\" against \""
+           << portable.substr(at, 40) << "\"";
 }
 
 using test_support::ReadFile;

@@ -53,7 +53,9 @@ struct Answer {
 };
 
 // Where at lies in text, -1 for nullptr: readable in a failure message.
-std::ptrdiff_t Offset(const char* at, const char* text) { return at ? at - text : -1; }
+std::ptrdiff_t Offset(const char* at, const char* text) {
+    return at ? at - text : -1;
+}
 
 struct SearchCase {
     const char* name;
@@ -63,7 +65,9 @@ struct SearchCase {
     std::function<Answer(const char*, const char*)> reference;
 };
 
-void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Answer RunScan(tokenizer::RunStops stops, ScanPath path, const char* p, const char* limit) {
     bool amp = false;
@@ -96,45 +100,79 @@ const char* ReferencePair(char a, char b, const char* p, const char* limit) {
 
 const SearchCase kCases[] = {
     {"FindByteGreater", '>', 'a',
-     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindByte(path, '>', p, l), false}; },
-     [](const char* p, const char* l) { return Answer{static_cast<const char*>(std::memchr(p, '>', l - p)), false}; }},
+     [](ScanPath path, const char* p, const char* l) {
+         return Answer{tokenizer::FindByte(path, '>', p, l), false};
+     },
+     [](const char* p, const char* l) {
+         return Answer{static_cast<const char*>(std::memchr(p, '>', l - p)), false};
+     }},
     {"FindByteQuoteAmongHighBytes", '"', '\xA2',
-     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindByte(path, '"', p, l), false}; },
-     [](const char* p, const char* l) { return Answer{static_cast<const char*>(std::memchr(p, '"', l - p)), false}; }},
+     [](ScanPath path, const char* p, const char* l) {
+         return Answer{tokenizer::FindByte(path, '"', p, l), false};
+     },
+     [](const char* p, const char* l) {
+         return Answer{static_cast<const char*>(std::memchr(p, '"', l - p)), false};
+     }},
     {"FindEitherByteUpper", 'N', 'm',
-     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindEitherByte(path, 'n', 'N', p, l), false}; },
-     [](const char* p, const char* l) { return Answer{ReferenceEither('n', 'N', p, l), false}; }},
+     [](ScanPath path, const char* p, const char* l) {
+         return Answer{tokenizer::FindEitherByte(path, 'n', 'N', p, l), false};
+     },
+     [](const char* p, const char* l) {
+         return Answer{ReferenceEither('n', 'N', p, l), false};
+     }},
     {"FindEitherByteLower", 'n', 'o',
-     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindEitherByte(path, 'n', 'N', p, l), false}; },
-     [](const char* p, const char* l) { return Answer{ReferenceEither('n', 'N', p, l), false}; }},
+     [](ScanPath path, const char* p, const char* l) {
+         return Answer{tokenizer::FindEitherByte(path, 'n', 'N', p, l), false};
+     },
+     [](const char* p, const char* l) {
+         return Answer{ReferenceEither('n', 'N', p, l), false};
+     }},
     // The pair "id" in any case: the placed letter with the filler after or
     // before it; a pair cut by the limit is no pair.
     {"FindLetterPairFirstPlaced", 'I', 'd',
-     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindLetterPair(path, 'i', 'd', p, l), false}; },
-     [](const char* p, const char* l) { return Answer{ReferencePair('i', 'd', p, l), false}; }},
+     [](ScanPath path, const char* p, const char* l) {
+         return Answer{tokenizer::FindLetterPair(path, 'i', 'd', p, l), false};
+     },
+     [](const char* p, const char* l) {
+         return Answer{ReferencePair('i', 'd', p, l), false};
+     }},
     {"FindLetterPairSecondPlaced", 'D', 'i',
-     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindLetterPair(path, 'i', 'd', p, l), false}; },
-     [](const char* p, const char* l) { return Answer{ReferencePair('i', 'd', p, l), false}; }},
+     [](ScanPath path, const char* p, const char* l) {
+         return Answer{tokenizer::FindLetterPair(path, 'i', 'd', p, l), false};
+     },
+     [](const char* p, const char* l) {
+         return Answer{ReferencePair('i', 'd', p, l), false};
+     }},
     {"FindNonAscii", '\xC3', 'z',
-     [](ScanPath path, const char* p, const char* l) { return Answer{tokenizer::FindNonAscii(path, p, l), false}; },
+     [](ScanPath path, const char* p, const char* l) {
+         return Answer{tokenizer::FindNonAscii(path, p, l), false};
+     },
      [](const char* p, const char* l) {
          while (p < l && static_cast<unsigned char>(*p) < 0x80) ++p;
          return Answer{p, false};
      }},
     {"RunToLessPastAmps", '<', '&',
-     [](ScanPath path, const char* p, const char* l) { return RunScan(tokenizer::kStopLineOrLess, path, p, l); },
+     [](ScanPath path, const char* p, const char* l) {
+         return RunScan(tokenizer::kStopLineOrLess, path, p, l);
+     },
      [](const char* p, const char* l) { return ReferenceRun("\n\r<", p, l); }},
     {"RunToLineEndPastSpaces", '\r', ' ',
-     [](ScanPath path, const char* p, const char* l) { return RunScan(tokenizer::kStopLineOrLess, path, p, l); },
+     [](ScanPath path, const char* p, const char* l) {
+         return RunScan(tokenizer::kStopLineOrLess, path, p, l);
+     },
      [](const char* p, const char* l) { return ReferenceRun("\n\r<", p, l); }},
     {"RunToSpacePastTabs", ' ', '\t',
-     [](ScanPath path, const char* p, const char* l) { return RunScan(tokenizer::kStopAlsoSpace, path, p, l); },
+     [](ScanPath path, const char* p, const char* l) {
+         return RunScan(tokenizer::kStopAlsoSpace, path, p, l);
+     },
      [](const char* p, const char* l) { return ReferenceRun("\n\r< ", p, l); }},
     {"RunToTabPastSpaces", '\t', ' ',
      [](ScanPath path, const char* p, const char* l) { return RunScan(tokenizer::kStopAlsoTab, path, p, l); },
      [](const char* p, const char* l) { return ReferenceRun("\n\r<\t", p, l); }},
     {"RunToLineEndPastAmp", '\n', 'q',
-     [](ScanPath path, const char* p, const char* l) { return RunScan(tokenizer::kStopLineOrLess, path, p, l); },
+     [](ScanPath path, const char* p, const char* l) {
+         return RunScan(tokenizer::kStopLineOrLess, path, p, l);
+     },
      [](const char* p, const char* l) { return ReferenceRun("\n\r<", p, l); }},
 };
 
@@ -174,6 +212,7 @@ TEST_P(ScanPrimitives, BothPathsGiveTheReferenceAnswerAtEveryPlaceAndAlignment) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Searches, ScanPrimitives, ::testing::ValuesIn(kCases), doc_test::CaseName<SearchCase>);
+INSTANTIATE_TEST_SUITE_P(Searches, ScanPrimitives, ::testing::ValuesIn(kCases),
+                         doc_test::CaseName<SearchCase>);
 
 }  // namespace

@@ -20,7 +20,9 @@ struct TokenCase {
     std::vector<std::string> elements;
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class TokenizerTest : public ::testing::TestWithParam<TokenCase> {};
 
@@ -51,7 +53,8 @@ const TokenCase kOrdinaryRuns[] = {
     {"UnterminatedTagEndsParse", "<a href=x", {"ANCHOR+"}},
     {"TitleRunsAreOrdinaryRuns", "<title>A</title>", {"TITLE+", "'A'", "TITLE-"}},
 };
-INSTANTIATE_TEST_SUITE_P(Ordinary, TokenizerTest, ::testing::ValuesIn(kOrdinaryRuns), doc_test::CaseName<TokenCase>);
+INSTANTIATE_TEST_SUITE_P(Ordinary, TokenizerTest, ::testing::ValuesIn(kOrdinaryRuns),
+                         doc_test::CaseName<TokenCase>);
 
 const TokenCase kPreformatted[] = {
     {"CutAtLineEndsAndTabs", "<pre>a\n  b\tc</pre>", {"PRE+", "'a'", "'\n  b'", "'\tc'", "PRE-"}},
@@ -60,26 +63,33 @@ const TokenCase kPreformatted[] = {
     {"TagsStillTags", "<pre>a<b>c</b></pre>", {"PRE+", "'a'", "B+", "'c'", "B-", "PRE-"}},
     {"EndTagWithoutStartClears", "</pre>a\nb", {"PRE-", "'a'", "' b'"}},
 };
-INSTANTIATE_TEST_SUITE_P(Pre, TokenizerTest, ::testing::ValuesIn(kPreformatted), doc_test::CaseName<TokenCase>);
+INSTANTIATE_TEST_SUITE_P(Pre, TokenizerTest, ::testing::ValuesIn(kPreformatted),
+                         doc_test::CaseName<TokenCase>);
 
 const TokenCase kPlaintext[] = {
-    {"SwallowsTagsToClosingTag", "<plaintext>x <b>y</b></PLAINtext>", {"PLAINTEXT+", "'x <b>y</b>'", "PLAINTEXT-"}},
+    {"SwallowsTagsToClosingTag",
+     "<plaintext>x <b>y</b></PLAINtext>",
+     {"PLAINTEXT+", "'x <b>y</b>'", "PLAINTEXT-"}},
     {"RunsToEndWithoutClosingTag", "<plaintext>a\n<b>b", {"PLAINTEXT+", "'a\n<b>b'"}},
     {"TagRightAfterStartIsATag", "<plaintext><b>x", {"PLAINTEXT+", "B+", "'x'"}},
     {"NoEntityDecoding", "<plaintext>&lt;&amp;", {"PLAINTEXT+", "'&lt;&amp;'"}},
     {"ShortPlainEndTagStopsTheRun", "<plaintext>a</plain>b", {"PLAINTEXT+", "'a'", "P-", "'b'"}},
 };
-INSTANTIATE_TEST_SUITE_P(Plaintext, TokenizerTest, ::testing::ValuesIn(kPlaintext), doc_test::CaseName<TokenCase>);
+INSTANTIATE_TEST_SUITE_P(Plaintext, TokenizerTest, ::testing::ValuesIn(kPlaintext),
+                         doc_test::CaseName<TokenCase>);
 
 const TokenCase kFormModes[] = {
     // Text-area content and option labels make no elements.
-    {"TextAreaContentMakesNoElement", "<form action=x><textarea name=t>hi there</textarea>",
+    {"TextAreaContentMakesNoElement",
+     "<form action=x><textarea name=t>hi there</textarea>",
      {"FORM+", "TEXTAREA+", "TEXTAREA-"}},
-    {"OptionLabelsMakeNoElement", "<form action=x><select name=s><option>A<option>B</select>",
+    {"OptionLabelsMakeNoElement",
+     "<form action=x><select name=s><option>A<option>B</select>",
      {"FORM+", "SELECT+", "OPTION+", "OPTION+", "SELECT-"}},
     {"SelectModeWithoutListDropsText", "<select>lost</select>after", {"SELECT+", "SELECT-", "'after'"}},
 };
-INSTANTIATE_TEST_SUITE_P(FormModes, TokenizerTest, ::testing::ValuesIn(kFormModes), doc_test::CaseName<TokenCase>);
+INSTANTIATE_TEST_SUITE_P(FormModes, TokenizerTest, ::testing::ValuesIn(kFormModes),
+                         doc_test::CaseName<TokenCase>);
 
 TEST(TokenizerRuns, LongLineIsCutBeforeTheFirstSpaceAfter81Bytes) {
     std::string line;
@@ -143,8 +153,8 @@ TEST(TokenizerOptionLabel, LessThanThatStartsNoTagIsKept) {
 
 TEST(TokenizerOptionLabel, LineEndsFoldToOneSpaceTrailingSpacesGoAndLabelKeeps127Bytes) {
     DocumentContent doc;
-    doc_test::Parse(doc, "<form action=x><select name=s><option>  a \n\tb  \n<option>" + std::string(300, 'z') +
-                             "</select>");
+    doc_test::Parse(doc, "<form action=x><select name=s><option>  a \n\tb  \n<option>" +
+                             std::string(300, 'z') + "</select>");
     const HtmlOption* o = doc.formHead->firstSelect->firstOption;
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->text, "a b");
@@ -154,7 +164,8 @@ TEST(TokenizerOptionLabel, LineEndsFoldToOneSpaceTrailingSpacesGoAndLabelKeeps12
 
 TEST(TokenizerTextArea, ContentKeepsWhitespaceAndIsCutToTheBuffer) {
     DocumentContent doc;
-    doc_test::Parse(doc, "<form action=x><textarea name=t rows=2 cols=10>\n  line one\n\tline two is long</textarea>");
+    doc_test::Parse(
+        doc, "<form action=x><textarea name=t rows=2 cols=10>\n  line one\n\tline two is long</textarea>");
     const HtmlTextArea* t = doc.formHead->firstTextArea;
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->BufferSize(), 24u);
@@ -171,7 +182,9 @@ struct HiddenCase {
     const char* html;
     std::vector<std::string> elements;
 };
-void PrintTo(const HiddenCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const HiddenCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class HiddenContentTest : public ::testing::TestWithParam<HiddenCase> {};
 
@@ -180,39 +193,54 @@ TEST_P(HiddenContentTest, MakesNoText) {
 }
 
 const HiddenCase kHidden[] = {
-    {"ScriptContentIsRawText", "a<script>if (x<b) document.write('<b>y</b>')</script>c",
+    {"ScriptContentIsRawText",
+     "a<script>if (x<b) document.write('<b>y</b>')</script>c",
      {"'a'", "UNKNOWN+ 'script'", "UNKNOWN- 'script'", "'c'"}},
-    {"StyleContentIsRawText", "<STYLE type=text/css>p > b { color: red }</style>t",
+    {"StyleContentIsRawText",
+     "<STYLE type=text/css>p > b { color: red }</style>t",
      {"UNKNOWN+ 'STYLE type=text/css'", "UNKNOWN- 'style'", "'t'"}},
     {"EndTagAnyCaseWithBlanks", "<script>x</SCRIPT >y", {"UNKNOWN+ 'script'", "UNKNOWN- 'SCRIPT '", "'y'"}},
-    {"OtherEndTagInsideScriptIsText", "<script>'</scripts>'</script>z",
+    {"OtherEndTagInsideScriptIsText",
+     "<script>'</scripts>'</script>z",
      {"UNKNOWN+ 'script'", "UNKNOWN- 'script'", "'z'"}},
     {"ScriptWithoutEndTagHidesTheRest", "a<script>var s = 1; <p>never shown", {"'a'", "UNKNOWN+ 'script'"}},
-    {"SelfClosedScriptStillHasContent", "<script src=x />k</script>m",
+    {"SelfClosedScriptStillHasContent",
+     "<script src=x />k</script>m",
      {"UNKNOWN+ 'script src=x /'", "UNKNOWN- 'script'", "'m'"}},
     {"LongerTagNameIsNotScript", "<scripted>s", {"UNKNOWN+ 'scripted'", "'s'"}},
-    {"TemplateContentIsNotShown", "<template><p>hidden <a href=x>l</a></template>v",
+    {"TemplateContentIsNotShown",
+     "<template><p>hidden <a href=x>l</a></template>v",
      {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'v'"}},
-    {"NestedTemplatesCount", "<template>a<template>b</template>c</template>d",
+    {"NestedTemplatesCount",
+     "<template>a<template>b</template>c</template>d",
      {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'d'"}},
-    {"ScriptInsideTemplateKeepsItsRawText", "<template><script>'</template>'</script>e</template>f",
+    {"ScriptInsideTemplateKeepsItsRawText",
+     "<template><script>'</template>'</script>e</template>f",
      {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'f'"}},
     {"NoscriptIsShown", "<noscript>n</noscript>", {"UNKNOWN+ 'noscript'", "'n'", "UNKNOWN- 'noscript'"}},
-    {"ProcessingInstruction", "a<?xml version=\"1.0\"?>b", {"'a'", "UNKNOWN+ '?xml version=\"1.0\"?'", "'b'"}},
+    {"ProcessingInstruction",
+     "a<?xml version=\"1.0\"?>b",
+     {"'a'", "UNKNOWN+ '?xml version=\"1.0\"?'", "'b'"}},
     {"CdataEndsAtItsOwnClose", "a<![CDATA[ x > y ]]>b", {"'a'", "UNKNOWN+ '![CDATA[ x > y '", "'b'"}},
     {"CommentAsToday", "a<!-- c -->b", {"'a'", "UNKNOWN+ '!-- c --'", "'b'"}},
-    {"UnclosedCdataEndsAtItsGreaterThan", "<![CDATA[x>y<![CDATA[z>w",
+    {"UnclosedCdataEndsAtItsGreaterThan",
+     "<![CDATA[x>y<![CDATA[z>w",
      {"UNKNOWN+ '![CDATA[x'", "'y'", "UNKNOWN+ '![CDATA[z'", "'w'"}},
-    {"UnclosedCdataReachesALaterClose", "<![CDATA[x>y<![CDATA[z]]>w", {"UNKNOWN+ '![CDATA[x>y<![CDATA[z'", "'w'"}},
-    {"UnclosedCdataAfterAClosedOne", "<![CDATA[x]]>y<![CDATA[z>w",
+    {"UnclosedCdataReachesALaterClose",
+     "<![CDATA[x>y<![CDATA[z]]>w",
+     {"UNKNOWN+ '![CDATA[x>y<![CDATA[z'", "'w'"}},
+    {"UnclosedCdataAfterAClosedOne",
+     "<![CDATA[x]]>y<![CDATA[z>w",
      {"UNKNOWN+ '![CDATA[x'", "'y'", "UNKNOWN+ '![CDATA[z'", "'w'"}},
 };
-INSTANTIATE_TEST_SUITE_P(Table, HiddenContentTest, ::testing::ValuesIn(kHidden), doc_test::CaseName<HiddenCase>);
+INSTANTIATE_TEST_SUITE_P(Table, HiddenContentTest, ::testing::ValuesIn(kHidden),
+                         doc_test::CaseName<HiddenCase>);
 
 TEST(HiddenContent, HiddenBytesAreReadInBounds) {
     // Every prefix of a page with hidden sections parses without reading
     // past its end (the sanitizer build checks the reads).
-    const std::string page = "<template><script>x</template></script></template><style>y</style><?p?><![CDATA[z]]>";
+    const std::string page =
+        "<template><script>x</template></script></template><style>y</style><?p?><![CDATA[z]]>";
     for (std::size_t n = 1; n <= page.size(); ++n) {
         std::vector<char> bytes(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(n));
         DocumentContent doc;
@@ -241,14 +269,15 @@ TEST(EndMarkers, UnclosedCdataIsLookedForOnce) {
 
 TEST(IdTargets, AnyStartTagWithAnIdIsATargetInPageOrder) {
     DocumentContent doc;
-    doc_test::Parse(doc,
-                    "<h2 id=\"top\">T</h2><a name=n id=other>x</a><span class=c ID='s p'>y</span>"
-                    "<a href=\"#f\" id=linked>z</a><p data-id=no hidden>w</p><div id=d></div><a name=same id=same>q</a>");
+    doc_test::Parse(
+        doc,
+        "<h2 id=\"top\">T</h2><a name=n id=other>x</a><span class=c ID='s p'>y</span>"
+        "<a href=\"#f\" id=linked>z</a><p data-id=no hidden>w</p><div id=d></div><a name=same id=same>q</a>");
     std::vector<std::string> names;
     for (const HtmlAnchor* a = doc.anchorHead; a; a = a->next)
         names.push_back(std::string(a->name.view()) + (IsIdTarget(*a) ? " (id)" : ""));
     EXPECT_EQ(names, (std::vector<std::string>{"top (id)", "n", "other (id)", "s p (id)", "#f", "linked (id)",
-                                                "d (id)", "same"}));
+                                               "d (id)", "same"}));
     // The record hangs from no element: the heading keeps an empty slot and
     // the span its body.
     EXPECT_EQ(doc.anchorHead->element->kind, ELEM_H2);

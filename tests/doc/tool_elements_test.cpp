@@ -47,7 +47,9 @@ struct UnreadableCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ToolElementsUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
 
@@ -61,10 +63,10 @@ TEST_P(ToolElementsUnreadable, OneLineNamingTheFileAndStatus2) {
     EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ToolElementsUnreadable,
-    ::testing::Values(UnreadableCase{"Directory", kFixtures.string()},
-                      UnreadableCase{"Missing", (kFixtures / "no_such_page.htm").string()}),
-    doc_test::CaseName<UnreadableCase>);
+INSTANTIATE_TEST_SUITE_P(Paths, ToolElementsUnreadable,
+                         ::testing::Values(UnreadableCase{"Directory", kFixtures.string()},
+                                           UnreadableCase{"Missing",
+                                                          (kFixtures / "no_such_page.htm").string()}),
+                         doc_test::CaseName<UnreadableCase>);
 
 }  // namespace

@@ -18,7 +18,9 @@ struct ResolveCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const ResolveCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ResolveCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ResolveTest : public testing::TestWithParam<ResolveCase> {};
 
@@ -28,7 +30,8 @@ TEST_P(ResolveTest, GivesTheAbsoluteUrl) {
 }
 
 const ResolveCase kResolveCases[] = {
-    {"ParentDirectoryKeptForNormaliser", "file:///home/ann/web/a/b.htm", "../c.htm", "file:///home/ann/web/a/../c.htm"},
+    {"ParentDirectoryKeptForNormaliser", "file:///home/ann/web/a/b.htm", "../c.htm",
+     "file:///home/ann/web/a/../c.htm"},
     {"DosPathParent", "file:///c:/web/a/b.htm", "../c.htm", "file:///c:/web/a/../c.htm"},
     {"BackslashIsSeparatorInFileUrls", "file:///c:\\web\\b.htm", "c.htm", "file:///c:\\web\\c.htm"},
     {"BackslashIsNoSeparatorElsewhere", "http://h/a\\b.htm", "c.htm", "http://h/c.htm"},
@@ -53,7 +56,9 @@ const ResolveCase kResolveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResolveTest, testing::ValuesIn(kResolveCases),
-                         [](const testing::TestParamInfo<ResolveCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<ResolveCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 struct NormalizeCase {
     const char* name;
@@ -61,7 +66,9 @@ struct NormalizeCase {
     const char* expected;
 };
 
-void PrintTo(const NormalizeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const NormalizeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class NormalizeTest : public testing::TestWithParam<NormalizeCase> {};
 
@@ -92,7 +99,9 @@ const NormalizeCase kNormalizeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeTest, testing::ValuesIn(kNormalizeCases),
-                         [](const testing::TestParamInfo<NormalizeCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<NormalizeCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 struct AbsoluteCase {
     const char* name;
@@ -101,7 +110,9 @@ struct AbsoluteCase {
     const char* expected;
 };
 
-void PrintTo(const AbsoluteCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const AbsoluteCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class AbsoluteTest : public testing::TestWithParam<AbsoluteCase> {};
 
@@ -119,7 +130,9 @@ const AbsoluteCase kAbsoluteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AbsoluteTest, testing::ValuesIn(kAbsoluteCases),
-                         [](const testing::TestParamInfo<AbsoluteCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<AbsoluteCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // The file a reference names keeps "$", '"' and "!" in its name, while the
 // URL shown and compared keeps the normaliser's marks on them. Each row:
@@ -132,7 +145,9 @@ struct FileNameCase {
     const char* path;
 };
 
-void PrintTo(const FileNameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FileNameCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class NamesWithDollarQuoteBang : public testing::TestWithParam<FileNameCase> {};
 
@@ -157,7 +172,8 @@ const FileNameCase kFileNameCases[] = {
     {"DotRulesStillApply", "sub/../$x/./y!.wav", "file:///home/ann/x/y\\!.wav", "/home/ann/$x/y!.wav"},
     {"AbsoluteReference", "file:///tmp/a$b!.wav", "file:///tmp/ab\\!.wav", "/tmp/a$b!.wav"},
     // A backslash written in the link is read as "/", as in every file URL.
-    {"BackslashReadAsSlash", "back\\slash.wav", "file:///home/ann/back\\slash.wav", "/home/ann/back/slash.wav"},
+    {"BackslashReadAsSlash", "back\\slash.wav", "file:///home/ann/back\\slash.wav",
+     "/home/ann/back/slash.wav"},
     {"BackslashBeforeBangAsWritten", "x\\!y.avi", "file:///home/ann/x\\!y.avi", "/home/ann/x/!y.avi"},
     // Only the dropped "$" makes a file URL of this one: it names the file
     // the shown URL names.
@@ -166,7 +182,9 @@ const FileNameCase kFileNameCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NamesWithDollarQuoteBang, testing::ValuesIn(kFileNameCases),
-                         [](const testing::TestParamInfo<FileNameCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<FileNameCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // Without "$", '"' and "!" the two normalisers give the same text.
 TEST_P(NormalizeTest, KeepingNamesDiffersOnlyByTheMarks) {

@@ -36,7 +36,9 @@ ProcessRun RunProgram(const fs::path& dir, const std::vector<std::string>& argv,
     return test_support::RunCommand(command);
 }
 
-size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+size_t Lines(const std::string& text) {
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -63,7 +65,9 @@ struct AnswerCase {
     const char* errHolds;   // "" when standard error stays empty
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PellixAnswerTest : public CommandLineTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -101,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandLineTest, WithoutAGraphicalSessionPellixSaysSoInOneLineAndNamesTheTool) {
     WritePage("page.htm");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"page.htm"}, std::vector<std::string>{}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"page.htm"}, std::vector<std::string>{}}) {
         // Empty values count as unset.
         const ProcessRun run = Pellix(args, {"DISPLAY=", "WAYLAND_DISPLAY="});
         EXPECT_EQ(run.status, 1);
@@ -123,7 +128,9 @@ struct PageCase {
     std::vector<std::string> env;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PellixPageTest : public CommandLineTest, public ::testing::WithParamInterface<PageCase> {};
 

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "app/document_template.h"
-#include "doc/page_document.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
+#include "doc/page_document.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "qt/frame/qt_main_window.h"

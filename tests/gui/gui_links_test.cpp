@@ -15,30 +15,30 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/document_template.h"
 #include "app/hot_list_dialog.h"
 #include "app/main_frame.h"
-#include "app/document_template.h"
+#include "doc/url.h"
 #include "gui/frame_fixture.h"
-#include "platform/app_dialogs.h"
-#include "platform/font_chooser.h"
 #include "headless/headless_save_dialog.h"
 #include "headless/recording_sound_player.h"
+#include "platform/app_dialogs.h"
+#include "platform/font_chooser.h"
 #include "qt/dialogs/qt_app_dialogs.h"
 #include "qt/dialogs/qt_hot_list_dialog.h"
 #include "qt/view/qt_page_view.h"
-#include "view/nav_history.h"
 #include "view/link_following.h"
+#include "view/nav_history.h"
 #include "view/page_view.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -101,7 +101,9 @@ protected:
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
     PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
-    std::string Title() const { return pages->Shown().document ? pages->Shown().document->content.title : "(none)"; }
+    std::string Title() const {
+        return pages->Shown().document ? pages->Shown().document->content.title : "(none)";
+    }
     QtPageView* Widget() const {
         QMdiArea* mdi = Window()->MdiArea();
         QMdiSubWindow* child = mdi->activeSubWindow();
@@ -121,7 +123,8 @@ protected:
         HtmlAnchor* a = Anchor(n);
         ASSERT_NE(a, nullptr) << "anchor " << n;
         ASSERT_EQ(a->spansLines, 0);
-        QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint((a->x1 + a->x2) / 2, (a->y1 + a->y2) / 2));
+        QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((a->x1 + a->x2) / 2, (a->y1 + a->y2) / 2));
         Settle();
     }
     void Command(uint16_t id) {
@@ -181,7 +184,9 @@ TEST_F(LinksGui, ThePageViewSharesTheProgramsUiState) {
 TEST_F(LinksGui, AWrappedLinkIsFollowedFromItsSecondLine) {
     std::string words;
     for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
-    Page("homepage.htm", "Home", words + "<a href=\"b.htm\">a link whose text is long enough to wrap onto the next line of the page</a>");
+    Page("homepage.htm", "Home",
+         words +
+             "<a href=\"b.htm\">a link whose text is long enough to wrap onto the next line of the page</a>");
     Page("b.htm", "Bee", "text");
     ASSERT_TRUE(StartProgram());
     HtmlAnchor* link = nullptr;
@@ -262,8 +267,9 @@ TEST_F(LinksGui, AnIsmapPictureGoesThroughItsMapFile) {
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(image->x + 5, image->y + 5));
     Settle();
     EXPECT_EQ(Title(), "Left") << "picture at " << image->x << "," << image->y << " " << image->width << "x"
-                               << image->height << ", link " << link->x1 << "," << link->y1 << " to " << link->x2
-                               << "," << link->y2 << "; " << (messages.texts.empty() ? "" : messages.texts.back());
+                               << image->height << ", link " << link->x1 << "," << link->y1 << " to "
+                               << link->x2 << "," << link->y2 << "; "
+                               << (messages.texts.empty() ? "" : messages.texts.back());
 }
 
 TEST_F(LinksGui, SoundVideoMediaAndOtherFilesGoWhereTheyBelong) {
@@ -395,9 +401,10 @@ TEST_F(LinksGui, TheHotListDialogAddsDeletesAndGoes) {
         auto* dialog = qobject_cast<QtHotListDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->Button(kHotListAddId)->isDefault());
-        QTest::keyClick(dialog, Qt::Key_Return);  // Add is the default button
+        QTest::keyClick(dialog, Qt::Key_Return);                           // Add is the default button
         QTest::mouseClick(dialog->Button(kHotListAddId), Qt::LeftButton);  // listed already: only selected
-        for (int i = 0; i < dialog->List()->count(); ++i) rows.push_back(dialog->List()->item(i)->text().toStdString());
+        for (int i = 0; i < dialog->List()->count(); ++i)
+            rows.push_back(dialog->List()->item(i)->text().toStdString());
         EXPECT_EQ(dialog->List()->currentRow(), 1);
         QTest::mouseClick(dialog->Button(kHotListDeleteId), Qt::LeftButton);
         EXPECT_EQ(dialog->List()->count(), 1);
@@ -527,7 +534,8 @@ TEST_F(LinksGui, PrintSetupRunsFromItsMenuItem) {
 
 TEST_F(LinksGui, PrintWritesThePageAndKeepsTheProgramsPageCount) {
     std::string body;
-    for (int i = 1; i <= 150; ++i) body += "line " + std::to_string(i) + " of a page that fills two sheets<br>\n";
+    for (int i = 1; i <= 150; ++i)
+        body += "line " + std::to_string(i) + " of a page that fills two sheets<br>\n";
     Page("homepage.htm", "Home", body);
     ASSERT_TRUE(StartProgram());
     const fs::path pdf = m_dir / "page.pdf";

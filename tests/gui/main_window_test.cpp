@@ -42,8 +42,8 @@ protected:
                 for (const std::string& line : Describe(action->menu(), sub)) lines.push_back(line);
             } else {
                 const int id = action->property("pellixCommandId").toInt();
-                lines.push_back(path + " > " + action->text().toStdString() + " | " + std::to_string(id) + " | " +
-                                action->statusTip().toStdString());
+                lines.push_back(path + " > " + action->text().toStdString() + " | " + std::to_string(id) +
+                                " | " + action->statusTip().toStdString());
             }
         }
         return lines;
@@ -51,7 +51,8 @@ protected:
     std::vector<std::string> DescribeMenuBar() {
         std::vector<std::string> lines;
         for (QAction* top : Window()->menuBar()->actions()) {
-            for (const std::string& line : Describe(top->menu(), top->text().toStdString())) lines.push_back(line);
+            for (const std::string& line : Describe(top->menu(), top->text().toStdString()))
+                lines.push_back(line);
         }
         return lines;
     }
@@ -207,17 +208,18 @@ std::vector<std::string> DescribeToolBar(QtMainWindow& window) {
         } else if (const QVariant id = action->property("pellixCommandId"); id.isValid()) {
             items.push_back(std::to_string(id.toInt()));
         } else if (QWidget* widget = window.ToolBar()->widgetForAction(action)) {
-            items.push_back(widget->isAncestorOf(window.HistoryBox()) ? "history"
-                                                                      : "gap " + std::to_string(widget->width()));
+            items.push_back(widget->isAncestorOf(window.HistoryBox())
+                                ? "history"
+                                : "gap " + std::to_string(widget->width()));
         }
     }
     return items;
 }
 
 TEST_F(MainWindowTest, TheFirstToolBarHasNinePicturedButtonsAndTheHistoryBox) {
-    const std::vector<std::string> expected = {"32791", "32792", "32793", "-",     "57601", "32790",
+    const std::vector<std::string> expected = {"32791", "32792", "32793",   "-",      "57601", "32790",
                                                "32804", "gap 6", "history", "gap 12", "32818", "-",
-                                               "-",     "-",     "57607", "57664"};
+                                               "-",     "-",     "57607",   "57664"};
     EXPECT_EQ(DescribeToolBar(*Window()), expected);
     int pictured = 0;
     for (QAction* action : Window()->ToolBar()->actions()) {
@@ -238,8 +240,9 @@ TEST_F(MainWindowTest, TheFirstToolBarHasNinePicturedButtonsAndTheHistoryBox) {
 TEST_F(MainWindowTest, ThePageToolBarKeepsTheHistoryBoxAndItsTitles) {
     Frame()->AddHistoryTitle("Home");
     ASSERT_TRUE(Window()->SetToolBar(PageToolBar()));
-    const std::vector<std::string> expected = {"32791", "32792",   "32793",  "-",     "57601", "32806", "32804",
-                                               "gap 6", "history", "gap 12", "57607", "-",     "57666"};
+    const std::vector<std::string> expected = {"32791", "32792", "32793", "-",       "57601",
+                                               "32806", "32804", "gap 6", "history", "gap 12",
+                                               "57607", "-",     "57666"};
     EXPECT_EQ(DescribeToolBar(*Window()), expected);
     EXPECT_EQ(Window()->HistoryBoxCount(), 1);
     EXPECT_EQ(Window()->HistoryBoxText(0), "Home");
@@ -256,15 +259,20 @@ struct ToggleCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const ToggleCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ToggleTest : public MainWindowTest, public ::testing::WithParamInterface<ToggleCase> {
 protected:
     bool StateOf(uint16_t id) {
         switch (id) {
-            case ID_VIEW_TOOLBAR: return Window()->ToolBar()->isVisible();
-            case ID_VIEW_STATUS_BAR: return Window()->statusBar()->isVisible();
-            default: return settings.saveSettingsOnExit == 1;
+            case ID_VIEW_TOOLBAR:
+                return Window()->ToolBar()->isVisible();
+            case ID_VIEW_STATUS_BAR:
+                return Window()->statusBar()->isVisible();
+            default:
+                return settings.saveSettingsOnExit == 1;
         }
     }
 };
@@ -287,7 +295,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, ToggleTest,
                          ::testing::Values(ToggleCase{"Toolbar", ID_VIEW_TOOLBAR},
                                            ToggleCase{"StatusBar", ID_VIEW_STATUS_BAR},
                                            ToggleCase{"SaveSettingsOnExit", ID_SAVE_SETTINGS_ON_EXIT}),
-                         [](const ::testing::TestParamInfo<ToggleCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<ToggleCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // History box operations: a list of steps and what the box shows after them.
 struct HistoryStep {
@@ -303,7 +313,9 @@ struct HistoryCase {
     int lastHistorySelection;
 };
 
-void PrintTo(const HistoryCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const HistoryCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class HistoryBoxTest : public MainWindowTest, public ::testing::WithParamInterface<HistoryCase> {};
 
@@ -324,33 +336,36 @@ TEST_P(HistoryBoxTest, ShowsTheTitlesAndRecordsTheSelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, HistoryBoxTest,
-    ::testing::Values(
-        HistoryCase{"AddAppendsAndSelects", {{'a', "One"}, {'a', "Two"}}, {"One", "Two"}, 1, 1},
-        HistoryCase{"AddOfAPresentTitleInOtherCaseSelectsIt",
-                    {{'a', "One"}, {'a', "Two"}, {'a', "oNE"}},
-                    {"One", "Two"},
-                    0,
-                    0},
-        // Only A to Z are folded: "É" and "é" are different titles.
-        HistoryCase{"OnlyAsciiLettersAreFolded", {{'a', "\xc3\x89t\xc3\xa9"}, {'a', "\xc3\xa9t\xc3\xa9"}},
-                    {"\xc3\x89t\xc3\xa9", "\xc3\xa9t\xc3\xa9"}, 1, 1},
-        HistoryCase{"AWholeTextMatchOnly", {{'a', "Page"}, {'a', "Page 2"}}, {"Page", "Page 2"}, 1, 1},
-        HistoryCase{"RemoveOfAnAbsentTitleChangesOnlyTheRecord",
-                    {{'a', "One"}, {'a', "Two"}, {'a', "One"}, {'r', "Three"}},
-                    {"One", "Two"},
-                    0,
-                    0},
-        HistoryCase{"RemoveOfTheSelectedTitleLeavesNoneSelected",
-                    {{'a', "One"}, {'a', "Two"}, {'r', "two"}},
-                    {"One"},
-                    -1,
-                    -1},
-        HistoryCase{"RemoveOfAnotherTitleKeepsTheSelection",
-                    {{'a', "One"}, {'a', "Two"}, {'a', "Three"}, {'r', "one"}},
-                    {"Two", "Three"},
-                    1,
-                    1},
-        HistoryCase{"ClearEmptiesTheBox", {{'a', "One"}, {'a', "Two"}, {'c', ""}}, {}, -1, 1}),
+    ::testing::Values(HistoryCase{"AddAppendsAndSelects", {{'a', "One"}, {'a', "Two"}}, {"One", "Two"}, 1, 1},
+                      HistoryCase{"AddOfAPresentTitleInOtherCaseSelectsIt",
+                                  {{'a', "One"}, {'a', "Two"}, {'a', "oNE"}},
+                                  {"One", "Two"},
+                                  0,
+                                  0},
+                      // Only A to Z are folded: "É" and "é" are different titles.
+                      HistoryCase{"OnlyAsciiLettersAreFolded",
+                                  {{'a', "\xc3\x89t\xc3\xa9"}, {'a', "\xc3\xa9t\xc3\xa9"}},
+                                  {"\xc3\x89t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+                                  1,
+                                  1},
+                      HistoryCase{
+                          "AWholeTextMatchOnly", {{'a', "Page"}, {'a', "Page 2"}}, {"Page", "Page 2"}, 1, 1},
+                      HistoryCase{"RemoveOfAnAbsentTitleChangesOnlyTheRecord",
+                                  {{'a', "One"}, {'a', "Two"}, {'a', "One"}, {'r', "Three"}},
+                                  {"One", "Two"},
+                                  0,
+                                  0},
+                      HistoryCase{"RemoveOfTheSelectedTitleLeavesNoneSelected",
+                                  {{'a', "One"}, {'a', "Two"}, {'r', "two"}},
+                                  {"One"},
+                                  -1,
+                                  -1},
+                      HistoryCase{"RemoveOfAnotherTitleKeepsTheSelection",
+                                  {{'a', "One"}, {'a', "Two"}, {'a', "Three"}, {'r', "one"}},
+                                  {"Two", "Three"},
+                                  1,
+                                  1},
+                      HistoryCase{"ClearEmptiesTheBox", {{'a', "One"}, {'a', "Two"}, {'c', ""}}, {}, -1, 1}),
     [](const ::testing::TestParamInfo<HistoryCase>& row) { return std::string(row.param.name); });
 
 TEST_F(MainWindowTest, OnlyTheUsersChoiceInTheHistoryBoxIsASelectionChange) {
@@ -462,7 +477,8 @@ TEST_F(MainWindowTest, TheStatusBarHasTheMessagePaneAndThreeLockIndicators) {
         ASSERT_NE(Window()->Indicator(i), nullptr);
         // Offscreen there is no keyboard whose locks could be on: all blank.
         EXPECT_EQ(Window()->Indicator(i)->text(), QString());
-        EXPECT_GE(Window()->Indicator(i)->width(), Window()->Indicator(i)->fontMetrics().horizontalAdvance("SCRL"));
+        EXPECT_GE(Window()->Indicator(i)->width(),
+                  Window()->Indicator(i)->fontMetrics().horizontalAdvance("SCRL"));
     }
     EXPECT_EQ(Window()->Indicator(3), nullptr);
 }

@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "app/main_frame.h"
 #include "app/document_template.h"
+#include "app/main_frame.h"
 #include "app/page_view_factory.h"
+#include "doc/url.h"
 #include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
 #include "qt/frame/qt_child_window.h"
 #include "qt/view/qt_page_view.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -55,7 +55,9 @@ public:
         scrolls.push_back({dx, dy});
         m_inner.ScrollWindow(dx, dy);
     }
-    void SetScrollPos(ScrollBar bar, int position, bool redraw) override { m_inner.SetScrollPos(bar, position, redraw); }
+    void SetScrollPos(ScrollBar bar, int position, bool redraw) override {
+        m_inner.SetScrollPos(bar, position, redraw);
+    }
     int GetScrollPos(ScrollBar bar) const override { return m_inner.GetScrollPos(bar); }
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override {
         m_inner.SetScrollRange(bar, minimum, maximum, redraw);
@@ -152,7 +154,8 @@ Boxes BoxesOf(const DocumentContent& content) {
 }
 
 // Every value of after is that of before plus delta.
-::testing::AssertionResult MovedBy(const std::vector<int32_t>& before, const std::vector<int32_t>& after, int delta) {
+::testing::AssertionResult MovedBy(const std::vector<int32_t>& before, const std::vector<int32_t>& after,
+                                   int delta) {
     if (before.size() != after.size()) return ::testing::AssertionFailure() << "box count changed";
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (after[i] != before[i] + delta)
@@ -166,7 +169,8 @@ Boxes BoxesOf(const DocumentContent& content) {
 std::string LongPage(int paragraphs) {
     std::string page = "<title>Long page</title>\n<img src=\"sunset.bmp\"> <img src=\"logo.gif\">\n";
     for (int i = 0; i < paragraphs; ++i)
-        page += "<p>Paragraph " + std::to_string(i) + " with <a href=\"#p" + std::to_string(i) + "\">a link</a>.\n";
+        page += "<p>Paragraph " + std::to_string(i) + " with <a href=\"#p" + std::to_string(i) +
+                "\">a link</a>.\n";
     return page;
 }
 
@@ -199,7 +203,8 @@ protected:
     QtPageView* Widget() const {
         if (!Window()) return nullptr;
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
-        if (!child && !Window()->MdiArea()->subWindowList().isEmpty()) child = Window()->MdiArea()->subWindowList().first();
+        if (!child && !Window()->MdiArea()->subWindowList().isEmpty())
+            child = Window()->MdiArea()->subWindowList().first();
         return child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
     }
 
@@ -241,7 +246,9 @@ struct HomePageRow {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const HomePageRow& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const HomePageRow& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class HomePageLookUp : public PageViewTest, public ::testing::WithParamInterface<HomePageRow> {};
 
@@ -308,7 +315,8 @@ TEST_F(PageViewTest, AFileOpenedAgainResolvesItsPicturesAgainstItsRememberedUrl)
     fs::create_directories(m_dir / "site");
     fs::create_directories(m_dir / "elsewhere");
     WriteFile(m_dir / "site/a.htm", "<title>A</title>\n<img src=\"sunset.bmp\">\n");
-    fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures/sunset.bmp", m_dir / "elsewhere/sunset.bmp");
+    fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures/sunset.bmp",
+                  m_dir / "elsewhere/sunset.bmp");
     ASSERT_TRUE(StartProgram());
     const std::string path = (m_dir / "site/a.htm").string();
     const std::string remembered = "file://" + (m_dir / "elsewhere/a.htm").string();
@@ -389,7 +397,7 @@ protected:
 // What each vertical code does from a start position (in steps: line, page).
 struct VScrollRow {
     const char* name;
-    int start;     // 0 top, 1 one page down, 2 bottom
+    int start;  // 0 top, 1 one page down, 2 bottom
     int code;
     int position;  // thumb position, percent
     int expected;  // 0 top, 1 start, 2 bottom, 3 start + line, 4 start - line, 5 start + page,
@@ -398,7 +406,9 @@ struct VScrollRow {
     bool updates;  // repainted at once
 };
 
-void PrintTo(const VScrollRow& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const VScrollRow& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class VScrollCodes : public ScrollTest, public ::testing::WithParamInterface<VScrollRow> {};
 
@@ -442,8 +452,9 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
         ASSERT_EQ(window.scrolls.size(), 1u);
         EXPECT_EQ(window.scrolls[0], std::make_pair(0, delta));
         const ViewRect& r = view.Layout().layoutRect;
-        const ViewRect band = delta > 0 ? ViewRect{r.left, r.top, r.right, r.top + std::min(delta + 2, r.bottom)}
-                                        : ViewRect{r.left, r.bottom + std::min(delta - 2, r.top), r.right, r.bottom};
+        const ViewRect band =
+            delta > 0 ? ViewRect{r.left, r.top, r.right, r.top + std::min(delta + 2, r.bottom)}
+                      : ViewRect{r.left, r.bottom + std::min(delta - 2, r.top), r.right, r.bottom};
         EXPECT_EQ(window.bands, std::vector<ViewRect>(1, band));
         // A dragged thumb stays where the pointer holds it.
         if (row.code != SB_THUMBTRACK) {
@@ -458,25 +469,25 @@ TEST_P(VScrollCodes, MovePageAndBoxesTogether) {
     EXPECT_TRUE(MovedBy(after.anchorY1, settled.anchorY1, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, VScrollCodes,
-    ::testing::Values(VScrollRow{"LineUpAtTop", 0, SB_LINEUP, 0, 1, false, false},
-                      VScrollRow{"LineUp", 1, SB_LINEUP, 0, 4, true, true},
-                      VScrollRow{"LineDown", 0, SB_LINEDOWN, 0, 3, true, true},
-                      VScrollRow{"LineDownAtBottom", 2, SB_LINEDOWN, 0, 1, false, false},
-                      VScrollRow{"PageUp", 1, SB_PAGEUP, 0, 6, true, true},
-                      VScrollRow{"PageUpAtTop", 0, SB_PAGEUP, 0, 1, false, false},
-                      VScrollRow{"PageDown", 0, SB_PAGEDOWN, 0, 5, true, true},
-                      VScrollRow{"PageDownAtBottom", 2, SB_PAGEDOWN, 0, 1, false, false},
-                      VScrollRow{"ThumbPosition", 0, SB_THUMBPOSITION, 3, 7, true, true},
-                      VScrollRow{"ThumbTrack", 1, SB_THUMBTRACK, 1, 7, true, true},
-                      VScrollRow{"Top", 1, SB_TOP, 0, 0, true, true},
-                      VScrollRow{"TopAtTop", 0, SB_TOP, 0, 1, false, false},
-                      VScrollRow{"Bottom", 1, SB_BOTTOM, 0, 2, true, true},
-                      VScrollRow{"BottomAtBottom", 2, SB_BOTTOM, 0, 1, false, false},
-                      VScrollRow{"EndScrollWithoutThumb", 1, SB_ENDSCROLL, 0, 1, true, true},
-                      VScrollRow{"CodeNine", 1, 9, 0, 1, true, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, VScrollCodes,
+                         ::testing::Values(VScrollRow{"LineUpAtTop", 0, SB_LINEUP, 0, 1, false, false},
+                                           VScrollRow{"LineUp", 1, SB_LINEUP, 0, 4, true, true},
+                                           VScrollRow{"LineDown", 0, SB_LINEDOWN, 0, 3, true, true},
+                                           VScrollRow{"LineDownAtBottom", 2, SB_LINEDOWN, 0, 1, false, false},
+                                           VScrollRow{"PageUp", 1, SB_PAGEUP, 0, 6, true, true},
+                                           VScrollRow{"PageUpAtTop", 0, SB_PAGEUP, 0, 1, false, false},
+                                           VScrollRow{"PageDown", 0, SB_PAGEDOWN, 0, 5, true, true},
+                                           VScrollRow{"PageDownAtBottom", 2, SB_PAGEDOWN, 0, 1, false, false},
+                                           VScrollRow{"ThumbPosition", 0, SB_THUMBPOSITION, 3, 7, true, true},
+                                           VScrollRow{"ThumbTrack", 1, SB_THUMBTRACK, 1, 7, true, true},
+                                           VScrollRow{"Top", 1, SB_TOP, 0, 0, true, true},
+                                           VScrollRow{"TopAtTop", 0, SB_TOP, 0, 1, false, false},
+                                           VScrollRow{"Bottom", 1, SB_BOTTOM, 0, 2, true, true},
+                                           VScrollRow{"BottomAtBottom", 2, SB_BOTTOM, 0, 1, false, false},
+                                           VScrollRow{"EndScrollWithoutThumb", 1, SB_ENDSCROLL, 0, 1, true,
+                                                      true},
+                                           VScrollRow{"CodeNine", 1, 9, 0, 1, true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ScrollTest, CodeTenAppliesTheThumbWithoutRepaintingAtOnce) {
     PageView& view = *View();
@@ -494,11 +505,14 @@ struct KeyRow {
     Qt::Key key;
     int repeat;
     int start;     // 0 top, 1 three pages down
-    int expected;  // 0 top, 1 bottom, 2 start + n lines, 3 start - n lines, 4 start + n pages, 5 start - n pages
+    int expected;  // 0 top, 1 bottom, 2 start + n lines, 3 start - n lines, 4 start + n pages, 5 start - n
+                   // pages
     int times;     // n
 };
 
-void PrintTo(const KeyRow& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const KeyRow& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ScrollKeys : public ScrollTest, public ::testing::WithParamInterface<KeyRow> {};
 
@@ -603,7 +617,8 @@ TEST_F(ScrollTest, TheThumbMovesThePageWhileItIsDragged) {
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
     option.subControls = QStyle::SC_All;
-    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
     ASSERT_FALSE(thumb.isEmpty());
     const Boxes before = BoxesOf(*view.Content());
 
@@ -695,8 +710,8 @@ TEST_F(ScrollTest, ArrowOfTheBarAndTheWheelScrollLines) {
     EXPECT_EQ(view.Layout().scrollY, view.LineStep());
     EXPECT_EQ(Widget()->VerticalBar()->value(),
               int(int64_t(view.Layout().scrollY) * 100 / view.Layout().maxScrollY));
-    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Widget()->Client(), &wheel);
     EXPECT_EQ(view.Layout().scrollY, view.LineStep() * (1 + kWheelLinesPerNotch));
 }

@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "app/app_commands.h"
-#include "app/main_frame.h"
 #include "app/document_template.h"
+#include "app/main_frame.h"
 #include "doc/page_document.h"
+#include "doc/url.h"
 #include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
 #include "qt/view/qt_page_view.h"
 #include "render/style_fonts.h"
 #include "view/focus_ring.h"
 #include "view/page_view.h"
-#include "doc/url.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         fs::create_directory(m_dir / "sub");
-        Write("page.htm", "<title>Page</title><p><a href=\"b.htm\">to b</a> and <a href=\"sub/\">the folder</a>");
+        Write("page.htm",
+              "<title>Page</title><p><a href=\"b.htm\">to b</a> and <a href=\"sub/\">the folder</a>");
         Write("b.htm", "<title>B</title><p>page b");
         Write("c.htm", "<title>C</title><p>page c");
         Write("sub/inner.htm", "<title>Inner</title>");
@@ -72,7 +73,8 @@ protected:
     PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
     QtPageClient* Client() const {
         QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
-        if (!child && !Window()->MdiArea()->subWindowList().isEmpty()) child = Window()->MdiArea()->subWindowList().first();
+        if (!child && !Window()->MdiArea()->subWindowList().isEmpty())
+            child = Window()->MdiArea()->subWindowList().first();
         auto* page = child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
         return page ? page->Client() : nullptr;
     }
@@ -106,8 +108,8 @@ TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
     EXPECT_GT(view->Content()->anchorHead->x2, linkRight);
 
     // Ctrl+wheel: two notches toward the user are two steps out.
-    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Client(), &wheel);
     Settle();
     EXPECT_EQ(view->Layout().zoomPercent, 110);
@@ -243,7 +245,8 @@ TEST_F(ReaderTest, TheContextMenuListsItsItemsAndOpensTheLink) {
     };
     Frame()->SetStatusText("status of the right button");
     Client()->ShowContextMenu(QPoint(5, 300));
-    EXPECT_EQ(items, (std::vector<QString>{"&Back", "&Forward", "&Reload", "&Copy", "Select &All", "&Find..."}));
+    EXPECT_EQ(items,
+              (std::vector<QString>{"&Back", "&Forward", "&Reload", "&Copy", "Select &All", "&Find..."}));
     EXPECT_EQ(Status(), "status of the right button");
 
     choose = QStringLiteral("Copy &Link Location");

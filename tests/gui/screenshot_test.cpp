@@ -63,9 +63,15 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-bool IsGrey(QRgb p) { return qRed(p) == 192 && qGreen(p) == 192 && qBlue(p) == 192; }
-bool IsBlack(QRgb p) { return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60; }
-bool IsBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; }
+bool IsGrey(QRgb p) {
+    return qRed(p) == 192 && qGreen(p) == 192 && qBlue(p) == 192;
+}
+bool IsBlack(QRgb p) {
+    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+bool IsBlue(QRgb p) {
+    return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100;
+}
 
 // The page's client area on the photograph: the grey area that the page
 // begins with, found from the left edge half-way down.
@@ -105,8 +111,11 @@ protected:
 };
 
 TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X server to show pellix on";
-    if (!OnPath("import")) GTEST_SKIP() << "import is not installed (Debian package imagemagick): no way to photograph the screen";
+    if (!OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X server to show pellix on";
+    if (!OnPath("import"))
+        GTEST_SKIP()
+            << "import is not installed (Debian package imagemagick): no way to photograph the screen";
 
     ASSERT_TRUE(m_folder.Made());
     const fs::path site = m_dir / "site";
@@ -116,7 +125,8 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
     int number = 90 + int(getpid() % 100);
     while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
     const std::string display = ":" + std::to_string(number);
-    m_xvfb = Spawn("", "", {"Xvfb", display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
+    m_xvfb =
+        Spawn("", "", {"Xvfb", display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
     const std::string pellix = std::string(PELLIX_BINARY_DIR) + "/src/qt/pellix";
     ASSERT_TRUE(fs::exists(pellix)) << pellix;
 
@@ -133,7 +143,8 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
         if (!shot.load(QString::fromStdString(shotPath.string()))) continue;
         page = FindPage(shot);
         // The status line says the picture pass is done: the page is complete.
-        if (page.left >= 0 && page.right - page.left > 500 && page.bottom - page.top > 400 && attempt > 8) break;
+        if (page.left >= 0 && page.right - page.left > 500 && page.bottom - page.top > 400 && attempt > 8)
+            break;
     }
     ASSERT_GE(page.left, 0) << "no grey page on the screen";
     const int width = page.right - page.left;
@@ -154,7 +165,8 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
                                   " --height " + std::to_string(height) + " --fields anchors",
                               {.prefix = "QT_QPA_PLATFORM=offscreen "})
             .out;
-    const QJsonArray anchors = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["anchors"].toArray();
+    const QJsonArray anchors =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["anchors"].toArray();
     ASSERT_GE(anchors.size(), 6) << json;
     int checked = 0;
     for (const QJsonValue& value : anchors) {

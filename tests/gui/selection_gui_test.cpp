@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "app/main_frame.h"
 #include "app/document_template.h"
+#include "app/main_frame.h"
 #include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
 #include "qt/view/qt_page_view.h"
@@ -184,7 +184,8 @@ TEST_F(SelectionGuiTest, APressOnALinkThatDragsSelectsInsteadOfFollowingIt) {
 
 TEST_F(SelectionGuiTest, FindBarSearchesAsYouTypeAcrossLinesWrapsAndSaysNotFound) {
     std::string html;
-    for (int i = 0; i < 80; ++i) html += "<p>line " + std::to_string(i) + (i % 25 == 3 ? " <b>Needle</b> eye" : "");
+    for (int i = 0; i < 80; ++i)
+        html += "<p>line " + std::to_string(i) + (i % 25 == 3 ? " <b>Needle</b> eye" : "");
     ASSERT_TRUE(StartWith(html));
     Window()->CommandAction(ID_EDIT_FIND)->trigger();
     Settle();
@@ -205,7 +206,7 @@ TEST_F(SelectionGuiTest, FindBarSearchesAsYouTypeAcrossLinesWrapsAndSaysNotFound
     EXPECT_GT(View()->Layout().scrollY, 0);  // scrolled to show it
     const HtmlElement* shown = View()->Selection().ElementAt(second.ordinal);
     EXPECT_GT(shown->startLineTop - View()->Layout().scrollY,
-              2 * View()->Layout().lineHeight);               // with context above
+              2 * View()->Layout().lineHeight);             // with context above
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 53
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // 78
     QTest::keyClick(Widget()->FindEdit(), Qt::Key_Return);  // wraps to 3

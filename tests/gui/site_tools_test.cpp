@@ -25,22 +25,22 @@
 #include <string>
 #include <vector>
 
+#include "app/document_template.h"
 #include "app/find_in_pages.h"
 #include "app/main_frame.h"
 #include "app/page_search.h"
-#include "app/document_template.h"
+#include "doc/url.h"
 #include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
 #include "qt/dialogs/qt_find_in_pages_dialog.h"
 #include "qt/qt_file_watcher.h"
 #include "qt/view/qt_page_view.h"
-#include "view/selection.h"
 #include "view/link_following.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
-#include "doc/url.h"
+#include "view/selection.h"
 
 namespace {
 
@@ -142,7 +142,9 @@ struct SaveRow {
     const char* name;
     SaveStyle style;
 };
-void PrintTo(const SaveRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const SaveRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 void Save(SaveStyle style, const fs::path& path, const std::string& text) {
     if (style == SaveStyle::InPlace) {
@@ -242,7 +244,9 @@ struct BadPageRow {
     const char* name;
     void (*spoil)(const fs::path& page);
 };
-void PrintTo(const BadPageRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const BadPageRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class LiveReloadBadPage : public SiteToolsTest, public ::testing::WithParamInterface<BadPageRow> {};
 
@@ -416,7 +420,8 @@ TEST_F(FindInPagesTest, ShowsTheRankedResultsAsAPageInTheHistory) {
     std::vector<std::string> expected;
     for (const SearchHit& hit : SearchPages(site.string(), {"alpha", "beta"}, nullptr))
         expected.push_back(fs::absolute(hit.path).lexically_normal().string());
-    ASSERT_EQ(expected, (std::vector<std::string>{(site / "sub" / "near.htm").string(), (site / "far.htm").string()}));
+    ASSERT_EQ(expected,
+              (std::vector<std::string>{(site / "sub" / "near.htm").string(), (site / "far.htm").string()}));
     EXPECT_EQ(Hrefs(), expected);
     // Every text escaped: the title shows as written in its page.
     const std::string html = ReadFile(results);
@@ -508,15 +513,16 @@ protected:
     void MakePage(const std::optional<std::string>& map) {
         CopyPicture("shapes.gif", m_dir / "shapes.gif");
         if (map) WriteFile(m_dir / "shapes.map", *map);
-        WriteFile(m_dir / "map.htm", "<title>Map</title>\n<p><a href=\"shapes.map\"><img src=\"shapes.gif\" ismap></a>\n");
+        WriteFile(m_dir / "map.htm",
+                  "<title>Map</title>\n<p><a href=\"shapes.map\"><img src=\"shapes.gif\" ismap></a>\n");
         WriteFile(m_dir / "shapes.htm", "<title>Shapes</title>\nShapes.\n");
         ASSERT_TRUE(StartProgram((m_dir / "map.htm").string()));
     }
     const HtmlImage& Picture() const { return *Doc()->content.imageHead; }
     void MoveTo(int dx, int dy) {
         const QPoint at(Picture().x + dx, Picture().y + dy);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Widget()->Client()->mapToGlobal(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Widget()->Client()->mapToGlobal(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Widget()->Client(), &move);
     }
     bool LinkCursorShown() const { return Widget()->Client()->testAttribute(Qt::WA_SetCursor); }
@@ -533,7 +539,9 @@ struct HoverRow {
     const char* status;  // "@" stands for "file://" + the test's folder
     bool linkCursor;
 };
-void PrintTo(const HoverRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const HoverRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class MapHover : public MapPageTest, public ::testing::WithParamInterface<HoverRow> {};
 
@@ -562,8 +570,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Click here to go to: @/b.htm", true},
         HoverRow{"RemoteTarget", std::string("default http://example.com/x.htm\n"), 5, 5,
                  "Click here to go to: http://example.com/x.htm", false},
-        HoverRow{"MissingY", std::string("rect a.htm 5,5 7\ndefault b.htm\n"), 5, 5, "Missing Y Coordinate", false},
-        HoverRow{"NoDefault", std::string("rect a.htm 10,20 70,80\n"), 100, 95, "No default specified.", false},
+        HoverRow{"MissingY", std::string("rect a.htm 5,5 7\ndefault b.htm\n"), 5, 5, "Missing Y Coordinate",
+                 false},
+        HoverRow{"NoDefault", std::string("rect a.htm 10,20 70,80\n"), 100, 95, "No default specified.",
+                 false},
         HoverRow{"NoMapFile", std::nullopt, 5, 5, "Couldn't open configuration file: @/shapes.map", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -571,9 +581,11 @@ TEST_F(MapPageTest, AClickGoesWhereTheHoverSaid) {
     MakePage(std::string(kGoodMap));
     MoveTo(40, 50);
     const std::string shown = Status();
-    QTest::mouseClick(Widget()->Client(), Qt::LeftButton, Qt::NoModifier, QPoint(Picture().x + 40, Picture().y + 50));
+    QTest::mouseClick(Widget()->Client(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(Picture().x + 40, Picture().y + 50));
     Settle();
-    EXPECT_EQ(shown, std::string(kLinkStatusPrefix) + "file://" + (m_dir / "shapes.htm").string() + "#square");
+    EXPECT_EQ(shown,
+              std::string(kLinkStatusPrefix) + "file://" + (m_dir / "shapes.htm").string() + "#square");
     EXPECT_EQ(Doc()->PathName(), (m_dir / "shapes.htm").string());
 }
 
@@ -598,9 +610,9 @@ TEST_F(MapPageTest, ShowMapRegionsOutlinesEveryRegionInBlackAndWhite) {
         return std::pair{black, white};
     };
     std::vector<QPoint> rectLeft, circleTop, polyBase;
-    for (int y = 30; y < 70; ++y) rectLeft.push_back({10, y});             // the square's left edge
-    for (int x = 115; x <= 125; ++x) circleTop.push_back({x, 20});         // top of the circle
-    for (int x = 180; x < 220; ++x) polyBase.push_back({x, 80});           // the triangle's base
+    for (int y = 30; y < 70; ++y) rectLeft.push_back({10, y});      // the square's left edge
+    for (int x = 115; x <= 125; ++x) circleTop.push_back({x, 20});  // top of the circle
+    for (int x = 180; x < 220; ++x) polyBase.push_back({x, 80});    // the triangle's base
     for (const auto& line : {rectLeft, circleTop, polyBase}) {
         const auto [black, white] = pieces(outlined, line);
         EXPECT_GT(black, 0);

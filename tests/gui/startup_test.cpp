@@ -1,15 +1,15 @@
 // Start-up and the end of the run: the home page and its fallbacks, the page
 // named on the command line, the settings read when the main frame is made
 // and finished when it goes, the help pages, and closing without questions.
-#include <ostream>
 #include <stdlib.h>
+#include <ostream>
 
 #include <QCoreApplication>
 #include <QPalette>
 #include <QTest>
 
-#include "app/page_window.h"
 #include "app/help_pages.h"
+#include "app/page_window.h"
 #include "frame_fixture.h"
 
 namespace gui_test {
@@ -78,7 +78,9 @@ struct HomePageCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const HomePageCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const HomePageCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class HomePageRuleTest : public ProgramDirTest, public ::testing::WithParamInterface<HomePageCase> {};
 
@@ -140,11 +142,13 @@ TEST_F(StartupTest, WithoutAnyCurrentDirectoryTheProgramSaysSoAndCloses) {
 // saving off.
 struct SettingsLifeCase {
     const char* name;
-    const char* saveLine;      // the line after [Save Settings on Exit]
+    const char* saveLine;  // the line after [Save Settings on Exit]
     const char* homeInFileAfter;
 };
 
-void PrintTo(const SettingsLifeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const SettingsLifeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class SettingsLifeTest : public ProgramDirTest, public ::testing::WithParamInterface<SettingsLifeCase> {};
 
@@ -202,7 +206,9 @@ struct HelpCase {
     const char* page;
 };
 
-void PrintTo(const HelpCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class HelpCommandTest : public ProgramDirTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -220,7 +226,9 @@ TEST_P(HelpCommandTest, OpensTheHelpPageFromTheSourceTree) {
 INSTANTIATE_TEST_SUITE_P(Menu, HelpCommandTest,
                          ::testing::Values(HelpCase{"Index", ID_HELP_INDEX, "index.htm"},
                                            HelpCase{"UsingHelp", ID_HELP_USING, "using_help.htm"}),
-                         [](const ::testing::TestParamInfo<HelpCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<HelpCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // The idle text promises help on F1: the key opens the help index.
 TEST_F(StartupTest, F1OpensTheHelpIndex) {

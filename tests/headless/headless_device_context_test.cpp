@@ -38,7 +38,9 @@ const MetricsCase kMetrics[] = {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const MetricsCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const MetricsCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class FixedMetricsTest : public testing::TestWithParam<MetricsCase> {};
 

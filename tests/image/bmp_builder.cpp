@@ -66,12 +66,27 @@ Bytes PackRows(const std::vector<uint32_t>& values, int width, int height, int b
         for (int x = 0; x < width; ++x) {
             uint32_t v = values[size_t(y) * width + x];
             switch (bits) {
-                case 1: row[x / 8] = uint8_t(row[x / 8] | ((v & 1) << (7 - x % 8))); break;
-                case 4: row[x / 2] = uint8_t(row[x / 2] | ((v & 15) << (x % 2 ? 0 : 4))); break;
-                case 8: row[x] = uint8_t(v); break;
-                case 16: row[2 * x] = uint8_t(v); row[2 * x + 1] = uint8_t(v >> 8); break;
-                case 24: row[3 * x] = uint8_t(v); row[3 * x + 1] = uint8_t(v >> 8); row[3 * x + 2] = uint8_t(v >> 16); break;
-                case 32: for (int k = 0; k < 4; ++k) row[4 * x + k] = uint8_t(v >> (8 * k)); break;
+                case 1:
+                    row[x / 8] = uint8_t(row[x / 8] | ((v & 1) << (7 - x % 8)));
+                    break;
+                case 4:
+                    row[x / 2] = uint8_t(row[x / 2] | ((v & 15) << (x % 2 ? 0 : 4)));
+                    break;
+                case 8:
+                    row[x] = uint8_t(v);
+                    break;
+                case 16:
+                    row[2 * x] = uint8_t(v);
+                    row[2 * x + 1] = uint8_t(v >> 8);
+                    break;
+                case 24:
+                    row[3 * x] = uint8_t(v);
+                    row[3 * x + 1] = uint8_t(v >> 8);
+                    row[3 * x + 2] = uint8_t(v >> 16);
+                    break;
+                case 32:
+                    for (int k = 0; k < 4; ++k) row[4 * x + k] = uint8_t(v >> (8 * k));
+                    break;
             }
         }
     }

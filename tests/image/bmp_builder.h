@@ -18,9 +18,9 @@ struct BmpSpec {
     bool topDown = false;
     int bits = 8;
     Compression compression = Compression::Rgb;
-    uint32_t masks[4] = {};      // for bit fields
+    uint32_t masks[4] = {};         // for bit fields
     std::vector<uint32_t> colours;  // 0xRRGGBB table entries
-    Bytes pixelData;             // rows (or the RLE stream) as stored
+    Bytes pixelData;                // rows (or the RLE stream) as stored
 };
 
 Bytes BuildBmp(const BmpSpec& spec);

@@ -166,7 +166,9 @@ struct RealizeCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const RealizeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const RealizeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 class Realize : public testing::TestWithParam<RealizeCase> {};
 TEST_P(Realize, SharedPaletteTakesEachPicturesColoursUpTo256) {
     SharedPalette palette;
@@ -237,8 +239,8 @@ TEST(DibFileDraw, CutFileShowsTheRowsItHolds) {
     SharedPalette palette;
     picture.Draw(dc, palette, 0, 0, 0, 0, 0, 0, RasterOp::SrcCopy, false);
     ASSERT_EQ(dc.lastPixels.size(), 16u);
-    EXPECT_EQ(dc.lastPixels[0], 0u);                      // top row: not held
-    EXPECT_EQ(dc.lastPixels[15], 0xFFFFFFFFu);            // bottom row, last pixel: index 3
+    EXPECT_EQ(dc.lastPixels[0], 0u);            // top row: not held
+    EXPECT_EQ(dc.lastPixels[15], 0xFFFFFFFFu);  // bottom row, last pixel: index 3
 }
 
 TEST(DibFileDraw, TruncatedAtEveryByteNeverReadsPast) {

@@ -39,7 +39,9 @@ DecodedBmpImage Decode(const std::string& name, const std::string& bytes) {
 struct Drawn {
     int width = 0, height = 0;
     std::vector<std::uint32_t> argb;
-    std::uint32_t At(int x, int y) const { return argb[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint32_t At(int x, int y) const {
+        return argb[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 std::optional<Drawn> DecodeAndDraw(const std::string& name, const std::string& bytes) {
@@ -108,8 +110,8 @@ TEST(PictureDecoders, EveryKindGivesItsPixelsOnThePageGrey) {
 
 TEST(PictureDecoders, ABlendUsesTheBackgroundGiven) {
     const std::string bytes = ReadFixture("rgba.png");
-    DecodedBmpImage decoded =
-        DecodePngToBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), PictureRgb{0, 0, 0});
+    DecodedBmpImage decoded = DecodePngToBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size(), PictureRgb{0, 0, 0});
     ASSERT_NE(decoded.image, nullptr);
     DibFile bitmap;
     ASSERT_EQ(bitmap.LoadFromMemoryImage(decoded.image, decoded.size), 1);
@@ -160,7 +162,8 @@ std::string PngHead(std::uint32_t width, std::uint32_t height) {
 std::string JpegHead(std::uint16_t width, std::uint16_t height) {
     std::string s("\xFF\xD8", 2);
     s += std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
-    s += std::string("\xFF\xC0\x00\x11\x08", 5) + char(height >> 8) + char(height) + char(width >> 8) + char(width);
+    s += std::string("\xFF\xC0\x00\x11\x08", 5) + char(height >> 8) + char(height) + char(width >> 8) +
+         char(width);
     s += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
     return s;
 }
@@ -179,7 +182,8 @@ TEST(PictureDecoders, HeadersAboveTheDrawLimitAreRefusedBeforeDecoding) {
     EXPECT_EQ(jpegHeader.kind, PictureKind::Jpeg);
     EXPECT_EQ(jpegHeader.width, 65000u);
     EXPECT_FALSE(IsWithinPictureLimit(jpegHeader));
-    EXPECT_EQ(DecodeJpegToBmp(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()).image, nullptr);
+    EXPECT_EQ(DecodeJpegToBmp(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()).image,
+              nullptr);
 
     // Just inside the limit the header is accepted.
     EXPECT_TRUE(IsWithinPictureLimit(ProbePictureBytes(PngHead(8192, 8192))));
@@ -194,13 +198,15 @@ TEST(PictureDecoders, TheProbeFindsTheFrameHeaderBehindOtherSegments) {
     const std::string sof = std::string("\xFF\xC2\x00\x11\x08\x00\x20\x00\x30", 9) + std::string(12, '\x01');
     const Case cases[] = {
         // An APP1 segment, fill bytes and a DHT (C4, no frame) before SOF2.
-        {std::string("\xFF\xD8\xFF\xE1\x00\x04xx\xFF\xFF\xFF\xC4\x00\x02", 14) + sof, PictureKind::Jpeg, 48, 32},
+        {std::string("\xFF\xD8\xFF\xE1\x00\x04xx\xFF\xFF\xFF\xC4\x00\x02", 14) + sof, PictureKind::Jpeg, 48,
+         32},
         // A scan before any frame: no size.
         {std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + sof, PictureKind::None, 0, 0},
         // A segment running past the end.
         {std::string("\xFF\xD8\xFF\xE0\x7F\xFF", 6) + sof, PictureKind::None, 0, 0},
         // A PNG whose first chunk is not IHDR.
-        {std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IDAT" + std::string(13 + 4, '\0'), PictureKind::None, 0, 0},
+        {std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IDAT" + std::string(13 + 4, '\0'),
+         PictureKind::None, 0, 0},
     };
     for (const Case& c : cases) {
         const PictureHeader header = ProbePictureBytes(c.bytes);
@@ -230,7 +236,8 @@ TEST(PictureDecoders, TextChunksAreNotInflated) {
 // repeated until it has scans scans.
 std::string WithScans(const std::string& jpeg, int scans) {
     int have = 0;
-    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++have;
+    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2))
+        ++have;
     const std::size_t last = jpeg.rfind("\xFF\xDA"), end = jpeg.size() - 2;
     std::string out = jpeg.substr(0, end);
     for (int i = have; i < scans; ++i) out += jpeg.substr(last, end - last);
@@ -247,7 +254,8 @@ TEST(PictureDecoders, AJpegPastTheScanCapIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scans);
         const std::string bytes = WithScans(jpeg, c.scans);
-        const DecodedBmpImage decoded = DecodeJpegToBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const DecodedBmpImage decoded =
+            DecodeJpegToBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         EXPECT_EQ(decoded.image != nullptr, c.decodes);
         std::free(decoded.image);
     }

@@ -7,14 +7,18 @@
 
 namespace {
 
-std::string Le16(unsigned v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Le16(unsigned v) {
+    return {char(v & 0xFF), char(v >> 8)};
+}
+std::string Le32(std::uint32_t v) {
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
 
 // A GIF's head: signature, screen (no global table), optional extensions,
 // then the first image descriptor of w x h.
 std::string GifHead(unsigned w, unsigned h, const std::string& extensions = "") {
-    return "GIF89a" + Le16(10) + Le16(10) + std::string("\0\0\0", 3) + extensions + "\x2C" + Le16(0) + Le16(0) +
-           Le16(w) + Le16(h) + std::string(1, '\0');
+    return "GIF89a" + Le16(10) + Le16(10) + std::string("\0\0\0", 3) + extensions + "\x2C" + Le16(0) +
+           Le16(0) + Le16(w) + Le16(h) + std::string(1, '\0');
 }
 
 std::string BmpHead(std::int32_t w, std::int32_t h) {
@@ -57,10 +61,11 @@ TEST(PictureHeaderTest, KindAndSizeFromTheHeaders) {
 
 // A BMP head: file header (pixel rows at offset), a 40-byte header of
 // w x h at bits with compression, image size and colours used.
-std::string BmpInfo(std::uint32_t offset, std::int32_t w, std::int32_t h, unsigned bits, std::uint32_t compression = 0,
-                    std::uint32_t imageSize = 0, std::uint32_t used = 0) {
-    return "BM" + Le32(0) + Le32(0) + Le32(offset) + Le32(40) + Le32(std::uint32_t(w)) + Le32(std::uint32_t(h)) +
-           Le16(1) + Le16(bits) + Le32(compression) + Le32(imageSize) + Le32(0) + Le32(0) + Le32(used) + Le32(0);
+std::string BmpInfo(std::uint32_t offset, std::int32_t w, std::int32_t h, unsigned bits,
+                    std::uint32_t compression = 0, std::uint32_t imageSize = 0, std::uint32_t used = 0) {
+    return "BM" + Le32(0) + Le32(0) + Le32(offset) + Le32(40) + Le32(std::uint32_t(w)) +
+           Le32(std::uint32_t(h)) + Le16(1) + Le16(bits) + Le32(compression) + Le32(imageSize) + Le32(0) +
+           Le32(0) + Le32(used) + Le32(0);
 }
 
 TEST(PictureHeaderTest, BmpFileExtentIsWhatTheHeadersSay) {
@@ -79,7 +84,8 @@ TEST(PictureHeaderTest, BmpFileExtentIsWhatTheHeadersSay) {
         {"RLE8 with its image size", BmpInfo(1078, 100, 100, 8, 1, 300), 1078 + 300},
         {"RLE8 without one", BmpInfo(1078, 10, 10, 8, 1), 1078 + 2 * 100 + 2 * 10 + 2},
         {"RLE8 claiming more than any stream", BmpInfo(1078, 1, 1, 8, 1, 4000000000u), 1078 + 2 + 2 + 2},
-        {"largest sides", BmpInfo(54, INT32_MAX, INT32_MAX, 32), std::uint64_t(INT32_MAX) * 4 * INT32_MAX + 54},
+        {"largest sides", BmpInfo(54, INT32_MAX, INT32_MAX, 32),
+         std::uint64_t(INT32_MAX) * 4 * INT32_MAX + 54},
         {"core header", "BM" + Le32(0) + Le32(0) + Le32(0) + Le32(12) + Le16(3) + Le16(2) + Le16(1) + Le16(1),
          26 + 6 + 4 * 2},
         {"no width: headers only", BmpInfo(1078, 0, 64, 8), 54},

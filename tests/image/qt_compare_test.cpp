@@ -9,8 +9,8 @@
 
 #include "bmp_builder.h"
 #include "image/dib_file.h"
-#include "recording_dc.h"
 #include "rastron/rastron.h"
+#include "recording_dc.h"
 
 namespace image_test {
 namespace {
@@ -24,7 +24,8 @@ std::vector<uint32_t> Values(int n, uint32_t modulo, unsigned seed) {
 
 std::vector<uint32_t> Table(int n) {
     std::vector<uint32_t> t;
-    for (int i = 0; i < n; ++i) t.push_back(uint32_t((i * 53 + 7) & 255) << 16 | uint32_t((i * 97) & 255) << 8 | uint32_t(255 - i));
+    for (int i = 0; i < n; ++i)
+        t.push_back(uint32_t((i * 53 + 7) & 255) << 16 | uint32_t((i * 97) & 255) << 8 | uint32_t(255 - i));
     return t;
 }
 
@@ -79,7 +80,9 @@ struct QtCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const QtCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const QtCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 BmpSpec Indexed(uint32_t header, int bits, int w, int h, bool topDown) {
     BmpSpec s;
@@ -140,7 +143,8 @@ const QtCase kCases[] = {
     {"TwentyFourTopDown", Direct(40, 24, 23, 9, true)},
     {"ThirtyTwo", Direct(40, 32, 12, 12, false)},
     {"ThirtyTwoBitFields", Direct(40, 32, 12, 12, false, Compression::BitFields, {0xFF0000, 0xFF00, 0xFF})},
-    {"ThirtyTwoV5Alpha", Direct(124, 32, 12, 12, false, Compression::BitFields, {0xFF0000, 0xFF00, 0xFF, 0xFF000000})},
+    {"ThirtyTwoV5Alpha",
+     Direct(124, 32, 12, 12, false, Compression::BitFields, {0xFF0000, 0xFF00, 0xFF, 0xFF000000})},
     {"Rle8", Rle(8, 29, 8), 8 - 2},
     {"Rle4", Rle(4, 20, 6)},
 };
@@ -151,7 +155,8 @@ TEST_P(AgainstQt, SamePixelsAsQImage) {
     const QtCase& c = GetParam();
     std::string path = testing::TempDir() + "/dib_" + c.name + ".bmp";
     Bytes bmp = BuildBmp(c.spec);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
 
     QImage expected;
     ASSERT_TRUE(expected.load(QString::fromStdString(path), "BMP"));
@@ -177,7 +182,8 @@ TEST_P(AgainstQt, SamePixelsAsQImage) {
                 continue;
             }
             if (want != got && ++mismatches <= 5) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "): Qt " << std::hex << want << ", ours " << got;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): Qt " << std::hex << want << ", ours "
+                              << got;
             }
         }
     }

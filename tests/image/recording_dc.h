@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/device_context.h"
 #include "headless/headless_device_context.h"
+#include "platform/device_context.h"
 
 namespace image_test {
 
@@ -38,7 +38,8 @@ public:
         lastHeight = height;
         return bitmap;
     }
-    void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width, int height) override {
+    void DrawBitmap(const DeviceBitmap& bitmap, int srcX, int srcY, int dstX, int dstY, int width,
+                    int height) override {
         blits.push_back({&bitmap, srcX, srcY, dstX, dstY, width, height});
     }
 

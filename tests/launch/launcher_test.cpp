@@ -10,9 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <thread>
 #include <utility>
@@ -29,11 +29,15 @@ struct SplitCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitTest, GivesTheWords) { EXPECT_EQ(SplitProgramText(GetParam().text), GetParam().words); }
+TEST_P(SplitTest, GivesTheWords) {
+    EXPECT_EQ(SplitProgramText(GetParam().text), GetParam().words);
+}
 
 const SplitCase kSplitCases[] = {
     {"OneWord", "xdg-open", {"xdg-open"}},
@@ -50,7 +54,9 @@ const SplitCase kSplitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitTest, testing::ValuesIn(kSplitCases),
-                         [](const testing::TestParamInfo<SplitCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<SplitCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 class LauncherFiles : public TempDirTest {
 protected:
@@ -127,7 +133,8 @@ TEST(LaunchArguments, ThePathIsTheLastArgumentAsGiven) {
         {"rel/x.avi", "rel/x.avi"},
     };
     for (const auto& [path, last] : cases) {
-        EXPECT_EQ(BuildLaunchArguments("prog -a", path), (std::vector<std::string>{"prog", "-a", last})) << path;
+        EXPECT_EQ(BuildLaunchArguments("prog -a", path), (std::vector<std::string>{"prog", "-a", last}))
+            << path;
     }
 }
 
@@ -152,8 +159,8 @@ TEST_F(LauncherFiles, ALaunchedProgramInheritsNoDescriptorOfTheViewer) {
     ::close(file);
     ASSERT_EQ(::fcntl(kHeld, F_GETFD) & FD_CLOEXEC, 0);
     const std::string record = PathOf("fds.out");
-    MakeExecutable("list-fds", "#!/bin/sh\nls /proc/$$/fd > '" + record + ".part' && mv '" + record + ".part' '" +
-                                   record + "'\n");
+    MakeExecutable("list-fds", "#!/bin/sh\nls /proc/$$/fd > '" + record + ".part' && mv '" + record +
+                                   ".part' '" + record + "'\n");
 
     PosixLauncher launcher;
     const bool started = launcher.Launch(PathOf("list-fds"), "");
@@ -172,10 +179,17 @@ TEST_F(LauncherFiles, ALaunchedProgramInheritsNoDescriptorOfTheViewer) {
 // itself, by name or path, and the DOS defaults mapped to it.
 TEST(HandsFileToDesktop, TheOpenerAndTheDefaultsMappedToIt) {
     const std::pair<const char*, bool> cases[] = {
-        {"xdg-open", true},          {"/usr/bin/xdg-open", true},  {"'/opt/my tools/xdg-open' -x", true},
-        {"mplayer.exe", true},       {"WRITE.EXE", true},          {"lviewp1a.exe -a", true},
-        {"mpv", false},              {"gimp --new", false},        {"xdg-open-helper", false},
-        {"/bin/xdg-opener", false},  {"", false},
+        {"xdg-open", true},
+        {"/usr/bin/xdg-open", true},
+        {"'/opt/my tools/xdg-open' -x", true},
+        {"mplayer.exe", true},
+        {"WRITE.EXE", true},
+        {"lviewp1a.exe -a", true},
+        {"mpv", false},
+        {"gimp --new", false},
+        {"xdg-open-helper", false},
+        {"/bin/xdg-opener", false},
+        {"", false},
     };
     for (const auto& [program, hands] : cases) EXPECT_EQ(HandsFileToDesktop(program), hands) << program;
 }
@@ -198,7 +212,9 @@ struct ProgramFileCase {
     const char* file;  // in the fixture's folder
     bool program;
 };
-void PrintTo(const ProgramFileCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ProgramFileCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 // One folder of files that may be programs, with the probe's answers.
 class ProgramFileStage : public LauncherFiles {
@@ -208,7 +224,8 @@ protected:
         for (const char* name : {"plain.txt", "run.desktop", "RUN.DESKTOP", "x.avi.desktop", "old.kdelnk",
                                  "elf.txt", "script.csv", "shouting.txt", "typeless.bin"})
             WriteFile(name, "bytes\n");
-        for (const auto& [name, mode] : {std::pair{"user-x.zip", 0744}, {"group-x.zip", 0654}, {"other-x.zip", 0645}}) {
+        for (const auto& [name, mode] :
+             {std::pair{"user-x.zip", 0744}, {"group-x.zip", 0654}, {"other-x.zip", 0645}}) {
             WriteFile(name, "bytes\n");
             ASSERT_EQ(chmod(PathOf(name).c_str(), mode), 0);
         }

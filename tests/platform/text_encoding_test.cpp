@@ -40,7 +40,9 @@ const ChoiceCase kChoices[] = {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class EncodingChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
@@ -92,7 +94,9 @@ const DecodeCase kDecodes[] = {
     {"Surrogate", "\xED\xA0\x80", 1, kReplacementCharacter},
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class DecodeUtf8Test : public testing::TestWithParam<DecodeCase> {};
 

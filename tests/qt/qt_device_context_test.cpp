@@ -65,7 +65,9 @@ const FaceCase kFaces[] = {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const FaceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class FaceRuleTest : public QtLayer, public testing::WithParamInterface<FaceCase> {};
 
@@ -77,7 +79,8 @@ TEST_P(FaceRuleTest, FontconfigFindsTheFaceAndDosFixedFacesAreMonospace) {
         EXPECT_EQ(info.family().toStdString(), c.expectedFamily);
     }
     const QFontMetrics metrics(font);
-    const bool equalAdvances = metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('M'));
+    const bool equalAdvances =
+        metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('M'));
     EXPECT_EQ(equalAdvances, c.fixedPitch) << info.family().toStdString();
     EXPECT_EQ(font.styleHint() == QFont::Monospace, c.fixedPitch);
     EXPECT_EQ(IsDosFixedPitchFace(c.face), c.fixedPitch);
@@ -158,7 +161,9 @@ const CellCase kCells[] = {
     {"Utf8CutSequence", "Arial", "ab\xE2\x82", TextEncoding::Utf8},
 };
 
-void PrintTo(const CellCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class OpaqueCellTest : public QtLayer, public testing::WithParamInterface<CellCase> {};
 
@@ -170,7 +175,8 @@ TEST_P(OpaqueCellTest, TheCellCoversExactlyTheMeasuredWidth) {
     OffscreenCanvas canvas(400, 40, kWhite);
     int extent = 0;
     int cellHeight = 0;
-    DrawGreyCell(canvas, Spec(c.face, -16), c.text.data(), int(c.text.size()), c.encoding, &extent, &cellHeight);
+    DrawGreyCell(canvas, Spec(c.face, -16), c.text.data(), int(c.text.size()), c.encoding, &extent,
+                 &cellHeight);
     ASSERT_GT(extent, 0);
     ASSERT_GT(cellHeight, 0);
     int grey = 0;
@@ -239,10 +245,14 @@ TEST_F(QtLayer, FontsKeptFromRunToRunDrawLikeNewFonts) {
     const Run runs[] = {
         {0, TextEncoding::Windows1252, "Plain words, \x93quoted\x94 caf\xE9 \x80"},
         {1, TextEncoding::Windows1252, "Plain words, \x93quoted\x94 caf\xE9 \x80"},
-        {0, TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD \xE2\x86\x92 soft\xC2\xADhyphen"},
-        {1, TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD \xE2\x86\x92 soft\xC2\xADhyphen"},
+        {0, TextEncoding::Utf8,
+         "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD \xE2\x86\x92 soft\xC2\xADhyphen"},
+        {1, TextEncoding::Utf8,
+         "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD \xE2\x86\x92 soft\xC2\xADhyphen"},
         {0, TextEncoding::Utf8, "smile \xF0\x9F\x98\x80 and \xEF\xBB\xBF mark"},
-        {1, TextEncoding::Utf8, "\xEF\xBB\xBF" "first mark"},
+        {1, TextEncoding::Utf8,
+         "\xEF\xBB\xBF"
+         "first mark"},
         {0, TextEncoding::Windows1252, "Plain words again, fewer \xE9"},
         {1, TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x82\xAC again"},
     };
@@ -336,7 +346,9 @@ struct PictureRunCase {
     size_t mostBytes;  // the picture's size at most; 0: no bound
 };
 
-void PrintTo(const PictureRunCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const PictureRunCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const PictureRunCase kPictureRuns[] = {
     {"PlainSentence", "The quick brown fox jumps over the lazy dog, 0123456789 times. ",
@@ -415,17 +427,38 @@ struct RepeatedRunCase {
     QPointF shift;
 };
 
-void PrintTo(const RepeatedRunCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const RepeatedRunCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const RepeatedRunCase kRepeatedRuns[] = {
     {"Plain", "Repeated plain words of a line", TextEncoding::Windows1252, false, false, -16, {0, 0}},
     {"Underlined", "A repeated link here", TextEncoding::Windows1252, false, true, -16, {0, 0}},
-    {"Utf8Accents", "r\xC3\xA9p\xC3\xA9t\xC3\xA9 na\xC3\xAFve", TextEncoding::Utf8, false, false, -20, {0, 0}},
+    {"Utf8Accents",
+     "r\xC3\xA9p\xC3\xA9t\xC3\xA9 na\xC3\xAFve",
+     TextEncoding::Utf8,
+     false,
+     false,
+     -20,
+     {0, 0}},
     {"FallbackCharacter", "snow \xE2\x98\x83 man", TextEncoding::Utf8, false, false, -20, {0, 0}},
-    {"ControlsAndSoftHyphen", "re\xADpeat\x01" "ed\x7F", TextEncoding::Windows1252, false, false, -16, {0, 0}},
+    {"ControlsAndSoftHyphen",
+     "re\xADpeat\x01"
+     "ed\x7F",
+     TextEncoding::Windows1252,
+     false,
+     false,
+     -16,
+     {0, 0}},
     {"OverhangingItalic", "ffff repeated italic fff", TextEncoding::Windows1252, true, false, -48, {0, 0}},
     {"WholePixelShift", "Repeated under a move", TextEncoding::Windows1252, false, false, -16, {3, 5}},
-    {"FractionalShift", "Repeated under half a pixel", TextEncoding::Windows1252, false, false, -16, {0.5, 0}},
+    {"FractionalShift",
+     "Repeated under half a pixel",
+     TextEncoding::Windows1252,
+     false,
+     false,
+     -16,
+     {0.5, 0}},
 };
 
 class RepeatedRunTest : public QtLayer, public testing::WithParamInterface<RepeatedRunCase> {};
@@ -568,7 +601,9 @@ protected:
     }
 };
 
-void PrintTo(const UnderlineCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const UnderlineCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class UnderlineTest : public QtLayer, public testing::WithParamInterface<UnderlineCase> {};
 

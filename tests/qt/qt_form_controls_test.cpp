@@ -78,7 +78,8 @@ protected:
         // Place every control on the page, as the layout would, one row each.
         int y = 10;
         for (int n = 0; n < m_set->editCount; ++n, y += 40) m_host->Move(kFirstEditId + n, 10, y, 200, 30);
-        for (int n = 0; n < m_set->buttonCount; ++n, y += 40) m_host->Move(kFirstButtonId + n, 10, y, 120, 30);
+        for (int n = 0; n < m_set->buttonCount; ++n, y += 40)
+            m_host->Move(kFirstButtonId + n, 10, y, 120, 30);
         for (int n = 0; n < m_set->comboCount; ++n, y += 40) m_host->Move(kFirstComboId + n, 10, y, 200, 30);
     }
 
@@ -168,7 +169,8 @@ TEST_F(QtFormControlsTest, DigitsOnlyFieldRejectsPointAndMinusSign) {
     EXPECT_EQ(edit->text(), "153");
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), "15");
-    EXPECT_EQ(m_commands, (std::vector<std::pair<int, int>>{{id, kRejectedCharNotification}, {id, kRejectedCharNotification}}));
+    EXPECT_EQ(m_commands, (std::vector<std::pair<int, int>>{{id, kRejectedCharNotification},
+                                                            {id, kRejectedCharNotification}}));
 }
 
 TEST_F(QtFormControlsTest, TextFieldTakesEveryPrintableCharacter) {

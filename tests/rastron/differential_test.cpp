@@ -27,7 +27,9 @@ struct EncodedCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const EncodedCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const EncodedCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 std::vector<uint8_t> MakePixels(int width, int height, int colours, Pattern pattern, unsigned seed) {
     std::vector<uint8_t> pixels(size_t(width) * height);
@@ -36,12 +38,16 @@ std::vector<uint8_t> MakePixels(int width, int height, int colours, Pattern patt
     for (size_t i = 0; i < pixels.size(); ++i) {
         int x = int(i % size_t(width)), y = int(i / size_t(width));
         switch (pattern) {
-            case Pattern::Noise: pixels[i] = uint8_t(rng() % unsigned(colours)); break;
+            case Pattern::Noise:
+                pixels[i] = uint8_t(rng() % unsigned(colours));
+                break;
             case Pattern::Runs:
                 if (rng() % 97 == 0) run = uint8_t(rng() % unsigned(colours));
                 pixels[i] = run;
                 break;
-            case Pattern::Gradient: pixels[i] = uint8_t((x / 3 + y / 5) % colours); break;
+            case Pattern::Gradient:
+                pixels[i] = uint8_t((x / 3 + y / 5) % colours);
+                break;
         }
     }
     return pixels;
@@ -132,7 +138,9 @@ struct StreamCase {
     bool interlaced = false;
 };
 
-void PrintTo(const StreamCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const StreamCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class HandWritten : public testing::TestWithParam<StreamCase> {};
 
@@ -151,7 +159,8 @@ TEST_P(HandWritten, EveryPixelMatchesGiflib) {
     const int first[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     for (int p = 0; p < (c.interlaced ? 4 : 1); ++p)
         for (int y = c.interlaced ? first[p] : 0; y < c.height; y += c.interlaced ? step[p] : 1)
-            stream.insert(stream.end(), pixels.begin() + long(y) * c.width, pixels.begin() + long(y + 1) * c.width);
+            stream.insert(stream.end(), pixels.begin() + long(y) * c.width,
+                          pixels.begin() + long(y + 1) * c.width);
     gif.data = PackCodes(c.minCodeSize, EncodeLzw(c.minCodeSize, stream, c.deferredClear));
     std::string path = dir.Write("stream.gif", BuildGif(gif));
     auto expected = DecodeWithGiflib(path);
@@ -176,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, HandWritten, testing::ValuesIn(kStreams),
 
 // The shared GIF test suite, when the checkout has it beside the repository.
 TEST(GifTestSuite, EveryFileMatchesGiflib) {
-    std::filesystem::path dir = std::filesystem::path(PELLIX_SOURCE_DIR) / ".." / "shared" / "corpus" / "gif-test-suite";
+    std::filesystem::path dir =
+        std::filesystem::path(PELLIX_SOURCE_DIR) / ".." / "shared" / "corpus" / "gif-test-suite";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no GIF test suite at " << dir;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -48,7 +48,9 @@ struct FileCase {
     size_t tailBytes;  // bytes of a cut-off image after the file's trailer
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class LargeGifFile : public testing::TestWithParam<FileCase> {};
 
@@ -58,7 +60,8 @@ TEST_P(LargeGifFile, DecodesAsTheWholeFileWhereverTheReadsEnd) {
     picture.screenWidth = c.width;
     picture.screenHeight = c.height;
     picture.globalColours = DistinctColours(256);
-    for (int i = 0; i < c.frames; ++i) picture.frames.push_back(NoiseFrame(c.width, c.height, 256, unsigned(i + 1)));
+    for (int i = 0; i < c.frames; ++i)
+        picture.frames.push_back(NoiseFrame(c.width, c.height, 256, unsigned(i + 1)));
     test_support::TempFolder dir("rastron-test");
     std::string path = dir.PathOf("big.gif").string();
     ASSERT_TRUE(WriteGifWithGiflib(path, picture));

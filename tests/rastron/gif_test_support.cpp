@@ -106,8 +106,12 @@ std::optional<RgbImage> DecodeWithGiflib(const std::string& path) {
 }
 
 namespace {
-uint32_t U32At(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16At(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32At(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16At(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 }  // namespace
 
 std::optional<RgbImage> ReadBmpImage(const uint8_t* bmp, size_t size) {
@@ -115,7 +119,8 @@ std::optional<RgbImage> ReadBmpImage(const uint8_t* bmp, size_t size) {
     uint32_t fileSize = U32At(bmp + 2), offset = U32At(bmp + 10);
     int32_t width = int32_t(U32At(bmp + 18)), height = int32_t(U32At(bmp + 22));
     unsigned bits = U16At(bmp + 28);
-    if (fileSize > size || width < 0 || height < 0 || (bits != 1 && bits != 4 && bits != 8)) return std::nullopt;
+    if (fileSize > size || width < 0 || height < 0 || (bits != 1 && bits != 4 && bits != 8))
+        return std::nullopt;
     uint32_t rowBytes = ((bits * uint32_t(width) + 31) / 32) * 4;
     if (size_t(offset) + size_t(rowBytes) * height > fileSize) return std::nullopt;
     RgbImage img;
@@ -126,7 +131,9 @@ std::optional<RgbImage> ReadBmpImage(const uint8_t* bmp, size_t size) {
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bmp + offset + size_t(height - 1 - y) * rowBytes;
         for (int x = 0; x < width; ++x) {
-            unsigned index = bits == 8 ? row[x] : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15 : (row[x / 8] >> (7 - x % 8)) & 1;
+            unsigned index = bits == 8   ? row[x]
+                             : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                                         : (row[x / 8] >> (7 - x % 8)) & 1;
             const uint8_t* entry = bmp + 54 + 4 * index;
             img.pixels[size_t(y) * width + x] = {entry[2], entry[1], entry[0]};
         }
@@ -177,7 +184,8 @@ Bytes PackCodes(unsigned minCodeSize, const std::vector<uint32_t>& codes) {
     return out;
 }
 
-std::vector<uint32_t> EncodeLzw(unsigned minCodeSize, const std::vector<uint8_t>& pixels, bool deferredClear) {
+std::vector<uint32_t> EncodeLzw(unsigned minCodeSize, const std::vector<uint8_t>& pixels,
+                                bool deferredClear) {
     const uint32_t clear = 1u << minCodeSize, end = clear + 1;
     std::map<std::pair<uint32_t, uint8_t>, uint32_t> dict;
     uint32_t nextFree = clear + 2;
@@ -246,7 +254,8 @@ Bytes BuildGif(const RawGif& gif) {
 
 std::vector<Rgb> DistinctColours(int n) {
     std::vector<Rgb> colours;
-    for (int i = 0; i < n; ++i) colours.push_back({uint8_t(i * 7 + 3), uint8_t(255 - i), uint8_t((i * 37) & 255)});
+    for (int i = 0; i < n; ++i)
+        colours.push_back({uint8_t(i * 7 + 3), uint8_t(255 - i), uint8_t((i * 37) & 255)});
     return colours;
 }
 

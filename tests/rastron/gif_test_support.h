@@ -81,7 +81,7 @@ struct RawGif {
     std::vector<Rgb> colours;
     bool interlaced = false;
     unsigned minCodeSize = 8;
-    Bytes data;  // the LZW bytes
+    Bytes data;             // the LZW bytes
     bool terminate = true;  // the 0 block and the trailer
 };
 Bytes BuildGif(const RawGif& gif);

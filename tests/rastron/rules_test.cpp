@@ -16,11 +16,13 @@ namespace rastron_test {
 namespace {
 
 uint32_t U32(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
+           (uint32_t(b[at + 3]) << 24);
 }
 
 // A GIF of the given palette and pixels, written code by code (plain LZW).
-Bytes GifOf(int w, int h, const std::vector<Rgb>& colours, const std::vector<uint8_t>& pixels, unsigned minCodeSize = 8) {
+Bytes GifOf(int w, int h, const std::vector<Rgb>& colours, const std::vector<uint8_t>& pixels,
+            unsigned minCodeSize = 8) {
     RawGif g;
     g.width = w;
     g.height = h;
@@ -49,16 +51,16 @@ TEST(BmpImage, HeaderIsByteExact) {
     Converted c = Convert(gif);
     ASSERT_TRUE(c.image);
     const uint8_t expected[54] = {
-        'B', 'M', 126, 0, 0, 0,  // file size 54 + 64 + 8
-        0, 0, 0, 0,              // reserved
-        118, 0, 0, 0,            // pixel rows at 54 + 64
-        40, 0, 0, 0,             // information header size
-        3, 0, 0, 0, 2, 0, 0, 0,  // width, height
-        1, 0, 4, 0,              // planes, bits
-        0, 0, 0, 0,              // no compression
-        8, 0, 0, 0,              // image size
-        109, 11, 0, 0, 109, 11, 0, 0,  // 2925 pixels per metre
-        4, 0, 0, 0, 4, 0, 0, 0,  // colours used, important: u = 4
+        'B', 'M', 126, 0, 0,   0,         // file size 54 + 64 + 8
+        0,   0,   0,   0,                 // reserved
+        118, 0,   0,   0,                 // pixel rows at 54 + 64
+        40,  0,   0,   0,                 // information header size
+        3,   0,   0,   0, 2,   0,  0, 0,  // width, height
+        1,   0,   4,   0,                 // planes, bits
+        0,   0,   0,   0,                 // no compression
+        8,   0,   0,   0,                 // image size
+        109, 11,  0,   0, 109, 11, 0, 0,  // 2925 pixels per metre
+        4,   0,   0,   0, 4,   0,  0, 0,  // colours used, important: u = 4
     };
     ASSERT_EQ(c.bmp.size(), 126u);
     EXPECT_EQ(0, std::memcmp(c.bmp.data(), expected, 54));
@@ -81,7 +83,9 @@ struct BitCountCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const BitCountCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const BitCountCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class BitCount : public testing::TestWithParam<BitCountCase> {};
 
@@ -98,16 +102,14 @@ TEST_P(BitCount, SmallestBitCountThatHoldsTheColours) {
     EXPECT_EQ(U32(conv.bmp, 46), uint32_t(c.distinct));
     EXPECT_EQ(U32(conv.bmp, 34), 3 * c.rowBytes);
     // Repeated entries take the BMP index of the first entry of their colour.
-    for (int x = 0; x < c.width; ++x) EXPECT_TRUE(conv.image->At(x, 0) == distinct[size_t((x % c.paletteSize) % c.distinct)]);
+    for (int x = 0; x < c.width; ++x)
+        EXPECT_TRUE(conv.image->At(x, 0) == distinct[size_t((x % c.paletteSize) % c.distinct)]);
 }
 
 const BitCountCase kBitCounts[] = {
-    {"TwoColoursOneBit", 2, 2, 10, 1, 62, 4},
-    {"TwoOfSixteenOneBit", 16, 2, 40, 1, 62, 8},
-    {"SixteenOf256FourBit", 256, 16, 9, 4, 118, 8},
-    {"SeventeenEightBit", 32, 17, 5, 8, 1078, 8},
-    {"OnePixelWide1Bit", 2, 2, 1, 1, 62, 4},
-    {"OnePixelWide4Bit", 16, 16, 1, 4, 118, 4},
+    {"TwoColoursOneBit", 2, 2, 10, 1, 62, 4},       {"TwoOfSixteenOneBit", 16, 2, 40, 1, 62, 8},
+    {"SixteenOf256FourBit", 256, 16, 9, 4, 118, 8}, {"SeventeenEightBit", 32, 17, 5, 8, 1078, 8},
+    {"OnePixelWide1Bit", 2, 2, 1, 1, 62, 4},        {"OnePixelWide4Bit", 16, 16, 1, 4, 118, 4},
     {"OnePixelWide8Bit", 256, 256, 1, 8, 1078, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Reduction, BitCount, testing::ValuesIn(kBitCounts),
@@ -125,7 +127,7 @@ TEST(BmpImage, TopRowOfTheGifIsTheLastRowOfThePixelData) {
 
 TEST(GifFile, DefaultPaletteWithoutGlobalTable) {
     Bytes gif = GifOf(1, 1, DistinctColours(256), {17});
-    gif[10] = 0x07;                                  // no global table, size bits say 256
+    gif[10] = 0x07;  // no global table, size bits say 256
     gif.erase(gif.begin() + 13, gif.begin() + 13 + 768);
     Converted c = Convert(gif);
     ASSERT_TRUE(c.image);
@@ -134,7 +136,7 @@ TEST(GifFile, DefaultPaletteWithoutGlobalTable) {
 
 TEST(GifFile, GraphicControlExtensionIsIgnored) {
     Bytes gif = GifOf(2, 1, DistinctColours(4), {1, 2}, 2);
-    size_t at = 13 + 12;  // after the 4-entry table
+    size_t at = 13 + 12;                                      // after the 4-entry table
     const uint8_t gce[] = {0x21, 0xF9, 4, 0x01, 0, 0, 1, 0};  // transparent index 1
     gif.insert(gif.begin() + long(at), gce, gce + sizeof gce);
     Converted c = Convert(gif);
@@ -146,10 +148,10 @@ TEST(GifFile, ExtensionsOfEveryKindAreSkipped) {
     Bytes gif = GifOf(2, 1, DistinctColours(4), {3, 2}, 2);
     size_t at = 13 + 12;
     const uint8_t ext[] = {
-        0x21, 0xFE, 3, 'a', 'b', 'c', 0,                            // comment
-        0x21, 0x01, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'x', 0,  // plain text
-        0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,
-        0x21, 0x52, 2, 9, 9, 0,                                     // the old private label
+        0x21, 0xFE, 3,    'a', 'b', 'c', 0,                                                     // comment
+        0x21, 0x01, 12,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0, 1, 'x', 0,  // plain text
+        0x21, 0xFF, 11,   'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0,   0,
+        0,    0x21, 0x52, 2,   9,   9,   0,  // the old private label
     };
     gif.insert(gif.begin() + long(at), ext, ext + sizeof ext);
     Converted c = Convert(gif);
@@ -164,7 +166,9 @@ struct HeaderCase {
     bool converts;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 class Header : public testing::TestWithParam<HeaderCase> {};
 TEST_P(Header, SignatureAndAspect) {
     Bytes gif = GifOf(1, 1, DistinctColours(2), {1}, 2);
@@ -197,7 +201,8 @@ TEST(Lzw, InterlacedHeightFivePlacesRowsInPassOrder) {
     Converted c = Convert(BuildGif(g));
     ASSERT_TRUE(c.image);
     const int expectedStreamRow[5] = {0, 3, 2, 4, 1};
-    for (int y = 0; y < 5; ++y) EXPECT_TRUE(c.image->At(0, y) == g.colours[size_t(expectedStreamRow[y])]) << y;
+    for (int y = 0; y < 5; ++y)
+        EXPECT_TRUE(c.image->At(0, y) == g.colours[size_t(expectedStreamRow[y])]) << y;
 }
 
 struct ShortInterlaceCase {
@@ -206,7 +211,9 @@ struct ShortInterlaceCase {
     std::vector<int> order;  // picture rows in stream order
 };
 
-void PrintTo(const ShortInterlaceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ShortInterlaceCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 class ShortInterlace : public testing::TestWithParam<ShortInterlaceCase> {};
 // A pass whose first row lies past the height carries no row.
 TEST_P(ShortInterlace, KeepsAllRows) {
@@ -239,7 +246,9 @@ struct EarlyEndCase {
     bool interlaced;
 };
 
-void PrintTo(const EarlyEndCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const EarlyEndCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 class EarlyEnd : public testing::TestWithParam<EarlyEndCase> {};
 // Data that ends early still converts; the pixels it does not reach are 0.
 TEST_P(EarlyEnd, RestOfThePictureIsIndexZero) {
@@ -257,7 +266,8 @@ TEST_P(EarlyEnd, RestOfThePictureIsIndexZero) {
     for (int y = 1; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_TRUE(c.image->At(x, y) == g.colours[0]);
 }
-INSTANTIATE_TEST_SUITE_P(Layouts, EarlyEnd, testing::Values(EarlyEndCase{"Plain", false}, EarlyEndCase{"Interlaced", true}),
+INSTANTIATE_TEST_SUITE_P(Layouts, EarlyEnd,
+                         testing::Values(EarlyEndCase{"Plain", false}, EarlyEndCase{"Interlaced", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct CodeCase {
@@ -266,7 +276,9 @@ struct CodeCase {
     std::vector<uint8_t> pixels;  // expected first pixels (the rest 0)
 };
 
-void PrintTo(const CodeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 class Codes : public testing::TestWithParam<CodeCase> {};
 TEST_P(Codes, DecodeAsDocumented) {
     const auto& c = GetParam();
@@ -350,7 +362,9 @@ struct SizeCase {
     bool converts;
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 class Sizes : public testing::TestWithParam<SizeCase> {};
 TEST_P(Sizes, LargestSideIs32767) {
     RawGif g;
@@ -362,11 +376,8 @@ TEST_P(Sizes, LargestSideIs32767) {
     EXPECT_EQ(Convert(BuildGif(g)).image.has_value(), GetParam().converts);
 }
 const SizeCase kSizes[] = {
-    {"Huge", 65535, 65535, false},
-    {"WideBy1", 32768, 1, false},
-    {"TallBy1", 1, 32768, false},
-    {"Widest", 32767, 2, true},
-    {"Empty", 0, 0, true},
+    {"Huge", 65535, 65535, false}, {"WideBy1", 32768, 1, false}, {"TallBy1", 1, 32768, false},
+    {"Widest", 32767, 2, true},    {"Empty", 0, 0, true},
 };
 INSTANTIATE_TEST_SUITE_P(Limits, Sizes, testing::ValuesIn(kSizes),
                          [](const auto& row) { return std::string(row.param.name); });

@@ -39,18 +39,18 @@
 #include <string>
 #include <vector>
 
-#include "app/main_frame.h"
 #include "app/document_template.h"
+#include "app/main_frame.h"
+#include "doc/url.h"
 #include "gui/frame_fixture.h"
-#include "platform/app_dialogs.h"
-#include "platform/font_chooser.h"
 #include "headless/headless_save_dialog.h"
 #include "headless/recording_sound_player.h"
+#include "platform/app_dialogs.h"
+#include "platform/font_chooser.h"
 #include "qt/view/qt_page_view.h"
 #include "realpages/real_pages.h"
-#include "view/picture_pass.h"
 #include "view/page_view.h"
-#include "doc/url.h"
+#include "view/picture_pass.h"
 
 namespace {
 
@@ -126,7 +126,9 @@ struct Shard {
     int count;
 };
 
-void PrintTo(const Shard& shard, std::ostream* out) { *out << shard.name; }
+void PrintTo(const Shard& shard, std::ostream* out) {
+    *out << shard.name;
+}
 
 class ProgramPages : public ProgramDirTest, public testing::WithParamInterface<Shard> {
 protected:
@@ -209,7 +211,8 @@ protected:
             for (int row = 0; row + 2 < full.height(); ++row) {
                 if (!across(row, qRgb(0, 0, 0)) || !across(row + 2, qRgb(255, 255, 255))) continue;
                 for (int r : {row, row + 2})
-                    for (int col = 0; col < full.width(); ++col) scrolled.setPixel(col, r, full.pixel(col, r));
+                    for (int col = 0; col < full.width(); ++col)
+                        scrolled.setPixel(col, r, full.pixel(col, r));
             }
         }
         if (scrolled == full) return;
@@ -342,7 +345,8 @@ protected:
 TEST_P(ProgramPages, OpenScrollPrintAndSaveInTheProgram) {
     const Shard& shard = GetParam();
     const std::vector<std::string> all = realpages::PagesOf(shard.package);
-    if (all.empty()) GTEST_SKIP() << "no HTML pages of " << shard.package << " installed (scripts/setup installs them)";
+    if (all.empty())
+        GTEST_SKIP() << "no HTML pages of " << shard.package << " installed (scripts/setup installs them)";
     ASSERT_TRUE(StartProgram());
     int tested = 0;
     int rank = 0;
@@ -371,9 +375,9 @@ TEST_P(ProgramPages, OpenScrollPrintAndSaveInTheProgram) {
 }
 
 const Shard kShards[] = {
-    {"PythonDoc0", "python3.11-doc", 0, 3},     {"PythonDoc1", "python3.11-doc", 1, 3},
-    {"PythonDoc2", "python3.11-doc", 2, 3},     {"DebianReference", "debian-reference-en", 0, 1},
-    {"GnuStandards", "gnu-standards", 0, 1},    {"MaintGuide", "maint-guide", 0, 1},
+    {"PythonDoc0", "python3.11-doc", 0, 3},  {"PythonDoc1", "python3.11-doc", 1, 3},
+    {"PythonDoc2", "python3.11-doc", 2, 3},  {"DebianReference", "debian-reference-en", 0, 1},
+    {"GnuStandards", "gnu-standards", 0, 1}, {"MaintGuide", "maint-guide", 0, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Packages, ProgramPages, testing::ValuesIn(kShards),

@@ -76,8 +76,8 @@ void ExpectRepaintsAgree(const std::string& page, const std::string& html, int w
         for (const ViewRect& band : bands) {
             const std::vector<DrawRecord>& repaint = harness.Repaint(band, scrollY, scrollX);
             ASSERT_EQ(Within(repaint, band), Within(reference, band))
-                << page << " scroll " << scrollY << "," << scrollX << " after " << previous << " band " << band.top << "-"
-                << band.bottom;
+                << page << " scroll " << scrollY << "," << scrollX << " after " << previous << " band "
+                << band.top << "-" << band.bottom;
         }
         previous = scrollY;
     }
@@ -106,7 +106,9 @@ struct Shard {
 };
 
 // The shard's name, for test listings.
-void PrintTo(const Shard& shard, std::ostream* out) { *out << shard.name; }
+void PrintTo(const Shard& shard, std::ostream* out) {
+    *out << shard.name;
+}
 
 class RealPages : public testing::TestWithParam<Shard> {
 protected:
@@ -145,10 +147,14 @@ TEST_P(RealPages, EveryPageOpensScrollsPrintsAndSaves) {
 }
 
 const Shard kShards[] = {
-    {"PythonDoc0", "python3.11-doc", 0, 6}, {"PythonDoc1", "python3.11-doc", 1, 6},
-    {"PythonDoc2", "python3.11-doc", 2, 6}, {"PythonDoc3", "python3.11-doc", 3, 6},
-    {"PythonDoc4", "python3.11-doc", 4, 6}, {"PythonDoc5", "python3.11-doc", 5, 6},
-    {"DebianReference", "debian-reference-en", 0, 1}, {"GnuStandards", "gnu-standards", 0, 1},
+    {"PythonDoc0", "python3.11-doc", 0, 6},
+    {"PythonDoc1", "python3.11-doc", 1, 6},
+    {"PythonDoc2", "python3.11-doc", 2, 6},
+    {"PythonDoc3", "python3.11-doc", 3, 6},
+    {"PythonDoc4", "python3.11-doc", 4, 6},
+    {"PythonDoc5", "python3.11-doc", 5, 6},
+    {"DebianReference", "debian-reference-en", 0, 1},
+    {"GnuStandards", "gnu-standards", 0, 1},
     {"MaintGuide", "maint-guide", 0, 1},
 };
 

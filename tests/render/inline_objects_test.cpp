@@ -53,7 +53,9 @@ struct WideCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const WideCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 // wrapLimit is 800 - 12 = 788; a line starts at x 12, its text lines are 18 high.
 const WideCase kWideCases[] = {
@@ -74,18 +76,21 @@ TEST_P(WidePictureTest, BreaksOnlyWhenPastWrapLimit) {
     EXPECT_EQ(page.Image(0).x, c.x);
     EXPECT_EQ(page.Image(0).y, c.y);
     ASSERT_EQ(page.Bitmaps().size(), 1u);
-    EXPECT_EQ(page.Bitmaps()[0], std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.width) + "x20");
+    EXPECT_EQ(page.Bitmaps()[0],
+              std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.width) + "x20");
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, WidePictureTest, testing::ValuesIn(kWideCases),
-                         [](const testing::TestParamInfo<WideCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<WideCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(ImageRule, PictureWithoutBitmapShowsItsAltText) {
     InlinePage page("<img src=gone.gif alt=\"[gone]\"> x <img src=none.gif> y");
     page.Full();
     // No separator blank before or after an alt text; the text after it gets one.
-    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,12:[gone]", "48,12: ", "54,12:x", "60,12: ", "66,12: ",
-                                                      "72,12:y"}));
+    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,12:[gone]", "48,12: ", "54,12:x",
+                                                      "60,12: ", "66,12: ", "72,12:y"}));
     EXPECT_TRUE(page.Bitmaps().empty());
     EXPECT_EQ(page.Image(0).width, 0) << "the box is not written";
 }
@@ -140,7 +145,9 @@ struct ButtonBoxCase {
     int height;       // y2 - y1
 };
 
-void PrintTo(const ButtonBoxCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ButtonBoxCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const ButtonBoxCase kButtonBoxes[] = {
     // Font -13: cells 16, in a form lines 26: no raise.
@@ -173,7 +180,9 @@ TEST_P(ButtonBoxTest, Box) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ButtonBoxTest, testing::ValuesIn(kButtonBoxes),
-                         [](const testing::TestParamInfo<ButtonBoxCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<ButtonBoxCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(InputRule, CheckBoxBeforeAnyFormHasNoRecordAndTakesNoRoom) {
     InlinePage page("<input type=checkbox name=c>x");
@@ -209,7 +218,9 @@ struct SelectCase {
     int advance;
 };
 
-void PrintTo(const SelectCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const SelectCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 // Font -20: bytes 10 wide.
 const SelectCase kSelectCases[] = {
@@ -238,7 +249,9 @@ TEST_P(SelectWidthTest, BoxWidthAndHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, SelectWidthTest, testing::ValuesIn(kSelectCases),
-                         [](const testing::TestParamInfo<SelectCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<SelectCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(SelectRule, OnlyTwentyFiveListsArePlaced) {
     std::string html = "<form action=x>";
@@ -259,12 +272,14 @@ TEST(SelectRule, OnlyTwentyFiveListsArePlaced) {
 }
 
 TEST(SelectRule, MovedOnFullPassesOnlyWhileFieldsMoveOnEveryPass) {
-    InlinePage page("<form action=x><select name=s><option>o</select><input name=t><textarea name=a></textarea></form>");
+    InlinePage page(
+        "<form action=x><select name=s><option>o</select><input name=t><textarea name=a></textarea></form>");
     page.Full();
     const HtmlSelect& select = page.Select(0);
     const HtmlInput& input = page.Input(0);
     const HtmlTextArea& area = page.TextArea(0);
-    for (int id : {int(select.controlId), int(input.controlId), int(area.controlId)}) page.Host().Move(id, 0, 0, 1, 1);
+    for (int id : {int(select.controlId), int(input.controlId), int(area.controlId)})
+        page.Host().Move(id, 0, 0, 1, 1);
     page.Repaint(ViewRect{0, 0, 800, 600}, 0);
     EXPECT_EQ(page.Window(select.controlId)->x, 0) << "not moved by a repaint";
     EXPECT_EQ(page.Window(input.controlId)->x, input.x1);
@@ -326,34 +341,62 @@ public:
 
 private:
     std::string Words(int n) {
-        static const char* const kWords[] = {"a", "the", "picture", "field", "form", "line", "of", "band", "x"};
+        static const char* const kWords[] = {"a",    "the", "picture", "field", "form",
+                                             "line", "of",  "band",    "x"};
         std::string s;
         for (int i = 0; i < n; ++i) s += std::string(kWords[Pick(9)]) + " ";
         return s;
     }
     std::string Field() {
         switch (Pick(9)) {
-            case 0: return "<input name=t size=" + std::to_string(1 + Pick(40)) + " value=v>";
-            case 1: return "<input type=int name=n size=" + std::to_string(1 + Pick(8)) + ">";
-            case 2: return "<input type=checkbox name=c>";
-            case 3: return "<input type=radio name=r" + std::to_string(Pick(3)) + ">";
-            case 4: return Chance(50) ? "<input type=submit>" : "<input type=reset value=Again>";
-            case 5: return "<select name=s><option>one<option>" + Words(1 + Pick(6)) + "</select>";
-            case 6: return "<textarea name=a rows=" + std::to_string(1 + Pick(5)) + " cols=" + std::to_string(5 + Pick(40)) + ">t</textarea>";
-            case 7: return "<input type=hidden name=h>";
-            default: return "<tt>" + Words(2) + "<input name=q></tt>";
+            case 0:
+                return "<input name=t size=" + std::to_string(1 + Pick(40)) + " value=v>";
+            case 1:
+                return "<input type=int name=n size=" + std::to_string(1 + Pick(8)) + ">";
+            case 2:
+                return "<input type=checkbox name=c>";
+            case 3:
+                return "<input type=radio name=r" + std::to_string(Pick(3)) + ">";
+            case 4:
+                return Chance(50) ? "<input type=submit>" : "<input type=reset value=Again>";
+            case 5:
+                return "<select name=s><option>one<option>" + Words(1 + Pick(6)) + "</select>";
+            case 6:
+                return "<textarea name=a rows=" + std::to_string(1 + Pick(5)) +
+                       " cols=" + std::to_string(5 + Pick(40)) + ">t</textarea>";
+            case 7:
+                return "<input type=hidden name=h>";
+            default:
+                return "<tt>" + Words(2) + "<input name=q></tt>";
         }
     }
     void Block(std::string& page) {
         switch (Pick(8)) {
-            case 0: page += "<p>"; break;
-            case 1: page += "<img src=p.bmp alt=\"[" + Words(1) + "]\">"; break;
-            case 2: page += "<form action=f>" + Words(3) + Field() + Words(2) + Field() + "<br>" + Field() + "</form>"; break;
-            case 3: page += Field(); break;  // inside the last form, or outside any
-            case 4: page += "<h" + std::to_string(1 + Pick(3)) + ">" + Words(2) + "</h1>"; break;
-            case 5: page += "<pre>" + Words(3) + Field() + "\n" + Words(2) + "</pre>"; break;
-            case 6: page += "<a href=l.htm>" + Words(1) + "<img src=q.bmp></a>"; break;
-            default: page += Words(3 + Pick(25)); break;
+            case 0:
+                page += "<p>";
+                break;
+            case 1:
+                page += "<img src=p.bmp alt=\"[" + Words(1) + "]\">";
+                break;
+            case 2:
+                page += "<form action=f>" + Words(3) + Field() + Words(2) + Field() + "<br>" + Field() +
+                        "</form>";
+                break;
+            case 3:
+                page += Field();
+                break;  // inside the last form, or outside any
+            case 4:
+                page += "<h" + std::to_string(1 + Pick(3)) + ">" + Words(2) + "</h1>";
+                break;
+            case 5:
+                page += "<pre>" + Words(3) + Field() + "\n" + Words(2) + "</pre>";
+                break;
+            case 6:
+                page += "<a href=l.htm>" + Words(1) + "<img src=q.bmp></a>";
+                break;
+            default:
+                page += Words(3 + Pick(25));
+                break;
         }
     }
 
@@ -361,7 +404,8 @@ private:
 };
 
 // The boxes of the edit and button controls that lie inside the band.
-std::vector<std::string> FieldWindowsWithin(const InlinePage& page, const std::vector<HeadlessControl>& windows,
+std::vector<std::string> FieldWindowsWithin(const InlinePage& page,
+                                            const std::vector<HeadlessControl>& windows,
                                             const ViewRect& band) {
     (void)page;
     std::vector<std::string> out;
@@ -403,23 +447,29 @@ TEST_P(FieldRepaintProperty, RepaintDrawsAndPlacesWhatFullPassDid) {
         const int other = scrolls[(s + 1) % scrolls.size()];
         page.Full(other);
         page.Host().Offset(0, other - scrollY);
-        std::vector<ViewRect> bands = {{0, 0, width, height}, {0, 0, width, 40}, {0, height - 30, width, height}};
+        std::vector<ViewRect> bands = {
+            {0, 0, width, height}, {0, 0, width, 40}, {0, height - 30, width, height}};
         for (int b = 0; b < 6; ++b) {
             const int top = std::uniform_int_distribution<int>(0, height - 1)(random);
-            bands.push_back(ViewRect{0, top, width, std::min(height, top + 1 + std::uniform_int_distribution<int>(0, 250)(random))});
+            bands.push_back(
+                ViewRect{0, top, width,
+                         std::min(height, top + 1 + std::uniform_int_distribution<int>(0, 250)(random))});
         }
         for (const ViewRect& band : bands) {
             const std::vector<DrawRecord> repaint = page.Repaint(band, scrollY);
             ASSERT_EQ(Within(repaint, band), Within(reference, band))
                 << "seed " << seed << " scroll " << scrollY << " band " << band.top << "-" << band.bottom;
-            ASSERT_EQ(FieldWindowsWithin(page, page.Host().Windows().All(), band), FieldWindowsWithin(page, placed, band))
+            ASSERT_EQ(FieldWindowsWithin(page, page.Host().Windows().All(), band),
+                      FieldWindowsWithin(page, placed, band))
                 << "seed " << seed << " scroll " << scrollY << " band " << band.top << "-" << band.bottom;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPages, FieldRepaintProperty, testing::Range(1u, 31u),
-                         [](const testing::TestParamInfo<unsigned>& row) { return "Seed" + std::to_string(row.param); });
+                         [](const testing::TestParamInfo<unsigned>& row) {
+                             return "Seed" + std::to_string(row.param);
+                         });
 
 }  // namespace
 
@@ -431,8 +481,9 @@ namespace {
 // hidden at once, and those still in it, or brought into it, move with the
 // page, whatever band the repaint covers.
 TEST(ViewControls, LeaveAndFollowThePageOnEveryJump) {
-    std::string html = "<form action=x><input name=q><input type=submit><select name=s><option>a</select>"
-                       "<textarea rows=2>t</textarea></form>";
+    std::string html =
+        "<form action=x><input name=q><input type=submit><select name=s><option>a</select>"
+        "<textarea rows=2>t</textarea></form>";
     for (int i = 0; i < 3000; ++i) html += "<p>line of text";
     InlinePage page(html);
     page.Full(0);

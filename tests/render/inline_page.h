@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "doc/form_controls.h"
-#include "image/bmp_builder.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_form_controls.h"
+#include "image/bmp_builder.h"
 #include "support/open_page.h"
 #include "view/page_view.h"
 
@@ -29,8 +29,8 @@ inline std::unique_ptr<DibFile> MakeBitmap(int width, int height) {
     spec.height = height;
     spec.bits = 8;
     spec.colours = {0x000000, 0x00FF00};
-    spec.pixelData =
-        image_test::PackRows(std::vector<uint32_t>(size_t(width) * size_t(height), 1), width, height, 8, false);
+    spec.pixelData = image_test::PackRows(std::vector<uint32_t>(size_t(width) * size_t(height), 1), width,
+                                          height, 8, false);
     const image_test::Bytes bytes = image_test::BuildBmp(spec);
     void* block = std::malloc(bytes.size());
     std::memcpy(block, bytes.data(), bytes.size());
@@ -98,7 +98,8 @@ public:
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
         for (const DrawRecord& r : m_page.Context().Records()) {
-            if (r.kind == DrawRecord::Kind::Text) out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text);
+            if (r.kind == DrawRecord::Kind::Text)
+                out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text);
         }
         return out;
     }
@@ -107,8 +108,8 @@ public:
         std::vector<std::string> out;
         for (const DrawRecord& r : m_page.Context().Records()) {
             if (r.kind == DrawRecord::Kind::Bitmap) {
-                out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-                              std::to_string(r.height));
+                out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                              std::to_string(r.width) + "x" + std::to_string(r.height));
             }
         }
         return out;

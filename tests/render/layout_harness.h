@@ -67,7 +67,8 @@ private:
 
 // "x,y:text" for a text record, "line x,y-x2,y2 black|white" for a line.
 inline std::string Brief(const DrawRecord& r) {
-    if (r.kind == DrawRecord::Kind::Text) return std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text;
+    if (r.kind == DrawRecord::Kind::Text)
+        return std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text;
     if (r.kind == DrawRecord::Kind::Line) {
         return "line " + std::to_string(r.x) + "," + std::to_string(r.y) + "-" + std::to_string(r.x2) + "," +
                std::to_string(r.y2) + (r.pen == PenMode::Black ? " black" : " white");

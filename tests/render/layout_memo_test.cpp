@@ -77,7 +77,8 @@ TEST(CarriedStates, EveryElementReadsBackItsState) {
 TEST(CarriedStates, ALongPagesMemoIsSmallAndServesTheRepaints) {
     std::string html;
     for (int i = 0; i < 8000; ++i) {
-        html += "<p>paragraph " + std::to_string(i) + " <b>bold</b> <i>and</i> <a href=\"x.htm\">a link</a>\n";
+        html +=
+            "<p>paragraph " + std::to_string(i) + " <b>bold</b> <i>and</i> <a href=\"x.htm\">a link</a>\n";
     }
     const int width = 640, height = 480;
     LayoutHarness page(html, width, height);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "layout_harness.h"
 #include "render/block_rules.h"
 #include "render/style_fonts.h"
-#include "layout_harness.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ struct DrawCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class LayoutDraws : public testing::TestWithParam<DrawCase> {};
 
@@ -37,31 +39,50 @@ const DrawCase kTextRuns[] = {
     {"BlankRunAddsNoSeparator", "a<b> </b>c", 800, {"12,12:a", "18,12: ", "24,12:c"}},
     // Runs that meet mid-line get a blank exactly where the page has white space.
     {"RunsMeetWithoutBlankWhereThePageHasNone", "a<b>b</b>,", 800, {"12,12:a", "18,12:b", "24,12:,"}},
-    {"RunsMeetWithOneBlankWhereThePageHasSome", "a <b>b</b>\n,", 800,
+    {"RunsMeetWithOneBlankWhereThePageHasSome",
+     "a <b>b</b>\n,",
+     800,
      {"12,12:a", "18,12: ", "24,12:b", "30,12: ", "36,12:,"}},
-    {"LineEndsThatMakeNoRunAreWhiteSpace", "a\n\n<i>b</i>\t\t<i>c</i>", 800,
+    {"LineEndsThatMakeNoRunAreWhiteSpace",
+     "a\n\n<i>b</i>\t\t<i>c</i>",
+     800,
      {"12,12:a", "18,12: ", "24,12:b", "30,12: ", "36,12:c"}},
     {"BlankRunBetweenTagsIsWhiteSpace", "<b>a</b> <i>b</i>", 800, {"12,12:a", "18,12: ", "24,12:b"}},
-    {"FontTagsFollowTheBlankRule", "a <font size=+1>b</font>c", 800, {"12,12:a", "18,12: ", "24,12:b", "30,13:c"}},
-    {"CodeTokensStayTogether", "<code>f</code><code>(</code><em>x</em><code>)</code>", 800,
+    {"FontTagsFollowTheBlankRule",
+     "a <font size=+1>b</font>c",
+     800,
+     {"12,12:a", "18,12: ", "24,12:b", "30,13:c"}},
+    {"CodeTokensStayTogether",
+     "<code>f</code><code>(</code><em>x</em><code>)</code>",
+     800,
      {"12,12:f", "18,12:(", "24,12:x", "30,12:)"}},
     {"BlanksCollapse", "a  \t  b   c", 800, {"12,12:a b c"}},
     // wrapLimit 88, room 76: twelve bytes fit, the thirteenth goes with them.
-    {"LongWordIsCutOneByteWider", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 100,
+    {"LongWordIsCutOneByteWider",
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+     100,
      {"12,12:xxxxxxxxxxxxx", "12,30:xxxxxxxxxxxxx", "12,48:xxxx"}},
     {"ExactFitStaysOnLine", "abc", 42, {"12,12:abc"}},
     {"WrapAtBlankCarriesTheBlank", "aaaa bbbb cccc", 82, {"12,12:aaaa ", "12,30:bbbb cccc"}},
-    {"WordThatDoesNotFitGoesToNextLine", "aaaaaaaaaa bbbbbbbbbb", 100, {"12,12:aaaaaaaaaa ", "12,30:bbbbbbbbbb"}},
+    {"WordThatDoesNotFitGoesToNextLine",
+     "aaaaaaaaaa bbbbbbbbbb",
+     100,
+     {"12,12:aaaaaaaaaa ", "12,30:bbbbbbbbbb"}},
     {"TitleTakesNoRoom", "<title>T</title>a", 800, {"12,12:a"}},
     {"PreTwoLineFeedsAdvanceTwoLines", "<pre>\n\nab</pre>", 800, {"12,66:ab"}},
     {"TabOnAStopMovesAFullTab", "<pre>abcdefgh\tX</pre>", 800, {"12,30:abcdefgh", "108,30:X"}},
     {"PreSpacesDrawnOneByOne", "<pre>  z</pre>", 800, {"12,30: ", "18,30: ", "24,30:z"}},
-    {"PlainTextDoesNotWrap", "<plaintext>abcdefghij", 60,
-     {"12,12:a", "18,12:b", "24,12:c", "30,12:d", "36,12:e", "42,12:f", "48,12:g", "54,12:h", "60,12:i", "66,12:j"}},
+    {"PlainTextDoesNotWrap",
+     "<plaintext>abcdefghij",
+     60,
+     {"12,12:a", "18,12:b", "24,12:c", "30,12:d", "36,12:e", "42,12:f", "48,12:g", "54,12:h", "60,12:i",
+      "66,12:j"}},
     // Past the right edge a tab keeps the pen where it is (never to the left).
-    {"TabPastRightEdgeKeepsPlace", "<plaintext>abcdefghij\tk", 60,
-     {"12,12:a", "18,12:b", "24,12:c", "30,12:d", "36,12:e", "42,12:f", "48,12:g", "54,12:h", "60,12:i", "66,12:j",
-      "72,12:k"}},
+    {"TabPastRightEdgeKeepsPlace",
+     "<plaintext>abcdefghij\tk",
+     60,
+     {"12,12:a", "18,12:b", "24,12:c", "30,12:d", "36,12:e", "42,12:f", "48,12:g", "54,12:h", "60,12:i",
+      "66,12:j", "72,12:k"}},
     {"FontTagKeepsSpacing", "a<font>b</font>c", 800, {"12,12:a", "18,12:b", "24,12:c"}},
 };
 INSTANTIATE_TEST_SUITE_P(TextRuns, LayoutDraws, testing::ValuesIn(kTextRuns),
@@ -74,33 +95,55 @@ const DrawCase kBlocks[] = {
     // Tables: table tags break the paragraph, a row starts a line, the cells
     // of a row stay on it two average widths (12 pixels) apart without a
     // separator blank, and wrap as text does when they do not fit.
-    {"TableRowsAndCells", "<table><tr><td> a </td><td>bb</td></tr><tr><th>c</th></tr></table>d", 800,
+    {"TableRowsAndCells",
+     "<table><tr><td> a </td><td>bb</td></tr><tr><th>c</th></tr></table>d",
+     800,
      {"12,48:a", "30,48:bb", "12,66:c", "12,102:d"}},
     // Each table tag breaks the paragraph as a P tag does, so they add up.
-    {"CaptionBreaksTheParagraph", "x<table><caption>t</caption><tr><td>a", 800, {"12,12:x", "12,84:t", "12,120:a"}},
-    {"CellsWrapAsTextDoes", "<table><tr><td>aaaa</td><td>bbbb</td><td>cccc", 100,
+    {"CaptionBreaksTheParagraph",
+     "x<table><caption>t</caption><tr><td>a",
+     800,
+     {"12,12:x", "12,84:t", "12,120:a"}},
+    {"CellsWrapAsTextDoes",
+     "<table><tr><td>aaaa</td><td>bbbb</td><td>cccc",
+     100,
      {"12,48:aaaa", "48,48:bbbb", "12,66:cccc"}},
-    {"NestedTableSameRule", "<table><tr><td>a<table><tr><td>b</td><td>c</td></table>", 800,
+    {"NestedTableSameRule",
+     "<table><tr><td>a<table><tr><td>b</td><td>c</td></table>",
+     800,
      {"12,48:a", "12,84:b", "30,84:c"}},
     // Block tags start a line when the pen is mid-line, never a blank one.
-    {"BlocksStartALineMidLine", "a<div>b</div>c<section><p>d", 800,
+    {"BlocksStartALineMidLine",
+     "a<div>b</div>c<section><p>d",
+     800,
      {"12,12:a", "12,30:b", "12,48:c", "12,102:d"}},
     {"NestedBlocksAddNoLines", "<div><nav><div>a</div></nav></div><footer>b", 800, {"12,12:a", "12,30:b"}},
-    {"RuleFromThePen", "a<hr>b", 800, {"12,12:a", "line 12,37-788,37 black", "line 12,39-788,39 white", "12,47:b"}},
+    {"RuleFromThePen",
+     "a<hr>b",
+     800,
+     {"12,12:a", "line 12,37-788,37 black", "line 12,39-788,39 white", "12,47:b"}},
     {"FormLeading", "<form action=x>a<br>b</form>c", 800, {"12,33:a", "12,58:b", "12,88:c"}},
     {"BulletHasTwoBlanksBeforeText", "<ul><li>one</ul>", 800, {"32,30:* ", "44,30: ", "50,30:one"}},
-    {"NestedListsIndentSixty", "<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>d", 800,
+    {"NestedListsIndentSixty",
+     "<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>d",
+     800,
      {"32,30:* ", "44,30: ", "50,30:a", "52,48:* ", "64,48: ", "70,48:b", "72,66:* ", "84,66: ", "90,66:c",
       "12,120:d"}},
-    {"BulletsStayAfterInnerListCloses", "<ol><li>a<ul><li>b</ul><li>c</ol>", 800,
+    {"BulletsStayAfterInnerListCloses",
+     "<ol><li>a<ul><li>b</ul><li>c</ol>",
+     800,
      {"32,30:1. ", "50,30: ", "56,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,84:* ", "44,84: ", "50,84:c"}},
-    {"TextAfterInnerListGetsNoMarker", "<ul><li>a<ul><li>b</ul>tail<li>d</ul>", 800,
-     {"32,30:* ", "44,30: ", "50,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,66:tail", "32,84:* ", "44,84: ",
-      "50,84:d"}},
+    {"TextAfterInnerListGetsNoMarker",
+     "<ul><li>a<ul><li>b</ul>tail<li>d</ul>",
+     800,
+     {"32,30:* ", "44,30: ", "50,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,66:tail", "32,84:* ",
+      "44,84: ", "50,84:d"}},
     // OL starts no line: the pen stands left of the new line start, so a separator comes first.
     {"ListWithoutItemHasNoMarker", "<ol>x</ol>", 800, {"12,12: ", "18,12:x"}},
     {"DefinitionList", "<dl><dt>t<dd>d</dl>x", 800, {"12,30:t", "32,48:d", "12,66:x"}},
-    {"SurplusEndTagsAndStrayItem", "<li>x</ul></ul></ol><ul><li>y</ul>", 800,
+    {"SurplusEndTagsAndStrayItem",
+     "<li>x</ul></ul></ol><ul><li>y</ul>",
+     800,
      {"12,30:x", "32,102:* ", "44,102: ", "50,102:y"}},
 };
 INSTANTIATE_TEST_SUITE_P(Blocks, LayoutDraws, testing::ValuesIn(kBlocks),
@@ -118,7 +161,9 @@ std::string FontBrief(const DrawRecord& r) {
            std::to_string(r.italic) + " " + std::to_string(r.underline) + " " + ColourHex(r.colour);
 }
 
-void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class LayoutFonts : public testing::TestWithParam<FontCase> {};
 
@@ -133,17 +178,25 @@ TEST_P(LayoutFonts, UsesFonts) {
 }
 
 const FontCase kFonts[] = {
-    {"FirstBoldEndClearsBold", "<b>x<b>y</b>z</b>",
+    {"FirstBoldEndClearsBold",
+     "<b>x<b>y</b>z</b>",
      {"x -12 700 0 0 #000000", "y -12 700 0 0 #000000", "z -12 400 0 0 #000000"}},
-    {"TeletypeEndReturnsToNormal", "<h1><tt>a</tt>b</h1>", {"a -12 400 0 0 #000000", "b -12 400 0 0 #000000"}},
-    {"HeadingFont", "<h1>a</h1><h5>b</h5><h6>c</h6>",
+    {"TeletypeEndReturnsToNormal",
+     "<h1><tt>a</tt>b</h1>",
+     {"a -12 400 0 0 #000000", "b -12 400 0 0 #000000"}},
+    {"HeadingFont",
+     "<h1>a</h1><h5>b</h5><h6>c</h6>",
      {"a -26 400 0 0 #000000", "b -16 700 0 0 #000000", "c -14 400 1 0 #000000"}},
     {"LinkBlueAndUnderlined", "<a href=x>l</a>t", {"l -12 400 0 1 #0000ff", "t -12 400 0 0 #000000"}},
     // A place to jump to is no link: drawn as the text around it.
     {"NameOnlyAnchorIsNoLink", "<a name=n>l</a>", {"l -12 400 0 0 #000000"}},
     {"IdOnlyAnchorIsNoLink", "<a id=n>l</a>", {"l -12 400 0 0 #000000"}},
-    {"HeaderCellIsBold", "<table><tr><th>h</th><td>d</td>", {"h -12 700 0 0 #000000", "d -12 400 0 0 #000000"}},
-    {"TargetInsideALinkKeepsItBlue", "<a href=x>a<a name=n>b</a>", {"a -12 400 0 1 #0000ff", "b -12 400 0 1 #0000ff"}},
+    {"HeaderCellIsBold",
+     "<table><tr><th>h</th><td>d</td>",
+     {"h -12 700 0 0 #000000", "d -12 400 0 0 #000000"}},
+    {"TargetInsideALinkKeepsItBlue",
+     "<a href=x>a<a name=n>b</a>",
+     {"a -12 400 0 1 #0000ff", "b -12 400 0 1 #0000ff"}},
     {"HeadingInLinkIsBlack", "<a href=x><h2>h</h2>l</a>", {"h -24 400 0 1 #000000", "l -12 400 0 1 #000000"}},
     // -2 * 96 / 72 = -2: the font grows by 2 pixels.
     {"FontSizeTwoGrowsRunFont", "<font size=+2>b</font>", {"b -14 400 0 0 #000000"}},
@@ -232,7 +285,9 @@ struct AnchorCase {
     std::vector<int> box;  // x1, y1, x2, y2, spansLines of the first anchor
 };
 
-void PrintTo(const AnchorCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class LayoutAnchors : public testing::TestWithParam<AnchorCase> {};
 

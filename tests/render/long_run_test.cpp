@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "layout_harness.h"
 #include "headless/headless_clipboard.h"
+#include "layout_harness.h"
 #include "view/find_in_page.h"
 #include "view/selection.h"
 
@@ -49,7 +49,9 @@ struct LongRunFind {
     TextPosition start;  // of the last match
     TextPosition end;
 };
-void PrintTo(const LongRunFind& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LongRunFind& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Elements: 0 <p> or <pre>, 1 the run.
 const LongRunFind kLongRunFinds[] = {

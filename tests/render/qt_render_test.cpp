@@ -12,15 +12,17 @@
 #include "app/settings.h"
 #include "doc/parser.h"
 #include "qt/offscreen.h"
-#include "view/nav_history.h"
 #include "support/open_page.h"
+#include "view/nav_history.h"
 #include "view/page_view.h"
 
 namespace {
 
 constexpr ColorRef kGrey = MakeRgb(192, 192, 192);
 
-bool IsGrey(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xC0C0C0; }
+bool IsGrey(uint32_t pixel) {
+    return (pixel & 0xFFFFFF) == 0xC0C0C0;
+}
 bool IsDark(uint32_t pixel) {
     int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
     return r + g + b < 3 * 128;
@@ -38,7 +40,9 @@ public:
     };
     std::vector<Box> boxes;
 
-    std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) override { return m_inner.CreateFont(spec); }
+    std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) override {
+        return m_inner.CreateFont(spec);
+    }
     DeviceFont* SelectFont(DeviceFont* font) override { return m_inner.SelectFont(font); }
     void SetTextColor(ColorRef colour) override { m_inner.SetTextColor(colour); }
     void SetBkColor(ColorRef colour) override { m_inner.SetBkColor(colour); }

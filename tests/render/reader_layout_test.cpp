@@ -43,14 +43,14 @@ TEST_P(ZoomStepTest, MovesToTheNeighbouringStep) {
     EXPECT_EQ(NextZoomStep(c.from, c.direction), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ZoomStepTest,
-                         testing::Values(StepCase{"InFrom100", 100, 1, 110}, StepCase{"OutFrom100", 100, -1, 90},
-                                         StepCase{"InFrom67", 67, 1, 80}, StepCase{"OutFrom67", 67, -1, 50},
-                                         StepCase{"InAtTheTop", 300, 1, 300}, StepCase{"OutAtTheBottom", 50, -1, 50},
-                                         StepCase{"BetweenStepsIn", 130, 1, 150},
-                                         StepCase{"BetweenStepsOut", 130, -1, 125},
-                                         StepCase{"ResetFrom250", 250, 0, 100}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ZoomStepTest,
+    testing::Values(StepCase{"InFrom100", 100, 1, 110}, StepCase{"OutFrom100", 100, -1, 90},
+                    StepCase{"InFrom67", 67, 1, 80}, StepCase{"OutFrom67", 67, -1, 50},
+                    StepCase{"InAtTheTop", 300, 1, 300}, StepCase{"OutAtTheBottom", 50, -1, 50},
+                    StepCase{"BetweenStepsIn", 130, 1, 150}, StepCase{"BetweenStepsOut", 130, -1, 125},
+                    StepCase{"ResetFrom250", 250, 0, 100}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ZoomSteps, AreTheTwelveOfTheReader) {
     const std::vector<int16_t> steps(ZoomSteps().begin(), ZoomSteps().end());
@@ -160,7 +160,8 @@ TEST(Zoom, IsmapOffsetsAreThePicturesOwnPixels) {
 
 const char* const kLinksAndForm =
     "<p><a href=\"one.htm\">one</a> text <a name=\"target\">named</a> <a href=\"two.htm\">two</a>"
-    "<form action=\"x.cgi\"><input name=a> <input type=hidden name=h value=v> <select name=s><option>x</select>"
+    "<form action=\"x.cgi\"><input name=a> <input type=hidden name=h value=v> <select "
+    "name=s><option>x</select>"
     "<textarea name=t rows=2 cols=10></textarea></form><p><a href=\"three.htm\">three</a>";
 
 std::vector<std::string> Describe(const std::vector<const HtmlElement*>& targets) {
@@ -169,7 +170,9 @@ std::vector<std::string> Describe(const std::vector<const HtmlElement*>& targets
         if (e->kind == ELEM_ANCHOR)
             out.push_back("link " + e->anchor->href.str());
         else
-            out.push_back(std::string(e->kind == ELEM_INPUT ? "input" : e->kind == ELEM_SELECT ? "select" : "textarea"));
+            out.push_back(std::string(e->kind == ELEM_INPUT    ? "input"
+                                      : e->kind == ELEM_SELECT ? "select"
+                                                               : "textarea"));
     }
     return out;
 }

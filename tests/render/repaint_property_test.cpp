@@ -35,8 +35,9 @@ private:
     bool Chance(int percent) { return Pick(100) < percent; }
 
     std::string Word() {
-        static const char* const kWords[] = {"a", "to", "the", "layout", "pen", "checkpoint", "band", "of",
-                                             "repaint", "words", "x", "list", "caf\xc3\xa9", "\xe9t\xe9"};
+        static const char* const kWords[] = {"a",          "to",   "the",         "layout",   "pen",
+                                             "checkpoint", "band", "of",          "repaint",  "words",
+                                             "x",          "list", "caf\xc3\xa9", "\xe9t\xe9"};
         if (Chance(3)) return std::string(40 + Pick(160), char('m' + Pick(5)));
         return kWords[Pick(sizeof kWords / sizeof kWords[0])];
     }
@@ -52,14 +53,30 @@ private:
 
     void Inline(std::string& page) {
         switch (Pick(9)) {
-            case 0: page += "<b>" + Words(1 + Pick(4)) + "</b>"; break;
-            case 1: page += "<i>" + Words(1 + Pick(4)) + "</i>"; break;
-            case 2: page += "<a href=\"x.htm\">" + Words(1 + Pick(8)) + "</a>"; break;
-            case 3: page += "<font size=" + std::to_string(Pick(11) - 3) + ">" + Words(1 + Pick(5)) + "</font>"; break;
-            case 4: page += "<tt>" + Words(1 + Pick(4)) + "</tt>"; break;
-            case 5: page += "<br>"; break;
-            case 6: page += "<a name=n" + std::to_string(Pick(9)) + ">" + Words(1) + "</a>"; break;
-            default: page += Words(3 + Pick(20)); break;
+            case 0:
+                page += "<b>" + Words(1 + Pick(4)) + "</b>";
+                break;
+            case 1:
+                page += "<i>" + Words(1 + Pick(4)) + "</i>";
+                break;
+            case 2:
+                page += "<a href=\"x.htm\">" + Words(1 + Pick(8)) + "</a>";
+                break;
+            case 3:
+                page += "<font size=" + std::to_string(Pick(11) - 3) + ">" + Words(1 + Pick(5)) + "</font>";
+                break;
+            case 4:
+                page += "<tt>" + Words(1 + Pick(4)) + "</tt>";
+                break;
+            case 5:
+                page += "<br>";
+                break;
+            case 6:
+                page += "<a name=n" + std::to_string(Pick(9)) + ">" + Words(1) + "</a>";
+                break;
+            default:
+                page += Words(3 + Pick(20));
+                break;
         }
     }
 
@@ -81,10 +98,18 @@ private:
 
     void Block(std::string& page, int depth) {
         switch (Pick(12)) {
-            case 0: page += "<h" + std::to_string(1 + Pick(6)) + ">" + Words(1 + Pick(5)) + "</h1>"; break;
-            case 1: page += "<p>"; break;
-            case 2: List(page, depth); break;
-            case 3: page += "<hr>"; break;
+            case 0:
+                page += "<h" + std::to_string(1 + Pick(6)) + ">" + Words(1 + Pick(5)) + "</h1>";
+                break;
+            case 1:
+                page += "<p>";
+                break;
+            case 2:
+                List(page, depth);
+                break;
+            case 3:
+                page += "<hr>";
+                break;
             case 4: {
                 page += "<pre>";
                 int lines = 1 + Pick(6);
@@ -100,9 +125,15 @@ private:
             case 5:
                 page += "<dl><dt>" + Words(2) + "<dd>" + Words(5 + Pick(10)) + "</dl>";
                 break;
-            case 6: page += "<blockquote>" + Words(5 + Pick(30)) + "</blockquote>"; break;
-            case 7: page += "<form action=\"f\">" + Words(4) + "<br>" + Words(4) + "</form>"; break;
-            case 8: page += "<li>" + Words(3); break;  // an item outside any list
+            case 6:
+                page += "<blockquote>" + Words(5 + Pick(30)) + "</blockquote>";
+                break;
+            case 7:
+                page += "<form action=\"f\">" + Words(4) + "<br>" + Words(4) + "</form>";
+                break;
+            case 8:
+                page += "<li>" + Words(3);
+                break;  // an item outside any list
             default: {
                 int n = 1 + Pick(8);
                 for (int i = 0; i < n; ++i) Inline(page);
@@ -121,7 +152,9 @@ struct PageSeed {
 };
 
 // Test names and failure messages show a case by its seed, not its bytes.
-void PrintTo(const PageSeed& c, std::ostream* os) { *os << "seed " << c.seed; }
+void PrintTo(const PageSeed& c, std::ostream* os) {
+    *os << "seed " << c.seed;
+}
 
 class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
@@ -161,7 +194,8 @@ void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 
         }
         // The checkpoints come from a full pass at another position.
         page.Full(scrolls[(s + 1) % scrolls.size()], 0);
-        std::vector<ViewRect> bands = {{0, 0, p.width, height}, {0, 0, p.width, 40}, {0, height - 30, p.width, height}};
+        std::vector<ViewRect> bands = {
+            {0, 0, p.width, height}, {0, 0, p.width, 40}, {0, height - 30, p.width, height}};
         for (int b = 0; b < 8; ++b) {
             int top = std::uniform_int_distribution<int>(0, height - 1)(random);
             int bottom = std::min(height, top + 1 + std::uniform_int_distribution<int>(0, 250)(random));
@@ -181,9 +215,13 @@ void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 
     }
 }
 
-TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) { CheckRepaints(GetParam(), false); }
+TEST_P(RepaintProperty, RepaintDrawsWhatFullPassDrew) {
+    CheckRepaints(GetParam(), false);
+}
 
-TEST_P(RepaintProperty, RepaintDrawsTheSelectionAsTheFullPassDrewIt) { CheckRepaints(GetParam(), true); }
+TEST_P(RepaintProperty, RepaintDrawsTheSelectionAsTheFullPassDrewIt) {
+    CheckRepaints(GetParam(), true);
+}
 
 // The same at 150 % zoom: the zoomed fonts make other lines and other
 // checkpoints, and the repaints must still agree with the full pass.
@@ -195,7 +233,8 @@ TEST_P(ZoomedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
 
 std::vector<PageSeed> Seeds() {
     std::vector<PageSeed> seeds;
-    for (unsigned i = 1; i <= 40; ++i) seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
+    for (unsigned i = 1; i <= 40; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
     return seeds;
 }
 
@@ -204,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(GeneratedPages, RepaintProperty, testing::ValuesIn(Seed
 
 std::vector<PageSeed> ZoomedSeeds() {
     std::vector<PageSeed> seeds;
-    for (unsigned i = 101; i <= 116; ++i) seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
+    for (unsigned i = 101; i <= 116; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
     return seeds;
 }
 

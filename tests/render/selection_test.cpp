@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "layout_harness.h"
 #include "headless/headless_clipboard.h"
+#include "layout_harness.h"
 #include "view/find_in_page.h"
 #include "view/selection.h"
 
@@ -117,8 +117,10 @@ TEST(SelectionGestures, DoubleClickSelectsAWordTripleClickALineShiftClickExtends
 }
 
 TEST(CopyText, LinesBreakWhereThePageBreaksThemWithBlankLinesBetweenParagraphs) {
-    LayoutHarness page("<h1>Title</h1>Some words that wrap at the edge of a narrow window<br>after a break"
-                       "<pre>pre  line\n\nafter a blank</pre>caf\xc3\xa9", 200, 600);
+    LayoutHarness page(
+        "<h1>Title</h1>Some words that wrap at the edge of a narrow window<br>after a break"
+        "<pre>pre  line\n\nafter a blank</pre>caf\xc3\xa9",
+        200, 600);
     // The page is valid UTF-8: it is opened as such.
     ASSERT_EQ(page.View().Encoding(), TextEncoding::Utf8);
     page.Full(0);
@@ -127,9 +129,10 @@ TEST(CopyText, LinesBreakWhereThePageBreaksThemWithBlankLinesBetweenParagraphs) 
     EXPECT_FALSE(page.View().Selection().Copy());  // nothing selected
     page.View().OnCommand(ID_EDIT_SELECT_ALL);
     EXPECT_TRUE(page.View().Selection().Copy());
-    EXPECT_EQ(clipboard.text,
-              "Title\n\nSome words that wrap at the\nedge of a narrow window\nafter a break\npre  line\n\nafter a "
-              "blank\ncaf\xc3\xa9");
+    EXPECT_EQ(
+        clipboard.text,
+        "Title\n\nSome words that wrap at the\nedge of a narrow window\nafter a break\npre  line\n\nafter a "
+        "blank\ncaf\xc3\xa9");
     EXPECT_EQ(clipboard.primary, clipboard.text);
     CommandState state;
     EXPECT_TRUE(page.View().OnUpdateCommand(ID_EDIT_COPY, &state));
@@ -186,15 +189,16 @@ TEST(FindSteps, NextAndPreviousWrapAndScrollTheMatchIntoView) {
     PageView& view = page.View();
     EXPECT_EQ(view.Find().AsYouType("NEEDLE", false), FindOutcome::Found);
     EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "needle");
-    EXPECT_EQ(view.Layout().scrollY, 0);              // line 1 shows already
+    EXPECT_EQ(view.Layout().scrollY, 0);                // line 1 shows already
     EXPECT_EQ(view.Find().Next(), FindOutcome::Found);  // line 31
     const HtmlElement* match = view.Selection().ElementAt(view.Selection().Range().start.ordinal);
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(match->startLineTop - view.Layout().scrollY, 12 + 3 * 18);  // three lines of context above
-    EXPECT_EQ(view.Find().Next(), FindOutcome::Found);   // 61
-    EXPECT_EQ(view.Find().Next(), FindOutcome::Found);   // 91
-    EXPECT_EQ(view.Find().Next(), FindOutcome::Wrapped); // 1 again
-    EXPECT_EQ(std::string(FindStatusText(FindOutcome::Wrapped, true)), "Reached end of page, continued from top");
+    EXPECT_EQ(view.Find().Next(), FindOutcome::Found);                    // 61
+    EXPECT_EQ(view.Find().Next(), FindOutcome::Found);                    // 91
+    EXPECT_EQ(view.Find().Next(), FindOutcome::Wrapped);                  // 1 again
+    EXPECT_EQ(std::string(FindStatusText(FindOutcome::Wrapped, true)),
+              "Reached end of page, continued from top");
     EXPECT_EQ(view.Find().Previous(), FindOutcome::Wrapped);  // back to 91
     EXPECT_EQ(view.Find().Previous(), FindOutcome::Found);    // 61
     EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "needle");

@@ -31,8 +31,10 @@ TEST_F(ToolLayout, PrintsTheChosenFields) {
     std::string out;
     ASSERT_EQ(Run("a <a href=x>\xe9</a>", "layout page.htm --fields maxScrollY,anchors,draws", &out), 0);
     EXPECT_EQ(out,
-              "{\"maxScrollY\":1,\"anchors\":[[18,9,30,30,0]],\"draws\":[[\"text\",12,12,\"a\",-12,400,0,0,\"#000000\"],"
-              "[\"text\",18,12,\" \",-12,400,0,1,\"#0000ff\"],[\"text\",24,12,\"\\u00e9\",-12,400,0,1,\"#0000ff\"]]}\n");
+              "{\"maxScrollY\":1,\"anchors\":[[18,9,30,30,0]],\"draws\":[[\"text\",12,12,\"a\",-12,400,0,0,"
+              "\"#000000\"],"
+              "[\"text\",18,12,\" "
+              "\",-12,400,0,1,\"#0000ff\"],[\"text\",24,12,\"\\u00e9\",-12,400,0,1,\"#0000ff\"]]}\n");
 }
 
 TEST_F(ToolLayout, ElementsAreDocumentCoordinates) {

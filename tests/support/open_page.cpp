@@ -43,4 +43,6 @@ OpenPage::~OpenPage() {
 }
 
 // Documented in open_page.h
-HeadlessViewWindow& OpenPage::Window() { return dynamic_cast<HeadlessViewWindow&>(*m_view->Window()); }
+HeadlessViewWindow& OpenPage::Window() {
+    return dynamic_cast<HeadlessViewWindow&>(*m_view->Window());
+}

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "app/settings.h"
-#include "platform/clipboard.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_program.h"
 #include "headless/headless_view_window.h"
+#include "platform/clipboard.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 

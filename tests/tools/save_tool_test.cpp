@@ -37,7 +37,8 @@ protected:
 
     std::set<std::string> FilesIn(const std::string& dir) const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(PathOf(dir))) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(PathOf(dir)))
+            names.insert(entry.path().filename().string());
         return names;
     }
 };
@@ -83,7 +84,8 @@ TEST_F(SaveToolTest, HostilePictureSourcesAreNeverCopied) {
     WriteFile("site/secret/id_rsa", "-----BEGIN PRIVATE KEY-----\n");
     ASSERT_EQ(::mkfifo(PathOf("site/fifo.gif").c_str(), 0600), 0);
     const std::string page =
-        "<p><IMG SRC=\"/dev/zero\"> <img src=fifo.gif> <img src=secret/id_rsa> <img src=/proc/self/environ>\n";
+        "<p><IMG SRC=\"/dev/zero\"> <img src=fifo.gif> <img src=secret/id_rsa> <img "
+        "src=/proc/self/environ>\n";
     WriteFile("site/page.htm", page);
     ProcessRun r = Run("html site/page.htm out/copy.htm", "ulimit -f 2048 && timeout 10 ");
     EXPECT_EQ(r.status, 0);
@@ -112,7 +114,8 @@ TEST_F(SaveToolTest, KilledSaveLeavesEveryFileOldOrCompleteNew) {
         {"copy.htm", "<img src=a-1.gif> <img src=b-1.bmp>\n<img src=c-1.gif>\n"}};
     for (const std::string& name : names) {
         bool bmp = name.ends_with(".bmp");
-        std::string fresh = bmp ? save_test::Bmp(std::string(2 << 20, name[0])) : save_test::Gif(std::string(2 << 20, name[0]));
+        std::string fresh = bmp ? save_test::Bmp(std::string(2 << 20, name[0]))
+                                : save_test::Gif(std::string(2 << 20, name[0]));
         WriteFile("site/" + name, fresh);
         oldFiles[name] = bmp ? save_test::Bmp("old " + name) : save_test::Gif("old " + name);
         newFiles[name.substr(0, 1) + "-1" + name.substr(1)] = fresh;
@@ -148,7 +151,9 @@ TEST_F(SaveToolTest, KilledSaveLeavesEveryFileOldOrCompleteNew) {
     ASSERT_TRUE(spawnSave(pid));
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    long runNs = long(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+    long runNs =
+        long(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                 .count());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (const auto& [name, bytes] : newFiles) EXPECT_EQ(ReadFile("out/" + name), bytes) << name;
     EXPECT_EQ(FilesIn("out").size(), newFiles.size() + oldFiles.size() - 1);
@@ -194,7 +199,8 @@ TEST_F(SaveToolTest, SavedPicturesPageLaysOutAsTheOriginalAndItsMapWorks) {
     fs::create_directories(PathOf("out"));
     ASSERT_EQ(Run("html site/pictures.htm out/pictures.htm").status, 0);
     EXPECT_EQ(ReadFile("out/pictures.htm"), ReadFile("site/pictures.htm"));
-    EXPECT_EQ(FilesIn("out/pictures"), (std::set<std::string>{"logo.gif", "shapes.gif", "shapes.map", "sunset.bmp"}));
+    EXPECT_EQ(FilesIn("out/pictures"),
+              (std::set<std::string>{"logo.gif", "shapes.gif", "shapes.map", "sunset.bmp"}));
 
     const ProcessRun original = Run("layout --fields images site/pictures.htm");
     const ProcessRun copy = Run("layout --fields images out/pictures.htm");

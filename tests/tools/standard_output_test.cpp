@@ -26,7 +26,9 @@ struct OutputCase {
     const char* args;  // run in a folder holding page.htm, big.htm, pellix.ini and page.map
 };
 
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class StandardOutput : public testing::TestWithParam<OutputCase> {
 protected:
@@ -75,7 +77,9 @@ const OutputCase kOutputCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, StandardOutput, testing::ValuesIn(kOutputCases),
-                         [](const testing::TestParamInfo<OutputCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<OutputCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // A command that writes nothing to standard output has nothing to lose
 // there: a closed one does not fail it, and its own status stands.

@@ -25,7 +25,8 @@ protected:
         spec.colours = {0x000000, 0xFF0000};
         spec.pixelData = image_test::PackRows(std::vector<uint32_t>(600, 1), 30, 20, 8, false);
         const image_test::Bytes bmp = image_test::BuildBmp(spec);
-        std::ofstream(m_dir / "p.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
+        std::ofstream(m_dir / "p.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
     }
 
     int Run(const std::string& html, const std::string& args, std::string* out) {
@@ -41,7 +42,8 @@ protected:
 
 const char kPage[] =
     "<img src=p.bmp> x <img src=gone.gif alt=G>"
-    "<form action=f><input name=t size=10><input type=checkbox name=c><select name=s><option>ab</select></form>";
+    "<form action=f><input name=t size=10><input type=checkbox name=c><select "
+    "name=s><option>ab</select></form>";
 
 TEST_F(ToolPictures, LayoutLoadsPicturesAndMakesControls) {
     std::string out;
@@ -58,9 +60,10 @@ TEST_F(ToolPictures, LayoutLoadsPicturesAndMakesControls) {
 TEST_F(ToolPictures, LayoutDrawsThePictureAndTheAltText) {
     std::string out;
     ASSERT_EQ(Run(kPage, "layout page.htm --fields draws", &out), 0);
-    EXPECT_EQ(out,
-              "{\"draws\":[[\"bitmap\",12,12,30,20],[\"text\",42,14,\" \",-12,400,0,0,\"#000000\"],"
-              "[\"text\",48,14,\"x\",-12,400,0,0,\"#000000\"],[\"text\",54,14,\"G\",-12,400,0,0,\"#000000\"]]}\n");
+    EXPECT_EQ(
+        out,
+        "{\"draws\":[[\"bitmap\",12,12,30,20],[\"text\",42,14,\" \",-12,400,0,0,\"#000000\"],"
+        "[\"text\",48,14,\"x\",-12,400,0,0,\"#000000\"],[\"text\",54,14,\"G\",-12,400,0,0,\"#000000\"]]}\n");
 }
 
 TEST_F(ToolPictures, RenderWritesAPng) {

@@ -42,7 +42,9 @@ struct InputCase {
     const char* reason;
 };
 
-void PrintTo(const InputCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class UnreadableToolInput : public ToolInput, public testing::WithParamInterface<InputCase> {};
 
@@ -57,12 +59,16 @@ TEST_P(UnreadableToolInput, CannotReadPathReasonAndStatus2) {
             feeder = std::make_unique<FifoFeeder>(path, "<title>fed</title><p>fed\n");
             ASSERT_TRUE(feeder->Made());
             break;
-        case InputKind::DevZero: path = "/dev/zero"; break;
+        case InputKind::DevZero:
+            path = "/dev/zero";
+            break;
         case InputKind::Directory:
             path = (m_dir / "folder.htm").string();
             fs::create_directory(path);
             break;
-        case InputKind::ProcSelfMem: path = "/proc/self/mem"; break;
+        case InputKind::ProcSelfMem:
+            path = "/proc/self/mem";
+            break;
         case InputKind::TooLarge:
             path = (m_dir / "huge.htm").string();
             std::ofstream(path) << "<p>big\n";
@@ -84,11 +90,13 @@ TEST_P(UnreadableToolInput, CannotReadPathReasonAndStatus2) {
 // refuse it.
 #define PELLIX_PAGE_INPUT_CASES(command)                                                              \
     InputCase{command "_Fifo", command, InputKind::Fifo, "not a regular file"},                       \
-        InputCase{command "_DevZero", command, InputKind::DevZero, "not a regular file"},             \
-        InputCase{command "_ProcSelfMem", command, InputKind::ProcSelfMem, "Input/output error"}
-#define PELLIX_INPUT_CASES(command)                                                                   \
-    PELLIX_PAGE_INPUT_CASES(command),                                                                 \
-        InputCase{command "_Directory", command, InputKind::Directory, "Is a directory"}
+        InputCase{command "_DevZero", command, InputKind::DevZero, "not a regular file"}, InputCase { \
+        command "_ProcSelfMem", command, InputKind::ProcSelfMem, "Input/output error"                 \
+    }
+#define PELLIX_INPUT_CASES(command)                                           \
+    PELLIX_PAGE_INPUT_CASES(command), InputCase {                             \
+        command "_Directory", command, InputKind::Directory, "Is a directory" \
+    }
 
 const InputCase kInputCases[] = {
     PELLIX_PAGE_INPUT_CASES("layout"),

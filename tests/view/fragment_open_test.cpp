@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "app/hot_list_file.h"
-#include "view/link_fixture.h"
 #include "headless/headless_device_context.h"
-#include "view/link_hit_test.h"
 #include "support/open_page.h"
+#include "view/link_fixture.h"
+#include "view/link_hit_test.h"
 #include "view/page_view.h"
 #include "view/page_view_adapter.h"
 
@@ -22,8 +22,8 @@ namespace {
 TEST(LinkFragment, TheAnchorKeepsTheFragmentOfALinkToAnotherPage) {
     struct Case {
         const char* html;
-        const char* target;     // HitTestLinkTarget
-        const char* href;       // HitTestLink
+        const char* target;  // HitTestLinkTarget
+        const char* href;    // HitTestLink
         int hrefFragment;
     };
     const Case cases[] = {

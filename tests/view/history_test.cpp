@@ -4,8 +4,8 @@
 // Homepage restarting the history; Stop.
 #include <gtest/gtest.h>
 
-#include "view/link_fixture.h"
 #include "view/history_commands.h"
+#include "view/link_fixture.h"
 
 namespace links_test {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(History, HistoryNavigationClearsAStaleStopRequest) {
 TEST_F(History, ThirtyThreePagesKeepTheFirstAndDropTheSecond) {
     for (int i = 0; i < 33; ++i) {
         const std::string next = "p" + std::to_string(i + 1) + ".htm";
-        WritePage("p" + std::to_string(i) + ".htm", "P" + std::to_string(i), "<a href=\"" + next + "\">n</a>");
+        WritePage("p" + std::to_string(i) + ".htm", "P" + std::to_string(i),
+                  "<a href=\"" + next + "\">n</a>");
     }
     OpenFirst("p0.htm");
     for (int i = 1; i < 33; ++i) Follow("p" + std::to_string(i) + ".htm");
@@ -219,7 +220,8 @@ TEST_F(History, SelectingInTheHistoryBox) {
     EXPECT_EQ(ShownTitle(), "A");
     EXPECT_EQ(history.count, 4);
     EXPECT_EQ(history.current, 3);
-    EXPECT_EQ(host.ShownFakePage()->view.scrollCalls, (std::vector<FakeView::ScrollCall>{{4, 25, 800}, {10, 0, 800}}));
+    EXPECT_EQ(host.ShownFakePage()->view.scrollCalls,
+              (std::vector<FakeView::ScrollCall>{{4, 25, 800}, {10, 0, 800}}));
     EXPECT_EQ(m_frame->lastHistorySelection, 0);
 }
 

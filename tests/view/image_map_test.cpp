@@ -56,7 +56,9 @@ struct LookupCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class LookupTest : public MapFile, public testing::WithParamInterface<LookupCase> {};
 
@@ -88,12 +90,17 @@ const LookupCase kLookupCases[] = {
     {"TypeIsCaseSensitive", "RECT r.htm 0,0 9,9\ndefault d.htm\n", 1, 1, "d.htm"},
     {"CommentsAndBlankLines", "# rect r.htm 0,0 9,9\n\nunknown u.htm 0,0\ndefault d.htm\n", 1, 1, "d.htm"},
     {"CrLfLines", "rect r.htm 0,0 9,9\r\ndefault d.htm\r\n", 1, 1, "r.htm"},
-    {"EndOfTransmissionEndsLine", "rect r.htm 0,0 9,9\x04" "default d.htm\n", 50, 50, "d.htm"},
+    {"EndOfTransmissionEndsLine",
+     "rect r.htm 0,0 9,9\x04"
+     "default d.htm\n",
+     50, 50, "d.htm"},
     {"SeparatorsMixed", "rect r.htm  0 , 0\t,9,,9\ndefault d.htm\n", 9, 9, "r.htm"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LookupTest, testing::ValuesIn(kLookupCases),
-                         [](const testing::TestParamInfo<LookupCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<LookupCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(MapFile, TargetBesideMapFileResolvesIntoItsDirectory) {
     std::string path = Write("default x.htm\n", "maps.map");
@@ -125,7 +132,9 @@ struct UnreadableMapCase {
     bool directory;
 };
 
-void PrintTo(const UnreadableMapCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const UnreadableMapCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class MapFileThatIsNoRegularFile : public MapFile, public testing::WithParamInterface<UnreadableMapCase> {};
 
@@ -157,7 +166,8 @@ TEST_F(MapFile, LinesAcrossTheReadBlocksAreWhole) {
     // Lines of many lengths, so that line ends fall at every offset of the
     // reader's blocks; the one region holding the point comes last.
     std::string text;
-    for (int i = 0; text.size() < 200000; ++i) text += "rect r" + std::to_string(i) + ".htm 0,0 " + std::string(size_t(i % 37), ' ') + "1,1\n";
+    for (int i = 0; text.size() < 200000; ++i)
+        text += "rect r" + std::to_string(i) + ".htm 0,0 " + std::string(size_t(i % 37), ' ') + "1,1\n";
     text += "rect hit.htm 50,50 60,60\n";
     EXPECT_EQ(Lookup(text, 55, 55), Url("hit.htm"));
 }
@@ -168,7 +178,9 @@ struct TargetCase {
     const char* expected;
 };
 
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class MapTargetTest : public testing::TestWithParam<TargetCase> {};
 
@@ -190,7 +202,9 @@ const TargetCase kTargetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapTargetTest, testing::ValuesIn(kTargetCases),
-                         [](const testing::TestParamInfo<TargetCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<TargetCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // ReadMapLine's buffer: 255 characters; the 256th is dropped and the rest of
 // the physical line comes as the next line.
@@ -234,10 +248,11 @@ std::string ReadLines(const std::string& text) {
     std::string out;
     while (reader.Next(line)) {
         if (!out.empty()) out += "; ";
-        out += std::to_string(reader.Start()) + ":" + std::string(line.type) + "|" + std::string(line.url) + "|" +
-               std::to_string(line.coordinates.count) + (line.coordinatesComplete ? "" : "!");
+        out += std::to_string(reader.Start()) + ":" + std::string(line.type) + "|" + std::string(line.url) +
+               "|" + std::to_string(line.coordinates.count) + (line.coordinatesComplete ? "" : "!");
     }
-    if (!reader.Text().empty()) out += " ~" + std::to_string(reader.Start()) + ":" + std::string(reader.Text());
+    if (!reader.Text().empty())
+        out += " ~" + std::to_string(reader.Start()) + ":" + std::string(reader.Text());
     return out;
 }
 
@@ -247,11 +262,15 @@ struct ReaderCase {
     const char* lines;  // as ReadLines writes them
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class MapLineReaderTest : public testing::TestWithParam<ReaderCase> {};
 
-TEST_P(MapLineReaderTest, GivesEachLinesParts) { EXPECT_EQ(ReadLines(GetParam().map), GetParam().lines); }
+TEST_P(MapLineReaderTest, GivesEachLinesParts) {
+    EXPECT_EQ(ReadLines(GetParam().map), GetParam().lines);
+}
 
 const ReaderCase kReaderCases[] = {
     {"Empty", "", ""},
@@ -271,7 +290,9 @@ const ReaderCase kReaderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapLineReaderTest, testing::ValuesIn(kReaderCases),
-                         [](const testing::TestParamInfo<ReaderCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<ReaderCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // A line longer than the reader's buffer comes in two, as ReadMapLine cuts
 // it: the second part is split as a line of its own.

@@ -25,22 +25,22 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "doc/document_content.h"
-#include "doc/page_document.h"
-#include "doc/shown_page.h"
 #include "doc/form_controls.h"
+#include "doc/page_document.h"
 #include "doc/parser.h"
+#include "doc/shown_page.h"
+#include "doc/url.h"
+#include "headless/headless_view_window.h"
+#include "headless/recording_sound_player.h"
 #include "platform/app_dialogs.h"
 #include "platform/font_chooser.h"
 #include "platform/frame_host.h"
-#include "headless/headless_view_window.h"
-#include "headless/recording_sound_player.h"
 #include "platform/launcher.h"
 #include "view/link_following.h"
-#include "view/ui_state.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
 #include "view/recording_message_box.h"
-#include "doc/url.h"
+#include "view/ui_state.h"
 
 namespace links_test {
 
@@ -84,8 +84,10 @@ public:
     void HistoryBoxDelete(int index) override {
         if (index < 0 || index >= int(box.size())) return;
         box.erase(box.begin() + index);
-        if (selection == index) selection = -1;
-        else if (selection > index) --selection;
+        if (selection == index)
+            selection = -1;
+        else if (selection > index)
+            --selection;
     }
     void HistoryBoxSelect(int index) override { selection = index; }
     int HistoryBoxSelection() const override { return selection; }
@@ -241,7 +243,10 @@ public:
         status.push_back(text);
         if (frame) frame->SetStatusText(text);
     }
-    void BeginWaitCursor() override { ++waitDepth; ++waitBegins; }
+    void BeginWaitCursor() override {
+        ++waitDepth;
+        ++waitBegins;
+    }
     void EndWaitCursor() override { --waitDepth; }
     void IdleUpdate() override { busyAtIdle.push_back(m_ui.busy); }
     HistoryBox* HistoryTitles() override { return frame; }

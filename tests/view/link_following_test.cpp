@@ -22,7 +22,8 @@ namespace {
 // What a click or an open did, in one line: launches, sounds, opens after
 // the first page, messages, and the status texts that tell of a hand-over.
 std::string Outcome(const LinkStage& stage, const FakeHost& host, const RecordingLauncher& launcher,
-                    const RecordingSoundPlayer& sound, const RecordingMessageBox& messages, size_t firstOpens) {
+                    const RecordingSoundPlayer& sound, const RecordingMessageBox& messages,
+                    size_t firstOpens) {
     (void)stage;
     std::string log;
     auto add = [&log](const std::string& s) { log += (log.empty() ? "" : "; ") + s; };
@@ -31,7 +32,8 @@ std::string Outcome(const LinkStage& stage, const FakeHost& host, const Recordin
     for (size_t i = firstOpens; i < host.opens.size(); ++i) add("open " + host.opens[i]);
     for (const auto& text : messages.Texts()) add("message " + text);
     for (const auto& text : host.status) {
-        if (text.starts_with("Opened with") || text.starts_with("Handed to") || text.starts_with("Cannot open"))
+        if (text.starts_with("Opened with") || text.starts_with("Handed to") ||
+            text.starts_with("Cannot open"))
             add("status " + text);
     }
     return log.empty() ? "nothing" : log;
@@ -39,14 +41,16 @@ std::string Outcome(const LinkStage& stage, const FakeHost& host, const Recordin
 
 struct DecisionCase {
     const char* name;
-    const char* link;                 // the href as written in the page
+    const char* link;  // the href as written in the page
     std::vector<MediaAssociation> table;
-    const char* followOutcome;        // with $D for the directory
-    const char* openOutcome;          // OpenUrlByType of the same target; null: not a file URL case
+    const char* followOutcome;  // with $D for the directory
+    const char* openOutcome;    // OpenUrlByType of the same target; null: not a file URL case
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const DecisionCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const DecisionCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 std::string Expand(std::string text, const std::string& dir) {
     for (size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);
@@ -57,7 +61,8 @@ class Decisions : public LinkStage, public testing::WithParamInterface<DecisionC
 protected:
     void SetUp() override {
         LinkStage::SetUp();
-        for (const char* name : {"b.htm", "B.HTM", "C.Html", "v.avi.htm", "Pic.JPG", "s.wav", "v.avi", "f.zip"})
+        for (const char* name :
+             {"b.htm", "B.HTM", "C.Html", "v.avi.htm", "Pic.JPG", "s.wav", "v.avi", "f.zip"})
             WritePage(name, name);
         fs::create_directories(PathOf("sub"));
     }
@@ -91,40 +96,72 @@ TEST_P(Decisions, OpenUrlByTypeDecidesInItsOrder) {
 const DecisionCase kDecisions[] = {
     {"Page", "b.htm", {}, "open $D/b.htm", "open $D/b.htm"},
     {"UpperCasePage", "B.HTM", {}, "open $D/B.HTM", "open $D/B.HTM"},
-    {"MixedCaseHtmlWithEmptyTable", "C.Html", {},
-     "launch xdg-open $D/C.Html; status Opened with the desktop's default program: $D/C.Html", "nothing"},
-    {"MixedCaseHtmlLoweredByAFourCharacterEntry", "C.Html", {{".jpg", "viewer"}}, "open $D/C.Html",
+    {"MixedCaseHtmlWithEmptyTable",
+     "C.Html",
+     {},
+     "launch xdg-open $D/C.Html; status Opened with the desktop's default program: $D/C.Html",
+     "nothing"},
+    {"MixedCaseHtmlLoweredByAFourCharacterEntry",
+     "C.Html",
+     {{".jpg", "viewer"}},
+     "open $D/C.Html",
      "open $D/C.Html"},
-    {"MediaTableWinsOverThePageRule", "b.htm", {{".htm", "editor"}}, "launch editor $D/b.htm",
+    {"MediaTableWinsOverThePageRule",
+     "b.htm",
+     {{".htm", "editor"}},
+     "launch editor $D/b.htm",
      "launch editor $D/b.htm"},
-    {"MediaTableLaunchesThePathAsWritten", "Pic.JPG", {{".gif", "a"}, {".jpg", "viewer"}},
-     "launch viewer $D/Pic.JPG", "launch viewer $D/Pic.JPG"},
+    {"MediaTableLaunchesThePathAsWritten",
+     "Pic.JPG",
+     {{".gif", "a"}, {".jpg", "viewer"}},
+     "launch viewer $D/Pic.JPG",
+     "launch viewer $D/Pic.JPG"},
     {"EmptyExtensionMatchesNothing", "b.htm", {{"", "all"}}, "open $D/b.htm", "open $D/b.htm"},
     {"Sound", "s.wav", {}, "play $D/s.wav", "play $D/s.wav"},
     {"Video", "v.avi", {}, "launch mplayer.exe $D/v.avi", "launch mplayer.exe $D/v.avi"},
-    {"VideoBeforePageHereButPageBeforeVideoThere", "v.avi.htm", {}, "launch mplayer.exe $D/v.avi.htm",
+    {"VideoBeforePageHereButPageBeforeVideoThere",
+     "v.avi.htm",
+     {},
+     "launch mplayer.exe $D/v.avi.htm",
      "open $D/v.avi.htm"},
     // Nothing was downloaded: a file of another type goes to the desktop's
     // default program, a folder to its file manager, a missing file nowhere.
-    {"AnythingElse", "f.zip", {},
-     "launch xdg-open $D/f.zip; status Opened with the desktop's default program: $D/f.zip", "nothing"},
+    {"AnythingElse",
+     "f.zip",
+     {},
+     "launch xdg-open $D/f.zip; status Opened with the desktop's default program: $D/f.zip",
+     "nothing"},
     // A folder opens as its listing page.
     {"Folder", "sub/", {}, "open $D/sub/", "open $D/sub/"},
-    {"MissingFileOfAnotherType", "gone.zip", {}, "status Cannot open $D/gone.zip: No such file or directory",
+    {"MissingFileOfAnotherType",
+     "gone.zip",
+     {},
+     "status Cannot open $D/gone.zip: No such file or directory",
      "nothing"},
     // Mail and web addresses go to the desktop's programs as they stand.
-    {"WebLink", "http://example.org/b.htm", {},
-     "launch xdg-open http://example.org/b.htm; status Handed to the desktop's web browser: http://example.org/b.htm",
+    {"WebLink",
+     "http://example.org/b.htm",
+     {},
+     "launch xdg-open http://example.org/b.htm; status Handed to the desktop's web browser: "
+     "http://example.org/b.htm",
      nullptr},
-    {"SecureLinkAsWritten", "HTTPS://example.org/", {},
+    {"SecureLinkAsWritten",
+     "HTTPS://example.org/",
+     {},
      "launch xdg-open HTTPS://example.org/; status Handed to the desktop's web browser: HTTPS://example.org/",
      nullptr},
     {"OtherSchemesDoNothing", "gopher://example.org/", {}, "nothing", nullptr},
-    {"MailLink", "mailto:ann@example.org", {},
-     "launch xdg-open mailto:ann@example.org; status Handed to the desktop's mail program: mailto:ann@example.org",
+    {"MailLink",
+     "mailto:ann@example.org",
+     {},
+     "launch xdg-open mailto:ann@example.org; status Handed to the desktop's mail program: "
+     "mailto:ann@example.org",
      nullptr},
-    {"MailAnywhereInTheLink", "x/MAILTO:ann", {},
-     "launch xdg-open MAILTO:ann; status Handed to the desktop's mail program: MAILTO:ann", nullptr},
+    {"MailAnywhereInTheLink",
+     "x/MAILTO:ann",
+     {},
+     "launch xdg-open MAILTO:ann; status Handed to the desktop's mail program: MAILTO:ann",
+     nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Decisions, testing::ValuesIn(kDecisions),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -207,8 +244,9 @@ TEST_F(LinkStage, ClickingOutsideLinksLeavesBusyAndTheWaitCursorBalanced) {
 }
 
 TEST_F(LinkStage, AFragmentLandsTwelvePixelsBelowTheTopOfTheFirstAnchorNamedSo) {
-    WritePage("a.htm", "A",
-              "<a href=\"#sec\">go</a><a name=\"sec\">first</a><a name=\"sec\">second</a><a href=\"b.htm\">b</a>");
+    WritePage(
+        "a.htm", "A",
+        "<a href=\"#sec\">go</a><a name=\"sec\">first</a><a name=\"sec\">second</a><a href=\"b.htm\">b</a>");
     FakeHost::Page* page = OpenFirst("a.htm");
     FakeView& view = page->view;
     HtmlAnchor* link = view.content.anchorHead;
@@ -284,7 +322,8 @@ TEST_F(ImageMapClicks, AMissingMapFileSaysSoAndOpensNothing) {
     fs::remove(PathOf("maps/shapes.map"));
     FollowLink(page->view, Services(), 30, 40);
     EXPECT_EQ(host.opens.size(), 1u);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Couldn't open configuration file: " + PathOf("maps/shapes.map")});
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Couldn't open configuration file: " + PathOf("maps/shapes.map")});
     EXPECT_EQ(ui.busy, 0);
 }
 
@@ -296,7 +335,8 @@ TEST_F(LinkStage, PointerMoveShowsTheTargetAndTheLinkPointer) {
     SetBox(a->next, 0, 30, 100, 50);
     SetBox(a->next->next, 0, 60, 100, 80);
     OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 10);
-    EXPECT_EQ(frameHost.message, "Click here to go to: file://" + m_dir + "/./b.htm");  // resolved, not normalised
+    EXPECT_EQ(frameHost.message,
+              "Click here to go to: file://" + m_dir + "/./b.htm");  // resolved, not normalised
     EXPECT_EQ(page->view.window.Cursor(), ViewCursor::Link);
     OnLinkPointerMove(page->view, host, ViewCursor::Link, 50, 40);
     EXPECT_EQ(frameHost.message, "Click here to go to: #part");
@@ -342,7 +382,8 @@ TEST_F(LinkStage, TheRightButtonRevealsOnlyTargetsOffTheDisk) {
 }
 
 TEST(BusyCommandState, StopOnlyWhileBusyTheOthersOnlyWhenNot) {
-    const uint16_t refused[] = {32804, 32806, 33813, 32795, 32771, 33803, 32774, 32772, 32773, 32794, 57601, 33823};
+    const uint16_t refused[] = {32804, 32806, 33813, 32795, 32771, 33803,
+                                32774, 32772, 32773, 32794, 57601, 33823};
     for (int16_t busy : {int16_t(0), int16_t(1)}) {
         CommandState state;
         ASSERT_TRUE(BusyCommandState(ID_STOP, busy, &state));
@@ -375,7 +416,8 @@ TEST_F(LinkStage, ARealProgramGetsAnOddFileNameAsOneArgument) {
     // The shown URL as File Open sets it is not normalised, so Reload hands the
     // name on unchanged.
     OpenUrlByType(UrlOf(odd), true, services);
-    for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 200 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(out));
     EXPECT_EQ(ReadFile("argv.txt"), "[" + PathOf(odd) + "]\n");
     EXPECT_FALSE(fs::exists(PathOf("pwned")));
@@ -392,7 +434,9 @@ struct OddNameCase {
     const char* outcome;  // with $D for the directory
 };
 
-void PrintTo(const OddNameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const OddNameCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 const std::vector<MediaAssociation> kOddTable = {{".mid", "midi-player"}, {".gif", "lviewp1a.exe"}};
 
@@ -461,7 +505,8 @@ TEST_P(LinkedNamesWithDollarQuoteBang, ARealProgramGetsThePathByteForByte) {
     LinkServices services{settings, host, real, sound, messages, *contentTypes};
     const std::string program = "'" + PathOf("record-args") + "'";
     std::vector<MediaAssociation> table;
-    for (const char* extension : {".wav", ".mid", ".avi", ".gif", ".htm"}) table.push_back({extension, program});
+    for (const char* extension : {".wav", ".mid", ".avi", ".gif", ".htm"})
+        table.push_back({extension, program});
     ClickTheLink(services, table);
     std::string got;
     for (int i = 0; i < 500 && got.empty(); ++i) {

@@ -50,7 +50,9 @@ struct PointCase {
 };
 
 // Test names and failure messages show a case by its name, not its bytes.
-void PrintTo(const PointCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 // One straight link 100..200 x 40..60 and one wrapped link from (500, 100)
 // to the next line's x2 = 80, y2 = 140 (mid = 120).
@@ -79,12 +81,12 @@ const PointCase kPoints[] = {
     {"on the middle line left of x2", 40, 120, "(null)"},
     {"nowhere", 300, 300, "(null)"},
 };
-INSTANTIATE_TEST_SUITE_P(Boxes, HitTest, testing::ValuesIn(kPoints),
-                         [](const auto& row) {
-                             std::string n = row.param.name;
-                             for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Boxes, HitTest, testing::ValuesIn(kPoints), [](const auto& row) {
+    std::string n = row.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 TEST(HitTestLink, ANamedTargetOverALinkHidesIt) {
     Page page("<a name=\"here\">target</a><a href=\"x.htm\">link</a>");

@@ -13,8 +13,8 @@
 
 #include "doc/document_content.h"
 #include "doc/parser.h"
-#include "image/dib_file.h"
 #include "headless/headless_device_context.h"
+#include "image/dib_file.h"
 #include "support/temp_folder.h"
 #include "view/live_reload.h"
 #include "view/map_hover.h"
@@ -77,7 +77,9 @@ struct OutlineRow {
     const char* name;
     std::string map;
 };
-void PrintTo(const OutlineRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const OutlineRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class Outlines : public MapFolder, public ::testing::WithParamInterface<OutlineRow> {};
 
@@ -106,21 +108,23 @@ TEST_P(Outlines, StayInsideThePictureInBothPens) {
 // As many pairs as a line of 255 characters holds.
 std::string ManyPairs() {
     std::string line = "poly m";
-    for (int i = 0; line.size() + 4 <= 255; ++i) line += " " + std::to_string(i * 7 % 10) + "," + std::to_string(i * 3 % 10);
+    for (int i = 0; line.size() + 4 <= 255; ++i)
+        line += " " + std::to_string(i * 7 % 10) + "," + std::to_string(i * 3 % 10);
     return line + "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, Outlines,
-    ::testing::Values(
-        OutlineRow{"Shapes", "rect a 10,20 70,80\ncircle b 120,50 150,50\npoly c 170,80 200,20 230,80\n"},
-        OutlineRow{"BeyondThePicture", "rect a 200,50 900,700\ncircle b 0,0 300,300\n"},
-        OutlineRow{"HugeNumbers",
-                   "rect a 10,10 99999999999999999999999,99999999999999999999999\n"
-                   "circle b 50,50 " + std::string(200, '9') + ",1\npoly c 1,1 50,90 " + std::string(30, '9') +
-                       ",5\ncircle e 50,50 1" + std::string(320, '0') + ",1\n"},
-        OutlineRow{"AFullLineOfPairs", ManyPairs()},
-        OutlineRow{"PointsOnly", "point a 10,10\npoint b 230,90\n"}),
+    ::testing::Values(OutlineRow{"Shapes",
+                                 "rect a 10,20 70,80\ncircle b 120,50 150,50\npoly c 170,80 200,20 230,80\n"},
+                      OutlineRow{"BeyondThePicture", "rect a 200,50 900,700\ncircle b 0,0 300,300\n"},
+                      OutlineRow{"HugeNumbers",
+                                 "rect a 10,10 99999999999999999999999,99999999999999999999999\n"
+                                 "circle b 50,50 " +
+                                     std::string(200, '9') + ",1\npoly c 1,1 50,90 " + std::string(30, '9') +
+                                     ",5\ncircle e 50,50 1" + std::string(320, '0') + ",1\n"},
+                      OutlineRow{"AFullLineOfPairs", ManyPairs()},
+                      OutlineRow{"PointsOnly", "point a 10,10\npoint b 230,90\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MapFolder, TheDefaultOrTheMessageIsNamedInTheCorner) {
@@ -151,8 +155,10 @@ TEST_F(MapFolder, TheDefaultOrTheMessageIsNamedInTheCorner) {
 TEST_F(MapFolder, NothingIsDrawnForPicturesThatAreNoMapsOrNotShown) {
     Write("m.map", "rect a 1,1 50,50\n");
     // No ismap; ismap outside a link; a link off the disk; a picture not loaded.
-    Page("<img src=\"p.gif\"> <img src=\"q.gif\" ismap> <a href=\"http://x/m.map\"><img src=\"r.gif\" ismap></a>"
-         " <a href=\"m.map\"><img src=\"s.gif\" ismap></a>");
+    Page(
+        "<img src=\"p.gif\"> <img src=\"q.gif\" ismap> <a href=\"http://x/m.map\"><img src=\"r.gif\" "
+        "ismap></a>"
+        " <a href=\"m.map\"><img src=\"s.gif\" ismap></a>");
     for (HtmlImage* image = content.imageHead; image; image = image->next) {
         image->width = 100;
         image->height = 100;
@@ -164,9 +170,10 @@ TEST_F(MapFolder, NothingIsDrawnForPicturesThatAreNoMapsOrNotShown) {
 }
 
 TEST_F(MapFolder, LiveReloadWatchesThePageItsLocalPicturesAndMapFilesOnce) {
-    Page("<img src=\"a.bmp\"> <img src=\"sub/b.gif\"> <img src=\"a.bmp\"> <img src=\"c.png\">"
-         " <img src=\"http://far/d.gif\"> <a href=\"maps/m.map\"><img src=\"e.gif\" ismap></a>"
-         " <a href=\"other.htm\"><img src=\"f.gif\"></a>");
+    Page(
+        "<img src=\"a.bmp\"> <img src=\"sub/b.gif\"> <img src=\"a.bmp\"> <img src=\"c.png\">"
+        " <img src=\"http://far/d.gif\"> <a href=\"maps/m.map\"><img src=\"e.gif\" ismap></a>"
+        " <a href=\"other.htm\"><img src=\"f.gif\"></a>");
     const std::string page = (dir / "page.htm").string();
     const std::vector<std::string> expected{page,
                                             (dir / "a.bmp").string(),

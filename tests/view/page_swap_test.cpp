@@ -54,7 +54,7 @@ public:
     ShownPage shown;
     OpenEnds ends = OpenEnds::GivesANewPage;
     PageDocument* replaced = nullptr;  // what GivesTheReplacedPage returns
-    std::string historyUrl;           // the URL the open takes; empty: none
+    std::string historyUrl;            // the URL the open takes; empty: none
     std::vector<std::string> opened;
     std::vector<PageDocument*> closed;
     std::string urlAtOpen;
@@ -78,7 +78,9 @@ struct SwapCase {
     enum class Closed { None, Old, Clicked } closedAfter;
 };
 
-void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 using S = SwapCase::Shown;
 using C = SwapCase::Closed;
@@ -86,8 +88,8 @@ using C = SwapCase::Closed;
 const SwapCase kSwapCases[] = {
     // File Open, the hot list: the new URL for the open, the old one back on failure.
     {"OpenUrlNewPage", kSwapOpenUrl, false, OpenEnds::GivesANewPage, false, kNewUrl, kNewUrl, S::New, C::Old},
-    {"OpenUrlNewPageKnownToHistory", kSwapOpenUrl, false, OpenEnds::GivesANewPage, true, kNewUrl, kHistoryUrl, S::New,
-     C::Old},
+    {"OpenUrlNewPageKnownToHistory", kSwapOpenUrl, false, OpenEnds::GivesANewPage, true, kNewUrl, kHistoryUrl,
+     S::New, C::Old},
     {"OpenUrlFails", kSwapOpenUrl, false, OpenEnds::Fails, true, kNewUrl, kOldUrl, S::Old, C::None},
     {"OpenUrlSamePage", kSwapOpenUrl, false, OpenEnds::GivesTheReplacedPage, false, kNewUrl, kOldUrl, S::Old,
      C::None},
@@ -100,10 +102,11 @@ const SwapCase kSwapCases[] = {
     {"ReopenNewPage", kSwapReopen, false, OpenEnds::GivesANewPage, false, kOldUrl, kOldUrl, S::New, C::Old},
     {"ReopenFails", kSwapReopen, false, OpenEnds::Fails, true, kOldUrl, kOldUrl, S::Old, C::None},
     // The history moves: the history's URL, nothing put back but the page.
-    {"HistoryNewPage", kSwapFromHistory, false, OpenEnds::GivesANewPage, true, kOldUrl, kHistoryUrl, S::New, C::Old},
+    {"HistoryNewPage", kSwapFromHistory, false, OpenEnds::GivesANewPage, true, kOldUrl, kHistoryUrl, S::New,
+     C::Old},
     {"HistoryFails", kSwapFromHistory, false, OpenEnds::Fails, true, kOldUrl, kHistoryUrl, S::Old, C::None},
-    {"HistorySamePage", kSwapFromHistory, false, OpenEnds::GivesTheReplacedPage, false, kOldUrl, kOldUrl, S::Old,
-     C::None},
+    {"HistorySamePage", kSwapFromHistory, false, OpenEnds::GivesTheReplacedPage, false, kOldUrl, kOldUrl,
+     S::Old, C::None},
     // Setup Homepage and the program's own opens: the new URL stays.
     {"KeepUrlNewPage", kSwapKeepUrl, false, OpenEnds::GivesANewPage, false, kNewUrl, kNewUrl, S::New, C::Old},
     {"KeepUrlFails", kSwapKeepUrl, false, OpenEnds::Fails, false, kNewUrl, kNewUrl, S::Old, C::None},
@@ -130,21 +133,23 @@ TEST_P(PageSwapTest, ShowsClosesAndKeepsTheUrlAsTheCallerRules) {
     EXPECT_EQ(host.urlAtOpen, c.urlAtOpen);
     EXPECT_EQ(host.shown.Url(), c.urlAfter);
     PageDocument* const shownAfter = c.shownAfter == S::New       ? &host.newPage.document
-                                    : c.shownAfter == S::Clicked ? &clickedPage.document
-                                                                 : &oldPage.document;
+                                     : c.shownAfter == S::Clicked ? &clickedPage.document
+                                                                  : &oldPage.document;
     EXPECT_EQ(host.shown.document, shownAfter);
     std::vector<PageDocument*> closed;
     if (c.closedAfter == C::Old) closed.push_back(&oldPage.document);
     if (c.closedAfter == C::Clicked) closed.push_back(&clickedPage.document);
     EXPECT_EQ(host.closed, closed);
     EXPECT_EQ(result.replaced, c.ends == OpenEnds::GivesANewPage);
-    EXPECT_EQ(result.opened, c.ends == OpenEnds::Fails ? nullptr : c.ends == OpenEnds::GivesANewPage
-                                                                       ? &host.newPage.document
-                                                                       : host.replaced);
+    EXPECT_EQ(result.opened, c.ends == OpenEnds::Fails           ? nullptr
+                             : c.ends == OpenEnds::GivesANewPage ? &host.newPage.document
+                                                                 : host.replaced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, PageSwapTest, testing::ValuesIn(kSwapCases),
-                         [](const testing::TestParamInfo<SwapCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<SwapCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // Without a page shown, a new page closes nothing; a failed open leaves no
 // page shown (the open had made its own page shown meanwhile).

@@ -108,8 +108,9 @@ TEST_F(PicturePass, SaysWhyPicturesPastThePageBudgetAreNotShown) {
     HtmlImage* fourth = page->view.content.imageHead->next->next->next;
     EXPECT_TRUE(page->view.content.imageHead->bitmap);
     EXPECT_FALSE(fourth->bitmap);
-    EXPECT_EQ(StatusTexts(), std::vector<std::string>{
-                                 "Document Done. Some pictures were not shown: the page's pictures exceed 1024 MB."});
+    EXPECT_EQ(StatusTexts(),
+              std::vector<std::string>{
+                  "Document Done. Some pictures were not shown: the page's pictures exceed 1024 MB."});
 }
 
 TEST_F(PicturePass, IsDroppedWhileBusy) {

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,7 +97,8 @@ protected:
         }
         EXPECT_EQ(next, count + 1);
         for (const auto& [page, ys] : tops) {
-            for (std::size_t i = 2; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], ys[1] - ys[0], 0.6) << page;
+            for (std::size_t i = 2; i < ys.size(); ++i)
+                EXPECT_NEAR(ys[i] - ys[i - 1], ys[1] - ys[0], 0.6) << page;
         }
     }
 };

@@ -22,11 +22,11 @@
 #include "headless/headless_device_context.h"
 #include "qt/offscreen.h"
 #include "qt/qt_print_job.h"
+#include "support/open_page.h"
 #include "support/temp_folder.h"
-#include "view/view_print_job.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
-#include "support/open_page.h"
+#include "view/view_print_job.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST_F(PrintPreviewTest, PreviewShowsThePagesThatArePrinted) {
             previewed = widget->pageCount();
             dialog->resize(900, 1000);
             widget->fitInView();
-            if (const char* png = std::getenv("PELLIX_PREVIEW_PNG")) dialog->grab().save(QString::fromLocal8Bit(png));
+            if (const char* png = std::getenv("PELLIX_PREVIEW_PNG"))
+                dialog->grab().save(QString::fromLocal8Bit(png));
         }
         dialog->close();
     });

@@ -12,13 +12,13 @@
 
 #include "app/settings.h"
 #include "doc/parser.h"
-#include "render/inline_page.h"
 #include "headless/headless_device_context.h"
 #include "platform/print_job.h"
-#include "view/view_print_job.h"
+#include "render/inline_page.h"
+#include "support/open_page.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
-#include "support/open_page.h"
+#include "view/view_print_job.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ protected:
             PrintedPage page;
             page.draws = printer.Records();
             for (const DrawRecord& r : page.draws) {
-                if (r.kind == DrawRecord::Kind::Text && LineNumber(r.text) > 0) page.lines.push_back(LineNumber(r.text));
+                if (r.kind == DrawRecord::Kind::Text && LineNumber(r.text) > 0)
+                    page.lines.push_back(LineNumber(r.text));
             }
             pages.push_back(std::move(page));
             printer.ClearRecords();
@@ -144,7 +145,9 @@ TEST_F(PrintTest, LongPageCarriesEveryLineOnceBetweenTheMargins) {
             int cellHeight = 0;
             for (const DrawRecord& r : pages[p].draws) {
                 if (r.kind != DrawRecord::Kind::Text) continue;
-                cellHeight = HeadlessDeviceContext::FixedMetrics(StyleFontSpec{.height = int16_t(r.fontHeight)}).height;
+                cellHeight =
+                    HeadlessDeviceContext::FixedMetrics(StyleFontSpec{.height = int16_t(r.fontHeight)})
+                        .height;
                 // Nothing closer than 12 pixels to the top of the page body,
                 // no cell running past its bottom edge.
                 EXPECT_GE(r.y, page.top + 12);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "view/link_fixture.h"
 #include "qt/offscreen.h"
 #include "qt/qt_content_types.h"
+#include "view/link_fixture.h"
 
 namespace links_test {
 namespace {
@@ -22,8 +22,9 @@ namespace {
 // type.
 std::string ElfHeader() {
     std::string elf(64, '\0');
-    elf.replace(0, 4, "\x7f"
-                      "ELF");
+    elf.replace(0, 4,
+                "\x7f"
+                "ELF");
     elf[4] = 2;      // EI_CLASS: 64-bit
     elf[5] = 1;      // EI_DATA: little-endian
     elf[6] = 1;      // EI_VERSION
@@ -42,7 +43,9 @@ struct GuardCase {
     const char* followOutcome;  // with $D for the directory
     const char* openOutcome;    // of OpenUrlByType on the same target
 };
-void PrintTo(const GuardCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 std::string Expand(std::string text, const std::string& dir) {
     for (size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);
@@ -111,7 +114,8 @@ TEST_P(ProgramGuard, OpenUrlByTypeHandsNoProgramToTheDesktop) {
     EXPECT_EQ(Outcome(), Expand(c.openOutcome, m_dir));
 }
 
-#define REFUSED(path) "status Not opened: $D/" path " is a program; Pellix does not start programs from a page."
+#define REFUSED(path) \
+    "status Not opened: $D/" path " is a program; Pellix does not start programs from a page."
 #define OPENED(path) "launch xdg-open $D/" path "; status Opened with the desktop's default program: $D/" path
 
 const GuardCase kGuardCases[] = {
@@ -126,15 +130,28 @@ const GuardCase kGuardCases[] = {
     {"DosExecutableByContent", "setup.dat", {}, REFUSED("setup.dat"), "nothing"},
     {"LinkNamedAsADesktopEntry", "link.desktop", {}, REFUSED("link.desktop"), "nothing"},
     {"LinkToADesktopEntry", "alias.zip", {}, REFUSED("alias.zip"), "nothing"},
-    {"MediaTableEntryOfTheOpener", "movie.mkv", {{".mkv", "xdg-open"}}, REFUSED("movie.mkv"), REFUSED("movie.mkv")},
-    {"MediaTableEntryOfADefaultMappedToTheOpener", "notes.txt", {{".txt", "write.exe"}}, REFUSED("notes.txt"),
+    {"MediaTableEntryOfTheOpener",
+     "movie.mkv",
+     {{".mkv", "xdg-open"}},
+     REFUSED("movie.mkv"),
+     REFUSED("movie.mkv")},
+    {"MediaTableEntryOfADefaultMappedToTheOpener",
+     "notes.txt",
+     {{".txt", "write.exe"}},
+     REFUSED("notes.txt"),
      REFUSED("notes.txt")},
     // A program of its own gets the file as its argument and runs nothing of it.
-    {"MediaTableProgramReceivesAnyFile", "movie.mkv", {{".mkv", "mpv"}}, "launch mpv $D/movie.mkv",
+    {"MediaTableProgramReceivesAnyFile",
+     "movie.mkv",
+     {{".mkv", "mpv"}},
+     "launch mpv $D/movie.mkv",
      "launch mpv $D/movie.mkv"},
     {"PlainText", "plain.txt", {}, OPENED("plain.txt"), "nothing"},
     {"Pdf", "doc.pdf", {}, OPENED("doc.pdf"), "nothing"},
-    {"PlainTextThroughTheMediaTable", "plain.txt", {{".txt", "write.exe"}}, "launch write.exe $D/plain.txt",
+    {"PlainTextThroughTheMediaTable",
+     "plain.txt",
+     {{".txt", "write.exe"}},
+     "launch write.exe $D/plain.txt",
      "launch write.exe $D/plain.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ProgramGuard, testing::ValuesIn(kGuardCases),

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "view/link_fixture.h"
 #include "headless/headless_form_controls.h"
+#include "view/link_fixture.h"
 #include "view/style_font_commands.h"
 
 namespace links_test {
@@ -72,7 +72,8 @@ TEST_F(FontCommands, PreformattedReFontsOnlyTheTextAreas) {
     fonts.answer = ChosenFont{Face("New fixed", -14), 11};
     RunFontCommand(page->view, settings, fonts, FontCommandStyle(ID_FONT_PREFORMATTED));
     for (int i = 0; i < m_controls.editCount; ++i) {
-        EXPECT_EQ(FaceOf(kFirstEditId + i), m_controls.editKinds[i] == kEditTextArea ? "New fixed" : "Old normal");
+        EXPECT_EQ(FaceOf(kFirstEditId + i),
+                  m_controls.editKinds[i] == kEditTextArea ? "New fixed" : "Old normal");
     }
     EXPECT_EQ(FaceOf(kFirstButtonId), "Old normal");
     EXPECT_EQ(FaceOf(kFirstComboId), "Old normal");
@@ -108,9 +109,15 @@ struct FontCommandCase {
 };
 TEST(FontCommandStyle, EachCommandItsStyle) {
     const FontCommandCase cases[] = {
-        {ID_FONT_NORMAL, STYLE_NORMAL},       {ID_FONT_HEADER1, STYLE_HEADER1}, {ID_FONT_HEADER2, STYLE_HEADER2},
-        {ID_FONT_HEADER3, STYLE_HEADER3},     {ID_FONT_HEADER4, STYLE_HEADER4}, {ID_FONT_HEADER5, STYLE_HEADER5},
-        {ID_FONT_HEADER6, STYLE_HEADER6},     {ID_FONT_PREFORMATTED, STYLE_FIXEDWIDTH}, {ID_RELOAD, -1},
+        {ID_FONT_NORMAL, STYLE_NORMAL},
+        {ID_FONT_HEADER1, STYLE_HEADER1},
+        {ID_FONT_HEADER2, STYLE_HEADER2},
+        {ID_FONT_HEADER3, STYLE_HEADER3},
+        {ID_FONT_HEADER4, STYLE_HEADER4},
+        {ID_FONT_HEADER5, STYLE_HEADER5},
+        {ID_FONT_HEADER6, STYLE_HEADER6},
+        {ID_FONT_PREFORMATTED, STYLE_FIXEDWIDTH},
+        {ID_RELOAD, -1},
     };
     for (const FontCommandCase& c : cases) EXPECT_EQ(FontCommandStyle(c.id), c.style) << c.id;
 }

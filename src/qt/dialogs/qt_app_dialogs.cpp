@@ -34,4 +34,6 @@ void QtAppDialogs::RunHotListDialog(HotListLogic& dialog) {
     window.exec();
 }
 
-void QtAppDialogs::RunPrintSetupDialog() { RunQtPrintSetup(m_parent); }
+void QtAppDialogs::RunPrintSetupDialog() {
+    RunQtPrintSetup(m_parent);
+}

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QtFindInPagesDialog::QtFindInPagesDialog(const FindInPagesRequest& offered, QWidget* parent) : QDialog(parent) {
+QtFindInPagesDialog::QtFindInPagesDialog(const FindInPagesRequest& offered, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Find in Pages"));
     setObjectName(QStringLiteral("findInPagesDialog"));
     m_words = new QLineEdit(QString::fromStdString(offered.words), this);
@@ -46,7 +47,8 @@ FindInPagesRequest QtFindInPagesDialog::Request() const {
 }
 
 void QtFindInPagesDialog::Browse() {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder to search"), m_folder->text());
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Folder to search"), m_folder->text());
     if (!chosen.isEmpty()) m_folder->setText(chosen);
 }
 

@@ -13,7 +13,9 @@
 
 namespace {
 
-QString FromPageBytes(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString FromPageBytes(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 void SetControlId(QWidget* widget, int id) {
     widget->setProperty("controlId", id);
@@ -75,11 +77,16 @@ QtHotListDialog::QtHotListDialog(HotListLogic& dialog, QWidget* parent) : QDialo
 
 QPushButton* QtHotListDialog::Button(int id) const {
     switch (id) {
-        case kHotListAddId: return m_add;
-        case kHotListGotoId: return m_goto;
-        case kHotListDeleteId: return m_delete;
-        case kHotListDoneId: return m_done;
-        default: return nullptr;
+        case kHotListAddId:
+            return m_add;
+        case kHotListGotoId:
+            return m_goto;
+        case kHotListDeleteId:
+            return m_delete;
+        case kHotListDoneId:
+            return m_done;
+        default:
+            return nullptr;
     }
 }
 

@@ -24,7 +24,8 @@ const Xkb& XkbFunctions() {
         void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (!library) return result;
         result.internAtom = reinterpret_cast<XInternAtomFn>(dlsym(library, "XInternAtom"));
-        result.getNamedIndicator = reinterpret_cast<XkbGetNamedIndicatorFn>(dlsym(library, "XkbGetNamedIndicator"));
+        result.getNamedIndicator =
+            reinterpret_cast<XkbGetNamedIndicatorFn>(dlsym(library, "XkbGetNamedIndicator"));
         return result;
     }();
     return functions;
@@ -32,9 +33,12 @@ const Xkb& XkbFunctions() {
 
 const char* IndicatorName(KeyLock lock) {
     switch (lock) {
-        case KeyLock::Caps: return "Caps Lock";
-        case KeyLock::Num: return "Num Lock";
-        case KeyLock::Scroll: return "Scroll Lock";
+        case KeyLock::Caps:
+            return "Caps Lock";
+        case KeyLock::Num:
+            return "Num Lock";
+        case KeyLock::Scroll:
+            return "Scroll Lock";
     }
     return "";
 }

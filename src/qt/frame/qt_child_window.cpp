@@ -9,9 +9,12 @@
 #include "app/page_window.h"
 #include "qt/frame/toolbar_icons.h"
 
-QColor QtChildWindow::PageBackground() { return QColor(192, 192, 192); }
+QColor QtChildWindow::PageBackground() {
+    return QColor(192, 192, 192);
+}
 
-QtChildWindow::QtChildWindow(ChildFrameEvents& child, QWidget* parent) : QMdiSubWindow(parent), m_child(&child) {
+QtChildWindow::QtChildWindow(ChildFrameEvents& child, QWidget* parent)
+    : QMdiSubWindow(parent), m_child(&child) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(kPageWindowFlags);
     setWindowIcon(ProgramIcon());
@@ -28,7 +31,9 @@ QtChildWindow::~QtChildWindow() {
     if (m_child) m_child->OnHostDestroyed();
 }
 
-void QtChildWindow::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+void QtChildWindow::SetTitle(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
 
 void QtChildWindow::ShowMaximized() {
     const bool was = m_filling;
@@ -71,7 +76,8 @@ void QtChildWindow::changeEvent(QEvent* event) {
     // The title bar's maximize button (or a double click on the title) asks
     // for Qt's maximized state: the window fills the area instead.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
-        QMetaObject::invokeMethod(this, [this] { ShowMaximized(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ShowMaximized(); }, Qt::QueuedConnection);
     }
 }
 

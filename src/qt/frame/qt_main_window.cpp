@@ -48,14 +48,20 @@ std::string_view MenuTextOf(std::span<const MenuEntry> menus, uint16_t id) {
 // accelerator), for their tool tips.
 std::string_view ButtonOnlyName(uint16_t id) {
     switch (id) {
-        case ID_REMOTE_SITE: return "Remote Site";
-        case ID_STOP: return "Stop";
-        case ID_NEXT_WINDOW: return "Next Window";
-        default: return {};
+        case ID_REMOTE_SITE:
+            return "Remote Site";
+        case ID_STOP:
+            return "Stop";
+        case ID_NEXT_WINDOW:
+            return "Next Window";
+        default:
+            return {};
     }
 }
 
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QKeySequence AltKey(char letter) {
     return QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(Qt::Key_A + (letter - 'A'))));
@@ -217,7 +223,9 @@ void QtMainWindow::ShowToolBar(bool show) {
     if (m_toolBar) m_toolBar->setVisible(show);
 }
 
-bool QtMainWindow::IsToolBarVisible() const { return m_toolBar && !m_toolBar->isHidden(); }
+bool QtMainWindow::IsToolBarVisible() const {
+    return m_toolBar && !m_toolBar->isHidden();
+}
 
 // Status bar ---------------------------------------------------------------
 
@@ -248,14 +256,19 @@ void QtMainWindow::RefreshIndicators() {
     for (int i = 0; i < 3; ++i) {
         if (!m_indicators[i]) continue;
         // An indicator shows its name while its lock is on and is blank otherwise.
-        const QString text = IsKeyLockOn(kIndicatorLocks[i]) ? QString::fromLatin1(kIndicatorTexts[i]) : QString();
+        const QString text =
+            IsKeyLockOn(kIndicatorLocks[i]) ? QString::fromLatin1(kIndicatorTexts[i]) : QString();
         if (m_indicators[i]->text() != text) m_indicators[i]->setText(text);
     }
 }
 
-void QtMainWindow::ShowStatusBar(bool show) { statusBar()->setVisible(show); }
+void QtMainWindow::ShowStatusBar(bool show) {
+    statusBar()->setVisible(show);
+}
 
-bool QtMainWindow::IsStatusBarVisible() const { return !statusBar()->isHidden(); }
+bool QtMainWindow::IsStatusBarVisible() const {
+    return !statusBar()->isHidden();
+}
 
 void QtMainWindow::SetMessageText(const std::string& text) {
     if (!m_message) return;
@@ -263,15 +276,21 @@ void QtMainWindow::SetMessageText(const std::string& text) {
     statusBar()->repaint();
 }
 
-std::string QtMainWindow::MessageText() const { return m_message ? m_message->text().toStdString() : std::string(); }
+std::string QtMainWindow::MessageText() const {
+    return m_message ? m_message->text().toStdString() : std::string();
+}
 
 // History box --------------------------------------------------------------
 // A QComboBox selects an item by itself in cases where a drop-down list does
 // not (the first item added, the selected item deleted); these undo that.
 
-void QtMainWindow::ShowHistoryBox(bool show) { m_historyPlace->setVisible(show); }
+void QtMainWindow::ShowHistoryBox(bool show) {
+    m_historyPlace->setVisible(show);
+}
 
-int QtMainWindow::HistoryBoxCount() const { return m_historyBox->count(); }
+int QtMainWindow::HistoryBoxCount() const {
+    return m_historyBox->count();
+}
 
 std::string QtMainWindow::HistoryBoxText(int index) const {
     if (index < 0 || index >= m_historyBox->count()) return {};
@@ -299,7 +318,9 @@ void QtMainWindow::HistoryBoxSelect(int index) {
     m_historyBox->setCurrentIndex(index >= 0 && index < m_historyBox->count() ? index : -1);
 }
 
-int QtMainWindow::HistoryBoxSelection() const { return m_historyBox->currentIndex(); }
+int QtMainWindow::HistoryBoxSelection() const {
+    return m_historyBox->currentIndex();
+}
 
 // Menus --------------------------------------------------------------------
 
@@ -362,7 +383,9 @@ void QtMainWindow::RefreshCommandStates() {
 
 // Page windows -------------------------------------------------------------
 
-bool QtMainWindow::HasActiveChild() const { return !m_mdi->subWindowList().isEmpty(); }
+bool QtMainWindow::HasActiveChild() const {
+    return !m_mdi->subWindowList().isEmpty();
+}
 
 void QtMainWindow::MaximizeActiveChild() {
     QMdiSubWindow* child = m_mdi->currentSubWindow();
@@ -411,7 +434,9 @@ void QtMainWindow::RefreshTitle() {
     if (windowTitle() != title) setWindowTitle(title);
 }
 
-void QtMainWindow::ActivateNextChild() { m_mdi->activateNextSubWindow(); }
+void QtMainWindow::ActivateNextChild() {
+    m_mdi->activateNextSubWindow();
+}
 
 ChildFrameHost* QtMainWindow::CreateChildFrame(ChildFrameEvents& child) {
     auto* window = new QtChildWindow(child);
@@ -451,7 +476,8 @@ void QtMainWindow::ShowMaximized() {
 }
 
 void QtMainWindow::PostClose() {
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {

@@ -78,7 +78,9 @@ public:
     // Files dropped on the window: each local file or folder (a file URL)
     // goes to open, in the order of the drop, one after another, so the last
     // is the page shown. Without a handler drops are refused.
-    void SetOpenDroppedPath(std::function<void(const std::string& path)> open) { m_openDropped = std::move(open); }
+    void SetOpenDroppedPath(std::function<void(const std::string& path)> open) {
+        m_openDropped = std::move(open);
+    }
     // The local paths a drop of mime carries (file URLs only), in order.
     static std::vector<std::string> DroppedPaths(const QMimeData* mime);
 

@@ -25,4 +25,6 @@ std::unique_ptr<FrameHost> QtProgramHost::CreateMainWindow(FrameEvents& frame) {
     return std::make_unique<QtMainWindow>(frame);
 }
 
-bool QtProgramHost::LoadLinkCursor() { return !LinkCursor().pixmap().isNull() || !LinkCursor().bitmap().isNull(); }
+bool QtProgramHost::LoadLinkCursor() {
+    return !LinkCursor().pixmap().isNull() || !LinkCursor().bitmap().isNull();
+}

@@ -47,8 +47,8 @@ void DrawArrow(QPainter& p, bool left) {
 void DrawOpen(QPainter& p) {
     p.setPen(QPen(kOutline, 1.5));
     p.setBrush(kYellow.darker(120));
-    p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(11, 8), QPointF(13, 11), QPointF(25, 11), QPointF(25, 26),
-                             QPointF(3, 26)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(3, 8), QPointF(11, 8), QPointF(13, 11), QPointF(25, 11), QPointF(25, 26), QPointF(3, 26)}));
     p.setBrush(kYellow);
     p.drawPolygon(QPolygonF({QPointF(3, 26), QPointF(8, 15), QPointF(30, 15), QPointF(25, 26)}));
 }
@@ -167,8 +167,10 @@ bool HasPicture(uint16_t id) {
         case ID_FILE_PRINT:
         case ID_APP_ABOUT:
         case ID_RELOAD:
-        case ID_HELP_INDEX: return true;
-        default: return false;
+        case ID_HELP_INDEX:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -182,17 +184,39 @@ QIcon ToolBarIcon(uint16_t id) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing, true);
     switch (id) {
-        case ID_NAV_HOME: DrawHome(painter); break;
-        case ID_NAV_PREVIOUS: DrawArrow(painter, true); break;
-        case ID_NAV_NEXT: DrawArrow(painter, false); break;
-        case ID_FILE_OPEN: DrawOpen(painter); break;
-        case ID_REMOTE_SITE: DrawGlobe(painter); break;
-        case ID_HOT_LIST: DrawHotList(painter); break;
-        case ID_STOP: DrawStop(painter); break;
-        case ID_FILE_PRINT: DrawPrint(painter); break;
-        case ID_APP_ABOUT: DrawInformationBadge(painter); break;
-        case ID_RELOAD: DrawReload(painter); break;
-        case ID_HELP_INDEX: DrawHelpIndex(painter); break;
+        case ID_NAV_HOME:
+            DrawHome(painter);
+            break;
+        case ID_NAV_PREVIOUS:
+            DrawArrow(painter, true);
+            break;
+        case ID_NAV_NEXT:
+            DrawArrow(painter, false);
+            break;
+        case ID_FILE_OPEN:
+            DrawOpen(painter);
+            break;
+        case ID_REMOTE_SITE:
+            DrawGlobe(painter);
+            break;
+        case ID_HOT_LIST:
+            DrawHotList(painter);
+            break;
+        case ID_STOP:
+            DrawStop(painter);
+            break;
+        case ID_FILE_PRINT:
+            DrawPrint(painter);
+            break;
+        case ID_APP_ABOUT:
+            DrawInformationBadge(painter);
+            break;
+        case ID_RELOAD:
+            DrawReload(painter);
+            break;
+        case ID_HELP_INDEX:
+            DrawHelpIndex(painter);
+            break;
         default:
             painter.end();
             return {};

@@ -17,20 +17,20 @@
 #include <string_view>
 #include <vector>
 
+#include <QCursor>
 #include "app/app_commands.h"
-#include "platform/command_ids.h"
+#include "app/document_template.h"
 #include "app/help_pages.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "app/viewer_app.h"
-#include "app/document_template.h"
+#include "platform/command_ids.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
-#include "qt/frame/qt_main_window.h"
-#include "qt/frame/qt_program_host.h"
-#include <QCursor>
 #include "qt/dialogs/qt_app_dialogs.h"
 #include "qt/dialogs/qt_find_in_pages_dialog.h"
+#include "qt/frame/qt_main_window.h"
+#include "qt/frame/qt_program_host.h"
 #include "qt/qt_content_types.h"
 #include "qt/qt_file_watcher.h"
 #include "qt/qt_font_chooser.h"
@@ -47,14 +47,18 @@ public:
         QMessageBox::StandardButtons shown = QMessageBox::Ok;
         if (buttons == MessageButtons::YesNo) shown = QMessageBox::Yes | QMessageBox::No;
         if (buttons == MessageButtons::OkCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
-        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), shown,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
+                        shown, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         switch (box.exec()) {
-            case QMessageBox::Cancel: return MessageResult::Cancel;
-            case QMessageBox::Yes: return MessageResult::Yes;
-            case QMessageBox::No: return MessageResult::No;
-            default: return MessageResult::Ok;
+            case QMessageBox::Cancel:
+                return MessageResult::Cancel;
+            case QMessageBox::Yes:
+                return MessageResult::Yes;
+            case QMessageBox::No:
+                return MessageResult::No;
+            default:
+                return MessageResult::Ok;
         }
     }
 };
@@ -73,12 +77,24 @@ std::string SourceTreeDir() {
 // QApplication and the X11 platform), with or without a second leading dash.
 // Those that take a value take the next argument; "-style=NAME" and the like
 // carry it in the same argument.
-constexpr std::string_view kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
-    "qwindowtitle", "title", "qwindowicon", "icon", "session", "display", "name", "visual",
-    "style", "stylesheet"};
-constexpr std::string_view kQtFlags[] = {"reverse", "testability", "sync", "nograb", "dograb",
-                                         "widgetcount", "qdevel", "qdebug", "qmljsdebugger"};
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "geometry",
+                                                    "qwindowtitle",
+                                                    "title",
+                                                    "qwindowicon",
+                                                    "icon",
+                                                    "session",
+                                                    "display",
+                                                    "name",
+                                                    "visual",
+                                                    "style",
+                                                    "stylesheet"};
+constexpr std::string_view kQtFlags[] = {"reverse",     "testability", "sync",   "nograb",       "dograb",
+                                         "widgetcount", "qdevel",      "qdebug", "qmljsdebugger"};
 constexpr std::string_view kQtOptionsJoined[] = {"style=", "stylesheet=", "qmljsdebugger="};
 
 template <size_t N>
@@ -92,10 +108,10 @@ bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
 struct CommandLine {
     enum class Action { Run, Help, Version, UsageError };
     Action action = Action::Run;
-    std::string error;                 // for UsageError: what was wrong
-    std::optional<std::string> page;   // the page to open instead of the home page
-    std::vector<char*> qtArguments;    // the program name and Qt's own options, for QApplication
-    bool platformNamed = false;        // -platform was given
+    std::string error;                // for UsageError: what was wrong
+    std::optional<std::string> page;  // the page to open instead of the home page
+    std::vector<char*> qtArguments;   // the program name and Qt's own options, for QApplication
+    bool platformNamed = false;       // -platform was given
 };
 
 CommandLine ReadCommandLine(int argc, char** argv) {
@@ -143,7 +159,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
             continue;
         }
         bool joined = false;
-        for (std::string_view prefix : kQtOptionsJoined) joined = joined || name.substr(0, prefix.size()) == prefix;
+        for (std::string_view prefix : kQtOptionsJoined)
+            joined = joined || name.substr(0, prefix.size()) == prefix;
         if (joined || IsOneOf(name, kQtFlags)) {
             line.qtArguments.push_back(argument);
             continue;
@@ -203,7 +220,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pellix: %s\n", line.error.c_str());
             PrintUsage(stderr);
             return 2;
-        case CommandLine::Action::Run: break;
+        case CommandLine::Action::Run:
+            break;
     }
     if (!HasGraphicalSession(line)) {
         std::fputs(

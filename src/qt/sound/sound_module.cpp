@@ -13,7 +13,9 @@
 
 extern "C" {
 
-void* PellixSoundCreate() { return new QSoundEffect; }
+void* PellixSoundCreate() {
+    return new QSoundEffect;
+}
 
 void PellixSoundPlay(void* player, const char* path) {
     if (!player || !path) return;
@@ -23,6 +25,8 @@ void PellixSoundPlay(void* player, const char* path) {
     effect->play();
 }
 
-void PellixSoundDestroy(void* player) { delete static_cast<QSoundEffect*>(player); }
+void PellixSoundDestroy(void* player) {
+    delete static_cast<QSoundEffect*>(player);
+}
 
 }  // extern "C"

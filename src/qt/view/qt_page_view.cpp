@@ -2,44 +2,44 @@
 #include "qt/view/qt_page_view.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QMenu>
-#include <QCheckBox>
-#include <QFocusEvent>
 #include <QDateTime>
+#include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QStyleHints>
-#include <QToolButton>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStyleHints>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "headless/headless_device_context.h"
+#include "platform/frame_host.h"
 #include "qt/frame/qt_child_window.h"
-#include "qt/qt_form_controls.h"
 #include "qt/qt_clipboard.h"
+#include "qt/qt_form_controls.h"
 #include "qt/qt_print_job.h"
 #include "qt/screen_measuring_context.h"
-#include "view/frame_parts.h"
-#include "platform/frame_host.h"
-#include "headless/headless_device_context.h"
-#include "view/view_print_job.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
+#include "view/frame_parts.h"
 #include "view/page_view.h"
+#include "view/view_print_job.h"
 
 namespace {
 
@@ -58,15 +58,24 @@ bool ExitAfterFirstPaint() {
 // The view's key code of a Qt key; 0 for keys the view has none for.
 int ViewKeyOf(int key) {
     switch (key) {
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        default: return 0;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        default:
+            return 0;
     }
 }
 
@@ -74,12 +83,17 @@ int ViewKeyOf(int key) {
 int ReaderKeyOf(int key) {
     switch (key) {
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backtab:
+            return VK_TAB;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_Backspace: return VK_BACK;
-        default: return 0;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        default:
+            return 0;
     }
 }
 
@@ -95,29 +109,46 @@ QPoint ContextMenuKeyPoint(const PageView& view) {
 // The text of a context menu item.
 QString ContextMenuText(uint16_t id) {
     switch (id) {
-        case ID_NAV_PREVIOUS: return QStringLiteral("&Back");
-        case ID_NAV_NEXT: return QStringLiteral("&Forward");
-        case ID_RELOAD: return QStringLiteral("&Reload");
-        case ID_EDIT_COPY: return QStringLiteral("&Copy");
-        case ID_EDIT_SELECT_ALL: return QStringLiteral("Select &All");
-        case ID_EDIT_FIND: return QStringLiteral("&Find...");
-        case ID_COPY_LINK_LOCATION: return QStringLiteral("Copy &Link Location");
-        case ID_OPEN_LINK: return QStringLiteral("&Open Link");
-        default: return QString();
+        case ID_NAV_PREVIOUS:
+            return QStringLiteral("&Back");
+        case ID_NAV_NEXT:
+            return QStringLiteral("&Forward");
+        case ID_RELOAD:
+            return QStringLiteral("&Reload");
+        case ID_EDIT_COPY:
+            return QStringLiteral("&Copy");
+        case ID_EDIT_SELECT_ALL:
+            return QStringLiteral("Select &All");
+        case ID_EDIT_FIND:
+            return QStringLiteral("&Find...");
+        case ID_COPY_LINK_LOCATION:
+            return QStringLiteral("Copy &Link Location");
+        case ID_OPEN_LINK:
+            return QStringLiteral("&Open Link");
+        default:
+            return QString();
     }
 }
 
 // The scroll code of a scroll-bar action; -1 for an action without one.
 int ScrollCodeOf(int action) {
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-        case QAbstractSlider::SliderToMinimum: return SB_TOP;
-        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-        default: return -1;
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum:
+            return SB_TOP;
+        case QAbstractSlider::SliderToMaximum:
+            return SB_BOTTOM;
+        case QAbstractSlider::SliderMove:
+            return SB_THUMBTRACK;
+        default:
+            return -1;
     }
 }
 
@@ -151,7 +182,9 @@ public:
     void SetScrollPos(ScrollBar bar, int position, bool redraw) override {
         if (m_widget) m_widget->Window().SetScrollPos(bar, position, redraw);
     }
-    int GetScrollPos(ScrollBar bar) const override { return m_widget ? m_widget->Window().GetScrollPos(bar) : 0; }
+    int GetScrollPos(ScrollBar bar) const override {
+        return m_widget ? m_widget->Window().GetScrollPos(bar) : 0;
+    }
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override {
         if (m_widget) m_widget->Window().SetScrollRange(bar, minimum, maximum, redraw);
     }
@@ -179,7 +212,9 @@ private:
 class QtPageViewHost final : public PageViewHost {
 public:
     explicit QtPageViewHost(QtPageView* widget)
-        : m_widget(widget), m_window(widget), m_controls(std::make_unique<QtFormControls>(widget->Client())) {}
+        : m_widget(widget),
+          m_window(widget),
+          m_controls(std::make_unique<QtFormControls>(widget->Client())) {}
     ~QtPageViewHost() override {
         m_controls.reset();
         if (m_widget) m_widget->SetView(nullptr);
@@ -273,7 +308,8 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
     m_painter.end();
     if (full && m_view->Content()) {
         ++m_fullPaints;
-        if (m_fullPaints == 1 && ExitAfterFirstPaint()) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        if (m_fullPaints == 1 && ExitAfterFirstPaint())
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
 }
 
@@ -308,8 +344,10 @@ void QtPageClient::keyPressEvent(QKeyEvent* event) {
 
 int QtPageClient::ClickCount(const QPoint& at) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const bool third = m_lastDoubleClick >= 0 && now - m_lastDoubleClick <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
-                       (at - m_doubleClickAt).manhattanLength() <= QGuiApplication::styleHints()->startDragDistance();
+    const bool third =
+        m_lastDoubleClick >= 0 &&
+        now - m_lastDoubleClick <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        (at - m_doubleClickAt).manhattanLength() <= QGuiApplication::styleHints()->startDragDistance();
     m_lastDoubleClick = -1;
     return third ? 3 : 1;
 }
@@ -357,7 +395,9 @@ void QtPageClient::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void QtPageClient::wheelEvent(QWheelEvent* event) { Wheel(event); }
+void QtPageClient::wheelEvent(QWheelEvent* event) {
+    Wheel(event);
+}
 
 void QtPageClient::Wheel(QWheelEvent* event) {
     event->accept();
@@ -389,14 +429,19 @@ bool QtPageClient::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
-void QtPageClient::focusInEvent(QFocusEvent* event) { event->accept(); }
+void QtPageClient::focusInEvent(QFocusEvent* event) {
+    event->accept();
+}
 
-void QtPageClient::focusOutEvent(QFocusEvent* event) { event->accept(); }
+void QtPageClient::focusOutEvent(QFocusEvent* event) {
+    event->accept();
+}
 
 void QtPageClient::contextMenuEvent(QContextMenuEvent* event) {
     if (!m_view) return;
     event->accept();
-    const QPoint p = event->reason() == QContextMenuEvent::Keyboard ? ContextMenuKeyPoint(*m_view) : event->pos();
+    const QPoint p =
+        event->reason() == QContextMenuEvent::Keyboard ? ContextMenuKeyPoint(*m_view) : event->pos();
     ShowContextMenu(p);
 }
 
@@ -494,7 +539,8 @@ QtPageView::QtPageView(QWidget* parent) : QWidget(parent) {
         bar->setPageStep(10);
         bar->setFocusPolicy(Qt::NoFocus);
         bar->installEventFilter(this);
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) { BarAction(bar, action); });
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { BarAction(bar, action); });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar] { BarReleased(bar); });
     }
 }
@@ -589,7 +635,8 @@ void QtPageView::BarAction(QScrollBar* bar, int action) {
     // While the thumb is dragged it follows the pointer; every other action
     // leaves the bar where the view put it.
     if (action != QAbstractSlider::SliderMove)
-        bar->setSliderPosition(m_window->GetScrollPos(vertical ? ScrollBar::Vertical : ScrollBar::Horizontal));
+        bar->setSliderPosition(
+            m_window->GetScrollPos(vertical ? ScrollBar::Vertical : ScrollBar::Horizontal));
 }
 
 void QtPageView::BarReleased(QScrollBar* bar) {

@@ -27,7 +27,9 @@ constexpr uint32_t kBmpHeadersSize = 54;       // file header 14 + information h
 constexpr uint32_t kBmpPixelsPerMetre = 2925;  // about 74 dots per inch
 
 // Bytes per pixel row: whole 4-byte groups.
-constexpr uint32_t BmpRowBytes(uint32_t bits, uint32_t width) { return ((bits * width + 31) / 32) * 4; }
+constexpr uint32_t BmpRowBytes(uint32_t bits, uint32_t width) {
+    return ((bits * width + 31) / 32) * 4;
+}
 
 inline void PutU16(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
@@ -41,7 +43,8 @@ inline void PutU32(uint8_t* p, uint32_t v) {
 }
 
 // Writes the 54 bytes of file and information header at out.
-inline void WriteBmpHeaders(uint8_t* out, uint32_t width, uint32_t height, uint32_t bits, uint32_t coloursUsed) {
+inline void WriteBmpHeaders(uint8_t* out, uint32_t width, uint32_t height, uint32_t bits,
+                            uint32_t coloursUsed) {
     uint32_t paletteBytes = 4u << bits;
     uint32_t rowBytes = BmpRowBytes(bits, width);
     uint32_t imageBytes = rowBytes * height;
