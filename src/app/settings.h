@@ -25,7 +25,7 @@
 
 #include "doc/app_settings.h"
 #include "platform/atomic_file.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 
 class Launcher;
 class MessageBox;

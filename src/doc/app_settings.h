@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 
 // The text styles, in the fixed order that indexes the font arrays.
 enum TextStyle : int {

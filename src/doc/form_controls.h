@@ -16,7 +16,7 @@
 
 #include "doc/document_content.h"
 #include "doc/filtered_edit.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/form_control_host.h"
 
 inline constexpr int kMaxEditControls = 80;

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/text_encoding.h"
 
 // A colour packed in 32 bits: red in the low byte, then green, then blue.

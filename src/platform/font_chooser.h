@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 
 struct ChosenFont {
     // The chosen font: height negative, the character height in pixels at

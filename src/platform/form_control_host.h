@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "platform/child_controls.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/text_encoding.h"
 
 // The kinds of button a form control can be.

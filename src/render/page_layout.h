@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/device_context.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/text_encoding.h"
 #include "platform/view_window.h"
 #include "render/layout_memo.h"

@@ -10,7 +10,7 @@
 
 #include "doc/html_element.h"
 #include "platform/device_context.h"
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 
 struct AppSettings;
 struct LayoutPass;

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font_spec.h"
+#include "platform/font_record.h"
 #include "platform/view_window.h"
 
 class PageDocument;

@@ -18,7 +18,9 @@
 #include "doc/picture_loader.h"
 #include "image/bmp_builder.h"
 #include "image/recording_dc.h"
+#include "support/files.h"
 #include "support/open_page.h"
+#include "support/temp_folder.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 
@@ -26,18 +28,8 @@ namespace {
 
 const std::string kSite = std::string(PELLIX_SOURCE_DIR) + "/examples/site";
 
-class PictureLoaderTest : public testing::Test {
+class PictureLoaderTest : public TempDirTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellix-forms-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
     // The page opened as the program opens it from this folder, laid out on dc.
     OpenPageOptions PageIn(DeviceContext& dc) const {
         OpenPageOptions options;
@@ -47,9 +39,7 @@ protected:
         return options;
     }
 
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(m_dir + "/" + name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { WriteFile(name, bytes); }
     void WriteBmp(const std::string& name, int width, int height) {
         image_test::BmpSpec spec;
         spec.width = width;
@@ -94,7 +84,6 @@ protected:
         return *image;
     }
 
-    std::string m_dir;
     DocumentContent m_document;
 };
 
@@ -242,8 +231,7 @@ TEST_F(PictureLoaderTest, ARetryLoadsAPictureThatAppearedLater) {
 
 TEST_F(PictureLoaderTest, ExampleSitePictures) {
     // The demo page: two local pictures load, the missing one does not.
-    std::ifstream in(kSite + "/pictures.htm", std::ios::binary);
-    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string html = test_support::ReadFile(kSite + "/pictures.htm");
     ParseDocument(m_document, html.data(), html.size());
     EXPECT_EQ(LoadLocalPictures(m_document, "file://" + kSite + "/pictures.htm"), 3);
     int withBitmap = 0, without = 0;

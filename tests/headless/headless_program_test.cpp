@@ -16,6 +16,7 @@
 #include "headless/headless_device_context.h"
 #include "headless/headless_form_controls.h"
 #include "headless/headless_program.h"
+#include "support/temp_folder.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 
@@ -25,24 +26,16 @@ class HeadlessProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         SetDefaultSettings(settings, "/nonexistent");
-        char folder[] = "/tmp/pellix-program-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
+        ASSERT_TRUE(m_temp.Made());
+        m_folder = m_temp.Path().string();
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
-    std::string Write(const std::string& name, const std::string& html) {
-        const std::string path = m_folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << html;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& html) { return m_temp.Write(name, html); }
 
     AppSettings settings;
     HeadlessDeviceContext screen;
     HeadlessFormControls controls;
     HeadlessPageViewFactory views{screen, &controls, 640, 480};
+    test_support::TempFolder m_temp{"pellix-program"};
     std::string m_folder;
 };
 

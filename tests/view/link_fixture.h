@@ -36,6 +36,8 @@
 #include "platform/font_chooser.h"
 #include "platform/frame_host.h"
 #include "platform/launcher.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
@@ -209,9 +211,8 @@ public:
         shown.document = document;
         std::string title;
         LookUpOpenedPath(m_history, path, title, shown);
-        std::ifstream in(path, std::ios::binary);
-        if (!in || !fs::is_regular_file(path)) return nullptr;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        if (!fs::is_regular_file(path) || !test_support::TryReadFile(path, text)) return nullptr;
         ParseDocument(page->view.content, text.data(), text.size());
         if (!page->view.content.title.empty()) title = page->view.content.title;
         if (title.empty()) title = shown.Url();
@@ -282,9 +283,9 @@ private:
 class LinkStage : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pellix-links-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = fs::canonical(pattern).string();
+        m_folder.emplace("pellix-links");
+        ASSERT_TRUE(m_folder->Made());
+        m_dir = fs::canonical(m_folder->Path()).string();
         m_oldDir = fs::current_path().string();
         fs::current_path(m_dir);
         SetDefaultSettings(settings, m_dir);
@@ -298,20 +299,16 @@ protected:
         m_frame.reset();
         std::error_code ignored;
         fs::current_path(m_oldDir, ignored);
-        fs::permissions(m_dir, fs::perms::owner_all, ignored);
-        fs::remove_all(m_dir, ignored);
+        m_folder.reset();
     }
 
     std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
     std::string UrlOf(const std::string& name) const { return "file://" + PathOf(name); }
     void WriteFile(const std::string& name, const std::string& text) const {
         fs::create_directories(fs::path(PathOf(name)).parent_path());
-        std::ofstream(PathOf(name), std::ios::binary) << text;
+        test_support::WriteFile(PathOf(name), text);
     }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(PathOf(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string ReadFile(const std::string& name) const { return test_support::ReadFile(PathOf(name)); }
     // A page whose title is title.
     void WritePage(const std::string& name, const std::string& title, const std::string& body = "") const {
         WriteFile(name, "<title>" + title + "</title>" + body);
@@ -324,6 +321,7 @@ protected:
     }
     LinkServices Services() { return LinkServices{settings, host, launcher, sound, messages, *contentTypes}; }
 
+    std::optional<test_support::TempFolder> m_folder;
     std::string m_dir;
     std::string m_oldDir;
     AppSettings settings;
@@ -343,6 +341,13 @@ protected:
     FakeFontChooser fonts;
     std::unique_ptr<MainFrame> m_frame;
 };
+
+// An expected outcome of a case table with every "$D" replaced by dir (the
+// stage's folder).
+inline std::string Expand(std::string text, const std::string& dir) {
+    for (size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);
+    return text;
+}
 
 // Sets the box of the first anchor of view whose href (or name) is target.
 inline HtmlAnchor* AnchorFor(FakeView& view, std::string_view target) {

@@ -52,11 +52,6 @@ void PrintTo(const DecisionCase& c, std::ostream* os) {
     *os << '"' << c.name << '"';
 }
 
-std::string Expand(std::string text, const std::string& dir) {
-    for (size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);
-    return text;
-}
-
 class Decisions : public LinkStage, public testing::WithParamInterface<DecisionCase> {
 protected:
     void SetUp() override {

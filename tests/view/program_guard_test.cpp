@@ -47,11 +47,6 @@ void PrintTo(const GuardCase& c, std::ostream* os) {
     *os << '"' << c.name << '"';
 }
 
-std::string Expand(std::string text, const std::string& dir) {
-    for (size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);
-    return text;
-}
-
 class ProgramGuard : public LinkStage, public testing::WithParamInterface<GuardCase> {
 protected:
     void SetUp() override {
