@@ -36,12 +36,6 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-// The page's bytes up to its first NUL, where the parser ends the text.
-void CutAtFirstNul(std::string& bytes) {
-    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
-        bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
-}
-
 // The shown text of a page's bytes (cut at their first NUL).
 void MakeTextOfBytes(const std::string& bytes, PageText& page) {
     DocumentContent document;
@@ -79,8 +73,7 @@ bool WordsAvoidEntityBytes(const std::vector<std::string>& words) {
 // Documented in page_search.h
 bool MakePageText(const std::string& path, PageText& page) {
     std::string bytes;
-    if (!ReadRegularFile(path, bytes, kPageFileLimit)) return false;
-    CutAtFirstNul(bytes);
+    if (!ReadRegularFileToNul(path, bytes, kPageFileLimit)) return false;
     MakeTextOfBytes(bytes, page);
     return true;
 }
@@ -105,11 +98,10 @@ std::shared_ptr<const PageText> PageTextCache::Get(const std::string& path, std:
     auto page = std::make_shared<PageText>();
     std::string bytes;
     FileReadFailure readFailure;
-    if (!ReadRegularFile(path, bytes, kPageFileLimit, &readFailure)) {
+    if (!ReadRegularFileToNul(path, bytes, kPageFileLimit, &readFailure)) {
         if (failure) *failure = readFailure.reason;
         return nullptr;
     }
-    CutAtFirstNul(bytes);
     MakeTextOfBytes(bytes, *page);
     // The entry carries the size and time seen before the read: a file
     // changed during the read is read again next time. Its cost counts the
@@ -270,11 +262,10 @@ std::optional<SearchHit> SearchOnePage(const SitePage& page, const std::vector<s
     } else {
         std::string bytes;
         FileReadFailure readFailure;
-        if (!ReadRegularFile(page.normal, bytes, kPageFileLimit, &readFailure)) {
+        if (!ReadRegularFileToNul(page.normal, bytes, kPageFileLimit, &readFailure)) {
             failure = readFailure.reason;
             return std::nullopt;
         }
-        CutAtFirstNul(bytes);
         if (prefilter && !MayHoldAll(Folded(bytes), words)) return std::nullopt;
         auto made = std::make_shared<PageText>();
         MakeTextOfBytes(bytes, *made);

@@ -462,7 +462,8 @@ void SiteChecker::CheckLink(const HtmlAnchor& anchor, bool isMap, const std::str
 void SiteChecker::CheckPage(const std::string& shown, const std::string& normal, PageResult& result) {
     std::string bytes;
     FileReadFailure failure;
-    if (!ReadRegularFile(normal, bytes, kPageFileLimit, &failure)) {
+    // The parser ends the text at the first NUL, and so does the read.
+    if (!ReadRegularFileToNul(normal, bytes, kPageFileLimit, &failure)) {
         result.findings.push_back(
             {shown, 1, SiteFindingKind::UnreadablePage, "cannot read page: " + failure.reason, normal});
         return;

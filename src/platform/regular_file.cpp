@@ -130,6 +130,59 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t 
     return true;
 }
 
+bool ReadRegularFileToNul(const std::string& path, std::string& bytes, std::uint64_t limit,
+                          FileReadFailure* failure) {
+    bytes.clear();
+    int fd = OpenRegularFile(path, failure);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+        Fail(failure, errno);
+        ::close(fd);
+        return false;
+    }
+    if (std::uint64_t(st.st_size) > limit) {
+        ::close(fd);
+        Fail(failure, EFBIG, "file too large");
+        return false;
+    }
+    int error = 0;
+    bool ok = true;
+    try {
+        // Chunks of 1 MiB, each looked through for a NUL before the next is
+        // read; one byte past the limit tells a file that grew meanwhile.
+        constexpr std::size_t kChunk = std::size_t(1) << 20;
+        while (ok && bytes.size() <= limit) {
+            const std::size_t start = bytes.size();
+            const std::uint64_t room = limit + 1 - start;
+            ok = ReadSome(fd, bytes, std::size_t(room < kChunk ? room : kChunk), error);
+            if (const void* nul = std::memchr(bytes.data() + start, '\0', bytes.size() - start)) {
+                bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
+                break;
+            }
+            if (bytes.size() == start) break;
+        }
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        Fail(failure, ENOMEM);
+        return false;
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+        Fail(failure, error);
+        return false;
+    }
+    if (bytes.size() > limit) {
+        bytes.clear();
+        Fail(failure, EFBIG, "file too large");
+        return false;
+    }
+    return true;
+}
+
 bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t count,
                          FileReadFailure* failure) {
     bytes.clear();

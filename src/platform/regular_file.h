@@ -37,6 +37,13 @@ bool IsReadableRegularFile(const std::string& path, FileReadFailure* failure = n
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t limit,
                      FileReadFailure* failure = nullptr);
 
+// Like ReadRegularFile, but the read ends at the file's first NUL, which is
+// left out: the page text ends there, so a sparse or zero-filled page costs
+// one chunk to read, not its size. A file larger than limit by its size is
+// still refused.
+bool ReadRegularFileToNul(const std::string& path, std::string& bytes, std::uint64_t limit,
+                          FileReadFailure* failure = nullptr);
+
 // The first count bytes of the regular file at path (fewer when the file is
 // shorter). False when it cannot be opened or read.
 bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t count,

@@ -75,6 +75,30 @@ TEST_F(RegularFileTest, RefusesAFileLargerThanTheLimit) {
     EXPECT_EQ(bytes.size(), 1001u);
 }
 
+// A page's text ends at its first NUL: the read stops in the chunk that holds
+// it, so a sparse page of 1 GiB (all NULs) costs one chunk, and the bytes
+// after the NUL are left out. A file over the limit by its size is refused.
+TEST_F(RegularFileTest, ReadToNulStopsAtTheFirstNul) {
+    WriteFile("page.htm", std::string("<p>text", 7) + std::string(1, '\0') + "after");
+    WriteFile("plain.htm", std::string(3u << 20, 'x'));
+    std::string bytes;
+    EXPECT_TRUE(ReadRegularFileToNul(PathOf("page.htm"), bytes, 1000));
+    EXPECT_EQ(bytes, "<p>text");
+    EXPECT_TRUE(ReadRegularFileToNul(PathOf("plain.htm"), bytes, 4u << 20));
+    EXPECT_EQ(bytes.size(), 3u << 20);
+    FileReadFailure failure;
+    EXPECT_FALSE(ReadRegularFileToNul(PathOf("plain.htm"), bytes, 1000, &failure));
+    EXPECT_EQ(failure.reason, "file too large");
+    EXPECT_TRUE(bytes.empty());
+
+    WriteFile("sparse.htm", "");
+    ASSERT_EQ(truncate(PathOf("sparse.htm").c_str(), off_t(1) << 30), 0);
+    std::string sparse;
+    EXPECT_TRUE(ReadRegularFileToNul(PathOf("sparse.htm"), sparse, std::uint64_t(1) << 30));
+    EXPECT_TRUE(sparse.empty());
+    EXPECT_LT(sparse.capacity(), std::size_t(4) << 20);
+}
+
 // The buffer holds the file's bytes and not twice as many: a page of 20 MB
 // must not cost 40 MB (60 MB while the buffer doubles) to read.
 TEST_F(RegularFileTest, TheBufferIsSizedFromTheFile) {
