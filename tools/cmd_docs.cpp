@@ -89,11 +89,12 @@ int RunDocs(int argc, char** argv) {
     if (!report.error.empty()) return ToolUsageError("cannot make the index: " + report.error);
     if (verb == "index") {
         char line[512];
-        std::snprintf(line, sizeof line,
-                      "%s in %.3f s: %zu manuals, %zu pages (%zu read, %zu removed, %zu skipped), %zu symbols%s%s\n",
-                      report.rebuilt ? "built" : "refreshed", seconds, report.manuals, report.pages,
-                      report.pagesRead, report.pagesRemoved, report.pagesSkipped, report.symbols,
-                      report.rebuildReason.empty() ? "" : "; rebuilt: ", report.rebuildReason.c_str());
+        std::snprintf(
+            line, sizeof line,
+            "%s in %.3f s: %zu manuals, %zu pages (%zu read, %zu removed, %zu skipped), %zu symbols%s%s\n",
+            report.rebuilt ? "built" : "refreshed", seconds, report.manuals, report.pages, report.pagesRead,
+            report.pagesRemoved, report.pagesSkipped, report.symbols,
+            report.rebuildReason.empty() ? "" : "; rebuilt: ", report.rebuildReason.c_str());
         return Write(line);
     }
     std::string out;
@@ -129,4 +130,5 @@ int RunDocs(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(docs, "docs", "[--folder DIR]... [--index FILE] list|index|symbol NAME|search WORDS...", RunDocs);
+PELLIX_TOOL_COMMAND(docs, "docs", "[--folder DIR]... [--index FILE] list|index|symbol NAME|search WORDS...",
+                    RunDocs);

@@ -1,8 +1,8 @@
 // Documented in docs_index.h
 #include "app/docs_index.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,7 +82,9 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::int64_t PragmaInt(sqlite3* db, const char* sql) {
     Statement statement(db, sql);
@@ -96,7 +98,8 @@ struct Stamp {
 Stamp StampOf(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return {};
-    return {std::int64_t(info.st_size), std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    return {std::int64_t(info.st_size),
+            std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 // The stamp of a manual's own index files (book and inventory): their sizes
@@ -110,7 +113,9 @@ std::string SourceStamp(const DocsManual& manual) {
     return stamp;
 }
 
-std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string Folder(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
 
 // A phrase of the FTS5 query that finds every text ScorePageText could
 // match word in: the word as a phrase prefix. Empty when the word holds no
@@ -154,7 +159,9 @@ struct DocsIndex::State {
 DocsIndex::DocsIndex(std::string path) : m_path(std::move(path)), m_state(std::make_unique<State>()) {}
 DocsIndex::~DocsIndex() = default;
 
-bool DocsIndex::Ready() const { return m_state->ready; }
+bool DocsIndex::Ready() const {
+    return m_state->ready;
+}
 
 namespace {
 
@@ -170,7 +177,8 @@ sqlite3* OpenUsable(const std::string& path, std::string& why) {
         return nullptr;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close(db);
         return nullptr;
@@ -182,8 +190,10 @@ sqlite3* OpenUsable(const std::string& path, std::string& why) {
         why = "index of another version";
     } else {
         Statement check(db, "PRAGMA quick_check");
-        if (!check.Step() || check.Text(0) != "ok") why = "integrity check failed";
-        else return db;
+        if (!check.Step() || check.Text(0) != "ok")
+            why = "integrity check failed";
+        else
+            return db;
     }
     sqlite3_close(db);
     return nullptr;
@@ -239,15 +249,18 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
     Statement dropPage(db, "DELETE FROM pages WHERE id=?1");
     Statement dropPageText(db, "DELETE FROM page_text WHERE rowid=?1");
     Statement dropPageSymbols(db, "DELETE FROM symbols WHERE page=?1");
-    Statement insertPage(db, "INSERT INTO pages(manual, path, size, mtime, title) VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement insertPage(db,
+                         "INSERT INTO pages(manual, path, size, mtime, title) VALUES(?1, ?2, ?3, ?4, ?5)");
     Statement insertText(db, "INSERT INTO page_text(rowid, body) VALUES(?1, ?2)");
 
     const auto addSymbol = [&](const DocSymbol& symbol, std::int64_t manual, std::int64_t page,
                                const std::string& path) {
         insertSymbol.Bind(1, SymbolKey(symbol.name)).Bind(2, SymbolTailKey(symbol.name)).Bind(3, symbol.name);
         insertSymbol.Bind(4, symbol.kind).Bind(5, manual);
-        if (page) insertSymbol.Bind(6, page);
-        else insertSymbol.BindNull(6);
+        if (page)
+            insertSymbol.Bind(6, page);
+        else
+            insertSymbol.BindNull(6);
         insertSymbol.Bind(7, path).Bind(8, symbol.fragment);
         insertSymbol.Run();
     };
@@ -266,7 +279,10 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
         std::string oldSource;
         auto it = stored.find(manual.dir);
         if (it == stored.end()) {
-            insertManual.Bind(1, manual.dir).Bind(2, manual.package).Bind(3, manual.title).Bind(4, manual.indexPage);
+            insertManual.Bind(1, manual.dir)
+                .Bind(2, manual.package)
+                .Bind(3, manual.title)
+                .Bind(4, manual.indexPage);
             insertManual.Run();
             id = sqlite3_last_insert_rowid(db);
         } else {
@@ -289,15 +305,17 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
                     ParseDevhelpBook(bytes, book)) {
                     symbols = std::move(book.symbols);
                 } else {
-                    AppendLog(indexPath, "skipped the book " + manual.book + ": " +
-                                             (failure.reason.empty() ? "not a devhelp book" : failure.reason));
+                    AppendLog(indexPath,
+                              "skipped the book " + manual.book + ": " +
+                                  (failure.reason.empty() ? "not a devhelp book" : failure.reason));
                 }
                 base = Folder(manual.book);
             } else if (!manual.inventory.empty()) {
                 if (!ReadRegularFile(manual.inventory, bytes, kInventoryTextLimit, &failure) ||
                     !ParseObjectsInventory(bytes, symbols))
-                    AppendLog(indexPath, "skipped the inventory " + manual.inventory + ": " +
-                                             (failure.reason.empty() ? "not a version 2 inventory" : failure.reason));
+                    AppendLog(indexPath,
+                              "skipped the inventory " + manual.inventory + ": " +
+                                  (failure.reason.empty() ? "not a version 2 inventory" : failure.reason));
                 base = Folder(manual.inventory);
             }
             for (const DocSymbol& symbol : symbols) addSymbol(symbol, id, 0, base + "/" + symbol.page);
@@ -316,7 +334,8 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
             const Stamp stamp = StampOf(path);
             auto old = pages.find(path);
             if (old != pages.end()) {
-                const bool same = old->second.second.size == stamp.size && old->second.second.mtime == stamp.mtime;
+                const bool same =
+                    old->second.second.size == stamp.size && old->second.second.mtime == stamp.mtime;
                 const std::int64_t oldId = old->second.first;
                 pages.erase(old);
                 if (same) {
@@ -379,7 +398,8 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
             return;
         }
         if (pagesIn >= kIndexPageLimit || textBytes + text.text.size() > kIndexTextLimit) {
-            if (!full) AppendLog(indexPath, "the index is full: pages from " + page.path + " on are left out");
+            if (!full)
+                AppendLog(indexPath, "the index is full: pages from " + page.path + " on are left out");
             full = true;
             ++report.pagesSkipped;
             return;
@@ -426,7 +446,8 @@ DocsIndexReport DocsIndex::Update(const std::vector<std::string>& roots, unsigne
         ::unlink(fresh.c_str());
         ::unlink((fresh + "-journal").c_str());
         sqlite3* made = nullptr;
-        if (sqlite3_open_v2(fresh.c_str(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        if (sqlite3_open_v2(fresh.c_str(), &made,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK ||
             !Exec(made, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") || !Exec(made, kSchema)) {
             report.error = made ? sqlite3_errmsg(made) : "cannot make the index";
@@ -569,7 +590,8 @@ std::vector<DocsManual> DocsIndex::Manuals() {
     std::vector<DocsManual> manuals;
     std::lock_guard<std::mutex> lock(m_state->mutex);
     if (!m_state->db) return manuals;
-    Statement all(m_state->db, "SELECT package, title, dir, index_page, pages FROM manuals ORDER BY package, dir");
+    Statement all(m_state->db,
+                  "SELECT package, title, dir, index_page, pages FROM manuals ORDER BY package, dir");
     while (all.Step()) {
         DocsManual manual;
         manual.package = all.Text(0);

@@ -51,12 +51,12 @@ struct DocsIndexReport {
     bool rebuilt = false;       // a new index was made (none, damaged or another version before)
     std::string rebuildReason;  // why, when rebuilt
     std::size_t manuals = 0;
-    std::size_t pages = 0;          // pages in the index after it
-    std::size_t pagesRead = 0;      // pages read and indexed by this run
-    std::size_t pagesRemoved = 0;   // pages gone since the last run
-    std::size_t pagesSkipped = 0;   // pages that could not be read (logged)
-    std::size_t symbols = 0;        // symbols in the index after it
-    std::string error;              // when the index could not be made at all
+    std::size_t pages = 0;         // pages in the index after it
+    std::size_t pagesRead = 0;     // pages read and indexed by this run
+    std::size_t pagesRemoved = 0;  // pages gone since the last run
+    std::size_t pagesSkipped = 0;  // pages that could not be read (logged)
+    std::size_t symbols = 0;       // symbols in the index after it
+    std::string error;             // when the index could not be made at all
 };
 
 // One Go to Symbol entry.

@@ -180,7 +180,8 @@ std::vector<DocsManual> FindManuals(const std::vector<std::string>& roots) {
     for (const std::string& root : roots) {
         FileId id;
         if (!StatFolder(root, id) || !finder.seen.insert(id).second) continue;
-        for (const std::string& name : FolderNames(root)) finder.Look(root + "/" + name, name, kManualSearchDepth);
+        for (const std::string& name : FolderNames(root))
+            finder.Look(root + "/" + name, name, kManualSearchDepth);
     }
     return finder.manuals;
 }
@@ -216,7 +217,8 @@ std::string DocsLibraryPage(const std::vector<DocsManual>& manuals, const std::v
         for (const DocsManual* manual : list) {
             html += "<li><a href=\"" + EscapeHtmlText(EncodedFileUrl(manual->indexPage)) + "\">" +
                     EscapeHtmlText(manual->title) + "</a> (" + std::to_string(manual->pages) +
-                    (manual->pages == 1 ? " page" : " pages") + ") " + EscapeHtmlText(manual->dir) + "</li>\n";
+                    (manual->pages == 1 ? " page" : " pages") + ") " + EscapeHtmlText(manual->dir) +
+                    "</li>\n";
         }
         html += "</ul>\n";
     }

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 // Runs of blanks made one space, ends trimmed, a trailing "()" dropped, cut
 // to kTargetNameMax bytes (never inside a UTF-8 sequence).
@@ -72,7 +74,8 @@ void ParseInventoryLine(std::string_view line, std::vector<DocSymbol>& symbols) 
                          [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         if (negative) return;  // kept out of search by its manual
-        const std::size_t nameEnd = static_cast<std::size_t>(fields[i - 1].data() + fields[i - 1].size() - line.data());
+        const std::size_t nameEnd =
+            static_cast<std::size_t>(fields[i - 1].data() + fields[i - 1].size() - line.data());
         const std::string_view name = line.substr(0, nameEnd);
         std::string uri(fields[i + 2]);
         if (!uri.empty() && uri.back() == '$') uri.replace(uri.size() - 1, 1, name);
@@ -80,7 +83,8 @@ void ParseInventoryLine(std::string_view line, std::vector<DocSymbol>& symbols) 
         symbol.name = CleanName(name);
         // A label's display name is what its manual shows ("Tutorial"); its
         // own name is a made-up key, so the display name is the one looked up.
-        const std::size_t displayStart = static_cast<std::size_t>(fields[i + 2].data() + fields[i + 2].size() - line.data());
+        const std::size_t displayStart =
+            static_cast<std::size_t>(fields[i + 2].data() + fields[i + 2].size() - line.data());
         const std::string display = CleanName(line.substr(std::min(line.size(), displayStart)));
         if (role == "std:label" || role == "std:doc") {
             if (display.empty() || display == "-") return;
@@ -211,7 +215,8 @@ void ScanPageTargets(std::string_view html, std::string_view page, std::vector<D
                 const std::size_t at = lower.find("name=");
                 if (at != std::string::npos && at > 0 && IsBlank(lower[at - 1])) {
                     std::size_t v = at + 5;
-                    const char quote = v < body.size() && (body[v] == '"' || body[v] == '\'') ? body[v++] : ' ';
+                    const char quote =
+                        v < body.size() && (body[v] == '"' || body[v] == '\'') ? body[v++] : ' ';
                     std::size_t e = v;
                     while (e < body.size() && body[e] != quote && (quote != ' ' || !IsBlank(body[e]))) ++e;
                     if (e > v) target = std::string(body.substr(v, e - v));
@@ -274,7 +279,8 @@ std::string SymbolKey(std::string_view name) {
 std::string SymbolTailKey(std::string_view name) {
     std::size_t cut = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if ((name[i] == '.' || name[i] == ' ' || (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')) &&
+        if ((name[i] == '.' || name[i] == ' ' ||
+             (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')) &&
             i + 1 < name.size())
             cut = i + 1 + (name[i] == ':' ? 1 : 0);
     return SymbolKey(name.substr(std::min(cut, name.size())));

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/app_commands.h"
+#include "app/docs_commands.h"
 #include "app/document_template.h"
 #include "app/find_in_pages.h"
 #include "app/help_pages.h"
@@ -232,6 +233,15 @@ bool ViewerApp::OnCommand(uint16_t id) {
         case ID_FIND_IN_PAGES:
             FindInPages();
             return true;
+        case ID_DOCS_LIBRARY:
+            if (m_docs && m_links) m_docs->OpenLibrary(*m_links, m_messages);
+            return true;
+        case ID_GO_TO_SYMBOL:
+            if (m_docs && m_docsDialogs && m_links) m_docs->GoToSymbol(*m_docsDialogs, *m_links);
+            return true;
+        case ID_SEARCH_DOCS:
+            if (m_docs && m_docsDialogs && m_links) m_docs->SearchAll(*m_docsDialogs, *m_links, m_messages);
+            return true;
         case ID_RELOAD_WHEN_FILES_CHANGE:
             m_viewServices.options.reloadWhenFilesChange = !m_viewServices.options.reloadWhenFilesChange;
             if (m_liveReload) m_liveReload->SetEnabled(m_viewServices.options.reloadWhenFilesChange);
@@ -293,6 +303,11 @@ bool ViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
             return HotListCommandState(id, m_ui.busy, state);
         case ID_FIND_IN_PAGES:
             state->enabled = m_findDialog != nullptr && m_ui.busy != 1;
+            return true;
+        case ID_DOCS_LIBRARY:
+        case ID_GO_TO_SYMBOL:
+        case ID_SEARCH_DOCS:
+            state->enabled = m_docs != nullptr && m_ui.busy != 1;
             return true;
         case ID_RELOAD_WHEN_FILES_CHANGE:
             state->enabled = true;

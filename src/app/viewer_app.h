@@ -30,6 +30,8 @@ class FrameHost;
 class AppDialogs;
 class FileWatcher;
 class FindInPagesDialog;
+class DocsCommands;
+class DocsDialogs;
 class LiveReload;
 class PageTextCache;
 class FontChooser;
@@ -81,6 +83,13 @@ public:
     // InitInstance.
     void SetFindInPagesDialog(FindInPagesDialog& dialog) { m_findDialog = &dialog; }
     void SetFileWatcher(FileWatcher& watcher);
+    // The documentation library's commands and their dialogs; both must
+    // outlive the application. Without them the library's commands do
+    // nothing. Set before InitInstance.
+    void SetDocsCommands(DocsCommands& docs, DocsDialogs& dialogs) {
+        m_docs = &docs;
+        m_docsDialogs = &dialogs;
+    }
     // Live reload of the page shown; null without a watcher.
     LiveReload* LiveReloader() const { return m_liveReload.get(); }
 
@@ -155,6 +164,8 @@ private:
     ViewServices m_viewServices;
     std::vector<std::string> m_helpDirectories;
     FindInPagesDialog* m_findDialog = nullptr;
+    DocsCommands* m_docs = nullptr;
+    DocsDialogs* m_docsDialogs = nullptr;
     // The pages' texts, kept between searches.
     std::unique_ptr<PageTextCache> m_pageTexts;
     std::string m_lastFindFolder;

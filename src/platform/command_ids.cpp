@@ -58,6 +58,9 @@ constexpr std::array kCommands{
     CommandInfo{ID_FIND_IN_PAGES, "Search the pages of a folder"},
     CommandInfo{ID_RELOAD_WHEN_FILES_CHANGE, "Reload the page when its files change on disk"},
     CommandInfo{ID_SHOW_MAP_REGIONS, "Outline the regions of image maps"},
+    CommandInfo{ID_DOCS_LIBRARY, "List the manuals installed on this machine"},
+    CommandInfo{ID_GO_TO_SYMBOL, "Look up a name in the installed manuals"},
+    CommandInfo{ID_SEARCH_DOCS, "Search the text of every installed manual"},
     CommandInfo{ID_FILE_OPEN, "Open a local HTML document"},
     CommandInfo{ID_SAVE_AS_ASCII, "Save the active document as an ASCII text file"},
     CommandInfo{ID_FILE_PRINT_SETUP, "Change the printer and printing options"},
@@ -136,13 +139,19 @@ constexpr std::array kPageOptions{
     Item("&Reload When Files Change", ID_RELOAD_WHEN_FILES_CHANGE),
 };
 constexpr std::array kPageNavigate{
-    Item("&Home Page", ID_NAV_HOME),   Item("&Previous", ID_NAV_PREVIOUS),
-    Item("&Next", ID_NAV_NEXT),        Separator(),
-    Item("H&ot List...", ID_HOT_LIST), Item("Find in Pa&ges...", ID_FIND_IN_PAGES),
+    Item("&Home Page", ID_NAV_HOME),
+    Item("&Previous", ID_NAV_PREVIOUS),
+    Item("&Next", ID_NAV_NEXT),
+    Separator(),
+    Item("H&ot List...", ID_HOT_LIST),
+    Item("Find in Pa&ges...", ID_FIND_IN_PAGES),
+    Item("Search All &Documentation...", ID_SEARCH_DOCS),
+    Item("Go to S&ymbol...", ID_GO_TO_SYMBOL),
 };
 constexpr std::array kPageWindow{Item("&Cascade", ID_WINDOW_CASCADE), Item("&Tile", ID_WINDOW_TILE)};
 // The About item of this menu has always had two dots, unlike menu 2's.
-constexpr std::array kPageHelp{Item("&Index", ID_HELP_INDEX), Item("&Using Help", ID_HELP_USING), Separator(),
+constexpr std::array kPageHelp{Item("&Index", ID_HELP_INDEX), Item("&Using Help", ID_HELP_USING),
+                               Item("Installed &Documentation", ID_DOCS_LIBRARY), Separator(),
                                Item("&About PELLIX..", ID_APP_ABOUT)};
 constexpr std::array kPageMenu{Popup("&File", kPageFile),         Popup("&Edit", kPageEdit),
                                Popup("&View", kPageView),         Popup("&Options", kPageOptions),
@@ -170,6 +179,7 @@ constexpr std::array kShortcuts{
     CommandShortcut{ID_VIEW_ZOOM_OUT, "Ctrl+-"},
     CommandShortcut{ID_VIEW_ZOOM_RESET, "Ctrl+0"},
     CommandShortcut{ID_FIND_IN_PAGES, "Ctrl+Shift+F"},
+    CommandShortcut{ID_GO_TO_SYMBOL, "Ctrl+K"},
 };
 
 using T = ToolBarItemKind;

@@ -198,6 +198,7 @@ TEST(CommandShortcuts, TheKeysALinuxUserExpects) {
         {ID_VIEW_ZOOM_OUT, "Ctrl+-"},
         {ID_VIEW_ZOOM_RESET, "Ctrl+0"},
         {ID_FIND_IN_PAGES, "Ctrl+Shift+F"},
+        {ID_GO_TO_SYMBOL, "Ctrl+K"},
     };
     for (const auto& [id, keys] : expected) EXPECT_EQ(CommandShortcutKeys(id), keys) << id;
     EXPECT_EQ(CommandShortcutKeys(ID_HOT_LIST), "");

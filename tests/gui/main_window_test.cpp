@@ -134,10 +134,13 @@ const std::vector<std::string> kPageMenu = {
     "&Navigate > -",
     "&Navigate > H&ot List... | 32804 | Open the hot list",
     "&Navigate > Find in Pa&ges... | 34030 | Search the pages of a folder",
+    "&Navigate > Search All &Documentation... | 34312 | Search the text of every installed manual",
+    "&Navigate > Go to S&ymbol... | 34311 | Look up a name in the installed manuals",
     "&Window > &Cascade | 57650 | Arrange windows so they overlap",
     "&Window > &Tile | 57651 | Arrange windows as non-overlapping tiles",
     "&Help > &Index | 57666 | List Help topics",
     "&Help > &Using Help | 57667 | Display instructions about how to use help",
+    "&Help > Installed &Documentation | 34310 | List the manuals installed on this machine",
     "&Help > -",
     "&Help > &About PELLIX.. | 57664 | Display program information and version",
 };

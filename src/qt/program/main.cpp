@@ -8,6 +8,7 @@
 // -display, -style, ...) are handed on to it.
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 
 #include <QCursor>
 #include "app/app_commands.h"
+#include "app/docs_commands.h"
+#include "app/docs_index.h"
 #include "app/document_template.h"
 #include "app/help_pages.h"
 #include "app/settings.h"
@@ -29,6 +32,7 @@
 #include "platform/message_box.h"
 #include "qt/dialogs/qt_app_dialogs.h"
 #include "qt/dialogs/qt_find_in_pages_dialog.h"
+#include "qt/dialogs/qt_go_to_symbol_dialog.h"
 #include "qt/frame/qt_main_window.h"
 #include "qt/frame/qt_program_host.h"
 #include "qt/qt_content_types.h"
@@ -112,6 +116,7 @@ struct CommandLine {
     std::optional<std::string> page;  // the page to open instead of the home page
     std::vector<char*> qtArguments;   // the program name and Qt's own options, for QApplication
     bool platformNamed = false;       // -platform was given
+    bool docs = false;                // --docs: open the installed documentation's library page
 };
 
 CommandLine ReadCommandLine(int argc, char** argv) {
@@ -145,6 +150,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         if (text == "--version") {
             line.action = CommandLine::Action::Version;
             return line;
+        }
+        if (text == "--docs") {
+            line.docs = true;
+            continue;
         }
         const std::string_view name = text.substr(text[1] == '-' ? 2 : 1);
         if (IsOneOf(name, kQtOptionsWithValue)) {
@@ -181,6 +190,7 @@ void PrintUsage(FILE* out) {
         "\n"
         "  -h, --help     show this help and exit\n"
         "      --version  show the version and exit\n"
+        "      --docs     open the library of the installed documentation\n"
         "      --         end of options: the next argument is the page, even when it\n"
         "                 begins with '-'\n"
         "\n"
@@ -238,7 +248,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(kMainWindowTitle.data(), kMainWindowTitle.size()));
     QApplication::setDesktopFileName(QStringLiteral("pellix"));
 
-    const std::optional<std::string> startPage = line.page;
+    std::optional<std::string> startPage = line.page;
 
     AppSettings settings;
     // Live reload's watcher outlives the application object.
@@ -272,7 +282,27 @@ int main(int argc, char** argv) {
     QtFindInPagesDialogs findDialogs;
     viewer.SetFindInPagesDialog(findDialogs);
     viewer.SetFileWatcher(watcher);
+    // The documentation library: its commands, its dialogs, and the status
+    // line that follows the index while it is built in the background.
+    DocsCommands docs(DocsFoldersOfRun(StartupProgramDir()), DocsIndexPath());
+    QtDocsDialogs docsDialogs;
+    viewer.SetDocsCommands(docs, docsDialogs);
+    if (line.docs && !startPage) {
+        std::string error;
+        const std::string library = WriteDocsLibraryPage(DocsFoldersOfRun(StartupProgramDir()), error);
+        if (library.empty())
+            std::fprintf(stderr, "pellix: %s\n", error.c_str());
+        else
+            startPage = library;
+    }
     if (!viewer.InitInstance(startPage)) return 1;
+    QTimer docsStatus;
+    docsStatus.setInterval(200);
+    QObject::connect(&docsStatus, &QTimer::timeout, [&docs, &viewer] {
+        const std::string text = docs.StatusText();
+        if (!text.empty() && viewer.MainWindow()) viewer.MainWindow()->SetMessageText(text);
+    });
+    docsStatus.start();
     // Files and folders dropped on the main window open as File Open opens them.
     if (auto* window = dynamic_cast<QtMainWindow*>(viewer.MainWindow())) {
         window->SetOpenDroppedPath([&settings, &viewer, &messages](const std::string& path) {
@@ -281,6 +311,7 @@ int main(int argc, char** argv) {
     }
     dialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
     findDialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
+    docsDialogs.SetParent(dynamic_cast<QWidget*>(viewer.MainWindow()));
     const int result = QApplication::exec();
     viewer.ExitInstance();
     return result;
