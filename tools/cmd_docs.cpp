@@ -4,8 +4,9 @@
 //   docs symbol NAME          the symbols matching NAME, best first: name, kind, page#target, manual
 //   docs search WORDS...      the pages holding every word, best first: path, title, context
 // symbol and search bring the index ($XDG_CACHE_HOME/pellix/docs-index.sqlite)
-// up to date first. --folder DIR (repeatable, before the subcommand's
-// arguments) searches DIR instead of the machine's documentation folders;
+// up to date first. The folders are the program's (DocsFoldersOfRun, with
+// pellix.ini of the current folder); --folder DIR (repeatable, before the
+// subcommand) searches DIR instead;
 // --index FILE uses FILE as the index. Exit status 0 with results, 1 with
 // none, 2 on bad usage or when the index cannot be made.
 #include <cerrno>
@@ -17,10 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/docs_commands.h"
 #include "app/docs_index.h"
 #include "app/docs_library.h"
-#include "app/settings.h"
-#include "platform/regular_file.h"
 #include "tool_command.h"
 
 namespace {
@@ -52,13 +52,7 @@ int RunDocs(int argc, char** argv) {
     if (i >= argc) return ToolUsageError(usage);
     const std::string verb = argv[i++];
     std::vector<std::string> rest(argv + i, argv + argc);
-    if (folders.empty()) {
-        const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-        std::string settings;
-        ReadRegularFile("pellix.ini", settings, std::uint64_t(1) << 20);
-        folders = DocsFolders(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share",
-                              DocsFoldersInSettings(settings));
-    }
+    if (folders.empty()) folders = DocsFoldersOfRun(".");
     if (verb == "list") {
         if (!rest.empty()) return ToolUsageError(usage);
         std::vector<DocsManual> manuals = FindManuals(folders);

@@ -17,6 +17,15 @@ namespace fs = std::filesystem;
 
 // Documented in docs_commands.h
 std::vector<std::string> DocsFoldersOfRun(const std::string& programDir) {
+    if (const char* only = std::getenv("PELLIX_DOCS_FOLDERS"); only && *only) {
+        std::vector<std::string> folders;
+        for (std::string_view rest = only; !rest.empty();) {
+            const std::size_t colon = rest.find(':');
+            if (colon != 0) folders.emplace_back(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+        return folders;
+    }
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     std::string settings;
     if (!programDir.empty()) ReadRegularFile(programDir + "/pellix.ini", settings, std::uint64_t(1) << 20);
@@ -65,7 +74,9 @@ void DocsCommands::StartIndex() {
     m_thread = std::thread([this] { m_report = m_index.Update(m_roots, 0, &m_progress); });
 }
 
-bool DocsCommands::Ready() const { return m_index.Ready(); }
+bool DocsCommands::Ready() const {
+    return m_index.Ready();
+}
 
 std::string DocsCommands::StatusText() {
     if (!m_started || m_doneShown) return {};
@@ -96,7 +107,9 @@ void DocsCommands::OpenLibrary(const LinkServices& services, MessageBox& message
 void DocsCommands::GoToSymbol(DocsDialogs& dialogs, const LinkServices& services) {
     StartIndex();
     const std::optional<SymbolMatch> chosen = dialogs.AskSymbol(
-        [this](const std::string& typed) { return m_index.Ready() ? m_index.LookUpSymbol(typed) : std::vector<SymbolMatch>(); },
+        [this](const std::string& typed) {
+            return m_index.Ready() ? m_index.LookUpSymbol(typed) : std::vector<SymbolMatch>();
+        },
         [this] { return m_index.Ready(); });
     if (chosen) OpenUrlByType(SymbolUrl(*chosen), false, services);
 }

@@ -28,7 +28,8 @@ public:
     // Go to Symbol: a line to type in and the matches of lookUp below it,
     // updated as each key is typed; ready() tells whether the index can
     // answer yet. Returns the entry chosen, or nothing on Cancel.
-    virtual std::optional<SymbolMatch> AskSymbol(const SymbolLookUp& lookUp, const std::function<bool()>& ready) = 0;
+    virtual std::optional<SymbolMatch> AskSymbol(const SymbolLookUp& lookUp,
+                                                 const std::function<bool()>& ready) = 0;
     // Search All Documentation: the words, offered first; nothing on Cancel.
     virtual std::optional<std::string> AskDocsWords(const std::string& offered) = 0;
 };
@@ -38,7 +39,8 @@ inline constexpr const char* kDocsIndexBusyMessage =
 
 // The documentation folders of this run: DocsFolders of $XDG_DATA_DIRS
 // (default "/usr/local/share:/usr/share") with the folders of the section
-// "[documentation folders]" of programDir's pellix.ini.
+// "[documentation folders]" of programDir's pellix.ini; only the folders of
+// $PELLIX_DOCS_FOLDERS (":" separated) when that is set.
 std::vector<std::string> DocsFoldersOfRun(const std::string& programDir);
 
 // The library page for roots, written to the cache folder as

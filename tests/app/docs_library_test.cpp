@@ -53,8 +53,9 @@ protected:
         fs::create_directories(m_tmp.PathOf("cache"));
         Write("snake-doc/html/index.html", Page("Snake &amp; Co 1.0", "<p>Welcome to the snake manual.</p>"));
         Write("snake-doc/html/library/os.path.html",
-              Page("os.path", "<dl><dt id=\"os.path.join\">os.path.join(a, *p)</dt>"
-                              "<dd>Join one or more path segments. Join joins paths near segments.</dd></dl>"));
+              Page("os.path",
+                   "<dl><dt id=\"os.path.join\">os.path.join(a, *p)</dt>"
+                   "<dd>Join one or more path segments. Join joins paths near segments.</dd></dl>"));
         Write("snake-doc/html/library/os.html",
               Page("os", "<p>Operating system interfaces. segments join</p><p title=\"hiddenword\">x</p>"));
         Write("snake-doc/html/objects.inv",
@@ -63,20 +64,25 @@ protected:
                         "os py:module 0 library/os.html#module-os -\n"
                         "quick start std:label -1 library/os.html#quick Quick start\n"
                         "intro-label std:label 2 library/os.html#intro The Snake Intro\n"));
-        Write("timers/timers.devhelp2",
-              "<?xml version=\"1.0\"?>\n<book xmlns=\"http://www.devhelp.net/book\" title=\"Timer Reference\" "
-              "link=\"index.html\" name=\"timers\">\n<chapters/>\n<functions>\n"
-              "<keyword type=\"function\" name=\"g_timer_new\xC2\xA0()\" link=\"timers-Timers.html#g-timer-new\"/>\n"
-              "<keyword type=\"function\" name=\"g_timer_new_full ()\" link=\"timers-Timers.html#g-timer-new-full\"/>\n"
-              "<keyword type=\"struct\" name=\"GTimer\" link=\"timers-Timers.html#GTimer\"/>\n"
-              "</functions>\n</book>\n");
+        Write(
+            "timers/timers.devhelp2",
+            "<?xml version=\"1.0\"?>\n<book xmlns=\"http://www.devhelp.net/book\" title=\"Timer Reference\" "
+            "link=\"index.html\" name=\"timers\">\n<chapters/>\n<functions>\n"
+            "<keyword type=\"function\" name=\"g_timer_new\xC2\xA0()\" "
+            "link=\"timers-Timers.html#g-timer-new\"/>\n"
+            "<keyword type=\"function\" name=\"g_timer_new_full ()\" "
+            "link=\"timers-Timers.html#g-timer-new-full\"/>\n"
+            "<keyword type=\"struct\" name=\"GTimer\" link=\"timers-Timers.html#GTimer\"/>\n"
+            "</functions>\n</book>\n");
         Write("timers/index.html", Page("Timers (ignored: the book names it)", "<p>Timers.</p>"));
         Write("timers/timers-Timers.html",
-              Page("Timers", "<h2 id=\"g-timer-new\">g_timer_new ()</h2><p>Creates a timer; timers segments.</p>"));
+              Page("Timers",
+                   "<h2 id=\"g-timer-new\">g_timer_new ()</h2><p>Creates a timer; timers segments.</p>"));
         Write("plain-doc/index.htm", Page("Plain Guide", "<p>A guide.</p>"));
         Write("plain-doc/setup.html",
-              Page("Setting up", "<a id=\"a91f\"></a><h2>\xE2\x97\x86 Widget_Setup()</h2><p>Set the widget.</p>"
-                                 "<h3 id=\"later\">Later Steps \xC2\xB6</h3>"));
+              Page("Setting up",
+                   "<a id=\"a91f\"></a><h2>\xE2\x97\x86 Widget_Setup()</h2><p>Set the widget.</p>"
+                   "<h3 id=\"later\">Later Steps \xC2\xB6</h3>"));
         // A loop of links and a FIFO are passed over.
         fs::create_directory_symlink(m_root, m_root + "/plain-doc/loop");
         ASSERT_EQ(::mkfifo((m_root + "/snake-doc/html/pipe.html").c_str(), 0600), 0);
@@ -136,10 +142,10 @@ TEST_F(DocsTree, GoToSymbolMatchesExactPrefixCaseAndLastPart) {
         {"os.pa", {"os.path", "os.path.join"}},
         {"g_timer_new", {"g_timer_new", "g_timer_new_full"}},  // the book's names (its pages are not scanned)
         {"gtimer", {"GTimer"}},
-        {"join", {"os.path.join"}},                 // the last part of a name
-        {"the snake", {"The Snake Intro"}},          // a label by its shown name
-        {"quick", {}},                               // priority -1 stays out
-        {"widget_setup", {"Widget_Setup"}},          // a heading, its marks dropped
+        {"join", {"os.path.join"}},          // the last part of a name
+        {"the snake", {"The Snake Intro"}},  // a label by its shown name
+        {"quick", {}},                       // priority -1 stays out
+        {"widget_setup", {"Widget_Setup"}},  // a heading, its marks dropped
         {"later", {"Later Steps"}},
         {"", {}},
     };
@@ -168,8 +174,8 @@ TEST_F(DocsTree, SearchRanksAsFindInPagesOverShownTextAndFollowsChanges) {
         return out;
     };
     // os.path.html has "join" and "segments" near each other twice; os.html once.
-    EXPECT_EQ(paths({"join", "segments"}),
-              (std::vector<std::string>{"snake-doc/html/library/os.path.html", "snake-doc/html/library/os.html"}));
+    EXPECT_EQ(paths({"join", "segments"}), (std::vector<std::string>{"snake-doc/html/library/os.path.html",
+                                                                     "snake-doc/html/library/os.html"}));
     EXPECT_EQ(paths({"seg"}).size(), 3u);           // word prefixes
     EXPECT_TRUE(paths({"hiddenword"}).empty());     // attribute values are no shown text
     EXPECT_TRUE(paths({"title"}).empty());          // nor are tag names
@@ -220,7 +226,8 @@ TEST_F(DocsTree, DamagedOrForeignIndexIsRebuilt) {
     EXPECT_FALSE(fs::exists(m_index + ".new"));
     // Nothing under the cache folder but the index and its log.
     for (const auto& entry : fs::directory_iterator(m_tmp.PathOf("cache")))
-        EXPECT_TRUE(entry.path().filename() == "docs-index.sqlite" || entry.path().filename() == "docs-index.log")
+        EXPECT_TRUE(entry.path().filename() == "docs-index.sqlite" ||
+                    entry.path().filename() == "docs-index.log")
             << entry.path();
 }
 
@@ -264,10 +271,11 @@ TEST(SymbolParsers, InventoryLines) {
 
 TEST(SymbolParsers, DevhelpBooks) {
     DevhelpBook book;
-    ASSERT_TRUE(ParseDevhelpBook("<?xml version=\"1.0\"?><book title=\"T &amp; U\" link=\"i.html\"><functions>"
-                                 "<keyword type=\"macro\" name=\"M  ()\" link=\"a.html#m\"/>"
-                                 "<keyword name=\"nolink\" link=\"\"/></functions>",
-                                 book));
+    ASSERT_TRUE(
+        ParseDevhelpBook("<?xml version=\"1.0\"?><book title=\"T &amp; U\" link=\"i.html\"><functions>"
+                         "<keyword type=\"macro\" name=\"M  ()\" link=\"a.html#m\"/>"
+                         "<keyword name=\"nolink\" link=\"\"/></functions>",
+                         book));
     EXPECT_EQ(book.title, "T & U");
     EXPECT_EQ(book.link, "i.html");
     ASSERT_EQ(book.symbols.size(), 1u);
@@ -276,10 +284,11 @@ TEST(SymbolParsers, DevhelpBooks) {
     EXPECT_EQ(book.symbols[0].fragment, "m");
     // An entity naming a file is never read into a name.
     DevhelpBook hostile;
-    ParseDevhelpBook("<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                     "<book title=\"T\" link=\"i.html\"><functions><keyword name=\"&x;\" link=\"a.html#b\"/>"
-                     "</functions></book>",
-                     hostile);
+    ParseDevhelpBook(
+        "<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+        "<book title=\"T\" link=\"i.html\"><functions><keyword name=\"&x;\" link=\"a.html#b\"/>"
+        "</functions></book>",
+        hostile);
     for (const DocSymbol& symbol : hostile.symbols) EXPECT_EQ(symbol.name.find("root"), std::string::npos);
     DevhelpBook none;
     EXPECT_FALSE(ParseDevhelpBook("<html><keyword name=\"x\" link=\"y\"/></html>", none));
@@ -289,9 +298,9 @@ TEST(SymbolParsers, DevhelpBooks) {
 
 TEST(DocsFolders, DefaultsDataDirsAndSettings) {
     EXPECT_EQ(DocsFolders("/opt/share/:relative::/usr/share", {"/home/u/manuals", "/usr/share/doc"}),
-              (std::vector<std::string>{"/usr/share/doc", "/usr/share/gtk-doc/html", "/usr/share/devhelp/books",
-                                        "/opt/share/doc", "/opt/share/gtk-doc/html", "/opt/share/devhelp/books",
-                                        "/home/u/manuals"}));
+              (std::vector<std::string>{
+                  "/usr/share/doc", "/usr/share/gtk-doc/html", "/usr/share/devhelp/books", "/opt/share/doc",
+                  "/opt/share/gtk-doc/html", "/opt/share/devhelp/books", "/home/u/manuals"}));
     EXPECT_EQ(DocsFoldersInSettings("[homepage]\nhome.htm\n[Documentation Folders]\r\n/a/b\r\n; note\n\nrel\n"
                                     "[hot list]\n/not/this\n"),
               std::vector<std::string>{"/a/b"});

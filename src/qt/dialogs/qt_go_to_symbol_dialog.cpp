@@ -13,7 +13,8 @@ namespace {
 
 QString EntryText(const SymbolMatch& match) {
     QString text = QString::fromStdString(match.name);
-    if (!match.kind.empty()) text += QStringLiteral("  (") + QString::fromStdString(match.kind) + QStringLiteral(")");
+    if (!match.kind.empty())
+        text += QStringLiteral("  (") + QString::fromStdString(match.kind) + QStringLiteral(")");
     if (!match.manual.empty()) text += QStringLiteral("  \u2014 ") + QString::fromStdString(match.manual);
     return text;
 }
@@ -73,9 +74,10 @@ void QtGoToSymbolDialog::Update() {
         item->setToolTip(QString::fromStdString(SymbolUrl(match)));
     }
     if (!m_matches.empty()) m_list->setCurrentRow(0);
-    m_status->setText(typed.empty() ? QStringLiteral("Type a name.")
-                      : m_matches.empty() ? QStringLiteral("No match.")
-                                          : QStringLiteral("%1 matches").arg(m_matches.size()));
+    m_status->setText(typed.empty()           ? QStringLiteral("Type a name.")
+                      : m_matches.empty()     ? QStringLiteral("No match.")
+                      : m_matches.size() == 1 ? QStringLiteral("1 match")
+                                              : QStringLiteral("%1 matches").arg(m_matches.size()));
 }
 
 bool QtGoToSymbolDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -83,7 +85,8 @@ bool QtGoToSymbolDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_name && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Down || key == Qt::Key_Up) && m_list->count() > 0) {
-            const int row = std::clamp(m_list->currentRow() + (key == Qt::Key_Down ? 1 : -1), 0, m_list->count() - 1);
+            const int row =
+                std::clamp(m_list->currentRow() + (key == Qt::Key_Down ? 1 : -1), 0, m_list->count() - 1);
             m_list->setCurrentRow(row);
             return true;
         }
@@ -97,7 +100,8 @@ std::optional<SymbolMatch> QtGoToSymbolDialog::Chosen() const {
     return m_matches[std::size_t(row)];
 }
 
-std::optional<SymbolMatch> QtDocsDialogs::AskSymbol(const SymbolLookUp& lookUp, const std::function<bool()>& ready) {
+std::optional<SymbolMatch> QtDocsDialogs::AskSymbol(const SymbolLookUp& lookUp,
+                                                    const std::function<bool()>& ready) {
     QtGoToSymbolDialog dialog(lookUp, ready, m_parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Chosen();
@@ -105,9 +109,10 @@ std::optional<SymbolMatch> QtDocsDialogs::AskSymbol(const SymbolLookUp& lookUp, 
 
 std::optional<std::string> QtDocsDialogs::AskDocsWords(const std::string& offered) {
     bool ok = false;
-    const QString words = QInputDialog::getText(m_parent, QStringLiteral("Search All Documentation"),
-                                                QStringLiteral("Find pages of the installed manuals holding &all of:"),
-                                                QLineEdit::Normal, QString::fromStdString(offered), &ok);
+    const QString words =
+        QInputDialog::getText(m_parent, QStringLiteral("Search All Documentation"),
+                              QStringLiteral("Find pages of the installed manuals holding &all of:"),
+                              QLineEdit::Normal, QString::fromStdString(offered), &ok);
     if (!ok) return std::nullopt;
     return words.toStdString();
 }

@@ -45,7 +45,8 @@ class QtDocsDialogs final : public DocsDialogs {
 public:
     explicit QtDocsDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void SetParent(QWidget* parent) { m_parent = parent; }
-    std::optional<SymbolMatch> AskSymbol(const SymbolLookUp& lookUp, const std::function<bool()>& ready) override;
+    std::optional<SymbolMatch> AskSymbol(const SymbolLookUp& lookUp,
+                                         const std::function<bool()>& ready) override;
     std::optional<std::string> AskDocsWords(const std::string& offered) override;
 
 private:
