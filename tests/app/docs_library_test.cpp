@@ -11,10 +11,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/docs_commands.h"
 #include "app/docs_index.h"
 #include "app/docs_library.h"
 #include "app/symbol_index.h"
@@ -242,6 +245,26 @@ TEST_F(DocsTree, ToolAnswersSymbolAndSearch) {
     EXPECT_EQ(search.status, 1);
     const auto usage = test_support::RunTool({}, common + " symbol");
     EXPECT_EQ(usage.status, 2);
+}
+
+TEST_F(DocsTree, TheIndexIsBuiltOnItsOwnThreadWithItsProgressInTheStatusLine) {
+    DocsCommands commands({m_root}, m_index);
+    EXPECT_EQ(commands.StatusText(), "");  // nothing before first use
+    commands.StartIndex();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500 && (lines.empty() || lines.back().rfind("Documentation index ready", 0) != 0);
+         ++i) {
+        const std::string line = commands.StatusText();
+        if (!line.empty()) lines.push_back(line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Documentation index ready: 3 manuals, 7 pages, 11 names");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind("Indexing the documentation: ", 0), 0u) << lines[i];
+    EXPECT_TRUE(commands.Ready());
+    EXPECT_EQ(commands.StatusText(), "");  // said once
+    EXPECT_FALSE(commands.Index().LookUpSymbol("gtimer").empty());
 }
 
 TEST(SymbolParsers, InventoryLines) {

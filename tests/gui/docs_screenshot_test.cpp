@@ -29,7 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::RunCommand;
 
-bool OnPath(const char* program) { return RunCommand(std::string("command -v ") + program).status == 0; }
+bool OnPath(const char* program) {
+    return RunCommand(std::string("command -v ") + program).status == 0;
+}
 
 pid_t Spawn(const std::string& dir, const std::vector<std::string>& argv) {
     const pid_t pid = fork();
@@ -96,15 +98,17 @@ TEST_F(DocsScreenshotTest, GoToSymbolLandsOnTheTarget) {
     const fs::path dir = m_folder.Path();
     const fs::path html = dir / "doc/snake-doc/html";
     fs::create_directories(html / "library");
-    test_support::WriteFile(html / "index.html", "<html><head><title>Snake Manual</title></head><body>"
-                                                 "<p>Welcome.</p></body></html>\n");
+    test_support::WriteFile(html / "index.html",
+                            "<html><head><title>Snake Manual</title></head><body>"
+                            "<p>Welcome.</p></body></html>\n");
     std::string page = "<html><head><title>os.path</title></head><body>\n";
     for (int i = 0; i < 150; ++i) page += "<p>Filler paragraph " + std::to_string(i) + ".</p>\n";
     page += "<h2 id=\"os.path.join\"><a href=\"../index.html\">os.path.join(a, *p)</a></h2>\n";
     for (int i = 0; i < 150; ++i) page += "<p>More filler " + std::to_string(i) + ".</p>\n";
     page += "</body></html>\n";
     test_support::WriteFile(html / "library/os.path.html", page);
-    test_support::WriteFile(html / "objects.inv", Inventory("os.path.join py:function 1 library/os.path.html#$ -\n"));
+    test_support::WriteFile(html / "objects.inv",
+                            Inventory("os.path.join py:function 1 library/os.path.html#$ -\n"));
     fs::create_directories(dir / "cache");
     fs::create_directories(dir / "run");
 
@@ -149,7 +153,8 @@ TEST_F(DocsScreenshotTest, GoToSymbolLandsOnTheTarget) {
         }
     EXPECT_GT(blueTop, 0) << "no link on the screen: the page is not at its target";
     EXPECT_LT(blueTop, image.height() / 2);
-    if (const char* keep = std::getenv("PELLIX_KEEP_SHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("PELLIX_KEEP_SHOT"))
+        fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
