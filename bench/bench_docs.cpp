@@ -25,7 +25,8 @@ double MedianMs(int runs, F&& work) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -65,9 +66,11 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(all.begin(), all.end());
-    std::printf(", \"symbol_worst_prefix_ms\": %.3f, \"symbol_median_prefix_ms\": %.3f", worst, all[all.size() / 2]);
+    std::printf(", \"symbol_worst_prefix_ms\": %.3f, \"symbol_median_prefix_ms\": %.3f", worst,
+                all[all.size() / 2]);
 
-    const std::vector<std::vector<std::string>> queries = {{"thread", "safe"}, {"timer", "callback"}, {"alter", "column"}};
+    const std::vector<std::vector<std::string>> queries = {
+        {"thread", "safe"}, {"timer", "callback"}, {"alter", "column"}};
     std::printf(", \"search\": [");
     std::vector<DocsManual> manuals = FindManuals(roots);
     PageTextCache cache;
@@ -78,13 +81,15 @@ int main(int argc, char** argv) {
         std::size_t pageHits = 0;
         const auto findInPages = [&] {
             pageHits = 0;
-            for (const DocsManual& manual : manuals) pageHits += SearchPages(manual.dir, queries[q], &cache).size();
+            for (const DocsManual& manual : manuals)
+                pageHits += SearchPages(manual.dir, queries[q], &cache).size();
         };
         findInPages();
         const double pagesMs = MedianMs(std::max(1, runs / 4), findInPages);
-        std::printf("%s{\"words\": \"%s %s\", \"index_ms\": %.3f, \"hits\": %zu, \"find_in_pages_warm_ms\": %.3f, "
-                    "\"find_in_pages_hits\": %zu}",
-                    q ? ", " : "", queries[q][0].c_str(), queries[q][1].c_str(), ms, hits, pagesMs, pageHits);
+        std::printf(
+            "%s{\"words\": \"%s %s\", \"index_ms\": %.3f, \"hits\": %zu, \"find_in_pages_warm_ms\": %.3f, "
+            "\"find_in_pages_hits\": %zu}",
+            q ? ", " : "", queries[q][0].c_str(), queries[q][1].c_str(), ms, hits, pagesMs, pageHits);
     }
     std::printf("]}\n");
     return 0;

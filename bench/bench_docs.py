@@ -76,7 +76,7 @@ def main():
     common = [tool, "docs"] + sum((["--folder", d] for d in folders), []) + ["--index", index]
 
     def remove_index():
-        for suffix in ("", ".new", "-journal"):
+        for suffix in ("", "-journal"):
             if os.path.exists(index + suffix):
                 os.remove(index + suffix)
 

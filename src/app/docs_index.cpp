@@ -442,7 +442,9 @@ DocsIndexReport DocsIndex::Update(const std::vector<std::string>& roots, unsigne
         // Made under another name, then renamed over the old one. The old
         // file's journal goes first: left behind, it would be played back
         // into the new file.
-        const std::string fresh = m_path + ".new";
+        // The name is this process's own, so two programs making the index
+        // at once do not write into one file; the last rename wins.
+        const std::string fresh = m_path + ".new-" + std::to_string(::getpid());
         ::unlink(fresh.c_str());
         ::unlink((fresh + "-journal").c_str());
         sqlite3* made = nullptr;

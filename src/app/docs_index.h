@@ -10,7 +10,8 @@
 //  - it is opened only when SQLite's quick integrity check passes and it
 //    carries this build's application id and version; otherwise (missing,
 //    damaged, another version) it is built anew;
-//  - a new index is written beside the old under another name and renamed
+//  - a new index is written beside the old under a name of this process's
+//    own and renamed
 //    over it once complete, and a refresh runs in one transaction, so a
 //    crash leaves the old index or the new, never half of one;
 //  - it is bounded: at most kIndexPageLimit pages and kIndexTextLimit bytes

@@ -226,7 +226,6 @@ TEST_F(DocsTree, DamagedOrForeignIndexIsRebuilt) {
         EXPECT_TRUE(report.rebuilt);
         EXPECT_FALSE(index.LookUpSymbol("g_timer_new").empty());
     }
-    EXPECT_FALSE(fs::exists(m_index + ".new"));
     // Nothing under the cache folder but the index and its log.
     for (const auto& entry : fs::directory_iterator(m_tmp.PathOf("cache")))
         EXPECT_TRUE(entry.path().filename() == "docs-index.sqlite" ||

@@ -31,14 +31,16 @@ struct FakeIndex {
 
 std::vector<std::string> Rows(const QListWidget* list) {
     std::vector<std::string> rows;
-    for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text().section(QChar(' '), 0, 0).toStdString());
+    for (int i = 0; i < list->count(); ++i)
+        rows.push_back(list->item(i)->text().section(QChar(' '), 0, 0).toStdString());
     return rows;
 }
 
 TEST(GoToSymbolDialog, TheListFollowsEachKeyAndEnterChooses) {
     EnsureQtApplication();
     FakeIndex index;
-    QtGoToSymbolDialog dialog([&](const std::string& t) { return index.LookUp(t); }, [&] { return index.ready; });
+    QtGoToSymbolDialog dialog([&](const std::string& t) { return index.LookUp(t); },
+                              [&] { return index.ready; });
     dialog.show();
     QTest::keyClicks(dialog.NameEdit(), "os.p");
     EXPECT_EQ(index.typed, (std::vector<std::string>{"", "o", "os", "os.", "os.p"}));
@@ -61,12 +63,14 @@ TEST(GoToSymbolDialog, WaitsForTheIndexThenFillsTheList) {
     EnsureQtApplication();
     FakeIndex index;
     index.ready = false;
-    QtGoToSymbolDialog dialog([&](const std::string& t) { return index.LookUp(t); }, [&] { return index.ready; });
+    QtGoToSymbolDialog dialog([&](const std::string& t) { return index.LookUp(t); },
+                              [&] { return index.ready; });
     dialog.show();
     QTest::keyClicks(dialog.NameEdit(), "os.path.join");
     EXPECT_EQ(dialog.List()->count(), 0);
     EXPECT_TRUE(index.typed.empty());
-    EXPECT_EQ(dialog.findChild<QLabel*>("symbolStatus")->text().toStdString(), "Indexing the documentation...");
+    EXPECT_EQ(dialog.findChild<QLabel*>("symbolStatus")->text().toStdString(),
+              "Indexing the documentation...");
     index.ready = true;
     for (int i = 0; i < 100 && dialog.List()->count() == 0; ++i) QTest::qWait(20);
     EXPECT_EQ(Rows(dialog.List()), (std::vector<std::string>{"os.path.join", "os.path.join_all"}));
