@@ -99,7 +99,9 @@ struct Finder {
             return;
         }
         if (depth <= 0) return;
-        for (const std::string& name : names) Look(folder + "/" + name, package, depth - 1);
+        // A package's examples are sample pages, not its manual.
+        for (const std::string& name : names)
+            if (name != "examples" && name != "example") Look(folder + "/" + name, package, depth - 1);
     }
 
     void Finish(DocsManual& manual) {

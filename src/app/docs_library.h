@@ -6,7 +6,8 @@
 // ".devhelp2" book. The folders are looked at, never every page: under each
 // documentation folder, each package's folder is searched down to
 // kManualSearchDepth levels for the first folder that is a manual, and a
-// manual's folder is not searched further. Folders are walked once each by
+// manual's folder is not searched further, nor is a folder named "examples"
+// or "example" (sample pages, not a manual). Folders are walked once each by
 // device and inode, so a loop of symbolic links ends and a manual reached
 // by two roads (/usr/share/devhelp/books/glib is a link into gtk-doc) is
 // listed once. Only folders and regular files are looked at; a FIFO, a

@@ -82,6 +82,7 @@ protected:
               Page("Timers",
                    "<h2 id=\"g-timer-new\">g_timer_new ()</h2><p>Creates a timer; timers segments.</p>"));
         Write("plain-doc/index.htm", Page("Plain Guide", "<p>A guide.</p>"));
+        Write("sample-doc/examples/site/index.html", Page("My Home Page", "<p>A sample, not a manual.</p>"));
         Write("plain-doc/setup.html",
               Page("Setting up",
                    "<a id=\"a91f\"></a><h2>\xE2\x97\x86 Widget_Setup()</h2><p>Set the widget.</p>"
