@@ -20,6 +20,7 @@
 #include "app/docs_commands.h"
 #include "app/docs_index.h"
 #include "app/docs_library.h"
+#include "app/settings.h"
 #include "app/symbol_index.h"
 #include "support/files.h"
 #include "support/run_tool.h"
@@ -327,6 +328,14 @@ TEST(DocsFolders, DefaultsDataDirsAndSettings) {
     EXPECT_EQ(DocsFoldersInSettings("[homepage]\nhome.htm\n[Documentation Folders]\r\n/a/b\r\n; note\n\nrel\n"
                                     "[hot list]\n/not/this\n"),
               std::vector<std::string>{"/a/b"});
+    // The settings' own rewrite keeps the section, whose lines it takes nothing from.
+    AppSettings settings;
+    const std::string file = "[homepage]\nhome.htm\n[documentation folders]\n/srv/manuals\n";
+    ReadSettingsText(settings, file);
+    settings.homePage = "other.htm";
+    const std::string merged = MergeSettings(settings, file);
+    EXPECT_NE(merged.find("other.htm"), std::string::npos);
+    EXPECT_EQ(DocsFoldersInSettings(merged), std::vector<std::string>{"/srv/manuals"});
 }
 
 }  // namespace
