@@ -63,6 +63,8 @@ DocsCommands::DocsCommands(std::vector<std::string> roots, std::string indexPath
     : m_roots(std::move(roots)), m_index(std::move(indexPath)) {}
 
 DocsCommands::~DocsCommands() {
+    // A program that ends while the index is built does not wait for it.
+    m_progress.stop = true;
     if (m_thread.joinable()) m_thread.join();
 }
 

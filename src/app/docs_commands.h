@@ -56,7 +56,7 @@ public:
     // roots: the documentation folders; indexPath: the index file
     // (DocsIndexPath() in the program).
     DocsCommands(std::vector<std::string> roots, std::string indexPath);
-    ~DocsCommands();  // waits for the index thread
+    ~DocsCommands();  // stops the index thread (the index stays as it was) and waits for it
     DocsCommands(const DocsCommands&) = delete;
     DocsCommands& operator=(const DocsCommands&) = delete;
 

@@ -379,7 +379,9 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
     }
     std::size_t pagesIn = pagesKept;
     bool full = false;
+    const auto stopped = [progress] { return progress && progress->stop; };
     ForEachInParallel(toRead.size(), threads, [&](std::size_t i) {
+        if (stopped()) return;
         const ReadPage& page = toRead[i];
         PageText text;
         const bool read = MakePageText(page.path, text);
@@ -413,6 +415,11 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
         ++report.pagesRead;
         for (const DocSymbol& symbol : targets) addSymbol(symbol, page.manual, id, page.path);
     });
+    if (stopped()) {
+        Exec(db, "ROLLBACK");
+        report.error = "stopped";
+        return;
+    }
     report.pages = pagesIn;
     Exec(db, "COMMIT");
     report.symbols = std::size_t(PragmaInt(db, "SELECT count(*) FROM symbols"));
@@ -435,6 +442,10 @@ DocsIndexReport DocsIndex::Update(const std::vector<std::string>& roots, unsigne
     sqlite3* db = OpenUsable(m_path, why);
     if (db) {
         Fill(db, m_path, roots, threads, progress, report);
+        if (!report.error.empty()) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
     } else {
         report.rebuilt = true;
         report.rebuildReason = why;
@@ -459,6 +470,12 @@ DocsIndexReport DocsIndex::Update(const std::vector<std::string>& roots, unsigne
             return report;
         }
         Fill(made, m_path, roots, threads, progress, report);
+        if (!report.error.empty()) {
+            sqlite3_close(made);
+            ::unlink(fresh.c_str());
+            if (progress) progress->done = true;
+            return report;
+        }
         Exec(made, ("PRAGMA user_version=" + std::to_string(kDocsIndexVersion)).c_str());
         Exec(made, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         sqlite3_close(made);

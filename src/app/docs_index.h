@@ -45,6 +45,9 @@ struct DocsIndexProgress {
     std::atomic<std::size_t> pagesDone{0};
     std::atomic<std::size_t> pagesTotal{0};
     std::atomic<bool> done{false};
+    // Set by another thread to end the run early: no more pages are read,
+    // and the index is left as it was before the run.
+    std::atomic<bool> stop{false};
 };
 
 // What one build or refresh did.

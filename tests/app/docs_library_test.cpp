@@ -268,6 +268,24 @@ TEST_F(DocsTree, TheIndexIsBuiltOnItsOwnThreadWithItsProgressInTheStatusLine) {
     EXPECT_FALSE(commands.Index().LookUpSymbol("gtimer").empty());
 }
 
+TEST_F(DocsTree, AStoppedRunLeavesTheIndexAsItWas) {
+    DocsIndexProgress stop;
+    stop.stop = true;
+    DocsIndex index(m_index);
+    EXPECT_EQ(index.Update({m_root}, 2, &stop).error, "stopped");
+    EXPECT_FALSE(fs::exists(m_index));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_tmp.PathOf("cache")), fs::directory_iterator()), 0);
+    ASSERT_TRUE(Update(index).error.empty());
+    // A stopped refresh keeps what the index held.
+    test_support::WriteFile(m_root + "/plain-doc/new.html", Page("New", "<p>zebras</p>"));
+    EXPECT_EQ(index.Update({m_root}, 2, &stop).error, "stopped");
+    DocsIndex again(m_index);
+    const DocsIndexReport report = Update(again);
+    EXPECT_FALSE(report.rebuilt);
+    EXPECT_EQ(report.pagesRead, 1u);
+    EXPECT_EQ(again.Search({"zebras"}).size(), 1u);
+}
+
 TEST(SymbolParsers, InventoryLines) {
     std::vector<DocSymbol> symbols;
     const std::string good = Inventory(
