@@ -328,7 +328,9 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
             list.Bind(1, id);
             while (list.Step()) pages[list.Text(1)] = {list.Int(0), Stamp{list.Int(2), list.Int(3)}};
         }
-        const std::vector<std::string> now = ManualPages(manual);
+        std::string unreadable;
+        const std::vector<std::string> now = ManualPages(manual, &unreadable);
+        if (!unreadable.empty()) AppendLog(indexPath, "skipped the manual " + manual.dir + ": " + unreadable);
         const bool scan = manual.book.empty() && manual.inventory.empty();
         for (const std::string& path : now) {
             const Stamp stamp = StampOf(path);

@@ -189,11 +189,14 @@ std::vector<DocsManual> FindManuals(const std::vector<std::string>& roots) {
 }
 
 // Documented in docs_library.h
-std::vector<std::string> ManualPages(const DocsManual& manual) {
+std::vector<std::string> ManualPages(const DocsManual& manual, std::string* error) {
     std::vector<std::string> pages;
     SiteFolder folder;
-    std::string error;
-    if (!OpenSiteFolder(manual.dir, folder, error)) return pages;
+    std::string failure;
+    if (!OpenSiteFolder(manual.dir, folder, failure)) {
+        if (error) *error = failure;
+        return pages;
+    }
     pages.reserve(folder.pages.size());
     for (SitePage& page : folder.pages) pages.push_back(std::move(page.shown));
     return pages;

@@ -53,8 +53,9 @@ std::vector<DocsManual> FindManuals(const std::vector<std::string>& roots);
 
 // The pages of manual: the .htm and .html files under its folder, walked as
 // the site walk walks a folder (links followed only inside it, loops ended),
-// sorted by path.
-std::vector<std::string> ManualPages(const DocsManual& manual);
+// sorted by path. Empty, with the reason in *error when given, when its
+// folder cannot be read.
+std::vector<std::string> ManualPages(const DocsManual& manual, std::string* error = nullptr);
 
 // The library page: one entry per manual, grouped by package (packages
 // sorted by name, letter case aside), each its title as a link to its index

@@ -22,6 +22,7 @@
 #include "app/docs_library.h"
 #include "app/settings.h"
 #include "app/symbol_index.h"
+#include "platform/regular_file.h"
 #include "support/files.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
@@ -284,6 +285,19 @@ TEST_F(DocsTree, AStoppedRunLeavesTheIndexAsItWas) {
     EXPECT_FALSE(report.rebuilt);
     EXPECT_EQ(report.pagesRead, 1u);
     EXPECT_EQ(again.Search({"zebras"}).size(), 1u);
+}
+
+TEST_F(DocsTree, APageThatCannotBeReadIsSkippedWithALogLine) {
+    // Past the largest page the viewer reads, and sparse: nothing is written.
+    const std::string huge = m_root + "/plain-doc/huge.html";
+    test_support::WriteFile(huge, "");
+    fs::resize_file(huge, kPageFileLimit + 1);
+    DocsIndex index(m_index);
+    const DocsIndexReport report = Update(index);
+    EXPECT_EQ(report.pagesSkipped, 1u);
+    EXPECT_EQ(report.pages, 7u);
+    const std::string log = test_support::ReadFile(m_tmp.PathOf("cache/docs-index.log"));
+    EXPECT_NE(log.find("skipped the page " + huge), std::string::npos) << log;
 }
 
 TEST(SymbolParsers, InventoryLines) {
