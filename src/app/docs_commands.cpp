@@ -135,7 +135,9 @@ void DocsCommands::SearchAll(DocsDialogs& dialogs, const LinkServices& services,
     const std::string file = FindResultsFile(request);
     std::error_code made;
     if (!file.empty()) fs::create_directories(FindResultsFolder(), made);
-    if (file.empty() || !ReplaceFileAtomically(file, FindResultsPage(request, hits, ""), "find")) {
+    if (file.empty() ||
+        !ReplaceFileAtomically(file, FindResultsPage(request, hits, "", {}, "Search All Documentation"),
+                               "find")) {
         messages.ShowOk("Can't write the results page " + (file.empty() ? FindResultsFolder() : file) + ".");
         return;
     }

@@ -71,12 +71,14 @@ std::string TextFragmentFor(std::string_view words) {
 
 // Documented in find_in_pages.h
 std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,
-                            const std::string& error, const std::vector<SearchFailure>& unreadable) {
+                            const std::string& error, const std::vector<SearchFailure>& unreadable,
+                            std::string_view heading) {
     const std::string words = EscapeHtmlText(request.words);
     const std::string folder = EscapeHtmlText(request.folder);
+    const std::string name = EscapeHtmlText(heading);
     std::string page;
-    page += "<title>Find in Pages: " + words + "</title>\n";
-    page += "<h1>Find in Pages</h1>\n";
+    page += "<title>" + name + ": " + words + "</title>\n";
+    page += "<h1>" + name + "</h1>\n";
     if (!error.empty()) {
         page +=
             "<p>The folder <b>" + folder + "</b> could not be searched: " + EscapeHtmlText(error) + "</p>\n";

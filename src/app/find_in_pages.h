@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/page_search.h"
@@ -51,8 +52,10 @@ std::string TextFragmentFor(std::string_view words);
 // order (at most kFindResultsListed), or error when the folder could not be
 // read. Each hit links to its file by EncodedUrlPath (doc/url.h), so any
 // byte of its path opens the file it names.
+// heading names the command in the page's title and heading.
 std::string FindResultsPage(const FindInPagesRequest& request, const std::vector<SearchHit>& hits,
-                            const std::string& error, const std::vector<SearchFailure>& unreadable = {});
+                            const std::string& error, const std::vector<SearchFailure>& unreadable = {},
+                            std::string_view heading = "Find in Pages");
 
 // The folder the results pages are written to, with its final "/": the
 // user's cache directory followed by "pellix/". Empty when there is none.
