@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -217,6 +218,17 @@ TEST_F(DocsTree, DamagedOrForeignIndexIsRebuilt) {
         EXPECT_TRUE(report.rebuilt);
         EXPECT_TRUE(report.error.empty()) << report.error;
         EXPECT_FALSE(index.LookUpSymbol("os.path.join").empty());
+    }
+    // An index of another version.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_index.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        DocsIndex index(m_index);
+        const DocsIndexReport report = Update(index);
+        EXPECT_TRUE(report.rebuilt);
+        EXPECT_EQ(report.rebuildReason, "index of another version");
     }
     // A good index with a page of it overwritten fails the integrity check.
     {
