@@ -106,7 +106,7 @@ Stamp StampOf(const std::string& path) {
 // and times, which tell when its symbols must be read again.
 std::string SourceStamp(const DocsManual& manual) {
     std::string stamp;
-    for (const std::string* file : {&manual.book, &manual.inventory, &manual.indexPage}) {
+    for (const std::string* file : {&manual.book, &manual.inventory, &manual.tagFile, &manual.indexPage}) {
         const Stamp s = StampOf(*file);
         stamp += std::to_string(s.size) + ":" + std::to_string(s.mtime) + ";";
     }
@@ -317,6 +317,12 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
                               "skipped the inventory " + manual.inventory + ": " +
                                   (failure.reason.empty() ? "not a version 2 inventory" : failure.reason));
                 base = Folder(manual.inventory);
+            } else if (!manual.tagFile.empty()) {
+                if (!ReadRegularFile(manual.tagFile, bytes, kInventoryTextLimit, &failure) ||
+                    !ParseDoxygenTags(bytes, symbols))
+                    AppendLog(indexPath, "skipped the tag file " + manual.tagFile + ": " +
+                                             (failure.reason.empty() ? "not a tag file" : failure.reason));
+                base = Folder(manual.tagFile);
             }
             for (const DocSymbol& symbol : symbols) addSymbol(symbol, id, 0, base + "/" + symbol.page);
             setSource.Bind(1, id).Bind(2, source).Run();
@@ -331,7 +337,7 @@ void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::stri
         std::string unreadable;
         const std::vector<std::string> now = ManualPages(manual, &unreadable);
         if (!unreadable.empty()) AppendLog(indexPath, "skipped the manual " + manual.dir + ": " + unreadable);
-        const bool scan = manual.book.empty() && manual.inventory.empty();
+        const bool scan = manual.book.empty() && manual.inventory.empty() && manual.tagFile.empty();
         for (const std::string& path : now) {
             const Stamp stamp = StampOf(path);
             auto old = pages.find(path);

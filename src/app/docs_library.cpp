@@ -121,6 +121,9 @@ struct Finder {
         if (!manual.indexPage.empty()) {
             const std::string dir = manual.indexPage.substr(0, manual.indexPage.rfind('/'));
             if (IsRegular(dir + "/objects.inv")) manual.inventory = dir + "/objects.inv";
+            for (const std::string& name : FolderNames(dir))
+                if (manual.tagFile.empty() && EndsWith(name, ".tag") && IsRegular(dir + "/" + name))
+                    manual.tagFile = dir + "/" + name;
         }
         if (manual.indexPage.empty()) return;  // a book whose pages are not here
         manuals.push_back(std::move(manual));

@@ -29,6 +29,7 @@ struct DocsManual {
     std::string indexPage;  // the page it opens at (its index page, or the book's link)
     std::string book;       // the .devhelp2 book, or empty
     std::string inventory;  // Sphinx's objects.inv beside the index page, or empty
+    std::string tagFile;    // a Doxygen tag file (*.tag) beside the index page, or empty
     std::size_t pages = 0;  // its .htm and .html files (counted by CountManualPages)
 };
 

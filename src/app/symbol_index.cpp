@@ -188,6 +188,70 @@ bool ParseDevhelpBook(std::string_view bytes, DevhelpBook& book) {
 }
 
 // Documented in symbol_index.h
+bool ParseDoxygenTags(std::string_view bytes, std::vector<DocSymbol>& symbols) {
+    if (bytes.size() > 0x7FFFFFFF) return false;
+    std::string_view rest = bytes;
+    xmlTextReaderPtr reader = xmlReaderForIO(ReadXmlBytes, nullptr, &rest, nullptr, nullptr,
+                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!reader) return false;
+    xmlTextReaderSetErrorHandler(reader, nullptr, nullptr);
+    // The fields of the compound or member being read; a member is complete
+    // at its end tag, a compound's own entry once its filename is known.
+    struct Entry {
+        std::string kind, name, file, anchorFile, anchor;
+    };
+    std::vector<Entry> open;  // compound, then member inside it
+    std::string field;        // the element whose text is being read
+    bool sawTagFile = false;
+    while (xmlTextReaderRead(reader) == 1) {
+        const int type = xmlTextReaderNodeType(reader);
+        const xmlChar* raw = xmlTextReaderConstLocalName(reader);
+        const std::string_view name = raw ? reinterpret_cast<const char*>(raw) : "";
+        if (type == XML_READER_TYPE_ELEMENT) {
+            if (name == "tagfile") sawTagFile = true;
+            if (!sawTagFile) continue;
+            if (name == "compound" || name == "member") {
+                Entry entry;
+                entry.kind = Attribute(reader, "kind");
+                if (open.size() < 8) open.push_back(std::move(entry));
+                if (xmlTextReaderIsEmptyElement(reader) && !open.empty()) open.pop_back();
+                field.clear();
+            } else {
+                field = std::string(name);
+            }
+        } else if ((type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) && !open.empty()) {
+            const xmlChar* value = xmlTextReaderConstValue(reader);
+            const std::string text = value ? reinterpret_cast<const char*>(value) : "";
+            Entry& entry = open.back();
+            if (field == "name")
+                entry.name += text;
+            else if (field == "filename")
+                entry.file += text;
+            else if (field == "anchorfile")
+                entry.anchorFile += text;
+            else if (field == "anchor")
+                entry.anchor += text;
+        } else if (type == XML_READER_TYPE_END_ELEMENT) {
+            field.clear();
+            if ((name != "compound" && name != "member") || open.empty()) continue;
+            Entry entry = std::move(open.back());
+            open.pop_back();
+            DocSymbol symbol;
+            symbol.name = CleanName(entry.name);
+            symbol.kind = entry.kind;
+            std::string page = name == "member" ? entry.anchorFile : entry.file;
+            // Older tag files name pages without their extension.
+            if (!page.empty() && page.find('.') == std::string::npos) page += ".html";
+            SplitLink(page, symbol);
+            if (name == "member" && !entry.anchor.empty()) symbol.fragment = entry.anchor;
+            if (!symbol.name.empty() && !symbol.page.empty()) symbols.push_back(std::move(symbol));
+        }
+    }
+    xmlFreeTextReader(reader);
+    return sawTagFile;
+}
+
+// Documented in symbol_index.h
 void ScanPageTargets(std::string_view html, std::string_view page, std::vector<DocSymbol>& symbols) {
     std::string target;  // the last id or name seen since the last heading
     std::string id;

@@ -46,6 +46,12 @@ struct DevhelpBook {
 // book (no <book> element before a fault); what was read is kept.
 bool ParseDevhelpBook(std::string_view bytes, DevhelpBook& book);
 
+// A Doxygen tag file (XML: compounds holding members): the compounds'
+// names aimed at their pages, and each member's name aimed at its
+// anchorfile and anchor. Read as the books are; false when the bytes are
+// not a tag file (no <tagfile> element before a fault).
+bool ParseDoxygenTags(std::string_view bytes, std::vector<DocSymbol>& symbols);
+
 // The targets of one page's HTML: its title (kind "page"), every heading H1
 // to H4 with its text (kind "heading"), aimed at the heading's own id or
 // name, else at the nearest id or name before it since the previous heading

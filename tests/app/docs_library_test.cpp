@@ -90,6 +90,14 @@ protected:
               Page("Setting up",
                    "<a id=\"a91f\"></a><h2>\xE2\x97\x86 Widget_Setup()</h2><p>Set the widget.</p>"
                    "<h3 id=\"later\">Later Steps \xC2\xB6</h3>"));
+        Write("sdl-doc/html/index.html", Page("SDL: Main Page", "<p>SDL.</p>"));
+        Write("sdl-doc/html/video.html",
+              Page("SDL_video.h", "<a id=\"a8b\"></a><h2>SDL_CreateWindow()</h2>"));
+        Write("sdl-doc/html/SDL.tag",
+              "<?xml version='1.0'?>\n<tagfile><compound kind=\"file\"><name>SDL_video.h</name>"
+              "<filename>video</filename><member kind=\"function\"><type>SDL_Window *</type>"
+              "<name>SDL_CreateWindow</name><anchorfile>video.html</anchorfile><anchor>a8b</anchor>"
+              "<arglist>(const char *title)</arglist></member></compound></tagfile>\n");
         // A loop of links and a FIFO are passed over.
         fs::create_directory_symlink(m_root, m_root + "/plain-doc/loop");
         ASSERT_EQ(::mkfifo((m_root + "/snake-doc/html/pipe.html").c_str(), 0600), 0);
@@ -114,17 +122,18 @@ std::vector<std::string> NamesOf(const std::vector<SymbolMatch>& matches) {
 
 TEST_F(DocsTree, FindsEachManualOnceWithItsTitleAndPages) {
     std::vector<DocsManual> manuals = FindManuals({m_root, m_root + "/plain-doc/loop"});
-    ASSERT_EQ(manuals.size(), 3u);
+    ASSERT_EQ(manuals.size(), 4u);
     for (DocsManual& manual : manuals) manual.pages = ManualPages(manual).size();
     EXPECT_EQ(manuals[0].package, "plain-doc");
     EXPECT_EQ(manuals[0].title, "Plain Guide");
     EXPECT_EQ(manuals[0].pages, 2u);  // the loop is walked once
-    EXPECT_EQ(manuals[1].package, "snake-doc");
-    EXPECT_EQ(manuals[1].title, "Snake & Co 1.0");
-    EXPECT_EQ(manuals[1].inventory, m_root + "/snake-doc/html/objects.inv");
-    EXPECT_EQ(manuals[1].pages, 3u);  // the FIFO is no page
-    EXPECT_EQ(manuals[2].title, "Timer Reference");
-    EXPECT_EQ(manuals[2].indexPage, m_root + "/timers/index.html");
+    EXPECT_EQ(manuals[1].tagFile, m_root + "/sdl-doc/html/SDL.tag");
+    EXPECT_EQ(manuals[2].package, "snake-doc");
+    EXPECT_EQ(manuals[2].title, "Snake & Co 1.0");
+    EXPECT_EQ(manuals[2].inventory, m_root + "/snake-doc/html/objects.inv");
+    EXPECT_EQ(manuals[2].pages, 3u);  // the FIFO is no page
+    EXPECT_EQ(manuals[3].title, "Timer Reference");
+    EXPECT_EQ(manuals[3].indexPage, m_root + "/timers/index.html");
 
     const std::string page = DocsLibraryPage(manuals, {m_root});
     EXPECT_NE(page.find("<h3>snake-doc</h3>"), std::string::npos);
@@ -138,7 +147,7 @@ TEST_F(DocsTree, GoToSymbolMatchesExactPrefixCaseAndLastPart) {
     const DocsIndexReport report = Update(index);
     ASSERT_TRUE(report.error.empty()) << report.error;
     EXPECT_TRUE(report.rebuilt);
-    EXPECT_EQ(report.manuals, 3u);
+    EXPECT_EQ(report.manuals, 4u);
     struct Case {
         const char* typed;
         std::vector<std::string> first;  // the leading names, in order
@@ -149,6 +158,8 @@ TEST_F(DocsTree, GoToSymbolMatchesExactPrefixCaseAndLastPart) {
         {"os.pa", {"os.path", "os.path.join"}},
         {"g_timer_new", {"g_timer_new", "g_timer_new_full"}},  // the book's names (its pages are not scanned)
         {"gtimer", {"GTimer"}},
+        {"sdl_createw", {"SDL_CreateWindow"}},  // from the tag file, its page not scanned
+        {"SDL_video", {"SDL_video.h"}},
         {"join", {"os.path.join"}},          // the last part of a name
         {"the snake", {"The Snake Intro"}},  // a label by its shown name
         {"quick", {}},                       // priority -1 stays out
@@ -170,6 +181,11 @@ TEST_F(DocsTree, GoToSymbolMatchesExactPrefixCaseAndLastPart) {
     ASSERT_FALSE(widget.empty());
     EXPECT_EQ(widget[0].fragment, "a91f");  // the anchor before the heading
     EXPECT_EQ(index.LookUpSymbol("later")[0].fragment, "later");
+    const std::vector<SymbolMatch> sdl = index.LookUpSymbol("SDL_CreateWindow");
+    ASSERT_EQ(sdl.size(), 1u);
+    EXPECT_EQ(sdl[0].path, m_root + "/sdl-doc/html/video.html");
+    EXPECT_EQ(sdl[0].fragment, "a8b");
+    EXPECT_EQ(index.LookUpSymbol("SDL_video.h")[0].path, m_root + "/sdl-doc/html/video.html");
 }
 
 TEST_F(DocsTree, SearchRanksAsFindInPagesOverShownTextAndFollowsChanges) {
@@ -273,7 +289,7 @@ TEST_F(DocsTree, TheIndexIsBuiltOnItsOwnThreadWithItsProgressInTheStatusLine) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Documentation index ready: 3 manuals, 7 pages, 11 names");
+    EXPECT_EQ(lines.back(), "Documentation index ready: 4 manuals, 9 pages, 13 names");
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].rfind("Indexing the documentation: ", 0), 0u) << lines[i];
     EXPECT_TRUE(commands.Ready());
@@ -307,7 +323,7 @@ TEST_F(DocsTree, APageThatCannotBeReadIsSkippedWithALogLine) {
     DocsIndex index(m_index);
     const DocsIndexReport report = Update(index);
     EXPECT_EQ(report.pagesSkipped, 1u);
-    EXPECT_EQ(report.pages, 7u);
+    EXPECT_EQ(report.pages, 9u);
     const std::string log = test_support::ReadFile(m_tmp.PathOf("cache/docs-index.log"));
     EXPECT_NE(log.find("skipped the page " + huge), std::string::npos) << log;
 }

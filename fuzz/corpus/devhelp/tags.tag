@@ -1,0 +1,1 @@
+<?xml version='1.0'?><tagfile><compound kind="file"><name>SDL_video.h</name><filename>video</filename><member kind="function"><name>SDL_CreateWindow</name><anchorfile>video.html</anchorfile><anchor>a8b</anchor></member></compound></tagfile>
