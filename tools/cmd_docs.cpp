@@ -80,7 +80,9 @@ int RunDocs(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const DocsIndexReport report = index.Update(folders);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!report.error.empty()) return ToolUsageError("cannot make the index: " + report.error);
+    if (!report.error.empty() && !index.Ready())
+        return ToolUsageError("cannot make the index: " + report.error);
+    if (!report.error.empty()) std::fprintf(stderr, "pellix-tool: not refreshed: %s\n", report.error.c_str());
     if (verb == "index") {
         char line[512];
         std::snprintf(

@@ -40,6 +40,10 @@ CREATE INDEX symbols_tail ON symbols(tail);
 CREATE INDEX symbols_manual ON symbols(manual, page);
 )sql";
 
+// Why a refresh did not run: another program holds the index for writing
+// past the busy timeout. The index is still read as it stands.
+constexpr const char* kIndexBusy = "the index is being written by another program";
+
 // A prepared statement, finalized when it goes.
 class Statement {
 public:
@@ -183,7 +187,7 @@ sqlite3* OpenUsable(const std::string& path, std::string& why) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, 2000);  // on the index thread: the window never waits for it
     if (PragmaInt(db, "PRAGMA application_id") != kApplicationId) {
         why = "not an index of this program, or damaged";
     } else if (PragmaInt(db, "PRAGMA user_version") != kDocsIndexVersion) {
@@ -223,7 +227,10 @@ struct ReadPage {
 // Brings the open db up to date with roots, in one transaction.
 void Fill(sqlite3* db, const std::string& indexPath, const std::vector<std::string>& roots, unsigned threads,
           DocsIndexProgress* progress, DocsIndexReport& report) {
-    Exec(db, "BEGIN IMMEDIATE");
+    if (!Exec(db, "BEGIN IMMEDIATE")) {
+        report.error = kIndexBusy;
+        return;
+    }
     const std::vector<DocsManual> found = FindManuals(roots);
     report.manuals = found.size();
 
@@ -450,7 +457,7 @@ DocsIndexReport DocsIndex::Update(const std::vector<std::string>& roots, unsigne
     sqlite3* db = OpenUsable(m_path, why);
     if (db) {
         Fill(db, m_path, roots, threads, progress, report);
-        if (!report.error.empty()) {
+        if (!report.error.empty() && report.error != kIndexBusy) {
             sqlite3_close(db);
             db = nullptr;
         }

@@ -328,6 +328,22 @@ TEST_F(DocsTree, APageThatCannotBeReadIsSkippedWithALogLine) {
     EXPECT_NE(log.find("skipped the page " + huge), std::string::npos) << log;
 }
 
+TEST_F(DocsTree, AnIndexHeldByAnotherWriterIsReadAsItStands) {
+    DocsIndex index(m_index);
+    ASSERT_TRUE(Update(index).error.empty());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_index.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DocsIndex second(m_index);
+    const DocsIndexReport report = Update(second);
+    EXPECT_EQ(report.error, "the index is being written by another program");
+    EXPECT_FALSE(report.rebuilt);
+    EXPECT_TRUE(second.Ready());
+    EXPECT_FALSE(second.LookUpSymbol("os.path.join").empty());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 TEST(SymbolParsers, InventoryLines) {
     std::vector<DocSymbol> symbols;
     const std::string good = Inventory(
