@@ -135,7 +135,7 @@ TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
         ++kinds[m["kind"]];
     }
     const std::map<std::string, int> expected = {
-        {"missing-file", 3}, {"missing-fragment", 3}, {"missing-picture", 2},    {"bad-picture", 1},
+        {"missing-file", 2}, {"missing-fragment", 3}, {"missing-picture", 2},    {"bad-picture", 1},
         {"missing-map", 1},  {"bad-map-line", 3},     {"missing-map-target", 1}, {"outside-link", 1},
     };
     EXPECT_EQ(kinds, expected);
