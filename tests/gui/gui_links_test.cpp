@@ -520,7 +520,7 @@ TEST_F(LinksGui, AboutShowsItsTexts) {
     Command(ID_APP_ABOUT);
     EXPECT_EQ(caption.toStdString(), "About PELLIX");
     EXPECT_TRUE(texts.contains("Pellix(TM)"));
-    EXPECT_TRUE(texts.contains("Version 1.06"));
+    EXPECT_TRUE(texts.contains("Version 1.06, MIT License")) << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains("A HTML Off-line viewer that supports image map"));
 }
 

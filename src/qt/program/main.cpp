@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
             PrintUsage(stdout);
             return 0;
         case CommandLine::Action::Version:
-            std::printf("pellix %s\n", PellixVersion());
+            std::fputs(VersionText("pellix").c_str(), stdout);
             return 0;
         case CommandLine::Action::UsageError:
             std::fprintf(stderr, "pellix: %s\n", line.error.c_str());
