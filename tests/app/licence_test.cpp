@@ -37,11 +37,14 @@ TEST(Licence, TheLicenceFileThePackageAndTheMetainfoAgree) {
     const std::string licence = test_support::ReadFile(kSource + "/LICENSE");
     EXPECT_TRUE(licence.starts_with("MIT License\n\nCopyright (c) 2026 The Pellix developers\n"));
     const std::string copyright = test_support::ReadFile(kSource + "/cmake/debian/copyright");
-    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
-    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The Pellix developers\nLicense: Expat\n"), std::string::npos);
+    EXPECT_TRUE(copyright.starts_with(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The Pellix developers\nLicense: Expat\n"),
+              std::string::npos);
     ASSERT_FALSE(Terms(licence, false).empty());
     EXPECT_EQ(Terms(copyright, true), Terms(licence, false));
-    const std::string metainfo = test_support::ReadFile(kSource + "/desktop/io.github.pellix.Pellix.metainfo.xml");
+    const std::string metainfo =
+        test_support::ReadFile(kSource + "/desktop/io.github.pellix.Pellix.metainfo.xml");
     EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos);
     EXPECT_NE(VersionText("pellix").find(kPellixLicence), std::string::npos);
 }

@@ -69,6 +69,25 @@ TEST_F(StartupTest, APageOnTheCommandLineThatCannotBeOpenedFallsBackToTheHomePag
     EXPECT_EQ(documents.requests[1].path, home);
 }
 
+// Without a home page to fall back on, a start page that cannot be opened
+// leaves an empty page: no second open, no homepage.htm made. A homepage.htm
+// that cannot be opened either (here a folder) leaves an empty page too.
+TEST_F(StartupTest, WithNoPageToShowTheWindowGetsAnEmptyPage) {
+    ASSERT_TRUE(Start("nosuch.htm"));
+    ASSERT_EQ(documents.requests.size(), 1u);
+    EXPECT_EQ(documents.requests[0].path, (m_dir / "nosuch.htm").string());
+    EXPECT_EQ(documents.emptyPages, 1);
+    EXPECT_FALSE(fs::exists(m_dir / "homepage.htm"));
+
+    app.reset();
+    documents.requests.clear();
+    documents.emptyPages = 0;
+    fs::create_directory(m_dir / "homepage.htm");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(documents.requests.size(), 2u);
+    EXPECT_EQ(documents.emptyPages, 1);
+}
+
 // The home-page name rule: a bare name is looked up in the program
 // directory; a name holding "/" or "\" is used as it stands.
 struct HomePageCase {
