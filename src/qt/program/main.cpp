@@ -252,8 +252,8 @@ int main(int argc, char** argv) {
     QtSaveDialog saveDialog(nullptr);
     QtPageViewFactory views;
     PageDocumentTemplate documents(viewer, settings, messages, &saveDialog, views);
-    viewer.SetHelpDirectories(
-        HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(), SourceTreeDir()));
+    viewer.SetHelpDirectories(HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(),
+                                                  SourceTreeDir(), PELLIX_BUILD_DIR));
     // Sounds, the application's dialogs and the font dialog of link following
     // and the commands; the dialogs open over the main window.
     QtSoundPlayer sound;
