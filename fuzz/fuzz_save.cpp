@@ -4,7 +4,8 @@
 // folder (in /dev/shm when there is one, so copies cost no disk syncs) that
 // holds pictures, a file that is no picture, a FIFO and a symlink, saved
 // into a folder that already holds files of the pictures' names: another
-// file, an earlier copy, a symlink to a file outside. After each input:
+// file, an earlier copy, a symlink to a file outside; one picture's name
+// starts with a dot. After each input:
 //  - the files that were in the save folder are as they were, the symlink's
 //    target too, and no temporary file is left;
 //  - everything new in the save folder is a picture by its content;
@@ -60,6 +61,18 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Whether name is one the save gives a copy while it writes it,
+// ".NAME.pellix-" and six letters or digits. A picture may well be named
+// with a leading dot itself and is then copied under that name.
+bool IsTemporaryName(std::string_view name) {
+    static constexpr std::string_view kTail = ".pellix-";
+    if (name.size() < 1 + 1 + kTail.size() + 6 || name[0] != '.') return false;
+    const std::string_view unique = name.substr(name.size() - 6);
+    for (char c : unique)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return name.substr(name.size() - 6 - kTail.size(), kTail.size()) == kTail;
+}
+
 // The scratch folder: site/ with the page's pictures, out/ where the copy
 // is saved, and outside, the file the symlink in out/ leads to.
 struct Scratch {
@@ -83,6 +96,7 @@ struct Scratch {
         WriteAll(site / "a.gif", Gif("a"));
         WriteAll(site / "b.bmp", Bmp("b"));
         WriteAll(site / "sub" / "a.gif", Gif("sub a"));
+        WriteAll(site / ".hidden.gif", Gif("hidden"));
         WriteAll(site / "link.gif", Gif("link"));
         WriteAll(site / "s.htm", Gif("named as the saved file"));
         WriteAll(site / "text.gif", "no picture");
@@ -123,7 +137,7 @@ struct Scratch {
                 if (bytes != kept->second) __builtin_trap();
                 continue;
             }
-            if (name.starts_with(".")) __builtin_trap();  // a temporary file left behind
+            if (IsTemporaryName(name)) __builtin_trap();  // a temporary file left behind
             if (!IsWithinPictureLimit(ProbePictureBytes(bytes))) __builtin_trap();
             fs::remove(entry.path());
         }

@@ -1,8 +1,10 @@
 // pellix-tool check DIR [--json]: the site checker over every page under
 // DIR. One line "PATH:LINE: what" per finding (notes included), or with
 // --json one JSON object per finding: {"path","line","kind","message",
-// "target"}. Exit status 0 when nothing is broken (notes break nothing), 1
-// when something is, 2 on bad usage or a DIR that cannot be read.
+// "target"}. Then a summary, one line per missing file or fragment with
+// how many findings name it, most first: "summary: N links to missing
+// KIND: PATH", or {"summary","target","shown","links"} with --json. Exit status 0 when nothing is broken
+// (notes break nothing), 1 when something is, 2 on bad usage or a DIR that cannot be read.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +62,25 @@ int RunCheck(int argc, char** argv) {
             out += std::to_string(f.line);
             out += ": ";
             AppendOneLine(out, f.message);
+            out.push_back('\n');
+        }
+    }
+    for (const MissingTarget& m : report.missing) {
+        if (asJson) {
+            out.push_back('{');
+            json::AppendKey(out, "summary", true);
+            json::AppendString(out, SiteFindingKindName(m.kind));
+            json::AppendKey(out, "target");
+            json::AppendString(out, m.target);
+            json::AppendKey(out, "shown");
+            json::AppendString(out, m.shown);
+            json::AppendKey(out, "links");
+            json::AppendNumber(out, static_cast<long long>(m.links));
+            out += "}\n";
+        } else {
+            out += "summary: " + std::to_string(m.links) + (m.links == 1 ? " link" : " links") + " to " +
+                   SiteFindingKindName(m.kind) + ": ";
+            AppendOneLine(out, m.shown);
             out.push_back('\n');
         }
     }

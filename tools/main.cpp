@@ -45,7 +45,7 @@ static int RunCommand(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        WriteStandardOutput(std::string("pellix-tool ") + PellixVersion() + "\n");
+        WriteStandardOutput(VersionText("pellix-tool"));
         return 0;
     }
     for (const ToolCommand& c : ToolCommands()) {

@@ -15,10 +15,10 @@ struct AppSettings;
 struct NavHistory;
 
 // Dialog 100, the About box: caption, font 8 "MS Sans Serif", the program
-// icon and these texts with an OK button.
+// icon and these texts with an OK button; the second line names the licence.
 inline constexpr const char* kAboutCaption = "About PELLIX";
 inline constexpr const char* kAboutProduct = "Pellix(TM)";
-inline constexpr const char* kAboutVersion = "Version 1.06";
+inline constexpr const char* kAboutVersion = "Version 1.06, MIT License";
 inline constexpr const char* kAboutDescription = "A HTML Off-line viewer that supports image map";
 inline constexpr const char* kAboutOk = "OK";
 

@@ -51,6 +51,16 @@ PageDocument* PageDocumentTemplate::OpenPage(const std::string& url, const std::
 
 // Documented in document_template.h
 PageDocument* PageDocumentTemplate::OpenDocument(const std::string& path) {
+    return Open(path, true);
+}
+
+// Documented in document_template.h
+PageDocument* PageDocumentTemplate::OpenEmptyPage() {
+    m_shown.SetUrl("");
+    return Open(std::string(), false);
+}
+
+PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read) {
     // Pages closed before are no longer on any call stack now.
     m_retired.clear();
     MainFrame* const mainFrame = m_app.Frame();
@@ -107,20 +117,26 @@ PageDocument* PageDocumentTemplate::OpenDocument(const std::string& path) {
     // The view made last is the page the user works with.
     m_shown.document = document;
 
-    // A page seen before keeps the URL and title it was first opened with.
-    LookUpOpenedPath(history, path, document->content.title, m_shown);
-    if (mainFrame) mainFrame->SetStatusText(kReadingFilePrefix + path + " ... ");
-    if (!document->OnOpenDocument(path, m_shown.Url())) {
-        // Nothing is recorded; the page swap makes the page shown before the
-        // shown page again.
-        Retire(std::move(page));
-        return nullptr;
+    if (read) {
+        // A page seen before keeps the URL and title it was first opened with.
+        LookUpOpenedPath(history, path, document->content.title, m_shown);
+        if (mainFrame) mainFrame->SetStatusText(kReadingFilePrefix + path + " ... ");
+        if (!document->OnOpenDocument(path, m_shown.Url())) {
+            // Nothing is recorded; the page swap makes the page shown before
+            // the shown page again. The status line no longer says the file
+            // is being read.
+            if (mainFrame) mainFrame->SetStatusText(std::string(kIdlePrompt));
+            Retire(std::move(page));
+            return nullptr;
+        }
     }
     view->ShowOpenedPage();
-    if (document->content.title.empty()) document->content.title = m_shown.Url();
-    if (!m_app.Ui().reloading) RecordOpen(history, path, document->content.title, m_shown.Url(), mainFrame);
-
-    document->SetPathName(path);
+    if (read) {
+        if (document->content.title.empty()) document->content.title = m_shown.Url();
+        if (!m_app.Ui().reloading)
+            RecordOpen(history, path, document->content.title, m_shown.Url(), mainFrame);
+        document->SetPathName(path);
+    }
     if (mainFrame) {
         mainFrame->AddPageTarget(view);
         mainFrame->AddPageTarget(document);

@@ -51,6 +51,10 @@ public:
     // (the new page is gone again; the page before is still open, and the
     // swap makes it the shown page again).
     virtual PageDocument* OpenDocument(const std::string& path) = 0;
+    // A page window with an empty page, for when there is no page to show:
+    // nothing is read or recorded in the history, and the page shown before
+    // (if any) closes. Returns its document.
+    virtual PageDocument* OpenEmptyPage() = 0;
     // Closes every page without asking (the program is ending).
     virtual void CloseAllDocuments() = 0;
     // The view of an open page's document; null when document is not open
@@ -74,6 +78,7 @@ public:
     ShownPage& Shown() override { return m_shown; }
     PageDocument* OpenPage(const std::string& url, const std::string& path) override;
     PageDocument* OpenDocument(const std::string& path) override;
+    PageDocument* OpenEmptyPage() override;
     void CloseAllDocuments() override;
     // Closes the page of document (its window, view, controls, then the
     // document). Does nothing for a document that is not open.
@@ -89,6 +94,8 @@ private:
     // kept until the next open (a page may close from inside its own
     // handler, whose object must live until that handler returns).
     void Retire(std::unique_ptr<Page> page);
+    // OpenDocument, and with read false OpenEmptyPage.
+    PageDocument* Open(const std::string& path, bool read);
 
     ViewerApp& m_app;
     AppSettings& m_settings;

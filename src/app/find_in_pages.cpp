@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "doc/entities.h"
+#include "doc/folder_listing.h"
 #include "doc/url.h"
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
@@ -139,6 +140,12 @@ std::string FindResultsFile(const FindInPagesRequest& request) {
 std::string OfferedFolder(const std::string& pagePath, const std::string& lastFolder) {
     const std::string results = FindResultsFolder();
     if (!results.empty() && pagePath.starts_with(results) && !lastFolder.empty()) return lastFolder;
+    // A folder listing's page is the folder itself: that folder is offered.
+    if (!pagePath.empty() && IsFolderPath(pagePath)) {
+        std::string folder = FolderListingPath(pagePath);
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    }
     const size_t slash = pagePath.find_last_of('/');
     if (slash == std::string::npos) return lastFolder.empty() ? std::string(".") : lastFolder;
     return slash == 0 ? std::string("/") : pagePath.substr(0, slash);

@@ -63,8 +63,9 @@ std::string FindResultsFolder();
 // The file of the results page of request in FindResultsFolder().
 std::string FindResultsFile(const FindInPagesRequest& request);
 
-// The folder offered for a page shown from pagePath: its own folder; the
-// folder searched last when the page shown is a results page.
+// The folder offered for a page shown from pagePath: its own folder; for a
+// folder listing the folder it lists; the folder searched last when the
+// page shown is a results page.
 std::string OfferedFolder(const std::string& pagePath, const std::string& lastFolder);
 
 // The command: asks with dialog (offering offered), searches (with cache),

@@ -6,12 +6,33 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> HelpPageDirectories(const std::string& programDir, const std::string& sourceDir) {
+namespace {
+
+// Whether folder is within (or is) tree, both absolute, compared by their
+// lexically normal components.
+bool LiesIn(const std::string& folder, const std::string& tree) {
+    if (folder.empty() || tree.empty()) return false;
+    const fs::path a = fs::path(folder).lexically_normal();
+    const fs::path b = fs::path(tree).lexically_normal();
+    if (!a.is_absolute() || !b.is_absolute()) return false;
+    auto ai = a.begin();
+    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+        if (bi->empty()) continue;  // a trailing separator
+        if (ai == a.end() || *ai != *bi) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> HelpPageDirectories(const std::string& programDir, const std::string& sourceDir,
+                                             const std::string& buildDir) {
     std::vector<std::string> directories;
     if (!programDir.empty()) {
         directories.push_back((fs::path(programDir) / ".." / "share" / "pellix" / "help").lexically_normal());
     }
-    if (!sourceDir.empty()) directories.push_back((fs::path(sourceDir) / "help").lexically_normal());
+    if (!sourceDir.empty() && LiesIn(programDir, buildDir))
+        directories.push_back((fs::path(sourceDir) / "help").lexically_normal());
     return directories;
 }
 

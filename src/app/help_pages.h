@@ -13,8 +13,11 @@ inline constexpr std::string_view kHelpUsingPage = "using_help.htm";
 
 // Where to look for the help pages, in order: programDir/../share/pellix/help
 // (programDir is the directory that holds the pellix program), then
-// sourceDir/help when sourceDir is not empty (a program run from its build tree).
-std::vector<std::string> HelpPageDirectories(const std::string& programDir, const std::string& sourceDir);
+// sourceDir/help, only for a program run from its build tree: programDir
+// lies in buildDir (the tree it was built in). An installed program looks
+// where it is installed and nowhere else.
+std::vector<std::string> HelpPageDirectories(const std::string& programDir, const std::string& sourceDir,
+                                             const std::string& buildDir);
 
 // The absolute path of the first directories[i]/name that is a regular file;
 // empty when there is none.

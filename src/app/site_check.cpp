@@ -648,5 +648,33 @@ bool CheckSite(const std::string& dir, SiteCheckReport& report, std::string& err
             continue;
         report.findings.push_back(std::move(o.finding));
     }
+    // The summary: a target named by many links is one line, not many.
+    std::unordered_map<std::string, std::size_t> missingIndex;
+    for (const SiteFinding& f : report.findings) {
+        switch (f.kind) {
+            case SiteFindingKind::MissingFile:
+            case SiteFindingKind::MissingFragment:
+            case SiteFindingKind::MissingPicture:
+            case SiteFindingKind::MissingMap:
+            case SiteFindingKind::MissingMapTarget:
+                break;
+            default:
+                continue;
+        }
+        const std::string key = std::string(SiteFindingKindName(f.kind)) + " " + f.target;
+        auto [it, added] = missingIndex.emplace(key, report.missing.size());
+        if (added) {
+            const std::size_t hash = f.target.find('#');
+            const std::string file = f.target.substr(0, hash);
+            const std::string fragment = hash == std::string::npos ? std::string() : f.target.substr(hash);
+            report.missing.push_back({f.kind, f.target, checker.Shown(file) + fragment, 0});
+        }
+        ++report.missing[it->second].links;
+    }
+    std::stable_sort(report.missing.begin(), report.missing.end(),
+                     [](const MissingTarget& a, const MissingTarget& b) {
+                         if (a.links != b.links) return a.links > b.links;
+                         return a.shown < b.shown;
+                     });
     return true;
 }

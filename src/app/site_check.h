@@ -61,10 +61,22 @@ struct SiteFinding {
                           // file itself for a rejected map line)
 };
 
+// One missing file or fragment and how many links, pictures and map
+// targets name it.
+struct MissingTarget {
+    SiteFindingKind kind = SiteFindingKind::MissingFile;
+    std::string target;  // the absolute local path (with "#fragment" for fragments)
+    std::string shown;   // the same under the folder as it was given, as paths are shown
+    std::size_t links = 0;
+};
+
 struct SiteCheckReport {
     std::vector<SiteFinding> findings;  // by path, then line, then order in the file
-    std::size_t pages = 0;              // pages walked
-    bool Broken() const;                // any finding that is not a note
+    // Each missing target once with its count of findings, most named
+    // first, then by shown path.
+    std::vector<MissingTarget> missing;
+    std::size_t pages = 0;  // pages walked
+    bool Broken() const;    // any finding that is not a note
 };
 
 // Checks every page of dir with up to threads worker threads (0: one per

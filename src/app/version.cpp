@@ -10,3 +10,9 @@
 const char* PellixVersion() {
     return PELLIX_VERSION;
 }
+
+// Documented in version.h
+std::string VersionText(std::string_view program) {
+    return std::string(program) + " " + PellixVersion() + "\nCopyright 2026 The Pellix developers\n" +
+           kPellixLicence + "\n";
+}

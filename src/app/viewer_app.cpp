@@ -112,9 +112,17 @@ bool ViewerApp::InitInstance(const std::optional<std::string>& startPage) {
     m_viewServices.dialogs = m_dialogs;
     m_viewServices.fonts = m_fonts;
 
-    // A page named on the command line stands in for the home page; when it
-    // cannot be opened the program starts as it would without it.
-    if (!startPage || !OpenPath(*startPage)) OpenHomePage();
+    // A page named on the command line stands in for the home page. When it
+    // cannot be opened (its open said why), an existing home page is shown
+    // instead, else an empty page: nothing else is reported or made.
+    if (!startPage) {
+        OpenHomePage();
+    } else if (!OpenPath(*startPage)) {
+        std::error_code error;
+        const std::string home = HomePageFile(m_settings);
+        if (!(fs::is_regular_file(home, error) && OpenPath(home)) && m_documents)
+            m_documents->OpenEmptyPage();
+    }
 
     if (m_window->HasActiveChild()) m_window->MaximizeActiveChild();
     m_window->ShowMaximized();
@@ -160,9 +168,14 @@ void ViewerApp::OpenHomePage() {
     }
     // The page shown is homepage.htm, so its URL is that file's (not the URL
     // of the home page that could not be opened), and its relative links
-    // resolve beside it. A failure of this open is not reported: the program
-    // runs on with no page.
-    if (m_documents) m_documents->OpenPage(FileUrlForPath(fullPath), fullPath);
+    // resolve beside it. When that cannot be opened either (the folder is
+    // not writable) and no page is shown, the window gets an empty page.
+    if (!m_documents) return;
+    // A fallback that could not be made is not looked for: the home page's
+    // own open has said what is missing.
+    const bool opened =
+        fs::exists(fallback, error) && m_documents->OpenPage(FileUrlForPath(fullPath), fullPath);
+    if (!opened && !m_documents->Shown().document) m_documents->OpenEmptyPage();
 }
 
 void ViewerApp::OpenHelpPage(std::string_view name) {
@@ -192,7 +205,7 @@ bool ViewerApp::OnCommand(uint16_t id) {
             EditConfigurationFile(m_settings, m_messages, m_launcher);
             return true;
         case ID_REMOTE_SITE:
-            // The program makes no network connection: the button shows nothing.
+            // The program makes no network connection: the button is disabled.
             return true;
         case ID_NAV_HOME:
             GoInHistory(HistoryMove::Home, navHistory, m_navigation, m_ui);
@@ -277,12 +290,15 @@ void ViewerApp::ToggleMapRegions() {
 
 bool ViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
     switch (id) {
+        case ID_REMOTE_SITE:
+            // Pellix opens local files only; the tool tip says so.
+            state->enabled = false;
+            return true;
         case ID_OPEN_HOME_PAGE:
         case ID_NEXT_WINDOW:
         case ID_HELP_INDEX:
         case ID_HELP_USING:
         case ID_EDIT_CONFIGURATION:
-        case ID_REMOTE_SITE:
         case ID_EDIT_HOT_LIST:
         case ID_APP_ABOUT:
         case ID_FILE_PRINT_SETUP:

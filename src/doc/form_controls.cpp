@@ -34,11 +34,20 @@ void MakeComboBox(FormControlSet& set, HtmlSelect& select, const FormControlFont
         set.document->controlsIncomplete = 1;
         return;
     }
+    bool anySelected = false;
+    int first = -1;
     for (HtmlOption* option = select.firstOption; option != nullptr; option = option->next) {
         const int position =
             host.AddEntry(id, option->text ? std::string_view(*option->text) : std::string_view(" "));
-        if (option->selected && position >= 0) host.SetSelection(id, position);
+        if (first < 0) first = position;
+        if (option->selected && position >= 0) {
+            host.SetSelection(id, position);
+            anySelected = true;
+        }
     }
+    // A drop-down list with no option marked selected shows its first, as
+    // the first option is then the selected one.
+    if (!anySelected && first >= 0) host.SetSelection(id, first);
     set.comboControls[set.comboCount].id = int16_t(id);
     ++set.comboCount;
 }
@@ -284,9 +293,14 @@ void ResetForm(FormControlSet& set, HtmlForm& form) {
     for (HtmlSelect* select = form.firstSelect; select != nullptr; select = select->next) {
         if (!HasControl(select->controlId)) continue;
         int position = 0;
+        bool anySelected = false;
         for (HtmlOption* option = select->firstOption; option != nullptr; option = option->next, ++position) {
-            if (option->selected) host->SetSelection(select->controlId, position);
+            if (option->selected) {
+                host->SetSelection(select->controlId, position);
+                anySelected = true;
+            }
         }
+        if (!anySelected && select->firstOption) host->SetSelection(select->controlId, 0);
     }
     for (HtmlTextArea* area = form.firstTextArea; area != nullptr; area = area->next) {
         if (HasControl(area->controlId)) host->SetText(area->controlId, area->defaultText);

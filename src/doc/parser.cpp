@@ -134,7 +134,7 @@ const char* Parser::ReadTag(const char* p) {
     if (!tag.after) return m_end;
     if (tag.isStart && e->kind == ELEM_UNKNOWN) {
         const std::string_view hidden = HiddenSectionName(tag.body);
-        if (!hidden.empty()) return tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden);
+        if (!hidden.empty()) return tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden, m_markers);
     }
     return tag.after;
 }

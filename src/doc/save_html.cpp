@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "doc/copy_file.h"
+#include "doc/entities.h"
+#include "doc/parser.h"
 #include "doc/tag_attributes.h"
 #include "doc/url.h"
 #include "image/picture_header.h"
@@ -56,8 +58,8 @@ std::size_t FindPictureTag(std::string_view text, std::size_t from) {
 
 // PictureFileOfTag, also giving where the src value stands in the rewritten
 // tag text: [valueStart, valueEnd), inside the quotes when it has them.
-std::string PictureFileAndValue(std::string& tagText, std::string_view baseUrl, std::size_t& valueStart,
-                                std::size_t& valueEnd) {
+std::string PictureFileAndValue(std::string& tagText, std::string_view baseUrl, TextEncoding encoding,
+                                std::size_t& valueStart, std::size_t& valueEnd) {
     if (tagText.find('=') == std::string::npos) return std::string();
     RemoveSpacesAroundEquals(tagText);
 
@@ -68,16 +70,19 @@ std::string PictureFileAndValue(std::string& tagText, std::string_view baseUrl, 
 
     std::size_t start = at + 4;  // just after the "="
     std::size_t end;
-    if (start < tagText.size() && tagText[start] == '"') {
-        ++start;
-        end = tagText.find('"', start);
+    if (start < tagText.size() && (tagText[start] == '"' || tagText[start] == '\'')) {
+        // Single quotes delimit the value as double quotes do.
+        const char quote = tagText[start++];
+        end = tagText.find(quote, start);
     } else {
         end = tagText.find(' ', start);
     }
     if (end == std::string::npos) end = tagText.size();
     valueStart = start;
     valueEnd = end;
-    std::string_view value(tagText.data() + start, std::min(end - start, kPictureValueMax));
+    // Its character references are decoded as the page's parse decodes them.
+    std::string value(tagText.data() + start, std::min(end - start, kPictureValueMax));
+    DecodeEntities(value, encoding);
 
     std::string url = AbsoluteFileUrl(baseUrl, value);
     if (!IsLocalUrl(url)) return std::string();
@@ -493,7 +498,7 @@ void RewriteSource(std::string& tagText, std::size_t start, std::size_t end, con
 std::string PictureFileOfTag(std::string& tagText, std::string_view baseUrl) {
     std::size_t start = 0;
     std::size_t end = 0;
-    return PictureFileAndValue(tagText, baseUrl, start, end);
+    return PictureFileAndValue(tagText, baseUrl, TextEncoding::Utf8, start, end);
 }
 
 // Documented in save_html.h
@@ -514,6 +519,8 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, HtmlCopyTarget target,
                           std::string& archive) {
     PictureCopier copier(target);
+    // References are read in the encoding the page is parsed in.
+    const TextEncoding encoding = PageEncoding(fileBytes.data(), fileBytes.size());
     if (IsLocalUrl(baseUrl)) {
         std::string basePath = LocalPathOfUrl(std::string(baseUrl));
         // A page whose URL was cut is placed by its own file's path.
@@ -546,7 +553,8 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
             std::size_t valueStart = 0;
             std::size_t valueEnd = 0;
             if (FindHrefValue(tagText, valueStart, valueEnd)) {
-                const std::string value = tagText.substr(valueStart, valueEnd - valueStart);
+                std::string value = tagText.substr(valueStart, valueEnd - valueStart);
+                DecodeEntities(value, encoding);
                 const std::string mapFile = copier.LocalFileOf(value, baseUrl);
                 if (!mapFile.empty()) {
                     const std::string reference = copier.Place(mapFile, value, true);
@@ -571,8 +579,9 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
 
         std::size_t valueStart = 0;
         std::size_t valueEnd = 0;
-        if (!PictureFileAndValue(tagText, baseUrl, valueStart, valueEnd).empty()) {
-            const std::string value = tagText.substr(valueStart, valueEnd - valueStart);
+        if (!PictureFileAndValue(tagText, baseUrl, encoding, valueStart, valueEnd).empty()) {
+            std::string value = tagText.substr(valueStart, valueEnd - valueStart);
+            DecodeEntities(value, encoding);
             const std::string pictureFile = copier.LocalFileOf(value, baseUrl);
             // A copy placed beside the saved file is referred to by its name.
             const std::string reference =

@@ -101,11 +101,12 @@ void GetAttributeValue(std::string& tagText, std::string_view attrName, std::str
     std::size_t p = eq + 1;
     while (p < n && tagText[p] == ' ') ++p;
     std::size_t stop;
-    if (p < n && tagText[p] == '"') {
-        ++p;
+    if (p < n && (tagText[p] == '"' || tagText[p] == '\'')) {
+        // Single quotes delimit a value as double quotes do.
+        const char quoteMark = tagText[p++];
         // The closing quote (the search for it the tokenizer's, sixteen bytes at a time).
-        const char* quote =
-            tokenizer::FindByte(tokenizer::DefaultScanPath(), '"', tagText.data() + p, tagText.data() + n);
+        const char* quote = tokenizer::FindByte(tokenizer::DefaultScanPath(), quoteMark, tagText.data() + p,
+                                                tagText.data() + n);
         stop = quote ? static_cast<std::size_t>(quote - tagText.data()) : std::string::npos;
     } else {
         stop = tagText.find(' ', p);
@@ -174,7 +175,9 @@ bool FindIdAttribute(std::string_view body, std::string& out) {
             if (p < n) ++p;  // a stray byte; never loop without progress
             continue;
         }
-        if (hasValue && name.size() == 2 && (name[0] | 0x20) == 'i' && (name[1] | 0x20) == 'd') {
+        if (name.size() == 2 && (name[0] | 0x20) == 'i' && (name[1] | 0x20) == 'd') {
+            // The first id holds, even without a value: a later one is not read.
+            if (!hasValue) return false;
             const std::size_t length = std::min(value.size(), kAttributeBufferSize - 1);
             out.assign(value.data(), length);
             if (const TextEncoding* encoding = AttributeDecodingScope::Current())

@@ -14,9 +14,9 @@
 //   (callers pass their own copy and reuse it for every attribute);
 // - the name is found as a substring anywhere in the lower-cased text, also
 //   inside another name or a value, and the value is taken after the next "=";
-// - a value in double quotes runs to the next double quote (or the end);
-//   otherwise to the next space (or the end); single quotes, line ends and
-//   tabs are part of it;
+// - a value in double or single quotes runs to the next quote of the same
+//   kind (or the end); otherwise to the next space (or the end); line ends
+//   and tabs are part of it;
 // - the value keeps at most 511 bytes (the 512-byte scratch of the document);
 // - during a parse (an AttributeDecodingScope, doc/entities.h) the value's
 //   character references are decoded after it is read; outside one they stay.

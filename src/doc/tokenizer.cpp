@@ -394,33 +394,38 @@ const char* FindEndTag(ScanPath path, const char* from, const char* end, std::st
     return nullptr;
 }
 
-const char* SkipHiddenContent(ScanPath path, const char* from, const char* end, std::string_view name) {
+const char* SkipHiddenContent(ScanPath path, const char* from, const char* end, std::string_view name,
+                              EndMarkerMemo& memo) {
     if (name != "template") {
         // Nothing in style and script content is a tag but its own end tag.
         const char* close = FindEndTag(path, from, end, name);
         return close ? close : end;
     }
+    // Template content is read tag by tag as the page is: each tag runs to
+    // its close, so a "</template>" inside a comment, a processing
+    // instruction or another tag's body ends nothing.
     int depth = 1;
     const char* p = from;
     while (p < end) {
         const char* lt = Find(path, '<', p, end);
         if (!lt) break;
-        const std::string_view rest(lt + 1, static_cast<std::size_t>(end - lt - 1));
-        const bool endTag = !rest.empty() && rest[0] == '/';
-        const std::string_view tag = endTag ? rest.substr(1) : rest;
-        if (NamesTag(tag, "template")) {
-            if (endTag && --depth == 0) return lt;
-            if (!endTag) ++depth;
-        } else if (!endTag && (NamesTag(tag, "script") || NamesTag(tag, "style"))) {
-            const std::string_view raw = NamesTag(tag, "script") ? "script" : "style";
-            const char* close = Find(path, '>', lt, end);
-            if (!close) break;
-            const char* rawEnd = FindEndTag(path, close + 1, end, raw);
-            if (!rawEnd) break;
-            p = rawEnd + 1;
+        if (!IsTagStart(lt, end)) {
+            p = lt + 1;
             continue;
         }
-        p = lt + 1;
+        const Tag tag = ScanTag(path, lt, end, memo);
+        if (!tag.after) break;
+        if (NamesTag(tag.body, "template")) {
+            if (!tag.isStart && --depth == 0) return lt;
+            if (tag.isStart) ++depth;
+        } else if (tag.isStart && (NamesTag(tag.body, "script") || NamesTag(tag.body, "style"))) {
+            const std::string_view raw = NamesTag(tag.body, "script") ? "script" : "style";
+            const char* rawEnd = FindEndTag(path, tag.after, end, raw);
+            if (!rawEnd) break;
+            p = rawEnd;
+            continue;
+        }
+        p = tag.after;
     }
     return end;
 }

@@ -165,8 +165,10 @@ const char* FindEndTag(ScanPath path, const char* from, const char* end, std::st
 // Where the page goes on after the start tag of a section whose content is
 // never shown (name is "style", "script" or "template"), from after that
 // tag's ">": the "<" of its end tag, or end when it has none. Style and
-// script content is raw text; template content is markup, where nested
-// templates count and style and script inside keep their raw text.
-const char* SkipHiddenContent(ScanPath path, const char* from, const char* end, std::string_view name);
+// script content is raw text; template content is markup read tag by tag
+// as ScanTag reads it (memo is the page's), where nested templates count and
+// style and script inside keep their raw text.
+const char* SkipHiddenContent(ScanPath path, const char* from, const char* end, std::string_view name,
+                              EndMarkerMemo& memo);
 
 }  // namespace tokenizer

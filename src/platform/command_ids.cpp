@@ -30,7 +30,7 @@ constexpr std::array kCommands{
     CommandInfo{ID_FONT_HEADER4, "Choose font for header4"},
     CommandInfo{ID_FONT_HEADER5, "Choose font for header5"},
     CommandInfo{ID_FONT_HEADER6, "Choose font for header6"},
-    CommandInfo{ID_REMOTE_SITE, "Open a remote site on Internet"},
+    CommandInfo{ID_REMOTE_SITE, "Pellix opens local files only"},
     CommandInfo{ID_NAV_HOME, "Go to home page"},
     CommandInfo{ID_NAV_PREVIOUS, "Go back to previous page"},
     CommandInfo{ID_NAV_NEXT, "Go forward to next page"},

@@ -29,7 +29,7 @@ enum CommandId : uint16_t {
     ID_FONT_HEADER5 = 32788,
     ID_FONT_HEADER6 = 32789,
 
-    ID_REMOTE_SITE = 32790,  // tool-bar button only; does nothing
+    ID_REMOTE_SITE = 32790,  // tool-bar button only; disabled (local files only)
     ID_NAV_HOME = 32791,
     ID_NAV_PREVIOUS = 32792,
     ID_NAV_NEXT = 32793,

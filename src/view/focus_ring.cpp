@@ -91,7 +91,7 @@ void ScrollViewTo(PageView& view, int32_t newScrollY) {
     }
     const int32_t percent = int32_t(std::clamp<int64_t>(
         int64_t(newScrollY) * 100 / std::max<int32_t>(view.Layout().maxScrollY, 1), 0, 100));
-    StoreScrollPercent(view.History(), int16_t(percent));
+    StoreScrollPlace(view.History(), int16_t(percent), newScrollY, view.Layout().maxScrollY);
     if (view.Window()) view.Window()->SetScrollPos(ScrollBar::Vertical, percent, true);
 }
 

@@ -14,6 +14,7 @@
 #include "view/link_following.h"
 #include "view/nav_history.h"
 #include "view/navigation_host.h"
+#include "view/scroll_model.h"
 #include "view/ui_state.h"
 
 namespace {
@@ -33,13 +34,36 @@ std::string SlotText(const char* slot, std::size_t size) {
     return std::string(slot, strnlen(slot, size));
 }
 
-// The new page reopens where it was left: the remembered range, then the
-// thumb position and the code that applies it without a repaint now.
-void RestoreScrollPlace(NavigationHost& host, PageDocument* opened, int32_t range, int16_t percent) {
+// Where an entry was left: its range and percent, and its exact offset when
+// the entry still has one for that range.
+struct RememberedPlace {
+    int32_t range;
+    int16_t percent;
+    int32_t offset;
+};
+
+RememberedPlace PlaceOf(const NavHistory& history, int entry) {
+    const int32_t range = history.scrollRange[entry];
+    return {range, history.scrollPercent[entry], ExactScrollOffset(history, entry, range)};
+}
+
+// The new page reopens where it was left. With the exact offset known for
+// the range the page had, it starts at that pixel (a percent alone is off by
+// up to a hundredth of the range: 470 pixels on a page of 47,000); the bar
+// shows the same percent. Otherwise the remembered range, then the thumb
+// position and the code that applies it without a repaint now.
+void RestoreScrollPlace(NavigationHost& host, PageDocument* opened, const RememberedPlace& place) {
     PageViewInterface* view = host.ViewOf(opened);
     if (!view) return;
-    view->SetMaxScrollY(range != 0 ? range : 1);
-    view->VScroll(kScrollThumbPosition, percent);
+    if (place.offset >= 0) {
+        ScrollPlace exact;
+        exact.scrollY = place.offset;
+        exact.maxScrollY = place.range;
+        view->StartAt(exact);
+        return;
+    }
+    view->SetMaxScrollY(place.range != 0 ? place.range : 1);
+    view->VScroll(kScrollThumbPosition, place.percent);
     view->VScroll(kScrollApplyPending, 0);
 }
 
@@ -77,15 +101,14 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, Ui
 
     const bool full = history.count == kHistoryCapacity;
     const int16_t rememberedTop = history.top;
-    const int32_t range = history.scrollRange[target];
-    const int16_t percent = history.scrollPercent[target];
+    const RememberedPlace place = PlaceOf(history, target);
     const std::string path = SlotText(history.paths[target], kHistoryPathSize);
 
     ui.stopRequest = 0;
     // The open takes the URL the history remembers for the file.
     const PageSwapResult swap = host.ReplacePage(std::string(), path, kSwapFromHistory);
     if (!swap.opened) return;
-    if (swap.replaced) RestoreScrollPlace(host, swap.opened, range, percent);
+    if (swap.replaced) RestoreScrollPlace(host, swap.opened, place);
     history.current = static_cast<int16_t>(target);
     history.top = rememberedTop;
     if (full) {
@@ -115,12 +138,11 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
     }
     if (entry < 0) return;
 
-    const int32_t range = history.scrollRange[entry];
-    const int16_t percent = history.scrollPercent[entry];
+    const RememberedPlace place = PlaceOf(history, entry);
     const std::string path = SlotText(history.paths[entry], kHistoryPathSize);
     ui.stopRequest = 0;
     const PageSwapResult swap = host.ReplacePage(std::string(), path, kSwapFromHistory);
-    if (swap.replaced) RestoreScrollPlace(host, swap.opened, range, percent);
+    if (swap.replaced) RestoreScrollPlace(host, swap.opened, place);
 }
 
 // Documented in history_commands.h
@@ -167,6 +189,8 @@ void SetupHomepage(NavHistory& history, AppSettings& settings, NavigationHost& h
                 std::memcpy(history.urls[0], history.urls[last], kHistoryUrlSize);
                 history.scrollPercent[0] = history.scrollPercent[last];
                 history.scrollRange[0] = history.scrollRange[last];
+                history.scrollOffset[0] = history.scrollOffset[last];
+                history.offsetRange[0] = history.offsetRange[last];
             }
             history.count = 1;
             history.current = 0;

@@ -22,6 +22,8 @@ void SetHistoryEntry(NavHistory& history, int index, std::string_view path, std:
     CopyHistoryText(history.urls[index], kHistoryUrlSize, url);
     history.scrollPercent[index] = 0;
     history.scrollRange[index] = 1;
+    history.scrollOffset[index] = -1;
+    history.offsetRange[index] = 0;
 }
 
 // Documented in nav_history.h
@@ -39,6 +41,11 @@ void StoreScrollRange(NavHistory& history, int32_t range) {
 
 // Documented in nav_history.h
 void StoreScrollPercent(NavHistory& history, int16_t percent) {
+    StoreScrollPlace(history, percent, -1, 0);
+}
+
+// Documented in nav_history.h
+void StoreScrollPlace(NavHistory& history, int16_t percent, int32_t offset, int32_t range) {
     int count = history.count;
     if (count > kHistoryCapacity) count = kHistoryCapacity;
     int current = history.current;
@@ -46,8 +53,18 @@ void StoreScrollPercent(NavHistory& history, int16_t percent) {
     for (int i = 0; i < count; ++i) {
         if (i == current || std::strncmp(history.paths[i], history.paths[current], kHistoryPathSize) == 0) {
             history.scrollPercent[i] = percent;
+            history.scrollOffset[i] = offset < 0 ? -1 : offset;
+            history.offsetRange[i] = range;
         }
     }
+}
+
+// Documented in nav_history.h
+int32_t ExactScrollOffset(const NavHistory& history, int index, int32_t range) {
+    if (index < 0 || index >= kHistoryCapacity) return -1;
+    const int32_t offset = history.scrollOffset[index];
+    if (offset < 0 || history.offsetRange[index] != range || offset > range) return -1;
+    return offset;
 }
 
 namespace {
@@ -110,6 +127,8 @@ void RecordOpen(NavHistory& history, std::string_view path, std::string_view tit
             std::memcpy(history.urls[i], history.urls[i + 1], kHistoryUrlSize);
             history.scrollPercent[i] = history.scrollPercent[i + 1];
             history.scrollRange[i] = history.scrollRange[i + 1];
+            history.scrollOffset[i] = history.scrollOffset[i + 1];
+            history.offsetRange[i] = history.offsetRange[i + 1];
         }
         SetHistoryEntry(history, kHistoryCapacity - 1, path, title, url);
         history.current = kHistoryCapacity - 1;

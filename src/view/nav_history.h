@@ -31,8 +31,13 @@ struct NavHistory {
     char urls[kHistoryCapacity][kHistoryUrlSize] = {};
     int16_t scrollPercent[kHistoryCapacity] = {};  // 0 to 100
     int32_t scrollRange[kHistoryCapacity] = {};    // maxScrollY of the last full layout; 1 until laid out
-    int16_t current = 0;                           // the entry shown
-    int16_t top = 0;                               // highest index Next may reach
+    // The exact place the page was left at, kept in memory only: the
+    // vertical offset in pixels and the maxScrollY it was measured against
+    // (offset -1: not known, the percent alone says where the page was).
+    int32_t scrollOffset[kHistoryCapacity] = {};
+    int32_t offsetRange[kHistoryCapacity] = {};
+    int16_t current = 0;  // the entry shown
+    int16_t top = 0;      // highest index Next may reach
 };
 
 // Copies text into a slot of `size` bytes, cut to size - 1 bytes, zero-filled
@@ -40,7 +45,8 @@ struct NavHistory {
 void CopyHistoryText(char* slot, std::size_t size, std::string_view text);
 
 // Writes the fields of entry index (0 to 31; others are ignored): path, title
-// and URL (each cut to its slot), scrollPercent 0 and scrollRange 1.
+// and URL (each cut to its slot), scrollPercent 0, scrollRange 1 and no
+// exact offset.
 void SetHistoryEntry(NavHistory& history, int index, std::string_view path, std::string_view title,
                      std::string_view url);
 
@@ -55,6 +61,14 @@ void StoreScrollRange(NavHistory& history, int32_t range);
 // path is byte for byte that of the current entry. Does nothing when current
 // is not below count.
 void StoreScrollPercent(NavHistory& history, int16_t percent);
+
+// As StoreScrollPercent, and the same entries also keep the exact offset in
+// pixels with the range it belongs to, so that Previous and Next bring the
+// page back to the pixel when it lays out the same.
+void StoreScrollPlace(NavHistory& history, int16_t percent, int32_t offset, int32_t range);
+
+// The exact offset of entry index when it was measured against range, or -1.
+int32_t ExactScrollOffset(const NavHistory& history, int index, int32_t range);
 
 // Recording an open, before the file is read: the first entry below count
 // whose path equals path exactly (letter case counts) gives its title to

@@ -205,7 +205,8 @@ void PageView::OnScroll(ScrollAxis axis, int code, int position) {
     // reopens where it was left.
     const int64_t shown = Clamp32(now * (int64_t(maximum) - minimum) / std::max<int64_t>(range, 1) + minimum);
     if (rules.keepsPercentInHistory)
-        StoreScrollPercent(m_history, int16_t(std::clamp<int64_t>(shown, 0, 100)));
+        StoreScrollPlace(m_history, int16_t(std::clamp<int64_t>(shown, 0, 100)), int32_t(now),
+                         m_layout.maxScrollY);
     // While the thumb is dragged the bar stays where the pointer holds it.
     if (m_window && code != SB_THUMBTRACK) m_window->SetScrollPos(rules.bar, int(shown), true);
 
@@ -628,7 +629,8 @@ void PageView::StartAt(const ScrollPlace& place) {
     m_layout.maxScrollX = std::max<int16_t>(place.maxScrollX, 1);
     m_layout.scrollX = std::clamp<int16_t>(place.scrollX, 0, m_layout.maxScrollX);
     m_layout.relayoutPending = true;
-    StoreScrollPercent(m_history, int16_t(Percent(m_layout.scrollY, m_layout.maxScrollY)));
+    StoreScrollPlace(m_history, int16_t(Percent(m_layout.scrollY, m_layout.maxScrollY)), m_layout.scrollY,
+                     m_layout.maxScrollY);
     if (m_window) {
         m_window->SetScrollPos(ScrollBar::Vertical, Percent(m_layout.scrollY, m_layout.maxScrollY), true);
         m_window->SetScrollPos(ScrollBar::Horizontal, Percent(m_layout.scrollX, m_layout.maxScrollX), true);

@@ -8,6 +8,7 @@
 
 #include "doc/entities.h"
 #include "doc/save_ascii.h"
+#include "doc/tag_table.h"
 #include "platform/clipboard.h"
 #include "platform/text_encoding.h"
 #include "view/page_view.h"
@@ -23,6 +24,14 @@ bool IsWordByte(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
            u == '_';
+}
+
+// Whether an element of kind starts a new line of the page's own (a block,
+// a line break, a table cell, a section): what lies between two of them is
+// one paragraph, whose lines only the window's width wraps.
+bool BreaksLines(int kind) {
+    const BlockKind block = BlockKindOf(kind);
+    return block.layout != BlockLayout::None || block.text != BlockText::None;
 }
 
 int ClampInt(int64_t v) {
@@ -41,6 +50,7 @@ struct LocatedPiece {
     int lineHeight = 0;
     int left = 0;
     int right = 0;
+    bool preformatted = false;
     std::vector<std::pair<uint32_t, int>> stops;  // (raw offset, x), in order, the end included
 };
 
@@ -56,6 +66,7 @@ public:
         located.lineTop = piece.lineTop;
         located.lineHeight = piece.lineHeight;
         located.left = piece.x;
+        located.preformatted = piece.preformatted;
         for (size_t j = 0; j < piece.count; ++j) {
             if (IsContinuation(m_encoding, piece.bytes[j])) continue;
             const int x = piece.x + (j == 0 ? 0 : dc.GetTextExtent(piece.bytes, int(j)));
@@ -140,6 +151,7 @@ public:
     void Element(const HtmlElement& element, uint32_t ordinal) override {
         if (ordinal <= m_range.start.ordinal || ordinal > m_range.end.ordinal) return;
         m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind));
+        if (BreaksLines(element.kind)) m_lineElement = true;
     }
 
     void Piece(const TextPiece& piece, DeviceContext& /*dc*/) override {
@@ -160,22 +172,36 @@ public:
         if (a >= z) return;
         if (!text.empty()) {
             int breaks = m_pendingBreak;
+            bool wrapped = false;
             if (breaks == 0 && piece.lineTop != m_lineTop) {
-                breaks = 1;
-                if (piece.preformatted && piece.lineHeight > 0)
-                    breaks = std::max(1, int((int64_t(piece.lineTop) - m_lineTop) / piece.lineHeight));
+                // Preformatted lines end where the page's text does; an
+                // element that starts a line (a row, a section) ends one; a
+                // line the window's width wrapped goes on after a blank.
+                if (piece.preformatted) {
+                    breaks = 1;
+                    if (piece.lineHeight > 0)
+                        breaks = std::max(1, int((int64_t(piece.lineTop) - m_lineTop) / piece.lineHeight));
+                } else if (m_lineElement) {
+                    breaks = 1;
+                } else {
+                    // A word too long for the line is cut without a blank.
+                    wrapped = piece.ordinal != m_lastOrdinal || piece.raw[a] != m_lastEnd;
+                }
             }
             if (breaks > 0) {
                 while (!text.empty() && text.back() == ' ') text.pop_back();
                 text.append(size_t(std::min(breaks, 2)), '\n');
-            } else if (m_pendingSpace) {
+            } else if ((m_pendingSpace || wrapped) && text.back() != ' ') {
                 text.push_back(' ');
             }
         }
         AppendPageBytes(text, piece.bytes + a, z - a, m_encoding);
+        m_lastOrdinal = piece.ordinal;
+        m_lastEnd = piece.raw[z - 1] + 1;
         m_lineTop = piece.lineTop;
         m_pendingBreak = 0;
         m_pendingSpace = false;
+        m_lineElement = false;
     }
 
     std::string text;
@@ -185,7 +211,11 @@ private:
     TextEncoding m_encoding;
     int m_pendingBreak = 0;
     bool m_pendingSpace = false;
+    bool m_lineElement = false;  // an element since the last piece starts a line
     int m_lineTop = 0;
+    // The element of the last piece and the raw offset after its last byte.
+    uint32_t m_lastOrdinal = 0;
+    uint32_t m_lastEnd = 0;
 };
 
 uint32_t ElementCount(const PageView& view) {
@@ -304,6 +334,27 @@ std::optional<TextRange> PageSelection::LineAt(int x, int y) {
 }
 
 // Documented in selection.h
+std::optional<TextRange> PageSelection::ParagraphAt(int x, int y) {
+    PieceCollector collector(m_view.Encoding());
+    if (!CollectAround(*this, m_view.Layout(), y, collector)) return std::nullopt;
+    std::optional<Located> located = Locate(collector, x, y);
+    if (!located) return std::nullopt;
+    // A preformatted line is as the page writes it: the line is the paragraph.
+    if (located->piece->preformatted) return LineAt(x, y);
+    if (!m_view.Content()) return std::nullopt;
+    // From after the last element before the point that starts a line, up to
+    // the next one.
+    const uint32_t at = located->position.ordinal;
+    uint32_t start = 0;
+    uint32_t ordinal = 0;
+    const HtmlElement* e = m_view.Content()->elementHead;
+    for (; e && ordinal < at; e = e->next, ++ordinal)
+        if (BreaksLines(e->kind)) start = ordinal + 1;
+    for (; e && !(ordinal > at && BreaksLines(e->kind)); e = e->next) ++ordinal;
+    return TextRange{{start, 0}, {ordinal, 0}};
+}
+
+// Documented in selection.h
 std::string PageSelection::TextOf(const TextRange& range) {
     if (range.Empty() || !m_view.Content()) return {};
     const HtmlElement* first = ElementAt(range.start.ordinal);
@@ -351,7 +402,7 @@ void PageSelection::Press(int x, int y, bool shift, int clicks) {
     g.pressX = x;
     g.pressY = y;
     if (clicks >= 2) {
-        std::optional<TextRange> r = clicks >= 3 ? LineAt(x, y) : WordAt(x, y);
+        std::optional<TextRange> r = clicks >= 3 ? ParagraphAt(x, y) : WordAt(x, y);
         if (r) {
             Set(*r);
             g.hasAnchor = true;

@@ -1,6 +1,6 @@
 // Select and copy: the view's selection of page text, made with the pointer
-// (drag, double click for a word, triple click for a line, Shift+click to
-// extend) or Select All, drawn by the layout pass, and copied as UTF-8 plain
+// (drag, double click for a word, triple click for a paragraph, Shift+click
+// to extend) or Select All, drawn by the layout pass, and copied as UTF-8 plain
 // text.
 //
 // Positions under the pointer and the text of a range come from the layout
@@ -79,9 +79,15 @@ public:
     // element's text), and the line under it (its first to its last piece).
     std::optional<TextRange> WordAt(int x, int y);
     std::optional<TextRange> LineAt(int x, int y);
+    // The paragraph under the point: the text between the elements around
+    // it that start a line of the page's own (blocks, line breaks, cells),
+    // however the window wraps it; in preformatted text the line.
+    std::optional<TextRange> ParagraphAt(int x, int y);
 
     // The text of range as it is shown: UTF-8; one space between runs where
-    // the page shows one; a line break where a line of the page breaks; a
+    // the page shows one and where the window's width wraps a line; a line
+    // break where the page itself breaks one (a line break, a block, the
+    // line end of preformatted text); a
     // blank line where Save as ASCII writes one (headings, paragraphs, block
     // quotes, tables), and one line break where it writes one.
     std::string TextOf(const TextRange& range);

@@ -19,6 +19,17 @@ namespace {
 
 class FindResultsTemp : public TempDirTest {};
 
+// Find in Pages offers the folder of the page shown, and for a folder
+// listing the folder listed, not the one it lies in.
+TEST_F(FindResultsTemp, TheOfferedFolderIsThePagesOrTheListedOne) {
+    std::filesystem::create_directories(PathOf("site/sub"));
+    EXPECT_EQ(OfferedFolder(PathOf("site/page.htm"), "/last"), PathOf("site"));
+    EXPECT_EQ(OfferedFolder(PathOf("site/sub"), "/last"), PathOf("site/sub"));
+    EXPECT_EQ(OfferedFolder(PathOf("site/sub/"), "/last"), PathOf("site/sub"));
+    EXPECT_EQ(OfferedFolder("/", "/last"), "/");
+    EXPECT_EQ(OfferedFolder("", "/last"), "/last");
+}
+
 TEST_F(FindResultsTemp, EachLinkOpensThePageItNamesWhateverBytesItsPathHolds) {
     const std::string names[] = {"x#frag.htm",      "sub#dir/in.htm",
                                  "back\\slash.htm", "cr\rand\nlf.htm",

@@ -122,9 +122,30 @@ TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
     const ProcessRun text = RunTool(kSiteFixtures, "check site_with_every_fault");
     const ProcessRun json = RunTool(kSiteFixtures, "check site_with_every_fault --json");
     EXPECT_EQ(json.status, 1);
-    const std::vector<std::string> textLines = Lines(text.out);
-    const std::vector<std::string> jsonLines = Lines(json.out);
+    std::vector<std::string> textLines = Lines(text.out);
+    std::vector<std::string> jsonLines = Lines(json.out);
     ASSERT_EQ(jsonLines.size(), textLines.size());
+    // The summary ends both: one line per missing target with its count.
+    std::vector<std::string> summary;
+    while (!textLines.empty() && textLines.back().starts_with("summary: ")) {
+        std::map<std::string, std::string> m;
+        ASSERT_TRUE(ParseFlatObject(jsonLines.back(), m)) << jsonLines.back();
+        EXPECT_EQ("summary: " + m["links"] + (m["links"] == "1" ? " link" : " links") + " to " +
+                      m["summary"] + ": " + m["shown"],
+                  textLines.back());
+        summary.insert(summary.begin(), m["summary"] + " " + m["shown"] + " " + m["links"]);
+        textLines.pop_back();
+        jsonLines.pop_back();
+    }
+    EXPECT_EQ(summary, (std::vector<std::string>{
+                           "missing-file site_with_every_fault/gone.htm 2",
+                           "missing-picture site_with_every_fault/pics/none.gif 2",
+                           "missing-map-target site_with_every_fault/gone2.htm 1",
+                           "missing-fragment site_with_every_fault/index.htm#nowhere 1",
+                           "missing-map site_with_every_fault/maps/none.map 1",
+                           "missing-fragment site_with_every_fault/page2.htm#absent 1",
+                           "missing-fragment site_with_every_fault/page2.htm#absent2 1",
+                       }));
     std::map<std::string, int> kinds;
     for (std::size_t i = 0; i < jsonLines.size(); ++i) {
         std::map<std::string, std::string> m;
@@ -135,7 +156,7 @@ TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
         ++kinds[m["kind"]];
     }
     const std::map<std::string, int> expected = {
-        {"missing-file", 3}, {"missing-fragment", 3}, {"missing-picture", 2},    {"bad-picture", 1},
+        {"missing-file", 2}, {"missing-fragment", 3}, {"missing-picture", 2},    {"bad-picture", 1},
         {"missing-map", 1},  {"bad-map-line", 3},     {"missing-map-target", 1}, {"outside-link", 1},
     };
     EXPECT_EQ(kinds, expected);
@@ -147,7 +168,9 @@ TEST(SiteCheckTool, JsonLinesSayWhatTheTextLinesSay) {
 TEST(SiteCheckTool, DemoSiteHoldsOnlyItsDeliberateMissingPicture) {
     // pictures.htm shows on purpose what a missing picture looks like.
     const ProcessRun run = RunTool(PELLIX_SOURCE_DIR "/examples", "check site");
-    EXPECT_EQ(run.out, "site/pictures.htm:8: missing picture: pictures/missing.gif\n");
+    EXPECT_EQ(run.out,
+              "site/pictures.htm:8: missing picture: pictures/missing.gif\n"
+              "summary: 1 link to missing-picture: site/pictures/missing.gif\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -178,7 +201,9 @@ TEST_F(SiteCheckTemp, FoldersAreWalkedThroughLinksEachOnce) {
     std::filesystem::create_symlink("no-such-file.htm", PathOf("dangling.htm"));
     const ProcessRun run = RunTool(m_dir, "check .");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "./html/p.html:1: missing file: gone.htm\n");
+    EXPECT_EQ(run.out,
+              "./html/p.html:1: missing file: gone.htm\n"
+              "summary: 1 link to missing-file: ./html/gone.htm\n");
 }
 
 TEST_F(SiteCheckTemp, FindingsDoNotDependOnTheNumberOfThreads) {

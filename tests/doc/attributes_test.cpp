@@ -40,7 +40,8 @@ const AttributeCase kScanner[] = {
     {"BlanksAroundEquals", "src = \"pic.gif\" alt  =  \"Logo\"", "alt", "Logo"},
     {"DoubleQuotesAllowSpaces", "alt=\"a b c\" src=x", "alt", "a b c"},
     {"UnclosedQuoteRunsToEnd", "alt=\"a b", "alt", "a b"},
-    {"SingleQuotesKept", "src='pic.gif'", "src", "'pic.gif'"},
+    {"SingleQuotesDelimitAsDoubleOnesDo", "src='pic a.gif' alt=x", "src", "pic a.gif"},
+    {"DoubleQuoteInsideSingleQuotes", "alt='say \"hi\"'", "alt", "say \"hi\""},
     {"NameIgnoresCase", "SRC=Pic.GIF", "src", "Pic.GIF"},
     {"NameFoundInsideAValue", "alt=\"a src\" src=b.gif", "src", "b.gif"},
     {"NameFoundInsideAnotherName", "datasrc=x", "src", "x"},
@@ -113,6 +114,7 @@ TEST_P(AnchorTest, Record) {
 const AnchorCase kAnchors[] = {
     {"FragmentMovesToName", "<a href=doc.htm#part2>", "doc.htm", "#part2"},
     {"FragmentInQuotes", "<a href=\"doc.htm#part2\">", "doc.htm", "#part2"},
+    {"FragmentInSingleQuotes", "<a href='#x'>", nullptr, "#x"},
     {"FragmentOnlyGivesNullHref", "<a href=#top>", nullptr, "#top"},
     {"NameOnly", "<a name=top>", nullptr, "top"},
     {"FragmentReplacesName", "<a name=x href=y.htm#z>", "y.htm", "#z"},
@@ -175,7 +177,8 @@ TEST_P(PictureTest, Record) {
 const PictureCase kPictures[] = {
     {"Plain", "<img src=pic.gif alt=Logo>", "pic.gif", "Logo", IMG_ALIGN_NONE, 0},
     {"QuotesAndBlanks", "<img src = \"pic.gif\" alt = \"Logo\">", "pic.gif", "Logo", IMG_ALIGN_NONE, 0},
-    {"SingleQuotesKept", "<img src='pic.gif'>", "'pic.gif'", " ", IMG_ALIGN_NONE, 0},
+    {"SingleQuotes", "<img src='logo.png' alt='a b'>", "logo.png", "a b", IMG_ALIGN_NONE, 0},
+    {"ReferenceDecoded", "<img src='a&amp;b.png'>", "a&b.png", " ", IMG_ALIGN_NONE, 0},
     {"NameInsideAlt", "<img alt=\"a src\" src=b.gif>", "b.gif", "a src", IMG_ALIGN_NONE, 0},
     {"NoAltGivesSpace", "<img src=x.gif>", "x.gif", " ", IMG_ALIGN_NONE, 0},
     {"IsmapUpper", "<img src=map.gif ISMAP>", "map.gif", " ", IMG_ALIGN_NONE, 1},

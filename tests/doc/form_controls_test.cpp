@@ -432,6 +432,17 @@ TEST(ButtonCommand, ResetRestoresTheParsedState) {
     EXPECT_EQ(page.Input(0).currentValue, "Ann");
 }
 
+// A drop-down list with no option marked selected shows its first, and
+// Reset brings it back there.
+TEST(ButtonCommand, ADropDownWithoutASelectedOptionShowsItsFirst) {
+    FormPage page("<form action=x><select name=s><option>a<option>b</select><input type=reset></form>");
+    const int list = page.Select().controlId;
+    EXPECT_EQ(page.host.GetSelection(list), 0);
+    page.host.Pick(list, 1);
+    page.host.Click(page.Input(0).controlId);
+    EXPECT_EQ(page.host.GetSelection(list), 0);
+}
+
 TEST(ButtonCommand, ResetTouchesOnlyItsOwnForm) {
     FormPage page("<form action=a><input name=t value=one></form><form action=b><input type=reset></form>");
     page.host.TypeText(page.Input(0, 0).controlId, "!");

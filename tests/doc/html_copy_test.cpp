@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"BlanksAroundEqualsDropped", "<IMG SRC = pic.gif ALT=x", "<IMG SRC=pic.gif ALT=x",
                 "/web/pic.gif"},
         TagCase{"QuotesKept", "<img src = \"a b.gif\" alt=x", "<img src=\"a b.gif\" alt=x", "/web/a b.gif"},
+        TagCase{"SingleQuotesDelimit", "<img src='a b.gif' alt=x", "<img src='a b.gif' alt=x",
+                "/web/a b.gif"},
+        TagCase{"ReferencesDecoded", "<img src=\"a&amp;b.gif\"", "<img src=\"a&amp;b.gif\"", "/web/a&b.gif"},
         TagCase{"CapitalisedForm", "<img Src=sub/p.gif", "<img Src=sub/p.gif", "/web/sub/p.gif"},
         TagCase{"OtherCaseMixNotFound", "<img sRc=p.gif", "<img sRc=p.gif", ""},
         TagCase{"NoEqualsLeftAlone", "<img  src  ", "<img  src  ", ""},
@@ -108,6 +111,16 @@ TEST_F(HtmlCopyTest, TagRewrittenAndPictureCopiedBesideTheSavedFile) {
     EXPECT_EQ(Save("<P><IMG SRC = pic.gif ALT=x> text\n", "out/saved.htm"),
               "<P><IMG SRC=pic.gif ALT=x> text\n");
     EXPECT_EQ(ReadFile("out/pic.gif"), kPic);
+}
+
+// The src is read as the page's parse reads it: in single quotes, its
+// character references decoded; the copy keeps the reference as written.
+TEST_F(HtmlCopyTest, QuotedAndEncodedSourcesAreCopied) {
+    WriteFile("site/a&b.gif", kPic);
+    EXPECT_EQ(Save("<img src='a&amp;b.gif'><img src='sub/p.gif'>\n", "out/saved.htm"),
+              "<img src='a&amp;b.gif'><img src='sub/p.gif'>\n");
+    EXPECT_EQ(ReadFile("out/a&b.gif"), kPic);
+    EXPECT_EQ(ReadFile("out/sub/p.gif"), kSub);
 }
 
 TEST_F(HtmlCopyTest, SavingIntoThePicturesDirectoryCopiesNothing) {

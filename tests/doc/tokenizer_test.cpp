@@ -217,6 +217,27 @@ const HiddenCase kHidden[] = {
     {"ScriptInsideTemplateKeepsItsRawText",
      "<template><script>'</template>'</script>e</template>f",
      {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'f'"}},
+    // Inside a template every tag runs to its own close, so an end tag in a
+    // comment, a processing instruction, a CDATA section or another tag's
+    // body ends nothing, and a script named in a tag's body starts nothing.
+    {"TemplateEndInsideAComment",
+     "a<template><!-- </template> -->b</template>c",
+     {"'a'", "UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'c'"}},
+    {"TemplateEndInsideAProcessingInstruction",
+     "a<template><?p </template>?>b</template>c",
+     {"'a'", "UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'c'"}},
+    {"TemplateEndInsideAnotherEndTag",
+     "a<template></style x</template>b</template>c",
+     {"'a'", "UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'c'"}},
+    {"TemplateEndInsideCdata",
+     "a<template><![CDATA[ </template> ]]>b</template>c",
+     {"'a'", "UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'c'"}},
+    {"UnclosedCdataInsideTemplateEndsAtItsGreaterThan",
+     "a<template><![CDATA[b > c</template>d",
+     {"'a'", "UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'d'"}},
+    {"ScriptInATagBodyInsideTemplate",
+     "a<template><b title=<script/>>b</template>c",
+     {"'a'", "UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'c'"}},
     {"NoscriptIsShown", "<noscript>n</noscript>", {"UNKNOWN+ 'noscript'", "'n'", "UNKNOWN- 'noscript'"}},
     {"ProcessingInstruction",
      "a<?xml version=\"1.0\"?>b",
@@ -294,4 +315,7 @@ TEST(IdTargets, IdIsReadAsAnAttributeNotAsASubstring) {
     EXPECT_EQ(id, "last");
     EXPECT_FALSE(FindIdAttribute("p id=", id));
     EXPECT_FALSE(FindIdAttribute("p id=\"", id));
+    // The first attribute of a name holds, even when it has no value.
+    EXPECT_FALSE(FindIdAttribute("b id id=x", id));
+    EXPECT_FALSE(FindIdAttribute("b ID title=t id=x", id));
 }

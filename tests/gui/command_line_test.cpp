@@ -97,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Help", {"--help"}, 0, "usage: pellix [OPTION]... [PAGE]\n", ""},
         AnswerCase{"ShortHelp", {"-h"}, 0, "usage: pellix [OPTION]... [PAGE]\n", ""},
         AnswerCase{"HelpAfterAPage", {"page.htm", "--help"}, 0, "usage: pellix", ""},
-        AnswerCase{"Version", {"--version"}, 0, "pellix 0.1.0\n", ""},
+        AnswerCase{"Version",
+                   {"--version"},
+                   0,
+                   "pellix 0.1.0\nCopyright 2026 The Pellix developers\nMIT License\n",
+                   ""},
         AnswerCase{"UnknownOption", {"--bogus"}, 2, "", "pellix: unknown option '--bogus'\nusage: pellix"},
         AnswerCase{"UnknownSingleDashOption", {"-x", "page.htm"}, 2, "", "usage: pellix"},
         AnswerCase{"QtOptionWithoutItsValue", {"page.htm", "-style"}, 2, "", "'-style' needs a value"}),
@@ -155,10 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"PageAfterDoubleDash", {"-platform", "offscreen", "--", "-dash.htm"}, {}}),
     [](const ::testing::TestParamInfo<PageCase>& row) { return std::string(row.param.name); });
 
-TEST_F(CommandLineTest, ToolVersionIsOneLineOnStandardOutput) {
+TEST_F(CommandLineTest, ToolVersionNamesTheVersionAndTheLicence) {
     const ProcessRun run = RunProgram(m_dir, {PELLIX_TOOL_PATH, "--version"}, {});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "pellix-tool 0.1.0\n");
+    EXPECT_EQ(run.out, "pellix-tool 0.1.0\nCopyright 2026 The Pellix developers\nMIT License\n");
     EXPECT_EQ(run.err, "");
 }
 

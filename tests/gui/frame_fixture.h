@@ -80,6 +80,10 @@ public:
         return &document;
     }
     PageDocument* OpenDocument(const std::string& path) override { return OpenPage(shown.Url(), path); }
+    PageDocument* OpenEmptyPage() override {
+        ++emptyPages;
+        return &document;
+    }
     ShownPage& Shown() override { return shown; }
     void CloseAllDocuments() override { ++closeAllCount; }
     // Its document has no view.
@@ -89,6 +93,7 @@ public:
     std::set<std::string> openable;
     std::vector<Request> requests;
     int closeAllCount = 0;
+    int emptyPages = 0;
     PageDocument document{DocumentEnvironment{}};
 };
 

@@ -85,11 +85,11 @@ protected:
         ProgramDirTest::TearDown();
     }
 
-    bool StartProgram() {
+    bool StartProgram(const std::optional<std::string>& startPage = std::nullopt) {
         app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
         pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
         app->SetPlatformServices(sound, dialogs, fonts, {});
-        const bool started = app->InitInstance(std::nullopt);
+        const bool started = app->InitInstance(startPage);
         if (Window()) Window()->resize(800, 600);
         Settle();
         return started;
@@ -158,6 +158,42 @@ TEST_F(LinksGui, AClickOnALinkOpensItsPage) {
     EXPECT_EQ(pages->Documents().size(), 1u);
     EXPECT_EQ(Window()->MessageText(), "Document Done.");
     EXPECT_EQ(app->Ui().busy, 0);
+}
+
+// A page that cannot be opened is said once; with nothing else to show the
+// window gets an empty page with the page menus, and no homepage.htm is made
+// for it. After a failed open, at start or by a link, the status line no
+// longer says a file is being read.
+TEST_F(LinksGui, AFailedOpenSaysSoOnceAndLeavesNoReadingMessage) {
+    ASSERT_TRUE(StartProgram("nosuch.htm"));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("nosuch.htm"), std::string::npos) << messages.texts[0];
+    EXPECT_FALSE(fs::exists(m_dir / "homepage.htm"));
+    EXPECT_EQ(pages->Documents().size(), 1u);
+    EXPECT_NE(View(), nullptr);
+    EXPECT_EQ(Frame()->CurrentMenuSet(), MenuSet::Page);
+    EXPECT_FALSE(Window()->MessageText().starts_with(kReadingFilePrefix)) << Window()->MessageText();
+
+    pages.reset();
+    app.reset();
+    messages.texts.clear();
+    Page("homepage.htm", "Home", "<a href=\"gone.htm\">gone</a>");
+    ASSERT_TRUE(StartProgram());
+    ClickAnchor(0);
+    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(Title(), "Home");
+    EXPECT_FALSE(Window()->MessageText().starts_with(kReadingFilePrefix)) << Window()->MessageText();
+}
+
+// The globe button is there but disabled: Pellix opens local files only.
+TEST_F(LinksGui, TheRemoteSiteButtonIsDisabledAndSaysWhy) {
+    Page("homepage.htm", "Home", "text");
+    ASSERT_TRUE(StartProgram());
+    Window()->RefreshCommandStates();
+    QAction* globe = Window()->CommandAction(ID_REMOTE_SITE);
+    ASSERT_NE(globe, nullptr);
+    EXPECT_FALSE(globe->isEnabled());
+    EXPECT_EQ(globe->toolTip().toStdString(), "Pellix opens local files only");
 }
 
 // The page view works on the program's UI state, not on one of its own: a
@@ -440,8 +476,8 @@ TEST_F(LinksGui, TheHotListCommandsOfThePageMenuReachTheProgram) {
         bool enabled;
     };
     const Row rows[] = {
-        {ID_HOT_LIST, 1, false},      {ID_HOT_LIST, 0, true},    {ID_SETUP_HOT_LIST, 1, true},
-        {ID_SETUP_HOT_LIST, 0, true}, {ID_REMOTE_SITE, 1, true},
+        {ID_HOT_LIST, 1, false},      {ID_HOT_LIST, 0, true},     {ID_SETUP_HOT_LIST, 1, true},
+        {ID_SETUP_HOT_LIST, 0, true}, {ID_REMOTE_SITE, 1, false},
     };
     for (const Row& row : rows) {
         app->Ui().busy = row.busy;
@@ -520,7 +556,7 @@ TEST_F(LinksGui, AboutShowsItsTexts) {
     Command(ID_APP_ABOUT);
     EXPECT_EQ(caption.toStdString(), "About PELLIX");
     EXPECT_TRUE(texts.contains("Pellix(TM)"));
-    EXPECT_TRUE(texts.contains("Version 1.06"));
+    EXPECT_TRUE(texts.contains("Version 1.06, MIT License")) << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains("A HTML Off-line viewer that supports image map"));
 }
 

@@ -11,6 +11,7 @@
 #include "app/help_pages.h"
 #include "app/page_window.h"
 #include "frame_fixture.h"
+#include "platform/command_ids.h"
 
 namespace gui_test {
 namespace {
@@ -67,6 +68,25 @@ TEST_F(StartupTest, APageOnTheCommandLineThatCannotBeOpenedFallsBackToTheHomePag
     ASSERT_EQ(documents.requests.size(), 2u);
     EXPECT_EQ(documents.requests[0].path, "/nonexistent/page.htm");
     EXPECT_EQ(documents.requests[1].path, home);
+}
+
+// Without a home page to fall back on, a start page that cannot be opened
+// leaves an empty page: no second open, no homepage.htm made. A homepage.htm
+// that cannot be opened either (here a folder) leaves an empty page too.
+TEST_F(StartupTest, WithNoPageToShowTheWindowGetsAnEmptyPage) {
+    ASSERT_TRUE(Start("nosuch.htm"));
+    ASSERT_EQ(documents.requests.size(), 1u);
+    EXPECT_EQ(documents.requests[0].path, (m_dir / "nosuch.htm").string());
+    EXPECT_EQ(documents.emptyPages, 1);
+    EXPECT_FALSE(fs::exists(m_dir / "homepage.htm"));
+
+    app.reset();
+    documents.requests.clear();
+    documents.emptyPages = 0;
+    fs::create_directory(m_dir / "homepage.htm");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(documents.requests.size(), 2u);
+    EXPECT_EQ(documents.emptyPages, 1);
 }
 
 // The home-page name rule: a bare name is looked up in the program
@@ -241,16 +261,42 @@ TEST_F(StartupTest, F1OpensTheHelpIndex) {
     EXPECT_EQ(fs::path(documents.requests[0].path).filename(), "index.htm");
 }
 
-TEST_F(StartupTest, InstalledHelpPagesBesideTheProgramComeBeforeTheSourceTree) {
-    fs::create_directories(m_dir / "bin");
-    fs::create_directories(m_dir / "share/pellix/help");
-    WriteFile(m_dir / "share/pellix/help/index.htm", "\n");
-    const auto directories = HelpPageDirectories((m_dir / "bin").string(), PELLIX_SOURCE_DIR);
-    EXPECT_EQ(FindHelpPage(kHelpIndexPage, directories), (m_dir / "share/pellix/help/index.htm").string());
-    // Not installed: the source tree's page.
-    EXPECT_EQ(FindHelpPage(kHelpUsingPage, directories),
+// Run from its build tree the program finds the pages installed beside it
+// first, then the source tree's; installed elsewhere, only its own.
+TEST_F(StartupTest, HelpPagesComeFromWhereTheProgramIsInstalled) {
+    fs::create_directories(m_dir / "build/bin");
+    fs::create_directories(m_dir / "build/share/pellix/help");
+    WriteFile(m_dir / "build/share/pellix/help/index.htm", "\n");
+    const std::string build = (m_dir / "build").string();
+    const auto fromBuild =
+        HelpPageDirectories((m_dir / "build/bin").string(), PELLIX_SOURCE_DIR, build + "/");
+    EXPECT_EQ(FindHelpPage(kHelpIndexPage, fromBuild),
+              (m_dir / "build/share/pellix/help/index.htm").string());
+    EXPECT_EQ(FindHelpPage(kHelpUsingPage, fromBuild),
               (fs::path(PELLIX_SOURCE_DIR) / "help/using_help.htm").lexically_normal().string());
-    EXPECT_EQ(FindHelpPage("missing.htm", directories), "");
+    EXPECT_EQ(FindHelpPage("missing.htm", fromBuild), "");
+
+    fs::create_directories(m_dir / "usr/bin");
+    const auto installed = HelpPageDirectories((m_dir / "usr/bin").string(), PELLIX_SOURCE_DIR, build);
+    EXPECT_EQ(installed, std::vector<std::string>{(m_dir / "usr/share/pellix/help").string()});
+    EXPECT_EQ(FindHelpPage(kHelpUsingPage, installed), "");
+    // A folder whose name only begins like the build tree's is not in it.
+    EXPECT_EQ(HelpPageDirectories((m_dir / "build2/bin").string(), PELLIX_SOURCE_DIR, build).size(), 1u);
+}
+
+// The help says what the program does: the pictures it shows, and a Stop
+// button only where a page's tool bar has one (Esc stops either way).
+TEST_F(StartupTest, TheHelpPagesSayWhatTheProgramDoes) {
+    const fs::path help = fs::path(PELLIX_SOURCE_DIR) / "help";
+    const std::string index = ReadFile(help / "index.htm");
+    for (const char* format : {"GIF", "BMP", "PNG", "JPEG", "SVG"})
+        EXPECT_NE(index.find(format), std::string::npos) << format;
+    bool pageStop = false;
+    for (const ToolBarItem& item : PageToolBar()) pageStop = pageStop || item.id == ID_STOP;
+    if (!pageStop) {
+        for (const auto& entry : fs::directory_iterator(help))
+            EXPECT_EQ(ReadFile(entry.path()).find("<b>Stop</b>"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(StartupTest, EveryHelpPageLinksOnlyToHelpPagesThatExist) {

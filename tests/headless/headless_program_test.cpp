@@ -12,13 +12,17 @@
 #include <string>
 
 #include "app/settings.h"
+#include "app/viewer_app.h"
 #include "doc/page_document.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_form_controls.h"
 #include "headless/headless_program.h"
 #include "support/temp_folder.h"
+#include "view/history_commands.h"
 #include "view/nav_history.h"
+#include "view/navigation_host.h"
 #include "view/page_view.h"
+#include "view/scroll_model.h"
 
 namespace {
 
@@ -79,6 +83,50 @@ TEST_F(HeadlessProgramTest, AFileThatCannotBeReadLeavesThePageBefore) {
     EXPECT_EQ(program.Messages()[0],
               OpenFailedMessage(m_folder + "/missing.htm", "No such file or directory"));
     EXPECT_EQ(program.App().navHistory.count, 1);
+}
+
+// A long page left a few lines past a whole percent comes back to the same
+// pixel with Previous and with Next, while the bar and the history show the
+// percent.
+TEST_F(HeadlessProgramTest, PreviousAndNextReturnToTheExactPixel) {
+    std::string html = "<a href=b.htm>b</a>";
+    for (int i = 0; i < 3000; ++i) html += "<p>line " + std::to_string(i) + "\n";
+    const std::string a = Write("a.htm", html);
+    const std::string b = Write("b.htm", "<a href=a.htm>a</a>");
+    HeadlessProgram program(settings, views);
+    ASSERT_NE(program.Open("file://" + a, a), nullptr);
+    auto paint = [&] {
+        PageView* view = program.View();
+        view->Layout().layoutRect = view->Window()->ClientRect();
+        view->OnPaint(screen, nullptr);
+        return view;
+    };
+    PageView* view = paint();
+    const int32_t range = view->Layout().maxScrollY;
+    ASSERT_GT(range, 20000);
+    view->OnVScroll(SB_THUMBTRACK, 50);
+    view->OnVScroll(SB_ENDSCROLL, 0);
+    for (int i = 0; i < 3; ++i) view->OnVScroll(SB_LINEDOWN, 0);
+    const int32_t left = view->Layout().scrollY;
+    ASSERT_NE(left, range / 2);
+    NavHistory& history = program.App().navHistory;
+    const int16_t percent = history.scrollPercent[history.current];
+
+    NavigationHost& host = program.App().Navigation();
+    ASSERT_NE(host.ReplacePage("file://" + b, b, kSwapOpenUrl).opened, nullptr);
+    paint();
+    UiState& ui = program.App().Ui();
+    GoInHistory(HistoryMove::Previous, history, host, ui);
+    view = paint();
+    EXPECT_EQ(view->Layout().scrollY, left);
+    EXPECT_EQ(view->Layout().maxScrollY, range);
+    EXPECT_EQ(history.scrollPercent[history.current], percent);
+    EXPECT_EQ(view->Window()->GetScrollPos(ScrollBar::Vertical), percent);
+
+    GoInHistory(HistoryMove::Next, history, host, ui);
+    paint();
+    GoInHistory(HistoryMove::Previous, history, host, ui);
+    EXPECT_EQ(paint()->Layout().scrollY, left);
 }
 
 }  // namespace

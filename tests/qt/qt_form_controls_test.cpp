@@ -280,10 +280,11 @@ TEST_F(QtFormControlsTest, ResetUnchecksARadioGroupThatStartedUnchecked) {
     EXPECT_FALSE(Widget<QRadioButton>(Input(1).controlId)->isChecked());
 }
 
-TEST_F(QtFormControlsTest, ListWithoutSelectedOptionStartsWithNone) {
+TEST_F(QtFormControlsTest, ListWithoutSelectedOptionShowsItsFirst) {
     Open("<form action=x><select name=s><option>A<option>B</select></form>");
-    EXPECT_EQ(Widget<QComboBox>(kFirstComboId)->currentIndex(), -1);
-    EXPECT_EQ(m_host->GetSelection(kFirstComboId), -1);
+    EXPECT_EQ(Widget<QComboBox>(kFirstComboId)->currentIndex(), 0);
+    EXPECT_EQ(Widget<QComboBox>(kFirstComboId)->currentText(), "A");
+    EXPECT_EQ(m_host->GetSelection(kFirstComboId), 0);
 }
 
 TEST_F(QtFormControlsTest, PageBytesInBothEncodings) {

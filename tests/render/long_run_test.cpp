@@ -35,11 +35,9 @@ TEST(LongRun, SelectAllCopiesAWordOfTenMegabytesWithoutMeasuringItPerLine) {
     HeadlessClipboard clipboard;
     page.SetClipboard(&clipboard);
     page.View().OnCommand(ID_EDIT_SELECT_ALL);
-    // The word as it is shown: one line break where each line of it ends.
-    std::string joined = clipboard.primary;
-    std::erase(joined, '\n');
-    EXPECT_EQ(joined, word);
-    EXPECT_GT(clipboard.primary.size(), word.size() + 50'000);
+    // The window cuts the word into lines; the copy is the word.
+    EXPECT_EQ(clipboard.primary.size(), word.size());
+    EXPECT_EQ(clipboard.primary, word);
 }
 
 struct LongRunFind {

@@ -116,6 +116,8 @@ TEST(SelectionGestures, DoubleClickSelectsAWordTripleClickALineShiftClickExtends
     EXPECT_EQ(view.Selection().TextOf(view.Selection().Range()), "Hello world");
 }
 
+// A line the window wraps goes on after a blank; the page's own breaks
+// (line breaks, blocks, preformatted line ends) are line ends.
 TEST(CopyText, LinesBreakWhereThePageBreaksThemWithBlankLinesBetweenParagraphs) {
     LayoutHarness page(
         "<h1>Title</h1>Some words that wrap at the edge of a narrow window<br>after a break"
@@ -131,12 +133,32 @@ TEST(CopyText, LinesBreakWhereThePageBreaksThemWithBlankLinesBetweenParagraphs) 
     EXPECT_TRUE(page.View().Selection().Copy());
     EXPECT_EQ(
         clipboard.text,
-        "Title\n\nSome words that wrap at the\nedge of a narrow window\nafter a break\npre  line\n\nafter a "
+        "Title\n\nSome words that wrap at the edge of a narrow window\nafter a break\npre  line\n\nafter a "
         "blank\ncaf\xc3\xa9");
     EXPECT_EQ(clipboard.primary, clipboard.text);
     CommandState state;
     EXPECT_TRUE(page.View().OnUpdateCommand(ID_EDIT_COPY, &state));
     EXPECT_TRUE(state.enabled);
+}
+
+// A triple click selects the paragraph under the pointer, from the line
+// the window wrapped it to; in preformatted text the line.
+TEST(SelectionGestures, TripleClickSelectsTheParagraphTheWindowWrapped) {
+    LayoutHarness page(
+        "<p>Some words that wrap at the edge of a narrow window<br>after a break<pre>one\ntwo</pre>", 200,
+        600);
+    page.Full(0);
+    PageView& view = page.View();
+    auto tripleClick = [&](int x, int y) {
+        view.OnLButtonPress(x, y, false, 3);
+        view.OnLButtonRelease(x, y);
+        return view.Selection().TextOf(view.Selection().Range());
+    };
+    const std::string paragraph = "Some words that wrap at the edge of a narrow window";
+    const int firstLine = 48;
+    EXPECT_EQ(tripleClick(30, firstLine + 2), paragraph);
+    EXPECT_EQ(tripleClick(30, firstLine + 18 + 2), paragraph);
+    EXPECT_EQ(tripleClick(30, firstLine + 36 + 2), "after a break");
 }
 
 TEST(CopyText, AWindows1252PageIsCopiedAsUtf8) {

@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
             PrintUsage(stdout);
             return 0;
         case CommandLine::Action::Version:
-            std::printf("pellix %s\n", PellixVersion());
+            std::fputs(VersionText("pellix").c_str(), stdout);
             return 0;
         case CommandLine::Action::UsageError:
             std::fprintf(stderr, "pellix: %s\n", line.error.c_str());
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
     QtSaveDialog saveDialog(nullptr);
     QtPageViewFactory views;
     PageDocumentTemplate documents(viewer, settings, messages, &saveDialog, views);
-    viewer.SetHelpDirectories(
-        HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(), SourceTreeDir()));
+    viewer.SetHelpDirectories(HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(),
+                                                  SourceTreeDir(), PELLIX_BUILD_DIR));
     // Sounds, the application's dialogs and the font dialog of link following
     // and the commands; the dialogs open over the main window.
     QtSoundPlayer sound;
