@@ -20,6 +20,8 @@
 //   text:WORDS     the letters typed one by one
 //   drag:X1,Y1,X2,Y2  the left button pressed at (X1, Y1), moved to
 //                  (X2, Y2) and released (a scroll bar's thumb dragged)
+//   click:X,Y      the left button pressed and released at (X, Y) (a click
+//                  that gives the page the keyboard's focus)
 //   sleep:MS       a pause
 // After a step the rectangle is read every millisecond until it has not
 // changed for 250 ms; the step's time is from the moment its events reached
@@ -156,6 +158,14 @@ bool SendStep(Display* display, const std::string& step) {
         return true;
     }
     if (step.rfind("drag:", 0) == 0) return SendDrag(display, step.substr(5));
+    if (step.rfind("click:", 0) == 0) {
+        int x, y;
+        if (std::sscanf(step.c_str() + 6, "%d,%d", &x, &y) != 2) return false;
+        XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        return true;
+    }
     if (step.rfind("text:", 0) == 0) {
         for (char ch : step.substr(5)) {
             const std::string name = ch == ' ' ? "space" : std::string(1, ch);
