@@ -28,7 +28,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(192, 192, 192));
-        painter.drawText(QPoint(20, 40), QStringLiteral("First paint."));
+        if (m_exitAfter) {
+            painter.drawText(QPoint(20, 40), QStringLiteral("First paint."));
+        } else {
+            // Kept open for the screen poller, which tells a page by its ink:
+            // lines of text down the window, as a page shows them.
+            const int step = painter.fontMetrics().height() + 2;
+            for (int y = 40; y < height(); y += step)
+                painter.drawText(QPoint(20, y),
+                                 QStringLiteral("First paint: a line of text as wide as a page's."));
+        }
         if (m_exitAfter && !m_done) {
             m_done = true;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -287,6 +287,12 @@ void PageView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
 }
 
 // Documented in page_view.h
+void PageView::ListLinkBoxes() {
+    if (!m_content || m_layout.relayoutPending) return;
+    m_layout.layoutMemo.ListedAnchors(m_content->elementHead, m_content->anchorHead, m_content->anchorCursor);
+}
+
+// Documented in page_view.h
 bool PageView::OnKeyDown(int key, int repeat) {
     const int times = std::clamp(repeat, 1, 5);
     auto run = [&](void (PageView::*handler)(int, int), int code, int n) {

@@ -165,6 +165,11 @@ public:
     // The mouse wheel, in notches (positive: away from the user, up): each
     // notch scrolls kWheelLinesPerNotch lines.
     void OnMouseWheel(int notches);
+    // Lists the page's link boxes for the scrolls to move, once a full pass
+    // has laid the page out: the front end calls it when idle after that
+    // pass's frame is shown, so that the first key or thumb to scroll does
+    // not walk a long page's links one next pointer at a time first.
+    void ListLinkBoxes();
     // The pointer over the client area, view coordinates: the left button
     // follows the link there (FollowLink), a move shows its target and the
     // link pointer (view/link_following.h); the button's release does

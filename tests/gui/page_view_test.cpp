@@ -736,6 +736,20 @@ TEST_F(PageViewTest, AJumpOf32000PixelsRepaintsTheWholeWindow) {
     EXPECT_EQ(window.wholeWindow, 0);
 }
 
+TEST_F(PageViewTest, TheLinkBoxesAreListedOnceTheFirstFrameIsShown) {
+    // Listed then, the first jump does not walk every link of a long page
+    // before its frame.
+    WriteFile(m_dir / "homepage.htm", LongPage(300));
+    ASSERT_TRUE(StartProgram());
+    PageView& view = *View();
+    const LayoutMemo& memo = view.Layout().layoutMemo;
+    ASSERT_TRUE(memo.anchorsListed);
+    EXPECT_EQ(memo.anchors.size(), BoxesOf(*view.Content()).anchorY1.size());
+    const Boxes before = BoxesOf(*view.Content());
+    view.OnVScroll(SB_BOTTOM, 0);
+    EXPECT_TRUE(MovedBy(before.anchorY1, BoxesOf(*view.Content()).anchorY1, -view.Layout().maxScrollY));
+}
+
 TEST_F(PageViewTest, AResizeLaysThePageOutAgain) {
     WriteFile(m_dir / "homepage.htm", LongPage(100));
     ASSERT_TRUE(StartProgram());

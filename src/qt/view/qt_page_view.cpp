@@ -308,6 +308,11 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
     m_painter.end();
     if (full && m_view->Content()) {
         ++m_fullPaints;
+        // Once this frame is on the screen, the link boxes are listed for
+        // the scrolls to come.
+        QTimer::singleShot(0, this, [this] {
+            if (m_view) m_view->ListLinkBoxes();
+        });
         if (m_fullPaints == 1 && ExitAfterFirstPaint())
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
