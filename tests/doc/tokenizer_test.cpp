@@ -217,7 +217,7 @@ const HiddenCase kHidden[] = {
     {"ScriptInsideTemplateKeepsItsRawText",
      "<template><script>'</template>'</script>e</template>f",
      {"UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'f'"}},
-    {"NoscriptIsShown", "<noscript>n</noscript>", {"UNKNOWN+ 'noscript'", "'n'", "UNKNOWN- 'noscript'"}},
+    {"NoscriptIsShown", "<noscript>n</noscript>", {"PHRASE+", "'n'", "PHRASE-"}},
     {"ProcessingInstruction",
      "a<?xml version=\"1.0\"?>b",
      {"'a'", "UNKNOWN+ '?xml version=\"1.0\"?'", "'b'"}},

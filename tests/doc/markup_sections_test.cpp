@@ -1,0 +1,101 @@
+// Pieces of today's pages that the parser reads whole: comments to their
+// own close, inline SVG pictures (no text of their content), frames as
+// links, and that each is read within the page's bytes.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "doc_test_names.h"
+#include "parse_helpers.h"
+
+namespace {
+
+struct SectionCase {
+    const char* name;
+    const char* html;
+    std::vector<std::string> elements;
+};
+void PrintTo(const SectionCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
+
+class MarkupSectionTest : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(MarkupSectionTest, Elements) {
+    EXPECT_EQ(doc_test::ParseAndDescribe(GetParam().html), GetParam().elements);
+}
+
+const SectionCase kComments[] = {
+    // The gettext pages' header comment: an address in angle brackets.
+    {"GreaterThanInsideEndsNothing",
+     "<!-- Karl Berry <karl@example.org> send bugs -->x",
+     {"UNKNOWN+ '!-- Karl Berry <karl@example.org> send bugs --'", "'x'"}},
+    {"BangClose", "<!-- a > b --!>x", {"UNKNOWN+ '!-- a > b --!'", "'x'"}},
+    {"EmptyClosedAtOnce", "<!-->x", {"UNKNOWN+ '!--'", "'x'"}},
+    {"EmptyWithDashClosedAtOnce", "<!--->x", {"UNKNOWN+ '!---'", "'x'"}},
+    {"ThreeDashesClose", "<!-- a --->x", {"UNKNOWN+ '!-- a ---'", "'x'"}},
+    {"DashesNotBeforeCloseEndNothing", "<!-- a -- b > c -->x", {"UNKNOWN+ '!-- a -- b > c --'", "'x'"}},
+    {"UnterminatedRunsToTheEnd", "a<!-- b > <p>c", {"'a'", "UNKNOWN+ '!-- b > <p>c'"}},
+    {"TagsInsideMakeNoElements", "<!-- <b>x</b> -->y", {"UNKNOWN+ '!-- <b>x</b> --'", "'y'"}},
+    // Other declarations still end at the first ">".
+    {"DoctypeEndsAtGreaterThan", "<!DOCTYPE html>x", {"UNKNOWN+ '!DOCTYPE html'", "'x'"}},
+    {"BangDashAloneIsADeclaration", "<!-x>y", {"UNKNOWN+ '!-x'", "'y'"}},
+};
+INSTANTIATE_TEST_SUITE_P(Comments, MarkupSectionTest, ::testing::ValuesIn(kComments),
+                         doc_test::CaseName<SectionCase>);
+
+const SectionCase kSvgAndFrames[] = {
+    // The sqlite syntax diagrams: labels and shapes of the picture are no
+    // text, no paragraphs and no list items.
+    {"InlineSvgMakesNoText",
+     "a<svg width=10 height=5><path d='M0 0'/><line x1=0 /><text>label</text></svg>b",
+     {"'a'", "SVG+", "SVG-", "'b'"}},
+    {"NestedSvgCounts", "<svg><svg></svg><text>t</text></svg>b", {"SVG+", "SVG-", "'b'"}},
+    {"SelfClosedInnerSvgOpensNothing", "<svg><svg/>t</svg>b", {"SVG+", "SVG-", "'b'"}},
+    {"EndTagInCommentIsPassedOver", "<svg><!-- </svg> --></svg>b", {"SVG+", "SVG-", "'b'"}},
+    {"UnclosedSvgTakesTheRest", "a<svg><text>t</text><p>x", {"'a'", "SVG+"}},
+    {"FramesBecomeLinks",
+     "<frameset><frame src=toc.htm name=toc><frame src=main.htm title=\"Main page\"><frame name=empty>"
+     "<noframes>n</noframes></frameset>",
+     {"FRAMESET+", "FRAME+", "ANCHOR+", "'toc (toc.htm)'", "ANCHOR-", "FRAME+", "ANCHOR+",
+      "'Main page (main.htm)'", "ANCHOR-", "FRAME+", "NOFRAMES+", "'n'", "NOFRAMES-", "FRAMESET-"}},
+    {"InlineFrameContentIsPassedOver",
+     "<iframe src=x.htm>fallback <b>text</b></iframe>y",
+     {"FRAME+", "ANCHOR+", "'x.htm'", "ANCHOR-", "FRAME-", "'y'"}},
+};
+INSTANTIATE_TEST_SUITE_P(SvgAndFrames, MarkupSectionTest, ::testing::ValuesIn(kSvgAndFrames),
+                         doc_test::CaseName<SectionCase>);
+
+TEST(InlineSvg, PictureHoldsTheElementsSource) {
+    DocumentContent doc;
+    const std::string svg = "<svg viewBox='0 0 4 2'><rect width=4 height=2 /></svg>";
+    doc_test::Parse(doc, "x " + svg + " y");
+    ASSERT_NE(doc.imageHead, nullptr);
+    EXPECT_EQ(doc.imageHead->inlineSvg, svg);
+    EXPECT_TRUE(doc.imageHead->src.empty());
+    EXPECT_EQ(doc.imageHead->next, nullptr);
+}
+
+TEST(FrameLinks, LinkTargetIsTheFramesFile) {
+    DocumentContent doc;
+    doc_test::Parse(doc, "<frame src=\"part/a.htm#sec\" name=a>");
+    ASSERT_NE(doc.anchorHead, nullptr);
+    EXPECT_EQ(doc.anchorHead->href.view(), "part/a.htm");
+    EXPECT_EQ(doc.anchorHead->name.view(), "#sec");
+}
+
+// Every prefix of a page of comments, pictures and frames parses within its
+// bytes (the sanitizer build reads past none).
+TEST(MarkupSections, EveryPrefixParses) {
+    const std::string page =
+        "<!-- a > --!><!--><svg><svg/><!-- x --></svg><iframe src=f>z</iframe><frame src=g name=n>";
+    for (std::size_t n = 0; n <= page.size(); ++n) {
+        const std::string prefix = page.substr(0, n);
+        DocumentContent doc;
+        doc_test::Parse(doc, prefix);
+    }
+}
+
+}  // namespace
