@@ -286,7 +286,8 @@ struct HtmlImage : HtmlRecord {
     std::shared_ptr<const DibFile> bitmap;
     HtmlImage* next = nullptr;
     // An inline <svg> picture: the source of the element, start tag to end
-    // tag, drawn instead of a file (empty for a picture with a src); and
+    // tag, as XML (doc/inline_svg.h), drawn instead of a file (empty for a
+    // picture with a src); and
     // whether drawing it was tried (it is tried once).
     std::string inlineSvg;
     bool inlineTried = false;

@@ -18,6 +18,7 @@
 
 #include "doc/entities.h"
 #include "doc/form_parser.h"
+#include "doc/inline_svg.h"
 #include "doc/tag_attributes.h"
 #include "doc/tag_table.h"
 #include "doc/text_match.h"
@@ -177,7 +178,7 @@ const char* Parser::InlineSvg(HtmlElement* e, const char* start, const char* aft
     }
     // A picture larger than an SVG may be is kept without its source: it
     // shows nothing, like any picture that does not load.
-    if (size <= kSvgFileLimit) image->inlineSvg.assign(start, size);
+    if (size <= kSvgFileLimit) image->inlineSvg = XmlOfInlineSvg(std::string_view(start, size));
     image->inlineTried = image->inlineSvg.empty();
     if (m_doc.imageCursor)
         m_doc.imageCursor->next = image;

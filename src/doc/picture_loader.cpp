@@ -58,6 +58,7 @@ PictureLoadResult LoadSvgBytes(HtmlImage& image, std::string_view bytes, PagePic
     const SvgRenderer* renderer = InstalledSvgRenderer();
     const SvgProbe probe = ProbeSvg(bytes);
     if (!renderer || !probe.Ok()) return PictureLoadResult::Failed;
+    if (std::uint64_t(probe.width) * probe.height > kPictureMaxPixels) return PictureLoadResult::Failed;
     const std::uint64_t dib = 40 + ((std::uint64_t(probe.width) * 3 + 3) & ~std::uint64_t(3)) * probe.height;
     const std::uint64_t attempt = PictureCost(dib, probe.width, probe.height);
     if (!pictures.Fits(attempt)) {

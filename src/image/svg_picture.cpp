@@ -119,7 +119,7 @@ bool LengthInPixels(std::string_view text, double& pixels) {
         double pixels;
     };
     static constexpr Unit kUnits[] = {
-        {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},   {"in", 96},
+        {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16}, {"in", 96},
         {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"em", 16},        {"ex", 8},
     };
     for (const Unit& u : kUnits) {

@@ -31,11 +31,11 @@ inline constexpr std::uint32_t kSvgMaxSide = 16384;
 
 enum class SvgProbeStatus {
     Ok,
-    NotSvg,       // the first element is not <svg>, or the bytes end before its tag does
-    TooLarge,     // more than kSvgFileLimit bytes
-    Entities,     // the document declares entities
-    TooDeep,      // elements nest deeper than kSvgMaxDepth
-    TooMany,      // more than kSvgMaxElements elements
+    NotSvg,    // the first element is not <svg>, or the bytes end before its tag does
+    TooLarge,  // more than kSvgFileLimit bytes
+    Entities,  // the document declares entities
+    TooDeep,   // elements nest deeper than kSvgMaxDepth
+    TooMany,   // more than kSvgMaxElements elements
 };
 
 struct SvgProbe {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/inline_svg.h"
 #include "doc_test_names.h"
 #include "parse_helpers.h"
 
@@ -68,14 +69,51 @@ const SectionCase kSvgAndFrames[] = {
 INSTANTIATE_TEST_SUITE_P(SvgAndFrames, MarkupSectionTest, ::testing::ValuesIn(kSvgAndFrames),
                          doc_test::CaseName<SectionCase>);
 
-TEST(InlineSvg, PictureHoldsTheElementsSource) {
+TEST(InlineSvg, PictureHoldsTheElementsSourceAsXml) {
     DocumentContent doc;
-    const std::string svg = "<svg viewBox='0 0 4 2'><rect width=4 height=2 /></svg>";
-    doc_test::Parse(doc, "x " + svg + " y");
+    doc_test::Parse(doc, "x <svg viewBox='0 0 4 2'><rect width=4 height=2 /></svg> y");
     ASSERT_NE(doc.imageHead, nullptr);
-    EXPECT_EQ(doc.imageHead->inlineSvg, svg);
+    EXPECT_EQ(doc.imageHead->inlineSvg,
+              "<svg viewBox=\"0 0 4 2\" xmlns=\"http://www.w3.org/2000/svg\" "
+              "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><rect width=\"4\" height=\"2\"/></svg>");
     EXPECT_TRUE(doc.imageHead->src.empty());
     EXPECT_EQ(doc.imageHead->next, nullptr);
+}
+
+struct XmlCase {
+    const char* name;
+    const char* html;
+    const char* xml;
+};
+void PrintTo(const XmlCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
+class InlineSvgXml : public ::testing::TestWithParam<XmlCase> {};
+TEST_P(InlineSvgXml, Rewritten) {
+    EXPECT_EQ(XmlOfInlineSvg(GetParam().html), GetParam().xml);
+}
+constexpr const char* kNs =
+    " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+const XmlCase kXmlCases[] = {
+    {"DeclaredNamespacesKept", "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"x\"></svg>",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"x\"></svg>"},
+    {"ValueWithoutQuotesAndAttributeWithoutValue",
+     "<svg xmlns=a xmlns:xlink=b><text hidden x=1>t</text></svg>",
+     "<svg xmlns=\"a\" xmlns:xlink=\"b\"><text hidden=\"\" x=\"1\">t</text></svg>"},
+    {"QuoteInsideSingleQuotes", "<svg xmlns=a xmlns:xlink=b><g id='a\"b'/></svg>",
+     "<svg xmlns=\"a\" xmlns:xlink=\"b\"><g id=\"a&quot;b\"/></svg>"},
+    {"HtmlReferencesBecomeNumeric", "<svg xmlns=a xmlns:xlink=b>a&nbsp;b&amp;c&#65;&lt; & d</svg>",
+     "<svg xmlns=\"a\" xmlns:xlink=\"b\">a&#160;b&amp;c&#65;&lt; &amp; d</svg>"},
+    {"CommentsAndCdataAsTheyAre",
+     "<svg xmlns=a xmlns:xlink=b><!-- <x --><style><![CDATA[a<b]]></style></svg>",
+     "<svg xmlns=\"a\" xmlns:xlink=\"b\"><!-- <x --><style><![CDATA[a<b]]></style></svg>"},
+    {"LessThanBeginningNoTagIsText", "<svg xmlns=a xmlns:xlink=b>1 < 2</svg>",
+     "<svg xmlns=\"a\" xmlns:xlink=\"b\">1 &lt; 2</svg>"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, InlineSvgXml, ::testing::ValuesIn(kXmlCases), doc_test::CaseName<XmlCase>);
+
+TEST(InlineSvgXml, RootGetsTheNamespacesAndACutTagIsClosed) {
+    EXPECT_EQ(XmlOfInlineSvg("<svg><rect x=1"), std::string("<svg") + kNs + "><rect x=\"1\">");
 }
 
 TEST(FrameLinks, LinkTargetIsTheFramesFile) {

@@ -17,7 +17,8 @@ DecodedBmpImage QtSvgRenderer::Render(std::string_view bytes, std::uint32_t widt
     // What the drawing holds at once: the document, the 32-bit image and
     // the 24-bit BMP made from it.
     const std::uint64_t pixels = std::uint64_t(width) * height;
-    const std::uint64_t need = bytes.size() + pixels * 4 + 54 + ((std::uint64_t(width) * 3 + 3) & ~3ull) * height;
+    const std::uint64_t need =
+        bytes.size() + pixels * 4 + 54 + ((std::uint64_t(width) * 3 + 3) & ~3ull) * height;
     result.peakBytes = need;
     if (pixels > kPictureMaxPixels || need > memoryLimit) {
         result.overMemoryLimit = need > memoryLimit;
@@ -35,8 +36,8 @@ DecodedBmpImage QtSvgRenderer::Render(std::string_view bytes, std::uint32_t widt
             painter.setRenderHint(QPainter::Antialiasing);
             renderer.render(&painter, QRectF(0, 0, width, height));
         }
-        DecodedBmpImage bmp = BmpImageFromRgba(image.constBits(), static_cast<std::size_t>(image.bytesPerLine()),
-                                               width, height, background);
+        DecodedBmpImage bmp = BmpImageFromRgba(
+            image.constBits(), static_cast<std::size_t>(image.bytesPerLine()), width, height, background);
         bmp.peakBytes = need;
         return bmp;
     } catch (const std::bad_alloc&) {
