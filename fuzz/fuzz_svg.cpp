@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const SvgProbe probe = ProbeSvg(bytes);
-    if (probe.Ok() && (probe.width < 1 || probe.width > kSvgMaxSide || probe.height < 1 ||
-                       probe.height > kSvgMaxSide))
+    if (probe.Ok() &&
+        (probe.width < 1 || probe.width > kSvgMaxSide || probe.height < 1 || probe.height > kSvgMaxSide))
         std::abort();
     ProbeSvg(XmlOfInlineSvg(bytes));
     return 0;

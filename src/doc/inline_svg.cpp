@@ -39,7 +39,8 @@ void AppendText(std::string_view text, std::string& out) {
             i = amp + 1;
             continue;
         }
-        for (int k = 0; k < count; ++k) out.append("&#" + std::to_string(static_cast<unsigned long>(chars[k])) + ";");
+        for (int k = 0; k < count; ++k)
+            out.append("&#" + std::to_string(static_cast<unsigned long>(chars[k])) + ";");
         i = semi + 1;
     }
 }

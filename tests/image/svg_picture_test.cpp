@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "image/picture_header.h"
 #include "image/svg_picture.h"
 
 namespace {
@@ -45,7 +46,8 @@ const ProbeCase kCases[] = {
     {"ViewBoxWithCommas", "<svg viewBox=\"-5,-5,20,10\"></svg>", SvgProbeStatus::Ok, 20, 10},
     {"WidthAndViewBox", "<svg width=\"80\" viewBox=\"0 0 40 30\"></svg>", SvgProbeStatus::Ok, 80, 60},
     {"HeightAndViewBox", "<svg height=\"60\" viewBox=\"0 0 40 30\"></svg>", SvgProbeStatus::Ok, 80, 60},
-    {"PercentIsNoSize", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 4 3\"></svg>", SvgProbeStatus::Ok, 4, 3},
+    {"PercentIsNoSize", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 4 3\"></svg>", SvgProbeStatus::Ok,
+     4, 3},
     {"NoSizeAtAll", "<svg></svg>", SvgProbeStatus::Ok, 300, 150},
     {"HugeSidesClamped", "<svg width=\"1e9\" height=\"2\"/>", SvgProbeStatus::Ok, kSvgMaxSide, 2},
     {"PrefixedRootAfterProlog",
@@ -54,30 +56,45 @@ const ProbeCase kCases[] = {
      SvgProbeStatus::Ok, 3, 4},
     {"OtherRootIsNoSvg", "<html><svg/></html>", SvgProbeStatus::NotSvg, 0, 0},
     {"TextIsNoSvg", "just text", SvgProbeStatus::NotSvg, 0, 0},
-    {"EntityBomb",
-     "<!DOCTYPE svg [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]><svg>&b;</svg>",
+    {"EntityBomb", "<!DOCTYPE svg [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]><svg>&b;</svg>",
      SvgProbeStatus::Entities, 0, 0},
     {"DeepNesting", "<svg>" + Repeat("<g>", kSvgMaxDepth) + "</svg>", SvgProbeStatus::TooDeep, 0, 0},
     {"DeepButWithinTheLimit",
      "<svg width=\"1\" height=\"1\">" + Repeat("<g>", kSvgMaxDepth - 1) + Repeat("</g>", kSvgMaxDepth - 1) +
          "</svg>",
      SvgProbeStatus::Ok, 1, 1},
-    {"SelfClosedElementsNestNothing", "<svg>" + Repeat("<g/>", 1000) + "</svg>", SvgProbeStatus::Ok, 300, 150},
+    {"SelfClosedElementsNestNothing", "<svg>" + Repeat("<g/>", 1000) + "</svg>", SvgProbeStatus::Ok, 300,
+     150},
     {"TooManyElements", "<svg>" + Repeat("<g/>", kSvgMaxElements) + "</svg>", SvgProbeStatus::TooMany, 0, 0},
-    {"QuotedGreaterThanInTag", "<svg width=\"5\" title=\"a>b\" height=\"6\"></svg>", SvgProbeStatus::Ok, 5, 6},
+    {"QuotedGreaterThanInTag", "<svg width=\"5\" title=\"a>b\" height=\"6\"></svg>", SvgProbeStatus::Ok, 5,
+     6},
 };
 INSTANTIATE_TEST_SUITE_P(Documents, SvgProbeTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ProbeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SvgProbe, LargerThanTheFileLimitIsRefusedUnread) {
     const std::string big(kSvgFileLimit + 1, ' ');
     EXPECT_EQ(ProbeSvg(big).status, SvgProbeStatus::TooLarge);
 }
 
+// The picture probe that Save as HTML and the site check ask knows SVG
+// files, at their drawn size, and refuses the hostile ones.
+TEST(SvgProbe, PictureHeaderKnowsSvg) {
+    const PictureHeader header = ProbePictureBytes("<svg width=\"7\" height=\"3\"/>");
+    EXPECT_EQ(header.kind, PictureKind::Svg);
+    EXPECT_EQ(header.width, 7u);
+    EXPECT_EQ(header.height, 3u);
+    EXPECT_TRUE(IsWithinPictureLimit(header));
+    EXPECT_EQ(ProbePictureBytes("<svg>" + Repeat("<g>", kSvgMaxDepth) + "</svg>").kind, PictureKind::None);
+}
+
 // Every prefix of a document probes within its bytes.
 TEST(SvgProbe, EveryPrefixProbes) {
     const std::string svg =
-        "<?xml?><!--c--><!DOCTYPE s [x]><svg width=\"1.5e1\" viewBox=\"0 0 1 1\"><![CDATA[<]]><g a='>'/></svg>";
+        "<?xml?><!--c--><!DOCTYPE s [x]><svg width=\"1.5e1\" viewBox=\"0 0 1 1\"><![CDATA[<]]><g "
+        "a='>'/></svg>";
     for (std::size_t n = 0; n <= svg.size(); ++n) ProbeSvg(std::string_view(svg.data(), n));
 }
 

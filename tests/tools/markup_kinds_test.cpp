@@ -29,9 +29,10 @@ class MarkupKinds : public testing::TestWithParam<MarkupCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.Made());
-        test_support::WriteFile(m_folder.Path() / "pic.svg",
-                                "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                "width=\"24\" height=\"16\"><rect width=\"24\" height=\"16\" fill=\"#00f\"/></svg>\n");
+        test_support::WriteFile(
+            m_folder.Path() / "pic.svg",
+            "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "width=\"24\" height=\"16\"><rect width=\"24\" height=\"16\" fill=\"#00f\"/></svg>\n");
     }
     test_support::TempFolder m_folder{"pellix-markup"};
 };
@@ -47,76 +48,41 @@ TEST_P(MarkupKinds, ToolOutput) {
 }
 
 const MarkupCase kCases[] = {
-    {"HeaderIsABlockNotTheHead",
-     "a<header>b</header>c",
-     "text page.htm",
-     " a\nb\nc"},
-    {"ArticleBreaksLinesAsADiv",
-     "a<article>b</article>c",
-     "text page.htm",
-     " a\nb\nc"},
-    {"PictureMakesNoParagraph",
-     "a<picture>b</picture>c",
-     "text page.htm",
-     " abc"},
-    {"ButtonTextIsNotBold",
-     "<button>Go</button>",
-     "layout page.htm --fields draws",
+    {"HeaderIsABlockNotTheHead", "a<header>b</header>c", "text page.htm", " a\nb\nc"},
+    {"ArticleBreaksLinesAsADiv", "a<article>b</article>c", "text page.htm", " a\nb\nc"},
+    {"PictureMakesNoParagraph", "a<picture>b</picture>c", "text page.htm", " abc"},
+    {"ButtonTextIsNotBold", "<button>Go</button>", "layout page.htm --fields draws",
      "{\"draws\":[[\"text\",12,12,\"Go\",-12,400,0,0,\"#000000\"]]}\n"},
-    {"EmbedIsNotEmphasis",
-     "<embed src=x.swf>t",
-     "layout page.htm --fields draws",
+    {"EmbedIsNotEmphasis", "<embed src=x.swf>t", "layout page.htm --fields draws",
      "{\"draws\":[[\"text\",12,12,\"t\",-12,400,0,0,\"#000000\"]]}\n"},
-    {"InsIsNotItalic",
-     "<ins>t</ins>",
-     "layout page.htm --fields draws",
+    {"InsIsNotItalic", "<ins>t</ins>", "layout page.htm --fields draws",
      "{\"draws\":[[\"text\",12,12,\"t\",-12,400,0,0,\"#000000\"]]}\n"},
-    {"CommentWithAddressShowsNothing",
-     "<!-- Karl <karl@x.org> -->x",
-     "text page.htm",
-     " x"},
-    {"CommentEndsAtBangClose",
-     "<!-- a > b --!>x",
-     "text page.htm",
-     " x"},
-    {"UnterminatedCommentHidesTheRest",
-     "x<!-- y > z",
-     "text page.htm",
-     " x"},
-    {"InlineSvgAtItsWidthAndHeight",
-     "<svg width=100 height=50><rect width=10 height=10 /></svg>",
-     "layout page.htm --fields images",
-     "{\"images\":[[12,12,100,50]]}\n"},
-    {"InlineSvgFromItsViewBox",
-     "<svg viewBox=\"0 0 40 30\"><rect width=10 height=10 /></svg>",
-     "layout page.htm --fields images",
-     "{\"images\":[[12,12,40,30]]}\n"},
-    {"InlineSvgWidthAndViewBoxGiveHeight",
-     "<svg width=80 viewBox=\"0 0 40 30\"></svg>",
-     "layout page.htm --fields images",
-     "{\"images\":[[12,12,80,60]]}\n"},
-    {"InlineSvgInPointsAndNoSize",
-     "<svg width=30pt height=15pt></svg><svg></svg>",
-     "layout page.htm --fields images",
-     "{\"images\":[[12,12,40,20],[52,12,300,150]]}\n"},
+    {"CommentWithAddressShowsNothing", "<!-- Karl <karl@x.org> -->x", "text page.htm", " x"},
+    {"CommentEndsAtBangClose", "<!-- a > b --!>x", "text page.htm", " x"},
+    {"UnterminatedCommentHidesTheRest", "x<!-- y > z", "text page.htm", " x"},
+    {"InlineSvgAtItsWidthAndHeight", "<svg width=100 height=50><rect width=10 height=10 /></svg>",
+     "layout page.htm --fields images", "{\"images\":[[12,12,100,50]]}\n"},
+    {"InlineSvgFromItsViewBox", "<svg viewBox=\"0 0 40 30\"><rect width=10 height=10 /></svg>",
+     "layout page.htm --fields images", "{\"images\":[[12,12,40,30]]}\n"},
+    {"InlineSvgWidthAndViewBoxGiveHeight", "<svg width=80 viewBox=\"0 0 40 30\"></svg>",
+     "layout page.htm --fields images", "{\"images\":[[12,12,80,60]]}\n"},
+    {"InlineSvgInPointsAndNoSize", "<svg width=30pt height=15pt></svg><svg></svg>",
+     "layout page.htm --fields images", "{\"images\":[[12,12,40,20],[52,12,300,150]]}\n"},
     {"InlineSvgLabelsAreNoText",
-     "a <svg width=10 height=10><text>label</text><path d=\"M0 0\"/><line/></svg> b",
-     "text page.htm",
+     "a <svg width=10 height=10><text>label</text><path d=\"M0 0\"/><line/></svg> b", "text page.htm",
      " a  b"},
-    {"SvgFileAtItsSize",
-     "<img src=pic.svg alt=P>",
-     "layout page.htm --fields images",
+    {"SvgFileAtItsSize", "<img src=pic.svg alt=P>", "layout page.htm --fields images",
      "{\"images\":[[12,12,24,16]]}\n"},
     {"FramesetListsItsFrames",
-     "<frameset cols=\"20%,80%\"><frame src=toc.htm name=toc><frame src=main.htm title=\"Main\"><noframes>No frames.</noframes></frameset>",
-     "text page.htm",
-     "\ntoc (toc.htm)\nMain (main.htm)\nNo frames.\n"},
-    {"FrameLinksHaveBoxes",
-     "<frameset><frame src=toc.htm name=toc><frame src=main.htm></frameset>",
-     "layout page.htm --fields anchors",
-     "{\"anchors\":[[12,9,90,30,0],[12,27,60,48,0]]}\n"},
+     "<frameset cols=\"20%,80%\"><frame src=toc.htm name=toc><frame src=main.htm title=\"Main\"><noframes>No "
+     "frames.</noframes></frameset>",
+     "text page.htm", "\ntoc (toc.htm)\nMain (main.htm)\nNo frames.\n"},
+    {"FrameLinksHaveBoxes", "<frameset><frame src=toc.htm name=toc><frame src=main.htm></frameset>",
+     "layout page.htm --fields anchors", "{\"anchors\":[[12,9,90,30,0],[12,27,60,48,0]]}\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Pages, MarkupKinds, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<MarkupCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
