@@ -65,6 +65,7 @@ PictureLoadResult LoadSvgBytes(HtmlImage& image, std::string_view bytes, PagePic
         pictures.NoteOverBudget();
         return PictureLoadResult::OverBudget;
     }
+    if (!pictures.TakeSvgDraw()) return PictureLoadResult::Failed;
     const DecodedBmpImage drawn =
         renderer->Render(bytes, probe.width, probe.height, kPictureBackground, pictures.Room());
     auto bitmap = std::make_shared<DibFile>();
