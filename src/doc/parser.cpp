@@ -62,9 +62,10 @@ private:
 
     // Each returns the position to continue at, or nullptr when an allocation failed.
     const char* ReadTag(const char* p);
-    // The picture of an inline <svg> whose start tag (element e) begins at
-    // start and ends before after; returns where the parse goes on.
-    const char* InlineSvg(HtmlElement* e, const char* start, const char* after);
+    // The picture of an inline <svg> whose start tag (element e, its body
+    // body) begins at start and ends before after; returns where the parse
+    // goes on.
+    const char* InlineSvg(HtmlElement* e, const char* start, const char* after, std::string_view body);
     // The link that stands for a frame (the frame tag's body); false when
     // an allocation failed.
     bool AppendFrameLink(std::string_view body);
@@ -144,7 +145,7 @@ const char* Parser::ReadTag(const char* p) {
         const std::string_view hidden = HiddenSectionName(tag.body);
         if (!hidden.empty()) return tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden);
     }
-    if (tag.isStart && e->kind == ELEM_SVG) return InlineSvg(e, p, tag.after);
+    if (tag.isStart && e->kind == ELEM_SVG) return InlineSvg(e, p, tag.after, tag.body);
     if (tag.isStart && e->kind == ELEM_FRAME) {
         if (!AppendFrameLink(tag.body)) return nullptr;
         // An inline frame's content is what a reader without frames would
@@ -158,13 +159,15 @@ const char* Parser::ReadTag(const char* p) {
     return tag.after;
 }
 
-const char* Parser::InlineSvg(HtmlElement* e, const char* start, const char* after) {
+const char* Parser::InlineSvg(HtmlElement* e, const char* start, const char* after, std::string_view body) {
     // The picture is the element's source, from its "<" to the ">" of its
     // end tag (or the end of the text); its content makes no elements. The
-    // parse goes on at the end tag, which becomes the closing element.
-    const char* close = tokenizer::FindSvgEnd(m_path, after, m_end);
-    const char* next = close ? close : m_end;
-    const char* sourceEnd = m_end;
+    // parse goes on at the end tag, which becomes the closing element. A
+    // self-closed <svg/> is the whole picture.
+    const bool selfClosed = !body.empty() && body.back() == '/';
+    const char* close = selfClosed ? nullptr : tokenizer::FindSvgEnd(m_path, after, m_end);
+    const char* next = selfClosed ? after : close ? close : m_end;
+    const char* sourceEnd = selfClosed ? after : m_end;
     if (close) {
         const char* gt =
             static_cast<const char*>(std::memchr(close, '>', static_cast<std::size_t>(m_end - close)));

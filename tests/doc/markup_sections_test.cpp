@@ -56,6 +56,9 @@ const SectionCase kSvgAndFrames[] = {
     {"NestedSvgCounts", "<svg><svg></svg><text>t</text></svg>b", {"SVG+", "SVG-", "'b'"}},
     {"SelfClosedInnerSvgOpensNothing", "<svg><svg/>t</svg>b", {"SVG+", "SVG-", "'b'"}},
     {"EndTagInCommentIsPassedOver", "<svg><!-- </svg> --></svg>b", {"SVG+", "SVG-", "'b'"}},
+    {"SelfClosedSvgHoldsNothing",
+     "<svg width=\"4\" height=\"4\"/>b<i>c</i></svg>",
+     {"SVG+", "'b'", "I+", "'c'", "I-", "SVG-"}},
     {"UnclosedSvgTakesTheRest", "a<svg><text>t</text><p>x", {"'a'", "SVG+"}},
     {"FramesBecomeLinks",
      "<frameset><frame src=toc.htm name=toc><frame src=main.htm title=\"Main page\"><frame name=empty>"

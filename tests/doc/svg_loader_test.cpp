@@ -52,7 +52,8 @@ protected:
 TEST_F(SvgLoader, InlineAndFilePicturesAtTheirSizeOneDrawingPerFile) {
     test_support::WriteFile(m_folder.Path() / "p.svg", "<svg width=\"30\" height=\"20\"></svg>");
     DocumentContent doc;
-    EXPECT_EQ(Load("<svg viewBox=\"0 0 12 6\"></svg><img src=p.svg><img src=P.SVG><img src=./p.svg>", doc), 3);
+    EXPECT_EQ(Load("<svg viewBox=\"0 0 12 6\"></svg><img src=p.svg><img src=P.SVG><img src=./p.svg>", doc),
+              3);
     const HtmlImage* inlinePicture = doc.imageHead;
     ASSERT_NE(inlinePicture, nullptr);
     ASSERT_TRUE(inlinePicture->bitmap);
@@ -71,10 +72,11 @@ TEST_F(SvgLoader, RefusedBeforeTheRendererRuns) {
     test_support::WriteFile(m_folder.Path() / "bomb.svg",
                             "<!DOCTYPE svg [<!ENTITY a \"aa\">]><svg width=\"3\" height=\"3\">&a;</svg>");
     DocumentContent doc;
-    EXPECT_EQ(Load("<img src=f.svg><img src=bomb.svg><svg><g><g></svg>" + std::string("<svg width=\"1e9\" "
-                                                                                      "height=\"1e9\"></svg>"),
-                   doc),
-              1);
+    EXPECT_EQ(
+        Load("<img src=f.svg><img src=bomb.svg><svg><g><g></svg>" + std::string("<svg width=\"1e9\" "
+                                                                                "height=\"1e9\"></svg>"),
+             doc),
+        1);
     EXPECT_EQ(m_renderer.calls, 1);  // only the inline <svg><g><g>
 }
 
