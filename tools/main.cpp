@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "app/version.h"
+#if PELLIX_WITH_QT
+#include "qt/offscreen.h"
+#include "qt/svg/qt_svg_renderer.h"
+#endif
 #include "tool_command.h"
 #include "tool_support.h"
 
@@ -57,6 +61,12 @@ static int RunCommand(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+#if PELLIX_WITH_QT
+    // SVG pictures are drawn by Qt SVG, on Qt's offscreen platform when the
+    // first one is drawn.
+    static const QtSvgRenderer svgRenderer(EnsureQtApplication);
+    InstallSvgRenderer(&svgRenderer);
+#endif
     const int status = RunCommand(argc, argv);
     return FinishStandardOutput(status, g_errorReported);
 }

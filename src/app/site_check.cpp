@@ -335,8 +335,9 @@ const PictureVerdict& SiteChecker::Picture(const std::string& path, const std::s
         PagePictures pictures(UINT64_MAX);
         if (LoadLocalPicture(image, pageUrl, pictures) != PictureLoadResult::Loaded) {
             verdict.state = PictureState::Bad;
-            verdict.reason =
-                header.kind == PictureKind::Gif ? "the GIF decoder rejects it" : "the BMP reader rejects it";
+            verdict.reason = header.kind == PictureKind::Gif   ? "the GIF decoder rejects it"
+                             : header.kind == PictureKind::Svg ? "the SVG renderer rejects it"
+                                                               : "the BMP reader rejects it";
         }
         return verdict;
     });

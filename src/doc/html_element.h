@@ -95,6 +95,19 @@ enum ElementKind : std::int16_t {
     ELEM_FIGCAPTION = 66,
     ELEM_DETAILS = 67,
     ELEM_SUMMARY = 68,
+    ELEM_THEAD = 69,
+    ELEM_TBODY = 70,
+    ELEM_TFOOT = 71,
+    ELEM_COLGROUP = 72,
+    ELEM_COL = 73,
+    // Elements of today's HTML known by their whole names, tried before the
+    // first-letters rule of the tag words.
+    ELEM_BLOCK = 74,     // a block with no rule of its own (article, header...): breaks lines as DIV does
+    ELEM_PHRASE = 75,    // changes nothing where it stands (span, abbr, label, meta...): its text shows
+    ELEM_SVG = 76,       // an inline SVG picture: the start tag holds its picture, its content is no text
+    ELEM_FRAMESET = 77,  // a frameset: its frames are shown as a list of links
+    ELEM_FRAME = 78,     // a frame or inline frame: a link to its page, made by the parser
+    ELEM_NOFRAMES = 79,  // what a frameset page shows for readers without frames: shown
 };
 
 // Returns the code's name ("ELEM_ANCHOR"), or "ELEM_?" for an unused code.
@@ -261,7 +274,7 @@ struct HtmlAnchor : HtmlRecord {
 // An inline picture. Few per page, so its strings are ordinary owned strings.
 struct HtmlImage : HtmlRecord {
     HtmlImage() : HtmlRecord(RecordKind::Image) {}
-    std::string src;                       // the src attribute as written, never empty
+    std::string src;                       // the src attribute as written; empty only for inline SVG
     std::optional<std::string> localFile;  // file the picture was loaded from
     std::string alt = " ";                 // alt attribute, " " when absent
     std::int16_t align = IMG_ALIGN_NONE;   // ImageAlign
@@ -272,6 +285,12 @@ struct HtmlImage : HtmlRecord {
     // shows the same file holds the one DibFile decoded from it.
     std::shared_ptr<const DibFile> bitmap;
     HtmlImage* next = nullptr;
+    // An inline <svg> picture: the source of the element, start tag to end
+    // tag, as XML (doc/inline_svg.h), drawn instead of a file (empty for a
+    // picture with a src); and
+    // whether drawing it was tried (it is tried once).
+    std::string inlineSvg;
+    bool inlineTried = false;
 };
 
 static_assert(sizeof(HtmlAnchor) <= 56, "a big page has 100,000 anchors");

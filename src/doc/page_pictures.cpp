@@ -51,4 +51,5 @@ void PagePictures::Clear() {
     m_files.clear();
     m_charged = 0;
     m_overBudget = false;
+    m_svgDraws = 0;
 }

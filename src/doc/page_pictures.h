@@ -29,6 +29,12 @@ class DibFile;
 // The most decoded picture memory one page may hold: 1 GiB.
 inline constexpr std::uint64_t kPagePictureBudget = std::uint64_t(1) << 30;
 
+// The most SVG documents one page draws, inline pictures and files
+// together: every drawing costs the renderer's start, whatever its size, so
+// a page of a million tiny pictures would take minutes. Past it, an SVG
+// picture shows its alt text.
+inline constexpr std::uint32_t kPageSvgDrawMax = 10000;
+
 // What the status line shows when a page's pictures went past the budget.
 inline constexpr const char kPagePictureBudgetText[] =
     "Some pictures were not shown: the page's pictures exceed 1024 MB.";
@@ -86,6 +92,14 @@ public:
     std::uint64_t Room() const { return m_budget - m_charged; }
     // True once a picture of the page was refused because of the budget.
     bool OverBudget() const { return m_overBudget; }
+    // Counts one more SVG drawing; false (nothing counted) once the page
+    // has made kPageSvgDrawMax of them.
+    bool TakeSvgDraw() {
+        if (m_svgDraws >= kPageSvgDrawMax) return false;
+        ++m_svgDraws;
+        return true;
+    }
+
     // The number of files remembered (loaded or refused).
     std::size_t Files() const { return m_files.size(); }
 
@@ -97,5 +111,6 @@ private:
     std::uint64_t m_budget;
     std::uint64_t m_charged = 0;
     bool m_overBudget = false;
+    std::uint32_t m_svgDraws = 0;
     std::map<PictureFileKey, Entry> m_files;
 };

@@ -18,10 +18,12 @@
 
 #include "doc/entities.h"
 #include "doc/form_parser.h"
+#include "doc/inline_svg.h"
 #include "doc/tag_attributes.h"
 #include "doc/tag_table.h"
 #include "doc/text_match.h"
 #include "doc/tokenizer.h"
+#include "image/svg_picture.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -60,6 +62,13 @@ private:
 
     // Each returns the position to continue at, or nullptr when an allocation failed.
     const char* ReadTag(const char* p);
+    // The picture of an inline <svg> whose start tag (element e, its body
+    // body) begins at start and ends before after; returns where the parse
+    // goes on.
+    const char* InlineSvg(HtmlElement* e, const char* start, const char* after, std::string_view body);
+    // The link that stands for a frame (the frame tag's body); false when
+    // an allocation failed.
+    bool AppendFrameLink(std::string_view body);
     const char* OrdinaryRun(const char* p);
     const char* PreformattedRun(const char* p);
     const char* PlaintextRun(const char* p);
@@ -136,7 +145,79 @@ const char* Parser::ReadTag(const char* p) {
         const std::string_view hidden = HiddenSectionName(tag.body);
         if (!hidden.empty()) return tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden, m_markers);
     }
+    if (tag.isStart && e->kind == ELEM_SVG) return InlineSvg(e, p, tag.after, tag.body);
+    if (tag.isStart && e->kind == ELEM_FRAME) {
+        if (!AppendFrameLink(tag.body)) return nullptr;
+        // An inline frame's content is what a reader without frames would
+        // see instead of it; the link stands for the frame here, so the
+        // content is passed over to its end tag.
+        if (tokenizer::NamesTag(tag.body, "iframe")) {
+            const char* close = tokenizer::FindEndTag(m_path, tag.after, m_end, "iframe");
+            return close ? close : m_end;
+        }
+    }
     return tag.after;
+}
+
+const char* Parser::InlineSvg(HtmlElement* e, const char* start, const char* after, std::string_view body) {
+    // The picture is the element's source, from its "<" to the ">" of its
+    // end tag (or the end of the text); its content makes no elements. The
+    // parse goes on at the end tag, which becomes the closing element. A
+    // self-closed <svg/> is the whole picture.
+    const bool selfClosed = !body.empty() && body.back() == '/';
+    const char* close = selfClosed ? nullptr : tokenizer::FindSvgEnd(m_path, after, m_end);
+    const char* next = selfClosed ? after : close ? close : m_end;
+    const char* sourceEnd = selfClosed ? after : m_end;
+    if (close) {
+        const char* gt =
+            static_cast<const char*>(std::memchr(close, '>', static_cast<std::size_t>(m_end - close)));
+        sourceEnd = gt ? gt + 1 : m_end;
+    }
+    const std::size_t size = static_cast<std::size_t>(sourceEnd - start);
+    HtmlImage* image = new (std::nothrow) HtmlImage();
+    if (!image) {
+        ReportParseError(m_doc, kMallocFailed);
+        return next;
+    }
+    // A picture larger than an SVG may be is kept without its source: it
+    // shows nothing, like any picture that does not load.
+    if (size <= kSvgFileLimit) image->inlineSvg = XmlOfInlineSvg(std::string_view(start, size));
+    image->inlineTried = image->inlineSvg.empty();
+    if (m_doc.imageCursor)
+        m_doc.imageCursor->next = image;
+    else
+        m_doc.imageHead = image;
+    m_doc.imageCursor = image;
+    e->image = image;
+    return next;
+}
+
+bool Parser::AppendFrameLink(std::string_view body) {
+    // A frame is shown as a link to its page, on a line of its own: the
+    // frame's name or title and, in brackets, its file.
+    std::size_t word = 0;
+    while (word < body.size() && IsAsciiLetter(static_cast<unsigned char>(body[word]))) ++word;
+    std::string copy = AttributeCopy(body, word);
+    std::string src, label;
+    GetAttributeValue(copy, "src", src, m_doc);
+    if (src.empty()) return true;
+    GetAttributeValue(copy, "title", label, m_doc);
+    if (label.empty()) GetAttributeValue(copy, "name", label, m_doc);
+    const std::string text = label.empty() ? src : label + " (" + src + ")";
+    std::string tag = "a href=\"";
+    for (char c : src) tag += c == '"' ? std::string("%22") : std::string(1, c);
+    tag += '"';
+    HtmlElement* start = AppendElement(ELEM_ANCHOR, 1);
+    if (!start) return false;
+    ParseAnchorAttributes(tag, m_doc);
+    HtmlElement* run = AppendElement(ELEM_TEXT, 0);
+    const char* stored = run ? m_doc.arena.CopyString(text.data(), text.size()) : nullptr;
+    if (!stored) {
+        ReportParseError(m_doc, kMallocFailed);
+        return false;
+    }
+    run->text.Set(stored);
+    return AppendElement(ELEM_ANCHOR, 0) != nullptr;
 }
 
 void Parser::Classify(HtmlElement* e, std::string_view body) {

@@ -12,6 +12,7 @@
 #include "image/dib_file.h"
 #include "image/picture_decoders.h"
 #include "image/picture_header.h"
+#include "image/svg_picture.h"
 #include "platform/regular_file.h"
 #include "rastron/rastron.h"
 
@@ -44,6 +45,62 @@ bool NamesPng(std::string_view text) {
 }
 bool NamesJpeg(std::string_view text) {
     return EndsWithNoCase(text, ".jpg") || EndsWithNoCase(text, ".jpeg");
+}
+bool NamesSvg(std::string_view text) {
+    return EndsWithNoCase(text, ".svg");
+}
+
+// Draws an SVG document for the page: probed first (size, depth, entities),
+// then drawn by the installed renderer at the probed size when what that
+// costs fits the budget. Nothing is remembered here; the caller remembers a
+// file's outcome.
+PictureLoadResult LoadSvgBytes(HtmlImage& image, std::string_view bytes, PagePictures& pictures) {
+    const SvgRenderer* renderer = InstalledSvgRenderer();
+    const SvgProbe probe = ProbeSvg(bytes);
+    if (!renderer || !probe.Ok()) return PictureLoadResult::Failed;
+    if (std::uint64_t(probe.width) * probe.height > kPictureMaxPixels) return PictureLoadResult::Failed;
+    const std::uint64_t dib = 40 + ((std::uint64_t(probe.width) * 3 + 3) & ~std::uint64_t(3)) * probe.height;
+    const std::uint64_t attempt = PictureCost(dib, probe.width, probe.height);
+    if (!pictures.Fits(attempt)) {
+        pictures.NoteOverBudget();
+        return PictureLoadResult::OverBudget;
+    }
+    if (!pictures.TakeSvgDraw()) return PictureLoadResult::Failed;
+    const DecodedBmpImage drawn =
+        renderer->Render(bytes, probe.width, probe.height, kPictureBackground, pictures.Room());
+    auto bitmap = std::make_shared<DibFile>();
+    const int loaded = drawn.image ? bitmap->LoadFromMemoryImage(drawn.image, drawn.size) : 0;
+    if (!loaded || !bitmap->HasDib()) {
+        pictures.Charge(attempt);
+        if (drawn.overMemoryLimit) pictures.NoteOverBudget();
+        return drawn.overMemoryLimit ? PictureLoadResult::OverBudget : PictureLoadResult::Failed;
+    }
+    if (!pictures.Charge(std::max(attempt, drawn.peakBytes))) {
+        pictures.Charge(attempt);
+        return PictureLoadResult::OverBudget;
+    }
+    image.bitmap = std::move(bitmap);
+    return PictureLoadResult::Loaded;
+}
+
+// An SVG file (a regular file, known by key) for the page.
+PictureLoadResult LoadSvgFile(HtmlImage& image, const std::string& path, const PictureFileKey& key,
+                              PagePictures& pictures) {
+    if (const PagePictures::Entry* known = pictures.Find(key)) {
+        if (!known->picture)
+            return known->overBudget ? PictureLoadResult::OverBudget : PictureLoadResult::Failed;
+        image.bitmap = known->picture;
+        return PictureLoadResult::Loaded;
+    }
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, kSvgFileLimit)) {
+        pictures.Remember(key, nullptr);
+        return PictureLoadResult::Failed;
+    }
+    const PictureLoadResult result = LoadSvgBytes(image, bytes, pictures);
+    pictures.Remember(key, result == PictureLoadResult::Loaded ? image.bitmap : nullptr,
+                      result == PictureLoadResult::OverBudget);
+    return result;
 }
 
 // The kind a picture's name asks for: the GIF and BMP tests first (a name
@@ -174,11 +231,23 @@ PictureLoadResult LoadPictureFile(HtmlImage& image, const std::string& path, con
 
 // Documented in picture_loader.h
 bool IsLoadablePictureSource(std::string_view src) {
-    return KindOfName(src) != PictureKind::None;
+    return KindOfName(src) != PictureKind::None || NamesSvg(src);
 }
 
 // Documented in picture_loader.h
 PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, PagePictures& pictures) {
+    if (!image.inlineSvg.empty()) {
+        // An inline SVG is drawn once; a retry finds it drawn or refused.
+        if (image.bitmap || image.inlineTried)
+            return image.bitmap ? PictureLoadResult::Loaded : PictureLoadResult::Failed;
+        image.inlineTried = true;
+        try {
+            return LoadSvgBytes(image, image.inlineSvg, pictures);
+        } catch (const std::bad_alloc&) {
+            image.bitmap.reset();
+            return PictureLoadResult::Failed;
+        }
+    }
     if (!IsLoadablePictureSource(image.src)) return PictureLoadResult::NotLoadable;
     try {
         // The file the src names, "!", "\"" and "$" as written.
@@ -194,6 +263,7 @@ PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, P
         const PictureFileKey key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino),
                                  std::uint64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
                                  std::int64_t(st.st_mtim.tv_nsec)};
+        if (KindOfName(path) == PictureKind::None) return LoadSvgFile(image, path, key, pictures);
         return LoadPictureFile(image, path, key, pictures);
     } catch (const std::bad_alloc&) {
         // No memory for the picture (or for its name): it is not shown.

@@ -15,6 +15,11 @@
 // whether or not it decodes; a PNG or JPEG decode may hold no more than the
 // room left. Past it, further files are refused.
 //
+// An SVG file (a name ending in ".svg", any case) or an inline <svg> of the
+// page is probed (image/svg_picture.h: its size, and refused when hostile)
+// and drawn by the installed SVG renderer at its size, within the budget;
+// without a renderer it is not shown.
+//
 // A picture whose file cannot be loaded (missing, unreadable, not a regular
 // file, not of the kind its name says, a GIF, PNG or JPEG that does not
 // decode, too large, past the budget, or no memory for it) is left without a bitmap, so the layout shows its

@@ -146,7 +146,7 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
             continue;
         }
         markWhite();
-        if (e->kind == ELEM_TR || (e->kind >= ELEM_DIV && e->kind <= ELEM_SUMMARY)) {
+        if (e->kind == ELEM_TR || BlockKindOf(e->kind).layout == BlockLayout::Section) {
             // A new line unless the text already stands at one (no blank line).
             if ((e->isStart || e->kind != ELEM_TR) && !atLineStart) {
                 archive += kLineEnd;

@@ -89,11 +89,94 @@ constexpr WholeTagName kWholeTagNames[] = {
     {"details", ELEM_DETAILS}, {"summary", ELEM_SUMMARY},
 };
 
+// The other elements of today's HTML (and the roots of SVG and MathML) by
+// their whole names. These are tried before the tag words, so that
+// "<article>" is no anchor, "<header>" no head, "<label>" no list item and
+// "<embed>" no emphasis; a name that the standard does not give ("<abc>",
+// "<blink>", "<image>") still goes by the first letters of the words.
+// script, style and template are left out: they stay unknown tags, whose
+// content the parser skips (HiddenSectionName).
+struct StandardName {
+    std::string_view name;
+    TagMatch match;
+    constexpr StandardName(std::string_view n, ElementKind kind) : name(n), match{kind, TagAction::None} {}
+};
+constexpr StandardName kStandardNames[] = {
+    // Blocks: a line break at either tag, as a div.
+    {"article", ELEM_BLOCK},
+    {"aside", ELEM_BLOCK},
+    {"dialog", ELEM_BLOCK},
+    {"fieldset", ELEM_BLOCK},
+    {"header", ELEM_BLOCK},
+    {"hgroup", ELEM_BLOCK},
+    {"legend", ELEM_BLOCK},
+    {"search", ELEM_BLOCK},
+    // Phrasing elements and elements that show nothing of their own.
+    {"abbr", ELEM_PHRASE},
+    {"area", ELEM_PHRASE},
+    {"audio", ELEM_PHRASE},
+    {"bdi", ELEM_PHRASE},
+    {"bdo", ELEM_PHRASE},
+    {"button", ELEM_PHRASE},
+    {"canvas", ELEM_PHRASE},
+    {"data", ELEM_PHRASE},
+    {"datalist", ELEM_PHRASE},
+    {"del", ELEM_PHRASE},
+    {"dfn", ELEM_PHRASE},
+    {"embed", ELEM_PHRASE},
+    {"ins", ELEM_PHRASE},
+    {"label", ELEM_PHRASE},
+    {"map", ELEM_PHRASE},
+    {"mark", ELEM_PHRASE},
+    {"math", ELEM_PHRASE},
+    {"meta", ELEM_PHRASE},
+    {"meter", ELEM_PHRASE},
+    {"noscript", ELEM_PHRASE},
+    {"object", ELEM_PHRASE},
+    {"optgroup", ELEM_PHRASE},
+    {"output", ELEM_PHRASE},
+    {"param", ELEM_PHRASE},
+    {"picture", ELEM_PHRASE},
+    {"progress", ELEM_PHRASE},
+    {"q", ELEM_PHRASE},
+    {"rp", ELEM_PHRASE},
+    {"rt", ELEM_PHRASE},
+    {"ruby", ELEM_PHRASE},
+    {"s", ELEM_PHRASE},
+    {"slot", ELEM_PHRASE},
+    {"small", ELEM_PHRASE},
+    {"source", ELEM_PHRASE},
+    {"span", ELEM_PHRASE},
+    {"sub", ELEM_PHRASE},
+    {"sup", ELEM_PHRASE},
+    {"time", ELEM_PHRASE},
+    {"track", ELEM_PHRASE},
+    {"u", ELEM_PHRASE},
+    {"video", ELEM_PHRASE},
+    {"wbr", ELEM_PHRASE},
+    // Pictures and frames.
+    {"svg", ELEM_SVG},
+    {"frameset", ELEM_FRAMESET},
+    {"frame", ELEM_FRAME},
+    {"iframe", ELEM_FRAME},
+    {"noframes", ELEM_NOFRAMES},
+};
+
+// Whole names are compared in their first 16 bytes (PackedWord).
+constexpr bool WholeNamesFitPacking() {
+    for (const WholeTagName& whole : kWholeTagNames)
+        if (whole.name.size() > 16) return false;
+    for (const StandardName& whole : kStandardNames)
+        if (whole.name.size() > 16) return false;
+    return true;
+}
+static_assert(WholeNamesFitPacking(), "whole names are compared in their first 16 bytes");
+
 // The words and the whole names split by first letter, each bucket holding
-// its words in table order and then its whole names in table order: two
-// entries with different first letters can never both match, so trying only
-// the body's bucket gives the same answer as trying the words of the whole
-// table and then its whole names.
+// its whole names and then its words in table order: two entries with
+// different first letters can never both match, so trying only the body's
+// bucket gives the same answer as trying the whole names and then the words
+// of the whole table.
 // Each entry is also kept as its first 16 bytes in two 64-bit halves with the
 // masks of the bytes it has: a body whose first 16 bytes, folded to lower
 // case and padded with NULs, agree with an entry under its masks starts with
@@ -134,12 +217,16 @@ struct TagBuckets {
     Bucket byPair[26][256] = {};
     TagBuckets() {
         std::vector<PackedWord> byLetter[26];
+        // Whole names first: a body that names one exactly is that element
+        // whatever word it starts with. None of them is a tag word, and no
+        // tag word's whole name ("dir", "th") is another entry's, so a
+        // described word keeps its kind.
+        for (const StandardName& whole : kStandardNames)
+            byLetter[whole.name[0] - 'a'].push_back(Pack(whole.name, &whole.match, true));
+        for (const WholeTagName& whole : kWholeTagNames)
+            byLetter[whole.name[0] - 'a'].push_back(Pack(whole.name, &whole.match, true));
         for (const TagWord& word : kTagWords)
             byLetter[word.word[0] - 'a'].push_back(Pack(word.word, &word.match, false));
-        for (const WholeTagName& whole : kWholeTagNames) {
-            static_assert(sizeof "figcaption" <= 16, "whole names are compared in their first 16 bytes");
-            byLetter[whole.name[0] - 'a'].push_back(Pack(whole.name, &whole.match, true));
-        }
         for (int letter = 0; letter < 26; ++letter) {
             for (int second = 0; second < 256; ++second) {
                 const std::size_t start = entries.size();
@@ -287,10 +374,14 @@ constexpr BlockRow kBlockRows[] = {
     {ELEM_FIGCAPTION, {L::Section, T::None}},
     {ELEM_DETAILS, {L::Section, T::None}},
     {ELEM_SUMMARY, {L::Section, T::None}},
+    {ELEM_BLOCK, {L::Section, T::None}},
+    {ELEM_FRAMESET, {L::Section, T::None}},
+    {ELEM_NOFRAMES, {L::Section, T::None}},
+    {ELEM_FRAME, {L::Section, T::None}},
 };
 
 // The highest kind code, the last of html_element.h.
-constexpr int kLastKind = ELEM_SUMMARY;
+constexpr int kLastKind = ELEM_NOFRAMES;
 
 // The rows spread over every code, for a look-up by index (the layout asks
 // for each element of each pass).

@@ -1,11 +1,13 @@
 // The tag table: the tag words the parser knows, the element kind each one
 // gives and what else a tag of that word does (reads its attributes into a
 // record, or switches one of the parser's modes). A tag body is looked up by
-// its first word the way the table has always been read: the words are tried
-// in table order and the first one the body starts with (any case) wins, so
-// "abbr" is an anchor and "bdi" a bold tag. The tags of today's pages that no
-// word matches (tables and block sections) are told apart after that by
-// their whole name. The parser (doc/parser.cpp) carries out the actions.
+// its whole name first: a name of an element of today's HTML (and the roots
+// of SVG and MathML) that the words do not give is that element ("abbr",
+// "article", "label", "table", "svg"). Any other body goes by its first word
+// the way the table has always been read: the words are tried in table
+// order and the first one the body starts with (any case) wins, so "blink"
+// is a bold tag and "h1x" a heading. The parser (doc/parser.cpp) carries
+// out the actions.
 // Beside it, the table of block kinds: what each element kind does as a
 // block, in the layout and in saved text (BlockKindOf).
 #pragma once
@@ -66,7 +68,8 @@ enum class BlockLayout : unsigned char {
     TableRow,        // TR: a new line at the start tag unless at a line start
     TableCell,       // TD, TH
     Section,         // DIV, SECTION, NAV, FOOTER, MAIN, FIGURE, FIGCAPTION,
-                     // DETAILS, SUMMARY: a new line at either tag unless at a line start
+                     // DETAILS, SUMMARY, BLOCK, FRAMESET, NOFRAMES: a new line
+                     // at either tag unless at a line start
 };
 
 // What a kind writes when the page is saved as text (doc/save_ascii.cpp).

@@ -357,6 +357,28 @@ const char* ScanOptionLabel(ScanPath path, const char* p, const char* end, const
     return q;
 }
 
+namespace {
+// The ">" that closes a comment whose body ("!--...") starts at body: the
+// one of its "-->" or "--!>", or nullptr when the text ends first. The
+// body keeps the dashes, as it keeps everything before the ">". Each ">"
+// is looked at once, so the scan passes every byte once.
+const char* FindCommentClose(ScanPath path, const char* body, const char* end) {
+    const char* const text = body + 3;  // after "!--"
+    // "<!-->" and "<!--->": an empty comment closed at once.
+    if (text < end && *text == '>') return text;
+    if (end - text >= 2 && text[0] == '-' && text[1] == '>') return text + 1;
+    const char* p = text;
+    while (p < end) {
+        const char* gt = Find(path, '>', p, end);
+        if (!gt) break;
+        if (gt - text >= 2 && gt[-1] == '-' && gt[-2] == '-') return gt;
+        if (gt - text >= 3 && gt[-1] == '!' && gt[-2] == '-' && gt[-3] == '-') return gt;
+        p = gt + 1;
+    }
+    return nullptr;
+}
+}  // namespace
+
 Tag ScanTag(ScanPath path, const char* p, const char* end, EndMarkerMemo& memo) {
     Tag tag{true, {}, nullptr};
     const char* body = p + 1;
@@ -373,7 +395,15 @@ Tag ScanTag(ScanPath path, const char* p, const char* end, EndMarkerMemo& memo) 
         // where none follows, at the first ">" like any tag.
         if (close = FindCdataClose(body, end, memo); close) closeLength = 3;
     }
-    if (!close) close = Find(path, '>', body, end);
+    bool comment = false;
+    if (tag.isStart && left >= 3 && body[0] == '!' && body[1] == '-' && body[2] == '-') {
+        // A comment ends at "-->" or "--!>" (a ">" right after its "<!--" or
+        // "<!---" closes it empty); one without its close runs to the end of
+        // the text. A ">" inside it ends nothing.
+        comment = true;
+        close = FindCommentClose(path, body, end);
+    }
+    if (!close && !comment) close = Find(path, '>', body, end);
     const char* bodyEnd = close ? close : end;
     const std::size_t length = static_cast<std::size_t>(bodyEnd - body);
     tag.body = std::string_view(body, length < kTagBodyMax ? length : kTagBodyMax);
@@ -389,6 +419,37 @@ const char* FindEndTag(ScanPath path, const char* from, const char* end, std::st
         if (end - lt >= 2 && lt[1] == '/' &&
             NamesTag(std::string_view(lt + 2, static_cast<std::size_t>(end - lt - 2)), name))
             return lt;
+        p = lt + 1;
+    }
+    return nullptr;
+}
+
+const char* FindSvgEnd(ScanPath path, const char* from, const char* end) {
+    int depth = 1;
+    const char* p = from;
+    while (p < end) {
+        const char* lt = Find(path, '<', p, end);
+        if (!lt) return nullptr;
+        const std::string_view rest(lt + 1, static_cast<std::size_t>(end - lt - 1));
+        if (rest.substr(0, 3) == "!--" || rest.substr(0, 8) == "![CDATA[") {
+            const std::string_view close = rest[1] == '-' ? "-->" : "]]>";
+            const std::size_t at = rest.find(close, rest[1] == '-' ? 3 : 8);
+            if (at == std::string_view::npos) return nullptr;
+            p = lt + 1 + at + close.size();
+            continue;
+        }
+        const bool endTag = !rest.empty() && rest[0] == '/';
+        if (NamesTag(endTag ? rest.substr(1) : rest, "svg")) {
+            if (endTag && --depth == 0) return lt;
+            if (!endTag) {
+                // A self-closed <svg/> opens nothing.
+                const char* close = Find(path, '>', lt, end);
+                if (!close) return nullptr;
+                if (close[-1] != '/') ++depth;
+                p = close + 1;
+                continue;
+            }
+        }
         p = lt + 1;
     }
     return nullptr;

@@ -146,9 +146,10 @@ struct EndMarkerMemo {
 };
 
 // A tag at p (IsTagStart(p, end)): its body starts after the "<" (and the
-// "/" of an end tag) and runs to the first ">", or for a CDATA section
-// ("<![CDATA[") to its "]]>"; a tag without its close takes the rest of the
-// text. The body keeps its first kTagBodyMax bytes. memo is the page's
+// "/" of an end tag) and runs to the first ">", for a CDATA section
+// ("<![CDATA[") to its "]]>", for a comment ("<!--") to its "-->" or "--!>"
+// (a ">" right after "<!--" or "<!---" closes it empty); a tag without its
+// close takes the rest of the text. The body keeps its first kTagBodyMax bytes. memo is the page's
 // (every call for a page gets the same end and the same memo).
 inline constexpr std::size_t kTagBodyMax = 511;
 struct Tag {
@@ -161,6 +162,11 @@ Tag ScanTag(ScanPath path, const char* p, const char* end, EndMarkerMemo& memo);
 // The "<" of the end tag of name ("</name" that NamesTag accepts) at or
 // after from, or nullptr when there is none.
 const char* FindEndTag(ScanPath path, const char* from, const char* end, std::string_view name);
+
+// The "<" of the end tag that closes an inline <svg> whose start tag ends
+// right before from: nested <svg> start and end tags are counted, comments
+// and CDATA sections are passed over whole. nullptr when it has none.
+const char* FindSvgEnd(ScanPath path, const char* from, const char* end);
 
 // Where the page goes on after the start tag of a section whose content is
 // never shown (name is "style", "script" or "template"), from after that

@@ -441,3 +441,17 @@ DecodedBmpImage DecodeJpegToBmp(const std::uint8_t* bytes, std::size_t size,
     std::free(job);
     return result;
 }
+
+// Documented in picture_decoders.h
+DecodedBmpImage BmpImageFromRgba(const std::uint8_t* rgba, std::size_t rowBytes, std::uint32_t width,
+                                 std::uint32_t height, PictureRgb background) noexcept {
+    if (!rgba || !SidesAllowed(width, height) || rowBytes < std::size_t(width) * 4) return {};
+    std::size_t size = 0;
+    unsigned char* image = NewBmpImage(width, height, &size);
+    if (!image) return {};
+    for (std::uint32_t y = 0; y < height; ++y)
+        PutRgbaRow(rgba + rowBytes * y, BmpRow(image, width, height, y), width, background);
+    DecodedBmpImage result{image, size};
+    result.peakBytes = size;
+    return result;
+}

@@ -66,3 +66,9 @@ DecodedBmpImage DecodePngToBmp(const std::uint8_t* bytes, std::size_t size,
 // Never throws.
 DecodedBmpImage DecodeJpegToBmp(const std::uint8_t* bytes, std::size_t size,
                                 std::uint64_t memoryLimit = kNoDecodeMemoryLimit) noexcept;
+
+// A BMP file image of the width x height RGBA pixels at rgba (rows top
+// down, rowBytes apart, alpha not premultiplied), blended with background.
+// For decoders outside this file (the SVG renderer). Never throws.
+DecodedBmpImage BmpImageFromRgba(const std::uint8_t* rgba, std::size_t rowBytes, std::uint32_t width,
+                                 std::uint32_t height, PictureRgb background = kPictureBackground) noexcept;

@@ -1,6 +1,8 @@
 // Documented in picture_header.h
 #include "image/picture_header.h"
 
+#include "image/svg_picture.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -163,6 +165,16 @@ PictureHeader ProbePictureBytes(std::string_view bytes) {
     if (bytes.size() >= 2 && p[0] == 'B' && p[1] == 'M') return ProbeBmp(p, bytes.size());
     if (IsPngSignature(bytes)) return ProbePng(p, bytes.size());
     if (IsJpegSignature(bytes)) return ProbeJpeg(p, bytes.size());
+    // SVG is text: the probe of the document (image/svg_picture.h) says
+    // whether it is one that is drawn, and at what size.
+    const SvgProbe svg = ProbeSvg(bytes);
+    if (svg.Ok()) {
+        PictureHeader header;
+        header.kind = PictureKind::Svg;
+        header.width = svg.width;
+        header.height = svg.height;
+        return header;
+    }
     return PictureHeader();
 }
 
@@ -177,6 +189,14 @@ bool ProbePictureFile(const std::string& path, PictureHeader& header, FileReadFa
         // image or frame header.
         if (!ReadRegularFile(path, bytes, kPictureFileLimit, failure)) return false;
         header = ProbePictureBytes(bytes);
+    }
+    if (header.kind == PictureKind::Svg && bytes.size() == kHeadBytes) {
+        // The whole document decides: what lies past the head may nest too
+        // deep or hold too many elements.
+        // A document too large to be drawn (or gone since) is no picture.
+        FileReadFailure wholeFailure;
+        header = ReadRegularFile(path, bytes, kSvgFileLimit, &wholeFailure) ? ProbePictureBytes(bytes)
+                                                                            : PictureHeader();
     }
     return true;
 }

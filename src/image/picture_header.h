@@ -17,7 +17,7 @@
 
 #include "platform/regular_file.h"
 
-enum class PictureKind { None, Gif, Bmp, Png, Jpeg };
+enum class PictureKind { None, Gif, Bmp, Png, Jpeg, Svg };
 
 struct PictureHeader {
     PictureKind kind = PictureKind::None;
@@ -33,7 +33,8 @@ inline constexpr std::uint64_t kPictureFileLimit = std::uint64_t(256) << 20;
 
 // The header of the picture in bytes (the start of a file or the whole of
 // it). kind is None when the bytes are no GIF, BMP, PNG or JPEG, or end
-// before the headers that give the size.
+// before the headers that give the size, and no SVG document that the SVG
+// probe lets through (its size is the one it is drawn at).
 PictureHeader ProbePictureBytes(std::string_view bytes);
 
 // The same for a file: reads its head (and, for a GIF whose extensions or a
@@ -60,6 +61,6 @@ inline constexpr std::size_t kBmpHeadBytes = 14 + 124 + 12;
 // as its headers. 0 when head is no BMP.
 std::uint64_t BmpFileExtent(std::string_view head);
 
-// Whether a picture of that header may be decoded: a GIF, BMP, PNG or JPEG
+// Whether a picture of that header may be decoded: a GIF, BMP, PNG, JPEG or SVG
 // of at least one pixel and at most kPictureMaxPixels.
 bool IsWithinPictureLimit(const PictureHeader& header);

@@ -53,6 +53,10 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
         case ELEM_IMG:
             ApplyImageRule(pass, element);
             break;
+        case ELEM_SVG:
+            // An inline SVG is a picture at its start tag.
+            if (element.isStart) ApplyImageRule(pass, element);
+            break;
         case ELEM_INPUT:
             ApplyInputRule(pass, element);
             break;

@@ -119,7 +119,6 @@ const AnchorCase kAnchors[] = {
     {"NameOnly", "<a name=top>", nullptr, "top"},
     {"FragmentReplacesName", "<a name=x href=y.htm#z>", "y.htm", "#z"},
     {"LineBreakGluesAttributes", "<a\nname=x\nhref=y>", "y", "xhref=y"},
-    {"AreaTagIsAnAnchor", "<area href=map.htm>", "map.htm", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Anchors, AnchorTest, ::testing::ValuesIn(kAnchors), doc_test::CaseName<AnchorCase>);
 

@@ -51,14 +51,14 @@ TEST(BadInput, NulRightAfterAnOpenerMakesItText) {
 
 TEST(BadInput, TagWithoutCloseTakesTheRestAsBody) {
     DocumentContent doc;
-    std::string rest = "span " + std::string(2000, 'q') + "\n<b more";
+    std::string rest = "spot " + std::string(2000, 'q') + "\n<b more";
     doc_test::Parse(doc, "<" + rest);
     ASSERT_EQ(doc_test::CountElements(doc), 1);
     EXPECT_EQ(doc.elementHead->text.view(), rest.substr(0, 511));
 }
 
 TEST(BadInput, MegabyteTagBodyIsCutTo511Bytes) {
-    std::string body = "span " + std::string(1 << 20, 'm');
+    std::string body = "spot " + std::string(1 << 20, 'm');
     DocumentContent doc;
     doc_test::Parse(doc, "<" + body + ">tail");
     ASSERT_EQ(doc_test::CountElements(doc), 2);

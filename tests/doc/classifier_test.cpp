@@ -1,4 +1,5 @@
-// The tag classifier: prefix matching in table order, ignoring letter case.
+// The tag classifier: whole names of today's elements, then prefix matching
+// in table order, ignoring letter case.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -100,18 +101,17 @@ const ClassifyCase kPrefixOrder[] = {
     {"BlinkIsB", "blink", ELEM_B},
     {"StrongestIsStrong", "strongest", ELEM_STRONG},
     {"H1xIsH1", "h1x", ELEM_H1},
-    {"AreaIsAnchor", "area href=x", ELEM_ANCHOR},
-    {"AbbrIsAnchor", "abbr", ELEM_ANCHOR},
+    {"AcronymIsAnchor", "acronym", ELEM_ANCHOR},
     {"AlignmentIsAlign", "alignment", ELEM_ALIGN},
     {"BasefontIsBase", "basefont", ELEM_BASE},
     {"BigIsB", "big", ELEM_B},
     {"HrxIsHr", "hrx", ELEM_HR},
     {"PlaintextBeforePre", "plaintextual", ELEM_PLAINTEXT},
     {"PreformattedIsPre", "preformatted", ELEM_PRE},
-    {"ParamIsP", "param", ELEM_P},
-    {"IframeIsI", "iframe", ELEM_I},
+    {"PathIsP", "path d=x", ELEM_P},
+    {"LineIsLi", "line", ELEM_LI},
     {"ImageIsI", "image", ELEM_I},
-    {"EmbedIsEm", "embed", ELEM_EM},
+    {"EmbedderIsEm", "embedder", ELEM_EM},
     // Block and table tags of today's pages, by their whole name; the prefix
     // rules above still come first.
     {"Div", "div class=x", ELEM_DIV},
@@ -129,13 +129,9 @@ const ClassifyCase kPrefixOrder[] = {
     {"Details", "details open", ELEM_DETAILS},
     {"Summary", "summary", ELEM_SUMMARY},
     {"SelfClosingDiv", "div/", ELEM_DIV},
-    {"HeaderStaysHead", "header", ELEM_HEAD},
-    {"ArticleStaysAnchor", "article", ELEM_ANCHOR},
-    {"AsideStaysAnchor", "aside", ELEM_ANCHOR},
     {"LongerNameIsUnknown", "tdx", ELEM_UNKNOWN},
     {"TbodyIsUnknown", "tbody", ELEM_UNKNOWN},
-    {"UIsUnknown", "u", ELEM_UNKNOWN},
-    {"SpanIsUnknown", "span", ELEM_UNKNOWN},
+    {"UnnamedIsUnknown", "spot", ELEM_UNKNOWN},
     {"MixedCase", "BlockQuote", ELEM_BLOCKQUOTE},
     {"DeclarationIsUnknown", "!DOCTYPE html", ELEM_UNKNOWN},
     {"HighByteInNameIsUnknown", "x\xe9", ELEM_UNKNOWN},
@@ -143,15 +139,55 @@ const ClassifyCase kPrefixOrder[] = {
 INSTANTIATE_TEST_SUITE_P(PrefixOrder, ClassifierTest, ::testing::ValuesIn(kPrefixOrder),
                          doc_test::CaseName<ClassifyCase>);
 
+// Elements of today's HTML by their whole names, before the first letters
+// of the tag words: each of these went by a word it merely starts with.
+const ClassifyCase kWholeNames[] = {
+    {"ArticleIsNoAnchor", "article", ELEM_BLOCK},
+    {"AsideIsNoAnchor", "aside class=x", ELEM_BLOCK},
+    {"HeaderIsNoHead", "header", ELEM_BLOCK},
+    {"LegendIsNoItem", "legend", ELEM_BLOCK},
+    {"FieldsetBlock", "FIELDSET", ELEM_BLOCK},
+    {"AbbrIsNoAnchor", "abbr title=x", ELEM_PHRASE},
+    {"AreaIsNoAnchor", "area href=x", ELEM_PHRASE},
+    {"AddressStaysAddress", "address", ELEM_ADDRESS},
+    {"BdiIsNoBold", "bdi", ELEM_PHRASE},
+    {"ButtonIsNoBold", "button type=submit", ELEM_PHRASE},
+    {"EmbedIsNoEmphasis", "embed src=x", ELEM_PHRASE},
+    {"InsIsNoItalic", "ins", ELEM_PHRASE},
+    {"LabelIsNoItem", "label for=x", ELEM_PHRASE},
+    {"PictureIsNoParagraph", "picture", ELEM_PHRASE},
+    {"ParamIsNoParagraph", "param", ELEM_PHRASE},
+    {"SpanPhrase", "span", ELEM_PHRASE},
+    {"SmallPhrase", "small", ELEM_PHRASE},
+    {"SelfClosingWbr", "wbr/", ELEM_PHRASE},
+    {"UPhrase", "u", ELEM_PHRASE},
+    {"MathRoot", "math display=block", ELEM_PHRASE},
+    {"SvgRoot", "svg/", ELEM_SVG},
+    {"Frameset", "frameset cols=x", ELEM_FRAMESET},
+    {"FrameIsNoForm", "frame", ELEM_FRAME},
+    {"IframeIsNoItalic", "iframe", ELEM_FRAME},
+    {"Noframes", "noframes", ELEM_NOFRAMES},
+    // Described words keep their kinds; names the standard does not give
+    // keep going by first letters.
+    {"BStaysB", "b", ELEM_B},
+    {"PStaysP", "p", ELEM_P},
+    {"LinkStaysLink", "link rel=x", ELEM_LINK},
+    {"SpanishIsUnknown", "spanish", ELEM_UNKNOWN},
+    {"LineupIsLi", "lineup", ELEM_LI},
+    {"ScriptStaysUnknown", "scripts", ELEM_UNKNOWN},
+};
+INSTANTIATE_TEST_SUITE_P(WholeNames, ClassifierTest, ::testing::ValuesIn(kWholeNames),
+                         doc_test::CaseName<ClassifyCase>);
+
 TEST(Classifier, EndTagSetsIsStartZeroAndKeepsBodyWithoutSlash) {
     DocumentContent doc;
-    doc_test::Parse(doc, "</span></B>");
-    EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"UNKNOWN- 'span'", "B-"}));
+    doc_test::Parse(doc, "</spot></B>");
+    EXPECT_EQ(doc_test::DescribeAll(doc), (std::vector<std::string>{"UNKNOWN- 'spot'", "B-"}));
 }
 
 TEST(Classifier, UnknownBodyKeepsLineEndsAndIsCutTo511Bytes) {
     DocumentContent doc;
-    std::string body = "span\nclass=" + std::string(1000, 'x');
+    std::string body = "spot\nclass=" + std::string(1000, 'x');
     doc_test::Parse(doc, "<" + body + ">after");
     ASSERT_NE(doc.elementHead, nullptr);
     EXPECT_EQ(doc.elementHead->text.view(), body.substr(0, 511));
@@ -163,7 +199,7 @@ TEST(Classifier, UnknownBodyKeepsLineEndsAndIsCutTo511Bytes) {
 // negative, past the last kind) have no block row rather than a read past
 // the table.
 TEST(BlockKinds, CodesThatAreNoKindAreNoBlock) {
-    for (int code : {-32768, -1, 1, 52, ELEM_SUMMARY + 1, 32767}) {
+    for (int code : {-32768, -1, 1, 52, ELEM_NOFRAMES + 1, 32767}) {
         const BlockKind block = BlockKindOf(code);
         EXPECT_EQ(block.layout, BlockLayout::None) << code;
         EXPECT_EQ(block.text, BlockText::None) << code;

@@ -238,7 +238,7 @@ const HiddenCase kHidden[] = {
     {"ScriptInATagBodyInsideTemplate",
      "a<template><b title=<script/>>b</template>c",
      {"'a'", "UNKNOWN+ 'template'", "UNKNOWN- 'template'", "'c'"}},
-    {"NoscriptIsShown", "<noscript>n</noscript>", {"UNKNOWN+ 'noscript'", "'n'", "UNKNOWN- 'noscript'"}},
+    {"NoscriptIsShown", "<noscript>n</noscript>", {"PHRASE+", "'n'", "PHRASE-"}},
     {"ProcessingInstruction",
      "a<?xml version=\"1.0\"?>b",
      {"'a'", "UNKNOWN+ '?xml version=\"1.0\"?'", "'b'"}},

@@ -40,6 +40,7 @@
 #include "qt/qt_font_chooser.h"
 #include "qt/qt_save_dialog.h"
 #include "qt/qt_sound_player.h"
+#include "qt/svg/qt_svg_renderer.h"
 #include "qt/view/qt_page_view.h"
 
 namespace {
@@ -247,6 +248,8 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, line.qtArguments.data());
     QApplication::setApplicationName(QString::fromUtf8(kMainWindowTitle.data(), kMainWindowTitle.size()));
     QApplication::setDesktopFileName(QStringLiteral("pellix"));
+    static const QtSvgRenderer svgRenderer;
+    InstallSvgRenderer(&svgRenderer);
 
     std::optional<std::string> startPage = line.page;
 
