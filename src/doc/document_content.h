@@ -81,6 +81,23 @@ struct DocumentContent {
     // messages here. Empty by default: the messages go nowhere.
     std::function<void(std::string_view message)> parseErrorSink;
 
+    // What the style engine (src/style) reads beside the elements. The body
+    // of each recognised start tag that holds more than its tag word
+    // (element ordinal in list order, the text in the arena; unrecognised
+    // tags keep their body as their text), ascending by element.
+    struct TagBody {
+        std::uint32_t element;
+        const char* body;
+    };
+    std::vector<TagBody> tagBodies;
+    // The raw content of each style element, with the ordinal of its start
+    // tag, in page order.
+    struct StyleText {
+        std::uint32_t element;
+        std::string text;
+    };
+    std::vector<StyleText> styleTexts;
+
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;
 

@@ -2,6 +2,9 @@
 #include "doc/html_element.h"
 #include "doc/html_form.h"
 
+#include <array>
+#include <string>
+
 const char* ElementKindName(int kind) {
     static const char* const kNames[] = {
         "ELEM_UNKNOWN",    "ELEM_?",         "ELEM_HTML",    "ELEM_TITLE",    "ELEM_HEAD",    "ELEM_BODY",
@@ -19,6 +22,23 @@ const char* ElementKindName(int kind) {
     };
     if (kind < 0 || kind >= static_cast<int>(sizeof kNames / sizeof kNames[0])) return "ELEM_?";
     return kNames[kind];
+}
+
+std::string_view ElementTagName(int kind) {
+    // The code's name in lower case without "ELEM_"; the anchor is "a".
+    static const std::array<std::string, 70> kTags = [] {
+        std::array<std::string, 70> tags;
+        for (int k = 0; k < 70; ++k) {
+            std::string name = ElementKindName(k);
+            if (k == ELEM_UNKNOWN || k == ELEM_TEXT || name == "ELEM_?") continue;
+            name.erase(0, 5);
+            for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            tags[static_cast<std::size_t>(k)] = k == ELEM_ANCHOR ? "a" : name;
+        }
+        return tags;
+    }();
+    if (kind < 0 || kind >= 70) return {};
+    return kTags[static_cast<std::size_t>(kind)];
 }
 
 const char* InputTypeName(int type) {
