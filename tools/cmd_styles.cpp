@@ -57,8 +57,8 @@ int RunStyles(int argc, char** argv) {
         if (name.empty()) {
             const std::string_view text = e->text.view();
             std::size_t k = 0;
-            while (k < text.size() && text[k] != ' ' && text[k] != '\t' && text[k] != '\n' && text[k] != '\r' &&
-                   text[k] != '/')
+            while (k < text.size() && text[k] != ' ' && text[k] != '\t' && text[k] != '\n' &&
+                   text[k] != '\r' && text[k] != '/')
                 ++k;
             name.assign(text.substr(0, k));
             if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
@@ -68,7 +68,8 @@ int RunStyles(int argc, char** argv) {
         const ComputedStyle& style = styles.StyleOf(ordinal);
         const ComputedStyle parentStyle =
             parent >= 0 ? styles.StyleOf(static_cast<std::size_t>(parent)) : ComputedStyle();
-        out += std::to_string(ordinal) + " " + name + ": " + DescribeStyle(style, styles, &parentStyle) + "\n";
+        out +=
+            std::to_string(ordinal) + " " + name + ": " + DescribeStyle(style, styles, &parentStyle) + "\n";
         if (out.size() > (1u << 16)) {
             if (!WriteStandardOutput(out)) return 2;
             out.clear();

@@ -16,13 +16,21 @@ CssToken Make(CssTokenType type) {
 bool IsHexDigit(char32_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 bool IsNameStart(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
-bool IsName(char32_t c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
-bool IsWhite(char32_t c) { return c == '\n' || c == '\t' || c == ' '; }
-bool IsNonPrintable(char32_t c) { return c <= 8 || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F; }
+bool IsName(char32_t c) {
+    return IsNameStart(c) || IsDigit(c) || c == '-';
+}
+bool IsWhite(char32_t c) {
+    return c == '\n' || c == '\t' || c == ' ';
+}
+bool IsNonPrintable(char32_t c) {
+    return c <= 8 || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -105,7 +113,9 @@ public:
 private:
     char32_t At(std::size_t k) const { return m_pos + k < m_in.size() ? m_in[m_pos + k] : 0; }
     bool AtEnd(std::size_t k = 0) const { return m_pos + k >= m_in.size(); }
-    bool ValidEscape(std::size_t k) const { return !AtEnd(k) && At(k) == '\\' && (AtEnd(k + 1) || At(k + 1) != '\n'); }
+    bool ValidEscape(std::size_t k) const {
+        return !AtEnd(k) && At(k) == '\\' && (AtEnd(k + 1) || At(k + 1) != '\n');
+    }
     bool StartsIdent(std::size_t k) const {
         const char32_t c = At(k);
         if (AtEnd(k)) return false;

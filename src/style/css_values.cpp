@@ -119,15 +119,13 @@ const KeywordRow<Visibility> kVisibilities[] = {
 const KeywordRow<FontStyle> kFontStyles[] = {
     {"normal", FontStyle::Normal}, {"italic", FontStyle::Italic}, {"oblique", FontStyle::Oblique}};
 const KeywordRow<TextAlign> kTextAligns[] = {
-    {"start", TextAlign::Start},   {"left", TextAlign::Left},       {"right", TextAlign::Right},
-    {"center", TextAlign::Center}, {"justify", TextAlign::Justify}, {"end", TextAlign::Right},
+    {"start", TextAlign::Start},          {"left", TextAlign::Left},       {"right", TextAlign::Right},
+    {"center", TextAlign::Center},        {"justify", TextAlign::Justify}, {"end", TextAlign::Right},
     {"-webkit-center", TextAlign::Center}};
-const KeywordRow<WhiteSpace> kWhiteSpaces[] = {{"normal", WhiteSpace::Normal},
-                                               {"pre", WhiteSpace::Pre},
-                                               {"nowrap", WhiteSpace::Nowrap},
-                                               {"pre-wrap", WhiteSpace::PreWrap},
-                                               {"pre-line", WhiteSpace::PreLine},
-                                               {"break-spaces", WhiteSpace::PreWrap}};
+const KeywordRow<WhiteSpace> kWhiteSpaces[] = {
+    {"normal", WhiteSpace::Normal},    {"pre", WhiteSpace::Pre},
+    {"nowrap", WhiteSpace::Nowrap},    {"pre-wrap", WhiteSpace::PreWrap},
+    {"pre-line", WhiteSpace::PreLine}, {"break-spaces", WhiteSpace::PreWrap}};
 const KeywordRow<BorderStyle> kBorderStyles[] = {
     {"none", BorderStyle::None},     {"hidden", BorderStyle::Hidden}, {"solid", BorderStyle::Solid},
     {"dotted", BorderStyle::Dotted}, {"dashed", BorderStyle::Dashed}, {"double", BorderStyle::Double},
@@ -151,28 +149,25 @@ const KeywordRow<VerticalAlign> kVerticalAligns[] = {
     {"super", VerticalAlign::Super},       {"top", VerticalAlign::Top},
     {"middle", VerticalAlign::Middle},     {"bottom", VerticalAlign::Bottom},
     {"text-top", VerticalAlign::TextTop},  {"text-bottom", VerticalAlign::TextBottom}};
-const KeywordRow<Position> kPositions[] = {{"static", Position::Static},
-                                           {"relative", Position::Relative},
-                                           {"absolute", Position::Absolute},
-                                           {"fixed", Position::Fixed},
-                                           {"sticky", Position::Sticky},
-                                           {"-webkit-sticky", Position::Sticky}};
+const KeywordRow<Position> kPositions[] = {
+    {"static", Position::Static}, {"relative", Position::Relative}, {"absolute", Position::Absolute},
+    {"fixed", Position::Fixed},   {"sticky", Position::Sticky},     {"-webkit-sticky", Position::Sticky}};
 const KeywordRow<Overflow> kOverflows[] = {{"visible", Overflow::Visible},
                                            {"hidden", Overflow::Hidden},
                                            {"clip", Overflow::Hidden},
                                            {"scroll", Overflow::Scroll},
                                            {"auto", Overflow::Auto}};
 const KeywordRow<std::uint16_t> kFontSizes[] = {
-    {"xx-small", kXxSmall}, {"x-small", kXSmall},   {"small", kSmall},       {"medium", kMedium},
-    {"large", kLarge},      {"x-large", kXLarge},   {"xx-large", kXxLarge},  {"xxx-large", kXxxLarge},
+    {"xx-small", kXxSmall}, {"x-small", kXSmall}, {"small", kSmall},      {"medium", kMedium},
+    {"large", kLarge},      {"x-large", kXLarge}, {"xx-large", kXxLarge}, {"xxx-large", kXxxLarge},
     {"smaller", kSmaller},  {"larger", kLarger},
 };
 
 const KeywordRow<SpecifiedValue::Unit> kUnits[] = {
-    {"px", SpecifiedValue::Px}, {"pt", SpecifiedValue::Pt}, {"pc", SpecifiedValue::Pc},
-    {"in", SpecifiedValue::In}, {"cm", SpecifiedValue::Cm}, {"mm", SpecifiedValue::Mm},
+    {"px", SpecifiedValue::Px}, {"pt", SpecifiedValue::Pt},   {"pc", SpecifiedValue::Pc},
+    {"in", SpecifiedValue::In}, {"cm", SpecifiedValue::Cm},   {"mm", SpecifiedValue::Mm},
     {"em", SpecifiedValue::Em}, {"rem", SpecifiedValue::Rem}, {"ex", SpecifiedValue::Ex},
-    {"ch", SpecifiedValue::Ch}, {"vw", SpecifiedValue::Vw}, {"vh", SpecifiedValue::Vh},
+    {"ch", SpecifiedValue::Ch}, {"vw", SpecifiedValue::Vw},   {"vh", SpecifiedValue::Vh},
     {"q", SpecifiedValue::Q},
 };
 
@@ -410,9 +405,7 @@ bool ParseColorFunction(const Range& r, StyleColor& out) {
     double values[4] = {0, 0, 0, 255};
     int count = 0;
     for (const Range& c : Components(r.begin + 1, argsEnd)) {
-        if (c->type == CssTokenType::Comma ||
-            (c->type == CssTokenType::Delim && c->value == "/"))
-            continue;
+        if (c->type == CssTokenType::Comma || (c->type == CssTokenType::Delim && c->value == "/")) continue;
         if (count >= 4) return false;
         if (c->type == CssTokenType::Number) {
             double v = c->number;
@@ -495,7 +488,9 @@ bool ReadMargin(const Range& r, SpecifiedValue& v) {
     }
     return ParseLength(r, v, true);
 }
-bool ReadPadding(const Range& r, SpecifiedValue& v) { return ParseLength(r, v, false); }
+bool ReadPadding(const Range& r, SpecifiedValue& v) {
+    return ParseLength(r, v, false);
+}
 bool ReadBorderStyle(const Range& r, SpecifiedValue& v) {
     BorderStyle s;
     if (!LookUp(r, kBorderStyles, s)) return false;
@@ -632,7 +627,8 @@ bool ParseLineHeight(const Range& r, SpecifiedValue& v) {
 // "font": [style || weight || variant || stretch]* size [/ line-height] family.
 bool ParseFontShorthand(const std::vector<Range>& parts, FamilyTable& families,
                         std::vector<Declaration>& out) {
-    SpecifiedValue style = KeywordValue(FontStyle::Normal), weight, size, lineHeight = KeywordValue(0), family;
+    SpecifiedValue style = KeywordValue(FontStyle::Normal), weight, size, lineHeight = KeywordValue(0),
+                   family;
     weight.kind = SpecifiedValue::Number;
     weight.number = 400;
     std::size_t i = 0;
@@ -899,7 +895,8 @@ void ParseOneDeclaration(const CssToken* begin, const CssToken* end, FamilyTable
     } else if (lower == "border" || lower == "border-top" || lower == "border-right" ||
                lower == "border-bottom" || lower == "border-left") {
         for (int side = 0; side < 4; ++side) {
-            static const char* const kSideNames[4] = {"border-top", "border-right", "border-bottom", "border-left"};
+            static const char* const kSideNames[4] = {"border-top", "border-right", "border-bottom",
+                                                      "border-left"};
             if (lower == "border" || lower == kSideNames[side]) {
                 longhands.push_back(kBorderWidths[side]);
                 longhands.push_back(kBorderStyles4[side]);
@@ -986,7 +983,8 @@ void ParseOneDeclaration(const CssToken* begin, const CssToken* end, FamilyTable
     } else {
         int sides[4], count = 0;
         for (int side = 0; side < 4; ++side) {
-            static const char* const kSideNames[4] = {"border-top", "border-right", "border-bottom", "border-left"};
+            static const char* const kSideNames[4] = {"border-top", "border-right", "border-bottom",
+                                                      "border-left"};
             if (lower == "border" || lower == kSideNames[side]) sides[count++] = side;
         }
         ok = ParseBorderShorthand(parts, sides, count, out);

@@ -85,7 +85,18 @@ enum class FontStyle : std::uint8_t { Normal, Italic, Oblique };
 enum class TextAlign : std::uint8_t { Start, Left, Right, Center, Justify };
 enum TextDecorationLine : std::uint8_t { kDecorNone = 0, kUnderline = 1, kOverline = 2, kLineThrough = 4 };
 enum class WhiteSpace : std::uint8_t { Normal, Pre, Nowrap, PreWrap, PreLine };
-enum class BorderStyle : std::uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
+enum class BorderStyle : std::uint8_t {
+    None,
+    Hidden,
+    Solid,
+    Dotted,
+    Dashed,
+    Double,
+    Groove,
+    Ridge,
+    Inset,
+    Outset
+};
 enum class Float : std::uint8_t { None, Left, Right };
 enum class ListStyleType : std::uint8_t {
     Disc,
@@ -126,14 +137,14 @@ struct ComputedStyle {
     StyleColor color = 0xFF000000;
     StyleColor backgroundColor = 0;
     StyleColor borderColor[4] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};  // top right bottom left
-    float borderWidth[4] = {0, 0, 0, 0};                                            // px, 0 when the style is none
+    float borderWidth[4] = {0, 0, 0, 0};  // px, 0 when the style is none
     StyleLength margin[4];
     StyleLength padding[4];
     StyleLength textIndent;
     StyleLength width{0, StyleLength::Auto};
     StyleLength maxWidth{0, StyleLength::None};
     StyleLength lineHeight{0, StyleLength::Auto};  // Auto is normal; Number a factor of fontSize
-    std::uint32_t fontFamily = 0;                  // index in ComputedStyles::Families(); 0 is the built-in face
+    std::uint32_t fontFamily = 0;  // index in ComputedStyles::Families(); 0 is the built-in face
     std::uint16_t fontWeight = 400;
     Display display = Display::Inline;
     Visibility visibility = Visibility::Visible;
@@ -157,15 +168,15 @@ struct ComputedStyle {
 // A value as a declaration gives it, before it is computed for an element.
 struct SpecifiedValue {
     enum Kind : std::uint8_t {
-        Keyword,   // keyword: the property's enum value (or a font-size / font-weight keyword)
-        Length,    // number in unit
-        Percent,   // number
-        Number,    // number (line-height factor, font-weight)
-        Color,     // color
-        Family,    // index into the sheet set's family list
-        Inherit,   // "inherit"
-        Initial,   // "initial"
-        Unset,     // "unset"
+        Keyword,  // keyword: the property's enum value (or a font-size / font-weight keyword)
+        Length,   // number in unit
+        Percent,  // number
+        Number,   // number (line-height factor, font-weight)
+        Color,    // color
+        Family,   // index into the sheet set's family list
+        Inherit,  // "inherit"
+        Initial,  // "initial"
+        Unset,    // "unset"
         CurrentColor,
     };
     enum Unit : std::uint8_t { Px, Pt, Pc, In, Cm, Mm, Em, Rem, Ex, Ch, Vw, Vh, Q };

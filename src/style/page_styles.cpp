@@ -47,8 +47,12 @@ ul ul, ol ul, menu ul, dir ul { list-style-type: circle }
 ul ul ul, ol ul ul, ul ol ul, ol ol ul { list-style-type: square }
 )css";
 
-bool IsAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsAsciiBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string LowerString(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = Lower(c);
@@ -103,8 +107,8 @@ bool IsMarkupDeclaration(const HtmlElement* e) {
 }
 
 bool IsVoid(std::string_view name) {
-    static const char* const kVoid[] = {"area",  "base",    "br",   "col",   "embed",  "hr",    "img",
-                                        "input", "isindex", "link", "meta",  "param",  "source", "track",
+    static const char* const kVoid[] = {"area",  "base",    "br",       "col",     "embed", "hr",     "img",
+                                        "input", "isindex", "link",     "meta",    "param", "source", "track",
                                         "wbr",   "keygen",  "basefont", "bgsound", "frame", "image"};
     for (const char* v : kVoid)
         if (name == v) return true;
@@ -114,11 +118,11 @@ bool IsVoid(std::string_view name) {
 // Start tags that end an open paragraph.
 bool ClosesParagraph(std::string_view name) {
     static const char* const kNames[] = {
-        "address", "article", "aside",   "blockquote", "center", "details", "dialog", "dir",     "div",
-        "dl",      "fieldset", "figcaption", "figure", "footer", "form",    "h1",     "h2",      "h3",
-        "h4",      "h5",      "h6",      "header",     "hgroup", "hr",      "main",   "menu",    "nav",
-        "ol",      "p",       "pre",     "section",    "table",  "ul",      "li",     "dd",      "dt",
-        "xmp",     "listing", "plaintext", "summary", "search"};
+        "address", "article",  "aside",      "blockquote", "center", "details", "dialog", "dir",  "div",
+        "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "h1",     "h2",   "h3",
+        "h4",      "h5",       "h6",         "header",     "hgroup", "hr",      "main",   "menu", "nav",
+        "ol",      "p",        "pre",        "section",    "table",  "ul",      "li",     "dd",   "dt",
+        "xmp",     "listing",  "plaintext",  "summary",    "search"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -217,8 +221,9 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             }
             std::int32_t closed = -1;
             for (std::size_t i = stack.size(); i-- > 0;) {
-                const bool same = e->kind == ELEM_UNKNOWN ? stack[i].kind == ELEM_UNKNOWN && stack[i].name == name
-                                                          : stack[i].kind == e->kind;
+                const bool same = e->kind == ELEM_UNKNOWN
+                                      ? stack[i].kind == ELEM_UNKNOWN && stack[i].name == name
+                                      : stack[i].kind == e->kind;
                 if (same) {
                     closed = stack[i].node;
                     stack.resize(i);
@@ -241,7 +246,8 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             continue;
         }
         // What HTML closes implicitly before this start tag.
-        if (ClosesParagraph(name)) CloseOpen(stack, {"p"}, {"button", "table", "td", "th", "caption", "html", "body"});
+        if (ClosesParagraph(name))
+            CloseOpen(stack, {"p"}, {"button", "table", "td", "th", "caption", "html", "body"});
         if (name == "li") CloseOpen(stack, {"li"}, {"ul", "ol", "menu", "dir", "table", "td", "th", "body"});
         if (name == "dd" || name == "dt") CloseOpen(stack, {"dd", "dt"}, {"dl", "table", "td", "th", "body"});
         if (name == "tr") CloseOpen(stack, {"tr"}, {"table"});
@@ -284,9 +290,11 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         node.classCount = static_cast<std::uint16_t>(tree.classes.size() - node.classBegin);
         node.attributeCount = static_cast<std::uint16_t>(tree.attributes.size() - node.attributeBegin);
         node.link = hasHref && (name == "a" || name == "area" || name == "link");
-        while (styleAttribute < set.styleAttributes.size() && set.styleAttributes[styleAttribute].element < ordinal)
+        while (styleAttribute < set.styleAttributes.size() &&
+               set.styleAttributes[styleAttribute].element < ordinal)
             ++styleAttribute;
-        if (styleAttribute < set.styleAttributes.size() && set.styleAttributes[styleAttribute].element == ordinal)
+        if (styleAttribute < set.styleAttributes.size() &&
+            set.styleAttributes[styleAttribute].element == ordinal)
             node.styleAttribute = static_cast<std::int32_t>(styleAttribute);
 
         const std::int32_t index = static_cast<std::int32_t>(tree.nodes.size());
@@ -298,8 +306,7 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         lastChildOf.push_back(-1);
         tree.nodeOf.push_back(index);
         tree.parentOf.back() = node.parent;
-        if (!IsVoid(name) && stack.size() < kMaxOpen)
-            stack.push_back({index, name, e->kind});
+        if (!IsVoid(name) && stack.size() < kMaxOpen) stack.push_back({index, name, e->kind});
     }
     return tree;
 }
@@ -472,7 +479,8 @@ struct RuleIndex {
         std::vector<signed char> mediaOn(set.media.size(), -1);
         for (std::size_t r = 0; r < set.rules.size(); ++r) {
             const StyleRule& rule = set.rules[r];
-            bool on = rule.declarationCount > 0 && (context.pageStyles || rule.origin == StyleOrigin::UserAgent);
+            bool on =
+                rule.declarationCount > 0 && (context.pageStyles || rule.origin == StyleOrigin::UserAgent);
             if (on && rule.media >= 0) {
                 signed char& m = mediaOn[static_cast<std::size_t>(rule.media)];
                 if (m < 0) m = MediaMatches(set, rule.media, context) ? 1 : 0;
@@ -646,8 +654,8 @@ public:
                    parent.margin[side], initial.margin[side], StyleLength::Auto);
             length(static_cast<Property>(static_cast<int>(Property::PaddingTop) + side), s.padding[side],
                    parent.padding[side], initial.padding[side], StyleLength::Auto);
-            Keyword(static_cast<Property>(static_cast<int>(Property::BorderTopStyle) + side), s.borderStyle[side],
-                    parent.borderStyle[side], initial.borderStyle[side], s, w, parent);
+            Keyword(static_cast<Property>(static_cast<int>(Property::BorderTopStyle) + side),
+                    s.borderStyle[side], parent.borderStyle[side], initial.borderStyle[side], s, w, parent);
             how = use(static_cast<Property>(static_cast<int>(Property::BorderTopWidth) + side), v);
             if (how == 1)
                 s.borderWidth[side] = Bounded(LengthPx(*v, fs, rootFs, m_context));
@@ -699,7 +707,10 @@ public:
             else if (v->keyword == kWeightBolder)
                 s.fontWeight = pw < 350 ? 400 : pw < 550 ? 700 : 900;
             else
-                s.fontWeight = static_cast<std::uint16_t>(pw < 100 ? pw : pw < 550 ? 100 : pw < 750 ? 400 : 700);
+                s.fontWeight = static_cast<std::uint16_t>(pw < 100   ? pw
+                                                          : pw < 550 ? 100
+                                                          : pw < 750 ? 400
+                                                                     : 700);
         } else {
             s.fontWeight = how == 0 ? parent.fontWeight : initial.fontWeight;
         }
@@ -886,7 +897,7 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
         std::vector<std::string>& chain;
         ImportReader& inner;
         bool operator()(const std::string& url, int depth, std::string& text) const {
-            while (chain.size() > static_cast<std::size_t>(depth)) chain.pop_back();
+            while (chain.size() + 1 > static_cast<std::size_t>(depth)) chain.pop_back();
             return inner(url, depth, text);
         }
     };
@@ -920,8 +931,8 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
                 ++nextStyle;
             if (nextStyle < document.styleTexts.size() && document.styleTexts[nextStyle].element == ordinal) {
                 chain.clear();
-                ReadStyleSheet(set, document.styleTexts[nextStyle].text, pageUrl, StyleOrigin::Page, condition, 0,
-                               limits, importer);
+                ReadStyleSheet(set, document.styleTexts[nextStyle].text, pageUrl, StyleOrigin::Page,
+                               condition, 0, limits, importer);
             }
         } else if (name == "link" && rel && href && ContainsToken(*rel, "stylesheet", true) &&
                    !ContainsToken(*rel, "alternate", true) && !href->empty()) {
@@ -1010,7 +1021,8 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
             order.push_back({originRank << 62 | std::uint64_t(sel.specificity) << 32 | sel.rule, sel.rule});
         }
         std::sort(order.begin(), order.end());
-        const std::uint32_t parentStyle = node.parent >= 0 ? nodeStyle[static_cast<std::size_t>(node.parent)] : 0;
+        const std::uint32_t parentStyle =
+            node.parent >= 0 ? nodeStyle[static_cast<std::size_t>(node.parent)] : 0;
         key.clear();
         auto put = [&](std::uint32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
         put(parentStyle);
@@ -1033,7 +1045,8 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
             }
         };
         const StyleAttribute* attribute =
-            styleAttributeOn ? &sheets.styleAttributes[static_cast<std::size_t>(node.styleAttribute)] : nullptr;
+            styleAttributeOn ? &sheets.styleAttributes[static_cast<std::size_t>(node.styleAttribute)]
+                             : nullptr;
         // Normal declarations: built-in, page rules, the style attribute;
         // then important ones: page rules, the style attribute, built-in.
         for (int pass = 0; pass < 2; ++pass) {
@@ -1041,7 +1054,8 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
             for (const auto& o : order) {
                 const StyleRule& rule = sheets.rules[o.second];
                 if (rule.origin == StyleOrigin::UserAgent && important) continue;
-                apply(rule.firstDeclaration, rule.declarationCount, important, rule.origin == StyleOrigin::Page);
+                apply(rule.firstDeclaration, rule.declarationCount, important,
+                      rule.origin == StyleOrigin::Page);
             }
             if (attribute) apply(attribute->firstDeclaration, attribute->declarationCount, important, true);
         }
@@ -1077,8 +1091,9 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
         const std::int32_t node = tree.nodeOf[i];
         out.m_styleOf[i] = node >= 0 ? nodeStyle[static_cast<std::size_t>(node)] : 0;
         const std::int32_t parent = tree.parentOf[i];
-        out.m_parent[i] = parent >= 0 ? static_cast<std::int32_t>(tree.nodes[static_cast<std::size_t>(parent)].ordinal)
-                                      : -1;
+        out.m_parent[i] =
+            parent >= 0 ? static_cast<std::int32_t>(tree.nodes[static_cast<std::size_t>(parent)].ordinal)
+                        : -1;
     }
     return out;
 }
@@ -1125,9 +1140,10 @@ const char* Name(const char* const (&names)[N], int value) {
 
 std::string ValueText(const ComputedStyle& s, Property p, const ComputedStyles& styles) {
     static const char* const kDisplay[] = {
-        "inline",          "block",     "inline-block", "list-item",          "none",         "table",
-        "inline-table",    "table-row-group", "table-header-group", "table-footer-group", "table-row",
-        "table-cell",      "table-column-group", "table-column", "table-caption", "flex"};
+        "inline",    "block",        "inline-block",       "list-item",          "none",
+        "table",     "inline-table", "table-row-group",    "table-header-group", "table-footer-group",
+        "table-row", "table-cell",   "table-column-group", "table-column",       "table-caption",
+        "flex"};
     static const char* const kVisibility[] = {"visible", "hidden", "collapse"};
     static const char* const kFontStyle[] = {"normal", "italic", "oblique"};
     static const char* const kAlign[] = {"start", "left", "right", "center", "justify"};
@@ -1135,8 +1151,9 @@ std::string ValueText(const ComputedStyle& s, Property p, const ComputedStyles& 
     static const char* const kBorder[] = {"none",   "hidden", "solid", "dotted", "dashed",
                                           "double", "groove", "ridge", "inset",  "outset"};
     static const char* const kFloat[] = {"none", "left", "right"};
-    static const char* const kList[] = {"disc",        "circle",      "square",      "decimal",     "decimal-leading-zero",
-                                        "lower-roman", "upper-roman", "lower-alpha", "upper-alpha", "none"};
+    static const char* const kList[] = {
+        "disc",        "circle",      "square",      "decimal",     "decimal-leading-zero",
+        "lower-roman", "upper-roman", "lower-alpha", "upper-alpha", "none"};
     static const char* const kVertical[] = {"baseline", "sub",    "super",    "top",
                                             "middle",   "bottom", "text-top", "text-bottom"};
     static const char* const kPosition[] = {"static", "relative", "absolute", "fixed", "sticky"};
@@ -1222,7 +1239,8 @@ std::string ValueText(const ComputedStyle& s, Property p, const ComputedStyles& 
 
 }  // namespace
 
-std::string DescribeStyle(const ComputedStyle& style, const ComputedStyles& styles, const ComputedStyle* parent) {
+std::string DescribeStyle(const ComputedStyle& style, const ComputedStyles& styles,
+                          const ComputedStyle* parent) {
     std::string out;
     const ComputedStyle initial;
     for (int p = 0; p < kPropertyCount; ++p) {

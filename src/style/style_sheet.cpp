@@ -15,8 +15,12 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-bool IsOpen(T t) { return t == T::Function || t == T::OpenParen || t == T::OpenSquare || t == T::OpenCurly; }
-bool IsClose(T t) { return t == T::CloseParen || t == T::CloseSquare || t == T::CloseCurly; }
+bool IsOpen(T t) {
+    return t == T::Function || t == T::OpenParen || t == T::OpenSquare || t == T::OpenCurly;
+}
+bool IsClose(T t) {
+    return t == T::CloseParen || t == T::CloseSquare || t == T::CloseCurly;
+}
 
 // The token after the block or function opening at p.
 const CssToken* SkipBlock(const CssToken* p, const CssToken* end) {
@@ -134,9 +138,12 @@ private:
                     p = close;
                     return true;
                 }
-                static const char* const kKnownFunctions[] = {"nth-child", "nth-last-child", "nth-of-type",
-                                                              "nth-last-of-type", "lang", "dir", "is",
-                                                              "where", "has", "host", "slotted", "part"};
+                static const char* const kKnownFunctions[] = {"nth-child",   "nth-last-child",
+                                                              "nth-of-type", "nth-last-of-type",
+                                                              "lang",        "dir",
+                                                              "is",          "where",
+                                                              "has",         "host",
+                                                              "slotted",     "part"};
                 bool known = false;
                 for (const char* k : kKnownFunctions) known = known || name == k;
                 if (!known) return false;
@@ -163,11 +170,30 @@ private:
                     ++counts[2];
                     --counts[1];
                 } else {
-                    static const char* const kStates[] = {
-                        "hover",         "active",  "focus",    "focus-within", "focus-visible", "target",
-                        "checked",       "disabled", "enabled", "only-child",   "first-of-type", "last-of-type",
-                        "only-of-type",  "empty",    "required", "optional",    "invalid",       "valid",
-                        "placeholder-shown", "read-only", "read-write", "indeterminate", "default", "defined"};
+                    static const char* const kStates[] = {"hover",
+                                                          "active",
+                                                          "focus",
+                                                          "focus-within",
+                                                          "focus-visible",
+                                                          "target",
+                                                          "checked",
+                                                          "disabled",
+                                                          "enabled",
+                                                          "only-child",
+                                                          "first-of-type",
+                                                          "last-of-type",
+                                                          "only-of-type",
+                                                          "empty",
+                                                          "required",
+                                                          "optional",
+                                                          "invalid",
+                                                          "valid",
+                                                          "placeholder-shown",
+                                                          "read-only",
+                                                          "read-write",
+                                                          "indeterminate",
+                                                          "default",
+                                                          "defined"};
                     bool known = false;
                     for (const char* k : kStates) known = known || name == k;
                     if (!known) return false;
@@ -233,8 +259,8 @@ private:
         m_set.attributeValues.push_back(p->value);
         ++p;
         SkipWhite(p, end);
-        if (p < end && p->type == T::Ident && (p->value == "i" || p->value == "I" || p->value == "s" ||
-                                              p->value == "S")) {
+        if (p < end && p->type == T::Ident &&
+            (p->value == "i" || p->value == "I" || p->value == "s" || p->value == "S")) {
             s.caseInsensitive = p->value == "i" || p->value == "I";
             ++p;
             SkipWhite(p, end);
@@ -288,7 +314,8 @@ private:
             c.firstSimple = static_cast<std::uint32_t>(m_set.simples.size());
             c.simpleCount = static_cast<std::uint16_t>(std::min<std::size_t>(it->simples.size(), 0xFFFF));
             c.left = it->left;
-            m_set.simples.insert(m_set.simples.end(), it->simples.begin(), it->simples.begin() + c.simpleCount);
+            m_set.simples.insert(m_set.simples.end(), it->simples.begin(),
+                                 it->simples.begin() + c.simpleCount);
             m_set.compounds.push_back(c);
         }
         m_set.selectors.push_back(selector);
@@ -334,7 +361,8 @@ public:
           m_readImport(readImport),
           m_selectors(set, limits) {}
 
-    void ReadRules(const CssToken* p, const CssToken* end, std::int32_t media, bool topLevel, int blockDepth) {
+    void ReadRules(const CssToken* p, const CssToken* end, std::int32_t media, bool topLevel,
+                   int blockDepth) {
         bool importsAllowed = topLevel;
         while (p < end) {
             const T type = p->type;
@@ -353,8 +381,8 @@ public:
 
 private:
     // From the at-keyword at p; returns where the next rule starts.
-    const CssToken* ReadAtRule(const CssToken* p, const CssToken* end, std::int32_t media, bool& importsAllowed,
-                               int blockDepth) {
+    const CssToken* ReadAtRule(const CssToken* p, const CssToken* end, std::int32_t media,
+                               bool& importsAllowed, int blockDepth) {
         const std::string name = Lower(p->value);
         const CssToken* prelude = p + 1;
         const CssToken* q = prelude;
@@ -475,10 +503,10 @@ MediaQuery ReadQuery(const CssToken* p, const CssToken* end) {
             } else if (word == "and") {
             } else if (!sawType) {
                 sawType = true;
-                q.type = word == "all" ? MediaType::All
+                q.type = word == "all"      ? MediaType::All
                          : word == "screen" ? MediaType::Screen
-                         : word == "print" ? MediaType::Print
-                                           : MediaType::Other;
+                         : word == "print"  ? MediaType::Print
+                                            : MediaType::Other;
             } else {
                 bad = true;
             }
@@ -608,8 +636,9 @@ bool MediaMatches(const StyleSheetSet& set, std::int32_t condition, const MediaC
     return true;
 }
 
-void ReadStyleSheet(StyleSheetSet& set, std::string_view text, const std::string& sheetUrl, StyleOrigin origin,
-                    std::int32_t media, int depth, const StyleLimits& limits, const ImportReader& readImport) {
+void ReadStyleSheet(StyleSheetSet& set, std::string_view text, const std::string& sheetUrl,
+                    StyleOrigin origin, std::int32_t media, int depth, const StyleLimits& limits,
+                    const ImportReader& readImport) {
     const std::vector<CssToken> tokens = TokenizeCss(text);
     SheetReader reader(set, sheetUrl, origin, depth, limits, readImport);
     reader.ReadRules(tokens.data(), tokens.data() + tokens.size() - 1, media, true, 0);

@@ -154,8 +154,9 @@ using ImportReader = std::function<bool(const std::string& url, int depth, std::
 // Reads sheet text into set: its rules after those already there, under the
 // media condition `media` (-1 for none). sheetUrl resolves its @import urls,
 // which go to readImport (null: imports are skipped) with depth + 1.
-void ReadStyleSheet(StyleSheetSet& set, std::string_view text, const std::string& sheetUrl, StyleOrigin origin,
-                    std::int32_t media, int depth, const StyleLimits& limits, const ImportReader& readImport);
+void ReadStyleSheet(StyleSheetSet& set, std::string_view text, const std::string& sheetUrl,
+                    StyleOrigin origin, std::int32_t media, int depth, const StyleLimits& limits,
+                    const ImportReader& readImport);
 
 // The declarations of a style attribute's value, appended to the set's;
 // returns the count.
@@ -163,7 +164,8 @@ std::uint32_t ReadStyleAttribute(StyleSheetSet& set, std::string_view value);
 
 // A media query list ("screen and (min-width: 40em), print") as a condition
 // of the set under parent; returns its index.
-std::int32_t AddMediaCondition(StyleSheetSet& set, const CssToken* begin, const CssToken* end, std::int32_t parent);
+std::int32_t AddMediaCondition(StyleSheetSet& set, const CssToken* begin, const CssToken* end,
+                               std::int32_t parent);
 std::int32_t AddMediaCondition(StyleSheetSet& set, std::string_view text, std::int32_t parent);
 
 // Whether condition (an index of set.media, -1 for none) holds in context.
