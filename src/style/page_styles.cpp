@@ -106,26 +106,28 @@ bool IsMarkupDeclaration(const HtmlElement* e) {
     return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
 }
 
-bool IsVoid(std::string_view name) {
-    static const char* const kVoid[] = {"area",  "base",    "br",       "col",     "embed", "hr",     "img",
-                                        "input", "isindex", "link",     "meta",    "param", "source", "track",
-                                        "wbr",   "keygen",  "basefont", "bgsound", "frame", "image"};
-    for (const char* v : kVoid)
-        if (name == v) return true;
-    return false;
-}
+enum TagFlag : std::uint8_t { kVoid = 1, kClosesParagraph = 2 };
 
-// Start tags that end an open paragraph.
-bool ClosesParagraph(std::string_view name) {
-    static const char* const kNames[] = {
-        "address", "article",  "aside",      "blockquote", "center", "details", "dialog", "dir",  "div",
-        "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "h1",     "h2",   "h3",
-        "h4",      "h5",       "h6",         "header",     "hgroup", "hr",      "main",   "menu", "nav",
-        "ol",      "p",        "pre",        "section",    "table",  "ul",      "li",     "dd",   "dt",
-        "xmp",     "listing",  "plaintext",  "summary",    "search"};
-    for (const char* n : kNames)
-        if (name == n) return true;
-    return false;
+// What the tree builder needs to know of a tag name.
+std::uint8_t TagFlags(std::string_view name) {
+    static const std::unordered_map<std::string_view, std::uint8_t> kFlags = [] {
+        std::unordered_map<std::string_view, std::uint8_t> flags;
+        for (const char* v : {"area",  "base",    "br",       "col",     "embed", "hr",     "img",
+                              "input", "isindex", "link",     "meta",    "param", "source", "track",
+                              "wbr",   "keygen",  "basefont", "bgsound", "frame", "image"})
+            flags[v] |= kVoid;
+        // Start tags that end an open paragraph.
+        for (const char* n :
+             {"address", "article",  "aside",      "blockquote", "center", "details", "dialog", "dir",  "div",
+              "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "h1",     "h2",   "h3",
+              "h4",      "h5",       "h6",         "header",     "hgroup", "hr",      "main",   "menu", "nav",
+              "ol",      "p",        "pre",        "section",    "table",  "ul",      "li",     "dd",   "dt",
+              "xmp",     "listing",  "plaintext",  "summary",    "search"})
+            flags[n] |= kClosesParagraph;
+        return flags;
+    }();
+    const auto it = kFlags.find(name);
+    return it == kFlags.end() ? 0 : it->second;
 }
 
 bool IsHeading(std::string_view name) {
@@ -246,7 +248,8 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             continue;
         }
         // What HTML closes implicitly before this start tag.
-        if (ClosesParagraph(name))
+        const std::uint8_t flags = TagFlags(name);
+        if (flags & kClosesParagraph)
             CloseOpen(stack, {"p"}, {"button", "table", "td", "th", "caption", "html", "body"});
         if (name == "li") CloseOpen(stack, {"li"}, {"ul", "ol", "menu", "dir", "table", "td", "th", "body"});
         if (name == "dd" || name == "dt") CloseOpen(stack, {"dd", "dt"}, {"dl", "table", "td", "th", "body"});
@@ -306,7 +309,7 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         lastChildOf.push_back(-1);
         tree.nodeOf.push_back(index);
         tree.parentOf.back() = node.parent;
-        if (!IsVoid(name) && stack.size() < kMaxOpen) stack.push_back({index, name, e->kind});
+        if (!(flags & kVoid) && stack.size() < kMaxOpen) stack.push_back({index, name, e->kind});
     }
     return tree;
 }
@@ -468,11 +471,36 @@ private:
     int m_budget = 0;
 };
 
+// A set of names (as 256 bits of their atoms) that an element's ancestors
+// carry: tags, ids and classes.
+struct AncestorBits {
+    std::uint64_t word[4] = {0, 0, 0, 0};
+    static unsigned BitOf(std::uint32_t atom) { return (atom * 2654435761u) >> 24; }
+    void Add(std::uint32_t atom) {
+        const unsigned b = BitOf(atom);
+        word[b >> 6] |= std::uint64_t(1) << (b & 63);
+    }
+    bool Has(unsigned b) const { return (word[b >> 6] >> (b & 63)) & 1; }
+    void Merge(const AncestorBits& o) {
+        for (int i = 0; i < 4; ++i) word[i] |= o.word[i];
+    }
+};
+
+// A selector of a bucket, with up to four names its subject's ancestors
+// must carry (from the compounds a descendant or child combinator leads
+// to): when the ancestors carry none of one of them, the selector cannot
+// match and is not tried.
+struct Candidate {
+    std::uint32_t selector;
+    std::uint8_t count = 0;
+    std::uint8_t bits[4] = {0, 0, 0, 0};
+};
+
 // The selectors that apply under the context, filed by what their rightmost
 // compound asks for first: an id, else a class, else a tag, else nothing.
 struct RuleIndex {
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byId, byClass, byTag;
-    std::vector<std::uint32_t> universal;
+    std::unordered_map<std::uint32_t, std::vector<Candidate>> byId, byClass, byTag;
+    std::vector<Candidate> universal;
 
     RuleIndex(const StyleSheetSet& set, const MediaContext& context) {
         std::vector<char> ruleOn(set.rules.size());
@@ -503,14 +531,29 @@ struct RuleIndex {
                 if (simple.kind == SimpleKind::Never) never = true;
             }
             if (never) continue;
+            Candidate candidate;
+            candidate.selector = s;
+            for (std::uint32_t k = 0; k + 1 < selector.compoundCount && candidate.count < 4; ++k) {
+                const Compound& here = set.compounds[selector.firstCompound + k];
+                if (here.left != Combinator::Descendant && here.left != Combinator::Child) continue;
+                const Compound& up = set.compounds[selector.firstCompound + k + 1];
+                for (std::uint32_t i = 0; i < up.simpleCount && candidate.count < 4; ++i) {
+                    const SimpleSelector& simple = set.simples[up.firstSimple + i];
+                    if (simple.negated) continue;
+                    if (simple.kind == SimpleKind::Id || simple.kind == SimpleKind::Class ||
+                        simple.kind == SimpleKind::Tag)
+                        candidate.bits[candidate.count++] =
+                            static_cast<std::uint8_t>(AncestorBits::BitOf(simple.name));
+                }
+            }
             if (id)
-                byId[id].push_back(s);
+                byId[id].push_back(candidate);
             else if (cls)
-                byClass[cls].push_back(s);
+                byClass[cls].push_back(candidate);
             else if (tag)
-                byTag[tag].push_back(s);
+                byTag[tag].push_back(candidate);
             else
-                universal.push_back(s);
+                universal.push_back(candidate);
         }
     }
 };
@@ -985,16 +1028,33 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
     std::string key;
     Winner winners[kPropertyCount];
+    std::vector<std::pair<std::int32_t, AncestorBits>> chain;
 
     for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
         const Node& node = tree.nodes[n];
         const std::int32_t ni = static_cast<std::int32_t>(n);
         matched.clear();
-        auto tryBucket = [&](const std::vector<std::uint32_t>& bucket) {
-            for (std::uint32_t s : bucket)
-                if (matcher.Matches(sheets.selectors[s], ni)) matched.push_back(s);
+        // The names the ancestors carry: those of the parent's chain, kept
+        // on a stack along the document order (parents come first).
+        while (!chain.empty() && chain.back().first != node.parent) chain.pop_back();
+        AncestorBits ancestors = chain.empty() ? AncestorBits() : chain.back().second;
+        {
+            AncestorBits withSelf = ancestors;
+            if (node.tag) withSelf.Add(node.tag);
+            if (node.id) withSelf.Add(node.id);
+            for (std::uint32_t c = 0; c < node.classCount; ++c)
+                withSelf.Add(tree.classes[node.classBegin + c]);
+            chain.emplace_back(ni, withSelf);
+        }
+        auto tryBucket = [&](const std::vector<Candidate>& bucket) {
+            for (const Candidate& c : bucket) {
+                bool possible = true;
+                for (std::uint8_t k = 0; k < c.count && possible; ++k) possible = ancestors.Has(c.bits[k]);
+                if (possible && matcher.Matches(sheets.selectors[c.selector], ni))
+                    matched.push_back(c.selector);
+            }
         };
-        auto tryMap = [&](const std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>& map,
+        auto tryMap = [&](const std::unordered_map<std::uint32_t, std::vector<Candidate>>& map,
                           std::uint32_t atom) {
             if (!atom) return;
             auto it = map.find(atom);

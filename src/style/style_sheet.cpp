@@ -575,7 +575,7 @@ bool QueryMatches(const MediaQuery& q, const MediaContext& context) {
 }  // namespace
 
 std::uint32_t AtomTable::Intern(std::string_view name) {
-    auto it = m_atoms.find(std::string(name));
+    auto it = m_atoms.find(name);
     if (it != m_atoms.end()) return it->second;
     const std::uint32_t atom = static_cast<std::uint32_t>(m_names.size());
     m_names.emplace_back(name);
@@ -584,7 +584,7 @@ std::uint32_t AtomTable::Intern(std::string_view name) {
 }
 
 std::uint32_t AtomTable::Find(std::string_view name) const {
-    auto it = m_atoms.find(std::string(name));
+    auto it = m_atoms.find(name);
     return it == m_atoms.end() ? kNone : it->second;
 }
 

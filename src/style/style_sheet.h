@@ -28,7 +28,11 @@ public:
     std::string_view Name(std::uint32_t atom) const { return m_names[atom]; }
 
 private:
-    std::unordered_map<std::string, std::uint32_t> m_atoms;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> m_atoms;
     std::vector<std::string> m_names{std::string()};
 };
 

@@ -68,10 +68,13 @@ struct Row {
     float width = 1024;
 };
 
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 std::string PageOf(const Row& row) {
-    return std::string("<html><head><style>") + row.css + "</style></head><body>" + row.body + "</body></html>";
+    return std::string("<html><head><style>") + row.css + "</style></head><body>" + row.body +
+           "</body></html>";
 }
 
 void ExpectRow(const Row& row, MediaType medium = MediaType::Screen) {
@@ -87,14 +90,16 @@ void ExpectRow(const Row& row, MediaType medium = MediaType::Screen) {
         std::size_t end = expect.find("; ", start);
         if (end == std::string::npos) end = expect.size();
         const std::string pair = expect.substr(start, end - start);
-        EXPECT_NE(described.find("; " + pair + ";"), std::string::npos) << row.name << ": wants " << pair
-                                                                         << "\n in " << described;
+        EXPECT_NE(described.find("; " + pair + ";"), std::string::npos)
+            << row.name << ": wants " << pair << "\n in " << described;
         start = end + 2;
     }
 }
 
 class Selectors : public testing::TestWithParam<Row> {};
-TEST_P(Selectors, MatchAsTheyShould) { ExpectRow(GetParam()); }
+TEST_P(Selectors, MatchAsTheyShould) {
+    ExpectRow(GetParam());
+}
 const Row kSelectorRows[] = {
     {"Type", "span{color:red}", "<span id=t>x</span>", "color: #ff0000"},
     {"TypeIgnoresCase", "SPAN{color:red}", "<SPAN id=t>x</SPAN>", "color: #ff0000"},
@@ -117,9 +122,11 @@ const Row kSelectorRows[] = {
      "color: #ff0000"},
     {"Descendant", "div span{color:red}", "<div><p><span id=t>x</span></div>", "color: #ff0000"},
     {"Child", "div > span{color:red}", "<div><span id=t>x</span></div>", "color: #ff0000"},
-    {"ChildNotGrandchild", "div > span{color:red}", "<div><b><span id=t>x</span></b></div>", "color: #000000"},
+    {"ChildNotGrandchild", "div > span{color:red}", "<div><b><span id=t>x</span></b></div>",
+     "color: #000000"},
     {"NextSibling", "i + span{color:red}", "<i>a</i> text <span id=t>x</span>", "color: #ff0000"},
-    {"NextSiblingOnlyTheNext", "i + span{color:red}", "<i>a</i><b>b</b><span id=t>x</span>", "color: #000000"},
+    {"NextSiblingOnlyTheNext", "i + span{color:red}", "<i>a</i><b>b</b><span id=t>x</span>",
+     "color: #000000"},
     {"SubsequentSibling", "i ~ span{color:red}", "<i>a</i><b>b</b><span id=t>x</span>", "color: #ff0000"},
     {"FirstChild", "span:first-child{color:red}", "<div><span id=t>x</span><span>y</span></div>",
      "color: #ff0000"},
@@ -137,13 +144,15 @@ const Row kSelectorRows[] = {
     {"NameOnlyAnchorIsNoLink", "a:link{color:red}", "<a id=t name=n>x</a>", "color: #000000"},
     {"HoverNeverHolds", "span:hover{color:red}", "<span id=t>x</span>", "color: #000000"},
     {"PseudoElementIsNoElement", "span::before{color:red}", "<span id=t>x</span>", "color: #000000"},
-    {"UnknownPseudoDropsTheRule", "span, span:frobnicate{color:red}", "<span id=t>x</span>", "color: #000000"},
+    {"UnknownPseudoDropsTheRule", "span, span:frobnicate{color:red}", "<span id=t>x</span>",
+     "color: #000000"},
     {"WholeTagNameOfAPrefixWord", "abbr + span{color:red}", "<abbr>x</abbr><span id=t>y</span>",
      "color: #ff0000"},
     {"ParagraphClosedByBlock", "p span{color:red}", "<p>a<div><span id=t>x</span></div>", "color: #000000"},
     {"ListItemsAreSiblings", "li + li{color:red}", "<ul><li>a<li id=t>b</ul>", "color: #ff0000"},
     {"MisnestedEndTagCloses", "b span{color:red}", "<b><i>x</b><span id=t>y</span>", "color: #000000"},
-    {"StrayEndTagIgnored", "div span{color:red}", "<div></p></li><span id=t>y</span></div>", "color: #ff0000"},
+    {"StrayEndTagIgnored", "div span{color:red}", "<div></p></li><span id=t>y</span></div>",
+     "color: #ff0000"},
     {"CellsInRows", "tr > td:last-child{color:red}", "<table><tr><td>a<td id=t>b<tr><td>c</table>",
      "color: #ff0000"},
 };
@@ -151,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Selectors, testing::ValuesIn(kSelectorRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Properties : public testing::TestWithParam<Row> {};
-TEST_P(Properties, ComputeAsTheyShould) { ExpectRow(GetParam()); }
+TEST_P(Properties, ComputeAsTheyShould) {
+    ExpectRow(GetParam());
+}
 const Row kPropertyRows[] = {
     {"DisplayNone", "#t{display:none}", "<div id=t>x</div>", "display: none; hidden"},
     {"DisplayInlineBlock", "#t{display:inline-block}", "<div id=t>x</div>", "display: inline-block"},
@@ -214,7 +225,8 @@ const Row kPropertyRows[] = {
     {"Width", "#t{width:50%}", "<div id=t>x</div>", "width: 50%"},
     {"MaxWidth", "#t{max-width:40em}", "<div id=t>x</div>", "max-width: 640px"},
     {"FloatMakesABlock", "#t{float:right}", "<span id=t>x</span>", "float: right; display: block"},
-    {"ListStyleType", "#t{list-style-type:upper-roman}", "<ol id=t><li>x</ol>", "list-style-type: upper-roman"},
+    {"ListStyleType", "#t{list-style-type:upper-roman}", "<ol id=t><li>x</ol>",
+     "list-style-type: upper-roman"},
     {"ListStyleShorthand", "#t{list-style: square inside}", "<ul id=t><li>x</ul>", "list-style-type: square"},
     {"ListStyleOfNestedLists", "", "<ul><li><ul id=t><li>x</ul></ul>", "list-style-type: circle"},
     {"LineHeightNumber", "#t{line-height:1.5}", "<p id=t>x</p>", "line-height: 1.5"},
@@ -229,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Properties, testing::ValuesIn(kPropertyRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Cascade : public testing::TestWithParam<Row> {};
-TEST_P(Cascade, OrdersAsItShould) { ExpectRow(GetParam()); }
+TEST_P(Cascade, OrdersAsItShould) {
+    ExpectRow(GetParam());
+}
 const Row kCascadeRows[] = {
     {"IdOverClassOverType", "#t{color:red} .a{color:green} span{color:blue}", "<span id=t class=a>x</span>",
      "color: #ff0000"},
@@ -237,17 +251,21 @@ const Row kCascadeRows[] = {
      "color: #ff0000"},
     {"LaterWinsAtEqualSpecificity", ".a{color:red} .b{color:green}", "<span id=t class='b a'>x</span>",
      "color: #008000"},
-    {"ImportantOverId", "span{color:red !important} #t{color:green}", "<span id=t>x</span>", "color: #ff0000"},
+    {"ImportantOverId", "span{color:red !important} #t{color:green}", "<span id=t>x</span>",
+     "color: #ff0000"},
     {"StyleAttributeOverId", "#t{color:green}", "<span id=t style='color:red'>x</span>", "color: #ff0000"},
-    {"ImportantRuleOverStyleAttribute", "span{color:green!important}", "<span id=t style='color:red'>x</span>",
-     "color: #008000"},
+    {"ImportantRuleOverStyleAttribute", "span{color:green!important}",
+     "<span id=t style='color:red'>x</span>", "color: #008000"},
     {"ImportantStyleAttributeOverAll", "#t{color:green!important}",
      "<span id=t style='color:red !important'>x</span>", "color: #ff0000"},
     {"PageOverBuiltInWhateverSpecificity", "* {font-weight: 300}", "<b id=t>x</b>", "font-weight: 300"},
     {"ColorInherits", "div{color:red}", "<div><span id=t>x</span></div>", "color: #ff0000"},
-    {"BorderDoesNotInherit", "div{border:1px solid}", "<div><span id=t>x</span></div>", "border-top-width: 0px"},
-    {"InheritKeyword", "div{padding:3px} #t{padding:inherit}", "<div><p id=t>x</p></div>", "padding-top: 3px"},
-    {"InitialKeyword", "div{color:red} #t{color:initial}", "<div><span id=t>x</span></div>", "color: #000000"},
+    {"BorderDoesNotInherit", "div{border:1px solid}", "<div><span id=t>x</span></div>",
+     "border-top-width: 0px"},
+    {"InheritKeyword", "div{padding:3px} #t{padding:inherit}", "<div><p id=t>x</p></div>",
+     "padding-top: 3px"},
+    {"InitialKeyword", "div{color:red} #t{color:initial}", "<div><span id=t>x</span></div>",
+     "color: #000000"},
     {"EmOfMarginIsOwnFontSize", "#t{font-size:10px; margin-top:2em}", "<p id=t>x</p>", "margin-top: 20px"},
     {"HiddenUnderDisplayNone", "div{display:none}", "<div><span id=t>x</span></div>", "hidden"},
     {"VisibilityInherits", "div{visibility:hidden}", "<div><span id=t>x</span></div>", "visibility: hidden"},
@@ -256,7 +274,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Cascade, testing::ValuesIn(kCascadeRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class SheetErrors : public testing::TestWithParam<Row> {};
-TEST_P(SheetErrors, SkipOnlyTheBadPart) { ExpectRow(GetParam()); }
+TEST_P(SheetErrors, SkipOnlyTheBadPart) {
+    ExpectRow(GetParam());
+}
 const Row kErrorRows[] = {
     {"BadDeclarationSkipped", "#t{color:red; margin: ; font-weight:bold}", "<p id=t>x</p>",
      "color: #ff0000; font-weight: 700"},
@@ -285,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SheetErrors, testing::ValuesIn(kErrorRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Media : public testing::TestWithParam<Row> {};
-TEST_P(Media, HoldsForTheWidth) { ExpectRow(GetParam()); }
+TEST_P(Media, HoldsForTheWidth) {
+    ExpectRow(GetParam());
+}
 const Row kMediaRows[] = {
     {"MinWidthHolds", "@media (min-width: 800px){#t{color:red}}", "<p id=t>x</p>", "color: #ff0000", 1024},
     {"MinWidthFails", "@media (min-width: 800px){#t{color:red}}", "<p id=t>x</p>", "color: #000000", 600},
@@ -356,9 +378,9 @@ TEST(Tokenizer, ReadsTheSyntaxStandardsTokens) {
     for (const CssToken& token : t)
         if (token.type != CssTokenType::Whitespace) types.push_back(token.type);
     using T = CssTokenType;
-    EXPECT_EQ(types, (std::vector<T>{T::Ident, T::Colon, T::Ident, T::OpenCurly, T::Ident, T::Colon, T::Dimension,
-                                     T::Percentage, T::Url, T::String, T::Hash, T::AtKeyword, T::Ident, T::Number,
-                                     T::CloseCurly, T::End}));
+    EXPECT_EQ(types, (std::vector<T>{T::Ident, T::Colon, T::Ident, T::OpenCurly, T::Ident, T::Colon,
+                                     T::Dimension, T::Percentage, T::Url, T::String, T::Hash, T::AtKeyword,
+                                     T::Ident, T::Number, T::CloseCurly, T::End}));
     EXPECT_DOUBLE_EQ(t[6].number, -150);
     EXPECT_EQ(t[6].value, "px");
 }
@@ -387,7 +409,8 @@ TEST_F(SheetFiles, LinkedSheetAndItsImportsApplyInOrder) {
     Write("css/main.css", "@import 'more.css' screen; #t{color:red}");
     Write("css/more.css", "#t{color:green; font-weight:bold}");
     Page page;
-    OpenPage(page, "<link rel='stylesheet' href='css/main.css'><style>#t{font-style:italic}</style><p id=t>x");
+    OpenPage(page,
+             "<link rel='stylesheet' href='css/main.css'><style>#t{font-style:italic}</style><p id=t>x");
     // The import comes before the rules of its sheet, the style element after both.
     const ComputedStyle& s = page.styles.StyleOf(Target(page));
     EXPECT_EQ(s.color, 0xFFFF0000u);
