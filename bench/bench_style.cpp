@@ -37,43 +37,45 @@ std::string ReadAll(const std::string& path) {
 std::string MakeSheet() {
     std::string sheet;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/doc/python3.11/html/_static", ec))
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/usr/share/doc/python3.11/html/_static", ec))
         if (entry.path().extension() == ".css") sheet += ReadAll(entry.path().string()) + "\n";
-    static const char* const kClasses[] = {"section", "highlight", "reference", "internal", "pre", "n", "p",
-                                           "sig",     "admonition", "note",    "toctree-wrapper", "body"};
+    static const char* const kClasses[] = {
+        "section", "highlight",  "reference", "internal",        "pre", "n", "p",
+        "sig",     "admonition", "note",      "toctree-wrapper", "body"};
     for (int i = 0; sheet.size() < 200 * 1024; ++i) {
         const char* a = kClasses[i % 12];
         const char* b = kClasses[(i / 12) % 12];
         char rule[256];
         switch (i % 6) {
             case 0:
-                std::snprintf(rule, sizeof rule, "div.%s .%s a.x%d { color: #%06x; margin: 0 %dpx }\n", a, b, i,
-                              i * 2654435761u & 0xFFFFFF, i % 20);
+                std::snprintf(rule, sizeof rule, "div.%s .%s a.x%d { color: #%06x; margin: 0 %dpx }\n", a, b,
+                              i, i * 2654435761u & 0xFFFFFF, i % 20);
                 break;
             case 1:
-                std::snprintf(rule, sizeof rule, ".%s > p.%s + span.y%d:not(.z) { padding: %dpx 1em }\n", a, b,
-                              i, i % 9);
+                std::snprintf(rule, sizeof rule, ".%s > p.%s + span.y%d:not(.z) { padding: %dpx 1em }\n", a,
+                              b, i, i % 9);
                 break;
             case 2:
-                std::snprintf(rule, sizeof rule, "#id%d .%s, ul.%s li.k%d:first-child { font-weight: bold }\n", i,
-                              a, b, i);
+                std::snprintf(rule, sizeof rule,
+                              "#id%d .%s, ul.%s li.k%d:first-child { font-weight: bold }\n", i, a, b, i);
                 break;
             case 3:
                 if (i % 30 == 3)
-                    std::snprintf(rule, sizeof rule, "a[href$=\".x%d\"], dl.%s dt ~ dd { border: 1px solid }\n", i,
-                                  a);
+                    std::snprintf(rule, sizeof rule,
+                                  "a[href$=\".x%d\"], dl.%s dt ~ dd { border: 1px solid }\n", i, a);
                 else
-                    std::snprintf(rule, sizeof rule, ".highlight .t%d, dl.%s dt ~ dd.d%d { color: #%06x }\n", i, a, i,
-                                  i * 40503u & 0xFFFFFF);
+                    std::snprintf(rule, sizeof rule, ".highlight .t%d, dl.%s dt ~ dd.d%d { color: #%06x }\n",
+                                  i, a, i, i * 40503u & 0xFFFFFF);
                 break;
             case 4:
                 std::snprintf(rule, sizeof rule,
-                              "@media (max-width: %dpx) { div.%s div.%s { display: none } }\n", 400 + i % 600, a,
-                              b);
+                              "@media (max-width: %dpx) { div.%s div.%s { display: none } }\n", 400 + i % 600,
+                              a, b);
                 break;
             default:
-                std::snprintf(rule, sizeof rule, "table.%s td.c%d:last-child code { font-size: %d%% }\n", a, i,
-                              80 + i % 40);
+                std::snprintf(rule, sizeof rule, "table.%s td.c%d:last-child code { font-size: %d%% }\n", a,
+                              i, 80 + i % 40);
                 break;
         }
         sheet += rule;

@@ -32,6 +32,8 @@ struct ParseState {
 
 // Size of the attribute value buffer: a value keeps at most 511 bytes.
 inline constexpr std::size_t kAttributeBufferSize = 512;
+// The most bytes of style element content a page keeps.
+inline constexpr std::size_t kStyleTextLimit = 32u << 20;
 // Size of the title buffer: the title keeps at most 254 bytes.
 inline constexpr std::size_t kTitleBufferSize = 256;
 
@@ -91,7 +93,8 @@ struct DocumentContent {
     };
     std::vector<TagBody> tagBodies;
     // The raw content of each style element, with the ordinal of its start
-    // tag, in page order.
+    // tag, in page order; at most kStyleTextLimit bytes in all (the later
+    // ones are left out).
     struct StyleText {
         std::uint32_t element;
         std::string text;

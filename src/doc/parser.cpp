@@ -80,6 +80,8 @@ private:
     ScanPath m_path;
     // Elements made so far: the ordinal of the next one.
     std::uint32_t m_count = 0;
+    // Bytes of style element content kept so far.
+    std::size_t m_styleBytes = 0;
     // What the tag scans know of the page's end markers.
     tokenizer::EndMarkerMemo m_markers;
     // The run being decoded and its result (reused from run to run).
@@ -140,9 +142,11 @@ const char* Parser::ReadTag(const char* p) {
         if (!hidden.empty()) {
             const char* close = tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden);
             // The style engine reads a style element's text; nothing else does.
-            if (hidden == "style" && close > tag.after)
-                m_doc.styleTexts.push_back(
-                    {m_count - 1, std::string(tag.after, static_cast<std::size_t>(close - tag.after))});
+            const std::size_t length = static_cast<std::size_t>(close - tag.after);
+            if (hidden == "style" && length > 0 && m_styleBytes + length <= kStyleTextLimit) {
+                m_styleBytes += length;
+                m_doc.styleTexts.push_back({m_count - 1, std::string(tag.after, length)});
+            }
             return close;
         }
     }

@@ -324,8 +324,12 @@ public:
 
     bool Matches(const Selector& selector, std::int32_t node) {
         m_budget = 20000;
-        return Check(selector, 0, node) == MatchResult::Matches;
+        const bool match = Check(selector, 0, node) == MatchResult::Matches;
+        m_spent += static_cast<std::uint64_t>(20000 - std::max(m_budget, 0));
+        return match;
     }
+    // The steps of every match so far.
+    std::uint64_t Spent() const { return m_spent; }
 
 private:
     const Node& At(std::int32_t n) const { return m_tree.nodes[static_cast<std::size_t>(n)]; }
@@ -469,6 +473,7 @@ private:
     const StyleSheetSet& m_set;
     const ElementTree& m_tree;
     int m_budget = 0;
+    std::uint64_t m_spent = 0;
 };
 
 // A set of names (as 256 bits of their atoms) that an element's ancestors
@@ -1010,6 +1015,9 @@ std::int64_t ComputedStyles::ParentOf(std::size_t ordinal) const {
 
 ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSet& sheets,
                              const MediaContext& context) {
+    // The most selector steps one page may take (about a minute of
+    // matching); past it the elements left get no more rules.
+    constexpr std::uint64_t kMatchStepLimit = 4000000000ull;
     ComputedStyles out;
     const ElementTree tree = BuildTree(document, sheets);
     const RuleIndex index(sheets, context);
@@ -1047,6 +1055,10 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
             chain.emplace_back(ni, withSelf);
         }
         auto tryBucket = [&](const std::vector<Candidate>& bucket) {
+            if (matcher.Spent() > kMatchStepLimit) {
+                out.m_matchingCut = true;
+                return;
+            }
             for (const Candidate& c : bucket) {
                 bool possible = true;
                 for (std::uint8_t k = 0; k < c.count && possible; ++k) possible = ancestors.Has(c.bits[k]);

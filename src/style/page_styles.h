@@ -54,6 +54,9 @@ public:
     const std::vector<std::string>& Families() const { return m_families; }
     // The parent element (ordinal of its start tag) of ordinal's element, or -1.
     std::int64_t ParentOf(std::size_t ordinal) const;
+    // Set when matching took more steps than a page may take, so that the
+    // elements after some point were matched against no further rules.
+    bool MatchingCut() const { return m_matchingCut; }
 
 private:
     friend ComputedStyles ComputeStyles(const DocumentContent&, const StyleSheetSet&, const MediaContext&);
@@ -61,6 +64,7 @@ private:
     std::vector<ComputedStyle> m_records;
     std::vector<std::string> m_families;
     std::vector<std::int32_t> m_parent;  // per ordinal
+    bool m_matchingCut = false;
 };
 
 // Matches every element of document against sheets under context, applies

@@ -2,6 +2,7 @@
 #include "style/style_sheet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "doc/url.h"
 
@@ -451,6 +452,7 @@ private:
         const std::uint32_t rule = static_cast<std::uint32_t>(m_set.rules.size());
         for (const CssToken* t = prelude; t < p; ++t)
             if (t->type == T::BadString || t->type == T::BadUrl) return blockEnd;
+        const std::size_t firstSelector = m_set.selectors.size();
         if (!m_selectors.Read(prelude, p, rule)) return blockEnd;
         StyleRule r;
         r.firstDeclaration = static_cast<std::uint32_t>(m_set.declarations.size());
@@ -459,7 +461,69 @@ private:
         r.media = media;
         r.origin = m_origin;
         m_set.rules.push_back(r);
+        VoidEarlierCopy(rule, firstSelector);
         return blockEnd;
+    }
+
+    // The selectors [first, last) of rule, as numbers to hash and compare.
+    std::vector<std::uint64_t> Content(std::uint32_t rule, std::size_t first, std::size_t last) const {
+        const StyleRule& r = m_set.rules[rule];
+        std::vector<std::uint64_t> out{static_cast<std::uint64_t>(r.media),
+                                       static_cast<std::uint64_t>(r.origin)};
+        for (std::size_t s = first; s < last; ++s) {
+            const Selector& sel = m_set.selectors[s];
+            out.push_back(0xFFFFFFFF00000000ull | sel.compoundCount);
+            for (std::uint32_t c = 0; c < sel.compoundCount; ++c) {
+                const Compound& comp = m_set.compounds[sel.firstCompound + c];
+                out.push_back(static_cast<std::uint64_t>(comp.left) << 32 | comp.simpleCount);
+                for (std::uint32_t k = 0; k < comp.simpleCount; ++k) {
+                    const SimpleSelector& x = m_set.simples[comp.firstSimple + k];
+                    const std::string& value =
+                        x.kind >= SimpleKind::AttrEquals && x.kind <= SimpleKind::AttrSubstring
+                            ? m_set.attributeValues[x.value]
+                            : std::string();
+                    out.push_back(static_cast<std::uint64_t>(x.kind) << 48 |
+                                  static_cast<std::uint64_t>(x.negated) << 40 |
+                                  static_cast<std::uint64_t>(x.caseInsensitive) << 32 | x.name);
+                    out.push_back(std::hash<std::string>()(value));
+                }
+            }
+        }
+        for (std::uint32_t d = r.firstDeclaration; d < r.firstDeclaration + r.declarationCount; ++d) {
+            const Declaration& decl = m_set.declarations[d];
+            const SpecifiedValue& v = decl.value;
+            std::uint32_t number;
+            std::memcpy(&number, &v.number, sizeof number);
+            out.push_back(static_cast<std::uint64_t>(decl.property) << 56 |
+                          static_cast<std::uint64_t>(decl.important) << 48 |
+                          static_cast<std::uint64_t>(v.kind) << 40 |
+                          static_cast<std::uint64_t>(v.unit) << 32 | v.keyword);
+            out.push_back(static_cast<std::uint64_t>(number) << 32 | v.color);
+        }
+        return out;
+    }
+
+    void VoidEarlierCopy(std::uint32_t rule, std::size_t firstSelector) {
+        const std::vector<std::uint64_t> content = Content(rule, firstSelector, m_set.selectors.size());
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint64_t v : content) h = (h ^ v) * 1099511628211ull;
+        auto [it, fresh] = m_set.rulesByContent.emplace(h, rule);
+        if (fresh) return;
+        const std::uint32_t earlier = it->second;
+        it->second = rule;
+        // The earlier rule's selectors: those that name it, in one run.
+        std::size_t first = 0, last = 0;
+        for (std::size_t s = firstSelector; s-- > 0;) {
+            if (m_set.selectors[s].rule == earlier) {
+                last = s + 1;
+                first = s;
+                while (first > 0 && m_set.selectors[first - 1].rule == earlier) --first;
+                break;
+            }
+            if (m_set.selectors[s].rule < earlier) break;
+        }
+        if (last > first && Content(earlier, first, last) == content)
+            m_set.rules[earlier].declarationCount = 0;
     }
 
     StyleSheetSet& m_set;

@@ -137,6 +137,10 @@ struct StyleSheetSet {
     // what was refused or cut short, one line each, for the styles command.
     std::vector<std::string> filesRead;
     std::vector<std::string> notes;
+    // Rules by a hash of their selectors, declarations, media and origin:
+    // a rule written again later makes the earlier one void (it would lose
+    // to it everywhere), so that a sheet repeated a million times costs one.
+    std::unordered_map<std::uint64_t, std::uint32_t> rulesByContent;
 };
 
 // Bounds of the sheets of one page.

@@ -72,6 +72,10 @@ void PrintTo(const Row& row, std::ostream* os) {
     *os << row.name;
 }
 
+std::string RowName(const testing::TestParamInfo<Row>& row) {
+    return row.param.name;
+}
+
 std::string PageOf(const Row& row) {
     return std::string("<html><head><style>") + row.css + "</style></head><body>" + row.body +
            "</body></html>";
@@ -156,8 +160,7 @@ const Row kSelectorRows[] = {
     {"CellsInRows", "tr > td:last-child{color:red}", "<table><tr><td>a<td id=t>b<tr><td>c</table>",
      "color: #ff0000"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, Selectors, testing::ValuesIn(kSelectorRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Selectors, testing::ValuesIn(kSelectorRows), RowName);
 
 class Properties : public testing::TestWithParam<Row> {};
 TEST_P(Properties, ComputeAsTheyShould) {
@@ -237,8 +240,7 @@ const Row kPropertyRows[] = {
     {"Overflow", "#t{overflow:auto hidden}", "<div id=t>x</div>", "overflow: auto"},
     {"UnknownPropertyIgnored", "#t{frobnicate: 3; color: red}", "<div id=t>x</div>", "color: #ff0000"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, Properties, testing::ValuesIn(kPropertyRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Properties, testing::ValuesIn(kPropertyRows), RowName);
 
 class Cascade : public testing::TestWithParam<Row> {};
 TEST_P(Cascade, OrdersAsItShould) {
@@ -270,8 +272,7 @@ const Row kCascadeRows[] = {
     {"HiddenUnderDisplayNone", "div{display:none}", "<div><span id=t>x</span></div>", "hidden"},
     {"VisibilityInherits", "div{visibility:hidden}", "<div><span id=t>x</span></div>", "visibility: hidden"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, Cascade, testing::ValuesIn(kCascadeRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Cascade, testing::ValuesIn(kCascadeRows), RowName);
 
 class SheetErrors : public testing::TestWithParam<Row> {};
 TEST_P(SheetErrors, SkipOnlyTheBadPart) {
@@ -301,8 +302,7 @@ const Row kErrorRows[] = {
     {"NestedBlocksInAValue", "#t{color: red; x: {a;b}; font-weight:bold}", "<p id=t>x</p>",
      "color: #ff0000; font-weight: 700"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, SheetErrors, testing::ValuesIn(kErrorRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SheetErrors, testing::ValuesIn(kErrorRows), RowName);
 
 class Media : public testing::TestWithParam<Row> {};
 TEST_P(Media, HoldsForTheWidth) {
@@ -321,8 +321,7 @@ const Row kMediaRows[] = {
     {"StyleElementMediaAttribute", "", "<style media=print>#t{color:red}</style><p id=t>x</p>",
      "color: #000000"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, Media, testing::ValuesIn(kMediaRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Media, testing::ValuesIn(kMediaRows), RowName);
 
 TEST(MediaPrint, PrintRulesHoldWhenPrinting) {
     ExpectRow({"Print", "@media print{#t{color:red}} @media screen{#t{font-weight:bold}}", "<p id=t>x</p>",
@@ -352,8 +351,11 @@ TEST(ElementsOfTheList, TextAndEndTagsTakeTheirElementsStyle) {
     EXPECT_EQ(hidden, (std::vector<std::string>{"hidden", "deep"}));
     // The end tag of the div is hidden with it; the text after it is not.
     ordinal = 0;
-    for (const HtmlElement* e = page.doc.elementHead; e; e = e->next, ++ordinal)
-        if (e->kind == ELEM_DIV && !e->isStart) EXPECT_TRUE(page.styles.IsHidden(ordinal));
+    for (const HtmlElement* e = page.doc.elementHead; e; e = e->next, ++ordinal) {
+        if (e->kind == ELEM_DIV && !e->isStart) {
+            EXPECT_TRUE(page.styles.IsHidden(ordinal));
+        }
+    }
 }
 
 TEST(SharedRecords, IdenticalStylesShareOneRecord) {
@@ -488,6 +490,22 @@ TEST(Bounds, ManyRulesLongSelectorsAndDeepPages) {
     const ComputedStyle& s = page.styles.StyleOf(Target(page));
     EXPECT_EQ(s.color, 0xFFFF0000u);
     EXPECT_EQ(s.fontWeight, 700);
+}
+
+// A rule written again voids its earlier copy, and the later copy keeps the
+// place that decides the cascade.
+TEST(Bounds, RepeatedRulesCountOnce) {
+    std::string html = "<style>";
+    for (int i = 0; i < 1000; ++i) html += "p{color:red} .a{color:green}";
+    html += "p{color:red}</style><p id=t class=a>x";
+    Page page;
+    Open(page, html);
+    std::size_t live = 0;
+    for (const StyleRule& r : page.sheets.rules)
+        live += r.origin == StyleOrigin::Page && r.declarationCount > 0;
+    EXPECT_EQ(live, 2u);
+    EXPECT_EQ(page.styles.StyleOf(Target(page)).color, 0xFF008000u);  // .a is more specific
+    EXPECT_FALSE(page.styles.MatchingCut());
 }
 
 }  // namespace
