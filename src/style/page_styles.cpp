@@ -47,6 +47,9 @@ ul ul, ol ul, menu ul, dir ul { list-style-type: circle }
 ul ul ul, ol ul ul, ul ol ul, ol ol ul { list-style-type: square }
 )css";
 
+std::size_t ReadTagAttributesInto(std::string_view body, std::string& name,
+                                  std::vector<TagAttribute>& attributes);
+
 bool IsAsciiBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
@@ -237,9 +240,9 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             continue;
         }
         const std::string_view body = bodies.BodyOf(ordinal, e);
-        attributes.clear();
+        std::size_t attributeCount = 0;
         if (!body.empty()) {
-            ReadTagAttributes(body, name, attributes);
+            attributeCount = ReadTagAttributesInto(body, name, attributes);
         } else {
             name.assign(ElementTagName(e->kind));
         }
@@ -269,7 +272,8 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         node.classBegin = static_cast<std::uint32_t>(tree.classes.size());
         node.attributeBegin = static_cast<std::uint32_t>(tree.attributes.size());
         bool hasHref = false;
-        for (const TagAttribute& a : attributes) {
+        for (std::size_t at = 0; at < attributeCount; ++at) {
+            const TagAttribute& a = attributes[at];
             if (a.name == "href") hasHref = true;
             if (a.name == "id" && !node.id) node.id = set.atoms.Find(a.value);
             if (a.name == "class") {
@@ -849,10 +853,17 @@ std::string_view BuiltInStyleSheet() {
     return std::string_view(kBuiltInSheet, sizeof kBuiltInSheet - 1);
 }
 
-void ReadTagAttributes(std::string_view body, std::string& name, std::vector<TagAttribute>& attributes) {
+namespace {
+
+// ReadTagAttributes into the first entries of attributes, whose strings are
+// reused from tag to tag; returns how many it filled.
+std::size_t ReadTagAttributesInto(std::string_view body, std::string& name,
+                                  std::vector<TagAttribute>& attributes) {
+    std::size_t count = 0;
     std::size_t i = 0;
     while (i < body.size() && !IsAsciiBlank(body[i]) && body[i] != '/' && body[i] != '>') ++i;
-    name = LowerString(body.substr(0, i));
+    name.assign(body.substr(0, i));
+    for (char& c : name) c = Lower(c);
     while (i < body.size()) {
         while (i < body.size() && (IsAsciiBlank(body[i]) || body[i] == '/')) ++i;
         if (i >= body.size()) break;
@@ -861,8 +872,11 @@ void ReadTagAttributes(std::string_view body, std::string& name, std::vector<Tag
                !(j > i && body[j] == '>'))
             ++j;
         if (j == i) j = i + 1;  // a lone "=" starts a name
-        TagAttribute a;
-        a.name = LowerString(body.substr(i, j - i));
+        if (count == attributes.size()) attributes.emplace_back();
+        TagAttribute& a = attributes[count];
+        a.name.assign(body.substr(i, j - i));
+        for (char& c : a.name) c = Lower(c);
+        a.value.clear();
         i = j;
         std::size_t k = i;
         while (k < body.size() && IsAsciiBlank(body[k])) ++k;
@@ -887,10 +901,18 @@ void ReadTagAttributes(std::string_view body, std::string& name, std::vector<Tag
             else
                 a.value.assign(raw);
         }
+        // The first of two attributes of one name counts.
         bool seen = false;
-        for (const TagAttribute& other : attributes) seen = seen || other.name == a.name;
-        if (!seen) attributes.push_back(std::move(a));
+        for (std::size_t o = 0; o < count && !seen; ++o) seen = attributes[o].name == a.name;
+        if (!seen) ++count;
     }
+    return count;
+}
+
+}  // namespace
+
+void ReadTagAttributes(std::string_view body, std::string& name, std::vector<TagAttribute>& attributes) {
+    attributes.resize(ReadTagAttributesInto(body, name, attributes));
 }
 
 StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::string& pageUrl,
@@ -960,13 +982,13 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
         if (!e->isStart || e->kind == ELEM_TEXT) continue;
         const std::string_view body = bodies.BodyOf(ordinal, e);
         if (body.empty()) continue;
-        attributes.clear();
-        ReadTagAttributes(body, name, attributes);
+        const std::size_t attributeCount = ReadTagAttributesInto(body, name, attributes);
         const std::string* media = nullptr;
         const std::string* styleValue = nullptr;
         const std::string* rel = nullptr;
         const std::string* href = nullptr;
-        for (const TagAttribute& a : attributes) {
+        for (std::size_t at = 0; at < attributeCount; ++at) {
+            const TagAttribute& a = attributes[at];
             if (a.name == "media") media = &a.value;
             if (a.name == "style") styleValue = &a.value;
             if (a.name == "rel") rel = &a.value;
