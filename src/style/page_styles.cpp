@@ -346,11 +346,14 @@ private:
         return nullptr;
     }
 
+    // Compared from the end: attribute values that differ mostly differ
+    // there (file names, suffixes), and the loop beats a call for short ones.
     static bool Equal(std::string_view a, std::string_view b, bool noCase) {
         if (a.size() != b.size()) return false;
-        if (!noCase) return a == b;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (Lower(a[i]) != Lower(b[i])) return false;
+        for (std::size_t i = a.size(); i-- > 0;) {
+            if (a[i] == b[i]) continue;
+            if (!noCase || Lower(a[i]) != Lower(b[i])) return false;
+        }
         return true;
     }
 
