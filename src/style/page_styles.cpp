@@ -56,11 +56,6 @@ bool IsAsciiBlank(char c) {
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
-std::string LowerString(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = Lower(c);
-    return out;
-}
 
 bool ContainsToken(std::string_view list, std::string_view token, bool noCase) {
     std::size_t i = 0;
@@ -109,7 +104,7 @@ bool IsMarkupDeclaration(const HtmlElement* e) {
     return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
 }
 
-enum TagFlag : std::uint8_t { kVoid = 1, kClosesParagraph = 2 };
+enum TagFlag : std::uint8_t { kVoid = 1, kClosesParagraph = 2, kHeading = 4 };
 
 // What the tree builder needs to know of a tag name.
 std::uint8_t TagFlags(std::string_view name) {
@@ -127,14 +122,11 @@ std::uint8_t TagFlags(std::string_view name) {
               "ol",      "p",        "pre",        "section",    "table",  "ul",      "li",     "dd",   "dt",
               "xmp",     "listing",  "plaintext",  "summary",    "search"})
             flags[n] |= kClosesParagraph;
+        for (const char* h : {"h1", "h2", "h3", "h4", "h5", "h6"}) flags[h] |= kHeading;
         return flags;
     }();
     const auto it = kFlags.find(name);
     return it == kFlags.end() ? 0 : it->second;
-}
-
-bool IsHeading(std::string_view name) {
-    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
 struct Node {
@@ -170,9 +162,74 @@ struct ElementTree {
     std::vector<std::int32_t> parentOf;
 };
 
+// The tag names of one page as small numbers, with what the tree builder
+// and the selectors need of each: its flags and its atom in the sheet set.
+class TagNames {
+public:
+    enum Known : std::uint16_t {
+        kP,
+        kLi,
+        kUl,
+        kOl,
+        kMenu,
+        kDir,
+        kTable,
+        kTd,
+        kTh,
+        kBody,
+        kDd,
+        kDt,
+        kDl,
+        kTr,
+        kThead,
+        kTbody,
+        kTfoot,
+        kOption,
+        kOptgroup,
+        kSelect,
+        kHead,
+        kA,
+        kButton,
+        kCaption,
+        kHtml,
+        kKnownCount
+    };
+    static constexpr std::uint16_t kOther = 0xFFFF;  // past the most names kept
+
+    explicit TagNames(const StyleSheetSet& set) : m_set(set) {
+        for (const char* n :
+             {"p",        "li",     "ul",   "ol", "menu",   "dir",     "table", "td",    "th",
+              "body",     "dd",     "dt",   "dl", "tr",     "thead",   "tbody", "tfoot", "option",
+              "optgroup", "select", "head", "a",  "button", "caption", "html"})
+            Intern(n);
+    }
+    std::uint16_t Intern(std::string_view name) {
+        const auto it = m_ids.find(name);
+        if (it != m_ids.end()) return it->second;
+        if (m_flags.size() >= 60000) return kOther;
+        const std::uint16_t id = static_cast<std::uint16_t>(m_flags.size());
+        m_ids.emplace(std::string(name), id);
+        m_flags.push_back(TagFlags(name));
+        m_atoms.push_back(m_set.atoms.Find(name));
+        return id;
+    }
+    std::uint8_t Flags(std::uint16_t id) const { return id < m_flags.size() ? m_flags[id] : 0; }
+    std::uint32_t Atom(std::uint16_t id) const { return id < m_atoms.size() ? m_atoms[id] : 0; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    const StyleSheetSet& m_set;
+    std::unordered_map<std::string, std::uint16_t, Hash, std::equal_to<>> m_ids;
+    std::vector<std::uint8_t> m_flags;
+    std::vector<std::uint32_t> m_atoms;
+};
+
 struct OpenElement {
     std::int32_t node;
-    std::string name;
+    std::uint16_t name;  // TagNames id
     std::int16_t kind;
 };
 
@@ -180,24 +237,26 @@ constexpr std::size_t kMaxOpen = 256;
 
 // Pops the stack up to and including the topmost entry named one of names,
 // when one is found above any of stops. Returns whether it popped.
-bool CloseOpen(std::vector<OpenElement>& stack, std::initializer_list<std::string_view> names,
-               std::initializer_list<std::string_view> stops) {
+bool CloseOpen(std::vector<OpenElement>& stack, std::initializer_list<std::uint16_t> names,
+               std::initializer_list<std::uint16_t> stops) {
     for (std::size_t i = stack.size(); i-- > 0;) {
-        const std::string& n = stack[i].name;
-        for (std::string_view want : names) {
+        const std::uint16_t n = stack[i].name;
+        for (std::uint16_t want : names) {
             if (n == want) {
                 stack.resize(i);
                 return true;
             }
         }
-        for (std::string_view stop : stops)
+        for (std::uint16_t stop : stops)
             if (n == stop) return false;
     }
     return false;
 }
 
 ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set) {
+    using T = TagNames;
     ElementTree tree;
+    TagNames names(set);
     std::vector<OpenElement> stack;
     std::vector<std::int32_t> lastChildOf;  // per node
     std::int32_t lastRoot = -1;
@@ -216,18 +275,20 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         if (!e->isStart) {
             // The end tag closes the nearest open element of its kind (its
             // name, for a tag the table does not know); a stray one closes nothing.
-            std::string_view endName;
+            std::uint16_t endName = T::kOther;
             if (e->kind == ELEM_UNKNOWN) {
-                endName = e->text.view();
-                if (!endName.empty() && endName[0] == '/') endName.remove_prefix(1);
+                std::string_view text = e->text.view();
+                if (!text.empty() && text[0] == '/') text.remove_prefix(1);
                 std::size_t k = 0;
-                while (k < endName.size() && !IsAsciiBlank(endName[k]) && endName[k] != '/') ++k;
-                name = LowerString(endName.substr(0, k));
+                while (k < text.size() && !IsAsciiBlank(text[k]) && text[k] != '/') ++k;
+                name.assign(text.substr(0, k));
+                for (char& c : name) c = Lower(c);
+                endName = names.Intern(name);
             }
             std::int32_t closed = -1;
             for (std::size_t i = stack.size(); i-- > 0;) {
                 const bool same = e->kind == ELEM_UNKNOWN
-                                      ? stack[i].kind == ELEM_UNKNOWN && stack[i].name == name
+                                      ? stack[i].kind == ELEM_UNKNOWN && stack[i].name == endName
                                       : stack[i].kind == e->kind;
                 if (same) {
                     closed = stack[i].node;
@@ -250,33 +311,39 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             tree.nodeOf.push_back(top);
             continue;
         }
+        const std::uint16_t tag = names.Intern(name);
         // What HTML closes implicitly before this start tag.
-        const std::uint8_t flags = TagFlags(name);
+        const std::uint8_t flags = names.Flags(tag);
         if (flags & kClosesParagraph)
-            CloseOpen(stack, {"p"}, {"button", "table", "td", "th", "caption", "html", "body"});
-        if (name == "li") CloseOpen(stack, {"li"}, {"ul", "ol", "menu", "dir", "table", "td", "th", "body"});
-        if (name == "dd" || name == "dt") CloseOpen(stack, {"dd", "dt"}, {"dl", "table", "td", "th", "body"});
-        if (name == "tr") CloseOpen(stack, {"tr"}, {"table"});
-        if (name == "td" || name == "th") CloseOpen(stack, {"td", "th"}, {"tr", "table"});
-        if (name == "thead" || name == "tbody" || name == "tfoot")
-            CloseOpen(stack, {"thead", "tbody", "tfoot"}, {"table"});
-        if (name == "option" || name == "optgroup") CloseOpen(stack, {"option"}, {"select", "body"});
-        if (name == "body") CloseOpen(stack, {"head"}, {});
-        if (IsHeading(name) && !stack.empty() && IsHeading(stack.back().name)) stack.pop_back();
-        if (name == "a") CloseOpen(stack, {"a"}, {"table", "td", "th", "body"});
+            CloseOpen(stack, {T::kP},
+                      {T::kButton, T::kTable, T::kTd, T::kTh, T::kCaption, T::kHtml, T::kBody});
+        if (tag == T::kLi)
+            CloseOpen(stack, {T::kLi},
+                      {T::kUl, T::kOl, T::kMenu, T::kDir, T::kTable, T::kTd, T::kTh, T::kBody});
+        if (tag == T::kDd || tag == T::kDt)
+            CloseOpen(stack, {T::kDd, T::kDt}, {T::kDl, T::kTable, T::kTd, T::kTh, T::kBody});
+        if (tag == T::kTr) CloseOpen(stack, {T::kTr}, {T::kTable});
+        if (tag == T::kTd || tag == T::kTh) CloseOpen(stack, {T::kTd, T::kTh}, {T::kTr, T::kTable});
+        if (tag == T::kThead || tag == T::kTbody || tag == T::kTfoot)
+            CloseOpen(stack, {T::kThead, T::kTbody, T::kTfoot}, {T::kTable});
+        if (tag == T::kOption || tag == T::kOptgroup) CloseOpen(stack, {T::kOption}, {T::kSelect, T::kBody});
+        if (tag == T::kBody) CloseOpen(stack, {T::kHead}, {});
+        if ((flags & kHeading) && !stack.empty() && (names.Flags(stack.back().name) & kHeading))
+            stack.pop_back();
+        if (tag == T::kA) CloseOpen(stack, {T::kA}, {T::kTable, T::kTd, T::kTh, T::kBody});
 
         Node node;
         node.ordinal = ordinal;
         node.parent = stack.empty() ? -1 : stack.back().node;
-        node.tag = set.atoms.Find(name);
+        node.tag = names.Atom(tag);
         node.classBegin = static_cast<std::uint32_t>(tree.classes.size());
         node.attributeBegin = static_cast<std::uint32_t>(tree.attributes.size());
         bool hasHref = false;
         for (std::size_t at = 0; at < attributeCount; ++at) {
             const TagAttribute& a = attributes[at];
-            if (a.name == "href") hasHref = true;
-            if (a.name == "id" && !node.id) node.id = set.atoms.Find(a.value);
-            if (a.name == "class") {
+            if (a.name == std::string_view("href")) hasHref = true;
+            if (a.name == std::string_view("id") && !node.id) node.id = set.atoms.Find(a.value);
+            if (a.name == std::string_view("class")) {
                 std::size_t i = 0;
                 const std::string& v = a.value;
                 while (i < v.size() && tree.classes.size() - node.classBegin < 0xFFFF) {
@@ -296,7 +363,8 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         }
         node.classCount = static_cast<std::uint16_t>(tree.classes.size() - node.classBegin);
         node.attributeCount = static_cast<std::uint16_t>(tree.attributes.size() - node.attributeBegin);
-        node.link = hasHref && (name == "a" || name == "area" || name == "link");
+        node.link =
+            hasHref && (tag == T::kA || name == std::string_view("area") || name == std::string_view("link"));
         while (styleAttribute < set.styleAttributes.size() &&
                set.styleAttributes[styleAttribute].element < ordinal)
             ++styleAttribute;
@@ -313,7 +381,7 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         lastChildOf.push_back(-1);
         tree.nodeOf.push_back(index);
         tree.parentOf.back() = node.parent;
-        if (!(flags & kVoid) && stack.size() < kMaxOpen) stack.push_back({index, name, e->kind});
+        if (!(flags & kVoid) && stack.size() < kMaxOpen) stack.push_back({index, tag, e->kind});
     }
     return tree;
 }
