@@ -1001,7 +1001,8 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
             set.notes.push_back("not a local file: " + url);
             return false;
         }
-        const std::string path = LocalPathOfUrl(url);
+        // A query or fragment ("theme.css?v=3") names no part of a file.
+        const std::string path = LocalPathOfUrl(url.substr(0, url.find_first_of("?#")));
         if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
             set.notes.push_back("import loop: " + path);
             return false;
@@ -1029,7 +1030,7 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
         if (!readFile(url, text)) return false;
         // The importing chain grows by this file while its own imports are
         // read: ReadStyleSheet is called right after by the importer.
-        chain.push_back(LocalPathOfUrl(url));
+        chain.push_back(LocalPathOfUrl(url.substr(0, url.find_first_of("?#"))));
         return true;
     };
     // The chain entry of an import stays until the import is read; the
@@ -1081,7 +1082,7 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
             chain.clear();
             std::string text;
             if (readFile(url, text)) {
-                chain.push_back(LocalPathOfUrl(url));
+                chain.push_back(LocalPathOfUrl(url.substr(0, url.find_first_of("?#"))));
                 ReadStyleSheet(set, text, url, StyleOrigin::Page, condition, 1, limits, importer);
             }
         }

@@ -411,8 +411,9 @@ TEST_F(SheetFiles, LinkedSheetAndItsImportsApplyInOrder) {
     Write("css/main.css", "@import 'more.css' screen; #t{color:red}");
     Write("css/more.css", "#t{color:green; font-weight:bold}");
     Page page;
-    OpenPage(page,
-             "<link rel='stylesheet' href='css/main.css'><style>#t{font-style:italic}</style><p id=t>x");
+    OpenPage(
+        page,
+        "<link rel='stylesheet' href='css/main.css?digest=3'><style>#t{font-style:italic}</style><p id=t>x");
     // The import comes before the rules of its sheet, the style element after both.
     const ComputedStyle& s = page.styles.StyleOf(Target(page));
     EXPECT_EQ(s.color, 0xFFFF0000u);
