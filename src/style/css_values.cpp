@@ -1024,10 +1024,9 @@ std::string_view PropertyName(Property p) {
 }
 
 std::uint32_t FamilyTable::Add(const std::string& list) {
-    for (std::size_t i = 1; i < m_names.size(); ++i)
-        if (m_names[i] == list) return static_cast<std::uint32_t>(i);
-    m_names.push_back(list);
-    return static_cast<std::uint32_t>(m_names.size() - 1);
+    const auto [it, fresh] = m_index.emplace(list, static_cast<std::uint32_t>(m_names.size()));
+    if (fresh) m_names.push_back(list);
+    return it->second;
 }
 
 bool ParseColor(const CssToken* begin, const CssToken* end, StyleColor& out) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "style/css_tokenizer.h"
@@ -220,6 +221,7 @@ public:
 
 private:
     std::vector<std::string> m_names;
+    std::unordered_map<std::string, std::uint32_t> m_index;
 };
 
 // Reads the declarations of tokens [begin, end) (the content of a block or
