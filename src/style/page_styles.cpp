@@ -1177,8 +1177,9 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
         tryMap(index.byTag, node.tag);
         tryBucket(index.universal);
 
-        // A rule matched through two of its selectors counts once, with the
-        // more specific one.
+        // The matched rules in cascade order: built-in before the page's,
+        // then by specificity, then by place. A rule matched through two of
+        // its selectors comes twice; the later place decides, as it should.
         order.clear();
         for (std::uint32_t s : matched) {
             const Selector& sel = sheets.selectors[s];
