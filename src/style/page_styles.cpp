@@ -1162,7 +1162,7 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
         };
         auto tryMap = [&](const std::unordered_map<std::uint32_t, std::vector<Candidate>>& map,
                           std::uint32_t atom) {
-            if (!atom) return;
+            if (!atom || map.empty()) return;
             auto it = map.find(atom);
             if (it != map.end()) tryBucket(it->second);
         };
