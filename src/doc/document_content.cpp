@@ -54,6 +54,8 @@ void FreeContent(DocumentContent& document) {
     document.currentSelect = nullptr;
     document.currentTextArea = nullptr;
     document.whiteAfter.clear();
+    document.tagBodies.clear();
+    document.styleTexts.clear();
 }
 
 // Documented in document_content.h

@@ -32,6 +32,8 @@ struct ParseState {
 
 // Size of the attribute value buffer: a value keeps at most 511 bytes.
 inline constexpr std::size_t kAttributeBufferSize = 512;
+// The most bytes of style element content a page keeps.
+inline constexpr std::size_t kStyleTextLimit = 32u << 20;
 // Size of the title buffer: the title keeps at most 254 bytes.
 inline constexpr std::size_t kTitleBufferSize = 256;
 
@@ -80,6 +82,24 @@ struct DocumentContent {
     // Optional diagnostics sink: ReportParseError passes the parser's failure
     // messages here. Empty by default: the messages go nowhere.
     std::function<void(std::string_view message)> parseErrorSink;
+
+    // What the style engine (src/style) reads beside the elements. The body
+    // of each recognised start tag that holds more than its tag word
+    // (element ordinal in list order, the text in the arena; unrecognised
+    // tags keep their body as their text), ascending by element.
+    struct TagBody {
+        std::uint32_t element;
+        const char* body;
+    };
+    std::vector<TagBody> tagBodies;
+    // The raw content of each style element, with the ordinal of its start
+    // tag, in page order; at most kStyleTextLimit bytes in all (the later
+    // ones are left out).
+    struct StyleText {
+        std::uint32_t element;
+        std::string text;
+    };
+    std::vector<StyleText> styleTexts;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "doc/html_text.h"
@@ -112,6 +113,9 @@ enum ElementKind : std::int16_t {
 
 // Returns the code's name ("ELEM_ANCHOR"), or "ELEM_?" for an unused code.
 const char* ElementKindName(int kind);
+// The tag name a kind stands for, in lower case ("a", "h1", "div"), or an
+// empty view for ELEM_UNKNOWN, ELEM_TEXT and unused codes.
+std::string_view ElementTagName(int kind);
 
 // Picture (and image input) alignment.
 enum ImageAlign : std::int16_t {

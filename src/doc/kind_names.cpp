@@ -2,6 +2,9 @@
 #include "doc/html_element.h"
 #include "doc/html_form.h"
 
+#include <array>
+#include <string>
+
 const char* ElementKindName(int kind) {
     static const char* const kNames[] = {
         "ELEM_UNKNOWN",    "ELEM_?",         "ELEM_HTML",    "ELEM_TITLE",    "ELEM_HEAD",    "ELEM_BODY",
@@ -21,6 +24,28 @@ const char* ElementKindName(int kind) {
     };
     if (kind < 0 || kind >= static_cast<int>(sizeof kNames / sizeof kNames[0])) return "ELEM_?";
     return kNames[kind];
+}
+
+std::string_view ElementTagName(int kind) {
+    // The code's name in lower case without "ELEM_"; the anchor is "a".
+    // The kinds that stand for many tag names (a block, a phrase, a frame
+    // or inline frame) have none: their elements keep their tag words.
+    constexpr int kKinds = ELEM_NOFRAMES + 1;
+    static const std::array<std::string, kKinds> kTags = [] {
+        std::array<std::string, kKinds> tags;
+        for (int k = 0; k < kKinds; ++k) {
+            std::string name = ElementKindName(k);
+            if (k == ELEM_UNKNOWN || k == ELEM_TEXT || k == ELEM_BLOCK || k == ELEM_PHRASE ||
+                k == ELEM_FRAME || name == "ELEM_?")
+                continue;
+            name.erase(0, 5);
+            for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            tags[static_cast<std::size_t>(k)] = k == ELEM_ANCHOR ? "a" : name;
+        }
+        return tags;
+    }();
+    if (kind < 0 || kind >= kKinds) return {};
+    return kTags[static_cast<std::size_t>(kind)];
 }
 
 const char* InputTypeName(int type) {

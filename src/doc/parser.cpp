@@ -78,6 +78,9 @@ private:
     // Sets the element's kind from the tag table and carries out the tag's action.
     void Classify(HtmlElement* element, std::string_view body);
     void AppendToTitle(std::string_view run);
+    // Keeps the body of the start tag just made when it holds more than its
+    // tag word (its attributes, or a longer name than the table's word).
+    void KeepTagBody(std::string_view body);
 
     DocumentContent& m_doc;
     const char* m_begin;
@@ -86,6 +89,8 @@ private:
     ScanPath m_path;
     // Elements made so far: the ordinal of the next one.
     std::uint32_t m_count = 0;
+    // Bytes of style element content kept so far.
+    std::size_t m_styleBytes = 0;
     // What the tag scans know of the page's end markers.
     tokenizer::EndMarkerMemo m_markers;
     // The run being decoded and its result (reused from run to run).
@@ -143,7 +148,16 @@ const char* Parser::ReadTag(const char* p) {
     if (!tag.after) return m_end;
     if (tag.isStart && e->kind == ELEM_UNKNOWN) {
         const std::string_view hidden = HiddenSectionName(tag.body);
-        if (!hidden.empty()) return tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden, m_markers);
+        if (!hidden.empty()) {
+            const char* close = tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden, m_markers);
+            // The style engine reads a style element's text; nothing else does.
+            const std::size_t length = static_cast<std::size_t>(close - tag.after);
+            if (hidden == "style" && length > 0 && m_styleBytes + length <= kStyleTextLimit) {
+                m_styleBytes += length;
+                m_doc.styleTexts.push_back({m_count - 1, std::string(tag.after, length)});
+            }
+            return close;
+        }
     }
     if (tag.isStart && e->kind == ELEM_SVG) return InlineSvg(e, p, tag.after, tag.body);
     if (tag.isStart && e->kind == ELEM_FRAME) {
@@ -235,6 +249,7 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
         return;
     }
     e->kind = match->kind;
+    if (start) KeepTagBody(body);
     ParseState& s = m_doc.parseState;
     switch (match->action) {
         case TagAction::None:
@@ -326,6 +341,29 @@ const char* Parser::FinishRun(const char* p, std::size_t n, bool leadingSpace, b
     char* text = m_doc.arena.CopyString(p, n);
     if (text) finish(text);
     return text;
+}
+
+void Parser::KeepTagBody(std::string_view body) {
+    std::size_t word = 0;
+    while (word < body.size() && !(ClassOf(body[word]) & (kLineEnd | tokenizer::kTab | tokenizer::kSpace)) &&
+           body[word] != '/')
+        ++word;
+    std::size_t rest = word;
+    while (rest < body.size() &&
+           ((ClassOf(body[rest]) & (kLineEnd | tokenizer::kTab | tokenizer::kSpace)) || body[rest] == '/'))
+        ++rest;
+    if (rest == body.size()) {
+        // Only the tag word: nothing to keep when it is the kind's own name;
+        // kept when the table read a longer name by its prefix ("abbr" as
+        // "a"), so that the whole name can still be told.
+        const std::string_view own = ElementTagName(m_doc.elementCursor->kind);
+        bool same = own.size() == word;
+        for (std::size_t i = 0; same && i < word; ++i)
+            same = AsciiToLower(static_cast<unsigned char>(body[i])) == static_cast<unsigned char>(own[i]);
+        if (same) return;
+    }
+    const char* text = m_doc.arena.Intern(body.data(), body.size());
+    if (text) m_doc.tagBodies.push_back({m_count - 1, text});
 }
 
 void Parser::AppendToTitle(std::string_view run) {

@@ -1,0 +1,1434 @@
+// Documented in page_styles.h
+#include "style/page_styles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include "doc/entities.h"
+#include "doc/html_element.h"
+#include "doc/url.h"
+#include "platform/regular_file.h"
+
+namespace {
+
+constexpr const char kBuiltInSheet[] = R"css(
+html, address, blockquote, body, center, dialog, div, figure, figcaption, footer, form, header, hr,
+legend, listing, main, p, plaintext, pre, xmp, search, section, nav, article, aside, hgroup,
+h1, h2, h3, h4, h5, h6, dl, dt, dd, ol, ul, menu, dir, details, summary, fieldset, optgroup { display: block }
+head, title, style, script, template, link, meta, base, datalist, noscript, param, area, [hidden],
+input[type=hidden i] { display: none }
+li { display: list-item }
+table { display: table }
+caption { display: table-caption }
+colgroup { display: table-column-group }
+col { display: table-column }
+thead { display: table-header-group }
+tbody { display: table-row-group }
+tfoot { display: table-footer-group }
+tr { display: table-row }
+td, th { display: table-cell }
+th { font-weight: bold; text-align: center }
+b, strong, h1, h2, h3, h4, h5, h6, dt { font-weight: bold }
+i, em, cite, var, address, dfn { font-style: italic }
+tt, code, kbd, samp, pre, xmp, listing, plaintext { font-family: monospace }
+pre, xmp, listing, plaintext { white-space: pre }
+textarea { white-space: pre-wrap }
+center { text-align: center }
+u, ins, a:link { text-decoration: underline }
+s, strike, del { text-decoration: line-through }
+sub { vertical-align: sub }
+sup { vertical-align: super }
+ol { list-style-type: decimal }
+ul ul, ol ul, menu ul, dir ul { list-style-type: circle }
+ul ul ul, ol ul ul, ul ol ul, ol ol ul { list-style-type: square }
+)css";
+
+std::size_t ReadTagAttributesInto(std::string_view body, std::string& name,
+                                  std::vector<TagAttribute>& attributes);
+
+bool IsAsciiBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool ContainsToken(std::string_view list, std::string_view token, bool noCase) {
+    std::size_t i = 0;
+    while (i < list.size()) {
+        while (i < list.size() && IsAsciiBlank(list[i])) ++i;
+        std::size_t j = i;
+        while (j < list.size() && !IsAsciiBlank(list[j])) ++j;
+        if (j > i) {
+            const std::string_view word = list.substr(i, j - i);
+            if (word.size() == token.size()) {
+                bool same = true;
+                for (std::size_t k = 0; same && k < word.size(); ++k)
+                    same = noCase ? Lower(word[k]) == Lower(token[k]) : word[k] == token[k];
+                if (same) return true;
+            }
+        }
+        i = j;
+    }
+    return false;
+}
+
+// The body of element ordinal from the parser's side list, or the element's
+// own text for a tag the table does not know.
+class TagBodies {
+public:
+    explicit TagBodies(const DocumentContent& document) : m_bodies(document.tagBodies) {}
+    // Called with ascending ordinals.
+    std::string_view BodyOf(std::uint32_t ordinal, const HtmlElement* e) {
+        while (m_next < m_bodies.size() && m_bodies[m_next].element < ordinal) ++m_next;
+        if (m_next < m_bodies.size() && m_bodies[m_next].element == ordinal) return m_bodies[m_next].body;
+        if (e->kind == ELEM_UNKNOWN && e->text) return e->text.view();
+        return {};
+    }
+
+private:
+    const std::vector<DocumentContent::TagBody>& m_bodies;
+    std::size_t m_next = 0;
+};
+
+// Whether an unknown element's text is a comment or declaration rather than a tag.
+bool IsMarkupDeclaration(const HtmlElement* e) {
+    if (e->kind != ELEM_UNKNOWN) return false;
+    const std::string_view t = e->text ? e->text.view() : std::string_view();
+    if (t.empty()) return true;
+    const char c = e->isStart ? t[0] : (t[0] == '/' && t.size() > 1 ? t[1] : t[0]);
+    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+enum TagFlag : std::uint8_t { kVoid = 1, kClosesParagraph = 2, kHeading = 4 };
+
+// What the tree builder needs to know of a tag name.
+std::uint8_t TagFlags(std::string_view name) {
+    static const std::unordered_map<std::string_view, std::uint8_t> kFlags = [] {
+        std::unordered_map<std::string_view, std::uint8_t> flags;
+        for (const char* v : {"area",  "base",    "br",       "col",     "embed", "hr",     "img",
+                              "input", "isindex", "link",     "meta",    "param", "source", "track",
+                              "wbr",   "keygen",  "basefont", "bgsound", "frame", "image"})
+            flags[v] |= kVoid;
+        // Start tags that end an open paragraph.
+        for (const char* n :
+             {"address", "article",  "aside",      "blockquote", "center", "details", "dialog", "dir",  "div",
+              "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "h1",     "h2",   "h3",
+              "h4",      "h5",       "h6",         "header",     "hgroup", "hr",      "main",   "menu", "nav",
+              "ol",      "p",        "pre",        "section",    "table",  "ul",      "li",     "dd",   "dt",
+              "xmp",     "listing",  "plaintext",  "summary",    "search"})
+            flags[n] |= kClosesParagraph;
+        for (const char* h : {"h1", "h2", "h3", "h4", "h5", "h6"}) flags[h] |= kHeading;
+        return flags;
+    }();
+    const auto it = kFlags.find(name);
+    return it == kFlags.end() ? 0 : it->second;
+}
+
+struct Node {
+    std::int32_t parent = -1;
+    std::int32_t previous = -1;  // previous sibling element
+    std::uint32_t ordinal = 0;
+    std::uint32_t tag = 0;
+    std::uint32_t id = 0;
+    std::uint32_t classBegin = 0;
+    std::uint32_t attributeBegin = 0;
+    std::uint16_t classCount = 0;
+    std::uint16_t attributeCount = 0;
+    bool lastChild = true;
+    bool link = false;
+    std::int32_t styleAttribute = -1;  // index in the set's styleAttributes
+};
+
+struct NodeAttribute {
+    std::uint32_t name;
+    std::string value;
+};
+
+// The element tree of the flat list, with what the selectors ask of each
+// element (names as atoms of the sheet set: a name no selector uses is left
+// out).
+struct ElementTree {
+    std::vector<Node> nodes;
+    std::vector<std::uint32_t> classes;
+    std::vector<NodeAttribute> attributes;
+    // Per ordinal: the node whose style it takes (-1: none), and whether it
+    // is that node's own start tag.
+    std::vector<std::int32_t> nodeOf;
+    std::vector<std::int32_t> parentOf;
+};
+
+// The tag names of one page as small numbers, with what the tree builder
+// and the selectors need of each: its flags and its atom in the sheet set.
+class TagNames {
+public:
+    enum Known : std::uint16_t {
+        kP,
+        kLi,
+        kUl,
+        kOl,
+        kMenu,
+        kDir,
+        kTable,
+        kTd,
+        kTh,
+        kBody,
+        kDd,
+        kDt,
+        kDl,
+        kTr,
+        kThead,
+        kTbody,
+        kTfoot,
+        kOption,
+        kOptgroup,
+        kSelect,
+        kHead,
+        kA,
+        kButton,
+        kCaption,
+        kHtml,
+        kKnownCount
+    };
+    static constexpr std::uint16_t kOther = 0xFFFF;  // past the most names kept
+
+    explicit TagNames(const StyleSheetSet& set) : m_set(set) {
+        for (const char* n :
+             {"p",        "li",     "ul",   "ol", "menu",   "dir",     "table", "td",    "th",
+              "body",     "dd",     "dt",   "dl", "tr",     "thead",   "tbody", "tfoot", "option",
+              "optgroup", "select", "head", "a",  "button", "caption", "html"})
+            Intern(n);
+    }
+    std::uint16_t Intern(std::string_view name) {
+        const auto it = m_ids.find(name);
+        if (it != m_ids.end()) return it->second;
+        if (m_flags.size() >= 60000) return kOther;
+        const std::uint16_t id = static_cast<std::uint16_t>(m_flags.size());
+        m_ids.emplace(std::string(name), id);
+        m_flags.push_back(TagFlags(name));
+        m_atoms.push_back(m_set.atoms.Find(name));
+        return id;
+    }
+    std::uint8_t Flags(std::uint16_t id) const { return id < m_flags.size() ? m_flags[id] : 0; }
+    std::uint32_t Atom(std::uint16_t id) const { return id < m_atoms.size() ? m_atoms[id] : 0; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    const StyleSheetSet& m_set;
+    std::unordered_map<std::string, std::uint16_t, Hash, std::equal_to<>> m_ids;
+    std::vector<std::uint8_t> m_flags;
+    std::vector<std::uint32_t> m_atoms;
+};
+
+struct OpenElement {
+    std::int32_t node;
+    std::uint16_t name;  // TagNames id
+    std::int16_t kind;
+};
+
+constexpr std::size_t kMaxOpen = 256;
+
+// Pops the stack up to and including the topmost entry named one of names,
+// when one is found above any of stops. Returns whether it popped.
+bool CloseOpen(std::vector<OpenElement>& stack, std::initializer_list<std::uint16_t> names,
+               std::initializer_list<std::uint16_t> stops) {
+    for (std::size_t i = stack.size(); i-- > 0;) {
+        const std::uint16_t n = stack[i].name;
+        for (std::uint16_t want : names) {
+            if (n == want) {
+                stack.resize(i);
+                return true;
+            }
+        }
+        for (std::uint16_t stop : stops)
+            if (n == stop) return false;
+    }
+    return false;
+}
+
+ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set) {
+    using T = TagNames;
+    ElementTree tree;
+    TagNames names(set);
+    std::vector<OpenElement> stack;
+    std::vector<std::int32_t> lastChildOf;  // per node
+    std::int32_t lastRoot = -1;
+    TagBodies bodies(document);
+    std::string name;
+    std::vector<TagAttribute> attributes;
+    std::size_t styleAttribute = 0;
+    std::uint32_t ordinal = 0;
+    for (const HtmlElement* e = document.elementHead; e; e = e->next, ++ordinal) {
+        const std::int32_t top = stack.empty() ? -1 : stack.back().node;
+        tree.parentOf.push_back(top);
+        if (e->kind == ELEM_TEXT || IsMarkupDeclaration(e)) {
+            tree.nodeOf.push_back(top);
+            continue;
+        }
+        if (!e->isStart) {
+            // The end tag closes the nearest open element of its kind (its
+            // name, for a tag the table does not know); a stray one closes nothing.
+            std::uint16_t endName = T::kOther;
+            if (e->kind == ELEM_UNKNOWN) {
+                std::string_view text = e->text.view();
+                if (!text.empty() && text[0] == '/') text.remove_prefix(1);
+                std::size_t k = 0;
+                while (k < text.size() && !IsAsciiBlank(text[k]) && text[k] != '/') ++k;
+                name.assign(text.substr(0, k));
+                for (char& c : name) c = Lower(c);
+                endName = names.Intern(name);
+            }
+            std::int32_t closed = -1;
+            for (std::size_t i = stack.size(); i-- > 0;) {
+                const bool same = e->kind == ELEM_UNKNOWN
+                                      ? stack[i].kind == ELEM_UNKNOWN && stack[i].name == endName
+                                      : stack[i].kind == e->kind;
+                if (same) {
+                    closed = stack[i].node;
+                    stack.resize(i);
+                    break;
+                }
+            }
+            tree.nodeOf.push_back(closed >= 0 ? closed : top);
+            if (closed >= 0) tree.parentOf.back() = tree.nodes[static_cast<std::size_t>(closed)].parent;
+            continue;
+        }
+        const std::string_view body = bodies.BodyOf(ordinal, e);
+        std::size_t attributeCount = 0;
+        if (!body.empty()) {
+            attributeCount = ReadTagAttributesInto(body, name, attributes);
+        } else {
+            name.assign(ElementTagName(e->kind));
+        }
+        if (name.empty()) {
+            tree.nodeOf.push_back(top);
+            continue;
+        }
+        const std::uint16_t tag = names.Intern(name);
+        // What HTML closes implicitly before this start tag.
+        const std::uint8_t flags = names.Flags(tag);
+        if (flags & kClosesParagraph)
+            CloseOpen(stack, {T::kP},
+                      {T::kButton, T::kTable, T::kTd, T::kTh, T::kCaption, T::kHtml, T::kBody});
+        if (tag == T::kLi)
+            CloseOpen(stack, {T::kLi},
+                      {T::kUl, T::kOl, T::kMenu, T::kDir, T::kTable, T::kTd, T::kTh, T::kBody});
+        if (tag == T::kDd || tag == T::kDt)
+            CloseOpen(stack, {T::kDd, T::kDt}, {T::kDl, T::kTable, T::kTd, T::kTh, T::kBody});
+        if (tag == T::kTr) CloseOpen(stack, {T::kTr}, {T::kTable});
+        if (tag == T::kTd || tag == T::kTh) CloseOpen(stack, {T::kTd, T::kTh}, {T::kTr, T::kTable});
+        if (tag == T::kThead || tag == T::kTbody || tag == T::kTfoot)
+            CloseOpen(stack, {T::kThead, T::kTbody, T::kTfoot}, {T::kTable});
+        if (tag == T::kOption || tag == T::kOptgroup) CloseOpen(stack, {T::kOption}, {T::kSelect, T::kBody});
+        if (tag == T::kBody) CloseOpen(stack, {T::kHead}, {});
+        if ((flags & kHeading) && !stack.empty() && (names.Flags(stack.back().name) & kHeading))
+            stack.pop_back();
+        if (tag == T::kA) CloseOpen(stack, {T::kA}, {T::kTable, T::kTd, T::kTh, T::kBody});
+
+        Node node;
+        node.ordinal = ordinal;
+        node.parent = stack.empty() ? -1 : stack.back().node;
+        node.tag = names.Atom(tag);
+        node.classBegin = static_cast<std::uint32_t>(tree.classes.size());
+        node.attributeBegin = static_cast<std::uint32_t>(tree.attributes.size());
+        bool hasHref = false;
+        for (std::size_t at = 0; at < attributeCount; ++at) {
+            const TagAttribute& a = attributes[at];
+            if (a.name == std::string_view("href")) hasHref = true;
+            if (a.name == std::string_view("id") && !node.id) node.id = set.atoms.Find(a.value);
+            if (a.name == std::string_view("class")) {
+                std::size_t i = 0;
+                const std::string& v = a.value;
+                while (i < v.size() && tree.classes.size() - node.classBegin < 0xFFFF) {
+                    while (i < v.size() && IsAsciiBlank(v[i])) ++i;
+                    std::size_t j = i;
+                    while (j < v.size() && !IsAsciiBlank(v[j])) ++j;
+                    if (j > i) {
+                        const std::uint32_t atom = set.atoms.Find(std::string_view(v).substr(i, j - i));
+                        if (atom) tree.classes.push_back(atom);
+                    }
+                    i = j;
+                }
+            }
+            const std::uint32_t attributeAtom = set.atoms.Find(a.name);
+            if (attributeAtom && tree.attributes.size() - node.attributeBegin < 0xFFFF)
+                tree.attributes.push_back({attributeAtom, a.value});
+        }
+        node.classCount = static_cast<std::uint16_t>(tree.classes.size() - node.classBegin);
+        node.attributeCount = static_cast<std::uint16_t>(tree.attributes.size() - node.attributeBegin);
+        node.link =
+            hasHref && (tag == T::kA || name == std::string_view("area") || name == std::string_view("link"));
+        while (styleAttribute < set.styleAttributes.size() &&
+               set.styleAttributes[styleAttribute].element < ordinal)
+            ++styleAttribute;
+        if (styleAttribute < set.styleAttributes.size() &&
+            set.styleAttributes[styleAttribute].element == ordinal)
+            node.styleAttribute = static_cast<std::int32_t>(styleAttribute);
+
+        const std::int32_t index = static_cast<std::int32_t>(tree.nodes.size());
+        std::int32_t& last = node.parent >= 0 ? lastChildOf[static_cast<std::size_t>(node.parent)] : lastRoot;
+        node.previous = last;
+        if (last >= 0) tree.nodes[static_cast<std::size_t>(last)].lastChild = false;
+        last = index;
+        tree.nodes.push_back(node);
+        lastChildOf.push_back(-1);
+        tree.nodeOf.push_back(index);
+        tree.parentOf.back() = node.parent;
+        if (!(flags & kVoid) && stack.size() < kMaxOpen) stack.push_back({index, tag, e->kind});
+    }
+    return tree;
+}
+
+// --- Matching ---------------------------------------------------------------
+
+enum class MatchResult { Matches, FailsLocally, FailsAllSiblings, FailsCompletely };
+
+class Matcher {
+public:
+    Matcher(const StyleSheetSet& set, const ElementTree& tree) : m_set(set), m_tree(tree) {}
+
+    bool Matches(const Selector& selector, std::int32_t node) {
+        m_budget = 20000;
+        const bool match = Check(selector, 0, node) == MatchResult::Matches;
+        m_spent += static_cast<std::uint64_t>(20000 - std::max(m_budget, 0));
+        return match;
+    }
+    // The steps of every match so far.
+    std::uint64_t Spent() const { return m_spent; }
+
+private:
+    const Node& At(std::int32_t n) const { return m_tree.nodes[static_cast<std::size_t>(n)]; }
+
+    const std::string* Attribute(const Node& node, std::uint32_t name) const {
+        for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
+            const NodeAttribute& a = m_tree.attributes[node.attributeBegin + i];
+            if (a.name == name) return &a.value;
+        }
+        return nullptr;
+    }
+
+    // Compared from the end: attribute values that differ mostly differ
+    // there (file names, suffixes), and the loop beats a call for short ones.
+    static bool Equal(std::string_view a, std::string_view b, bool noCase) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = a.size(); i-- > 0;) {
+            if (a[i] == b[i]) continue;
+            if (!noCase || Lower(a[i]) != Lower(b[i])) return false;
+        }
+        return true;
+    }
+
+    bool SimpleMatches(const SimpleSelector& s, std::int32_t n) const {
+        const Node& node = At(n);
+        bool match = false;
+        switch (s.kind) {
+            case SimpleKind::Tag:
+                match = node.tag == s.name;
+                break;
+            case SimpleKind::Universal:
+                match = true;
+                break;
+            case SimpleKind::Id:
+                match = node.id == s.name;
+                break;
+            case SimpleKind::Class:
+                for (std::uint32_t i = 0; i < node.classCount && !match; ++i)
+                    match = m_tree.classes[node.classBegin + i] == s.name;
+                break;
+            case SimpleKind::FirstChild:
+                match = node.previous < 0 && node.parent >= 0;
+                break;
+            case SimpleKind::LastChild:
+                match = node.lastChild && node.parent >= 0;
+                break;
+            case SimpleKind::Root:
+                match = node.parent < 0;
+                break;
+            case SimpleKind::Link:
+                match = node.link;
+                break;
+            case SimpleKind::Never:
+                match = false;
+                break;
+            default: {
+                const std::string* value = Attribute(node, s.name);
+                if (!value) break;
+                if (s.kind == SimpleKind::AttrExists) {
+                    match = true;
+                    break;
+                }
+                const std::string_view want = m_set.attributeValues[s.value];
+                const std::string_view have = *value;
+                const bool noCase = s.caseInsensitive;
+                switch (s.kind) {
+                    case SimpleKind::AttrEquals:
+                        match = Equal(have, want, noCase);
+                        break;
+                    case SimpleKind::AttrIncludes:
+                        match = !want.empty() && ContainsToken(have, want, noCase);
+                        break;
+                    case SimpleKind::AttrDash:
+                        match = Equal(have, want, noCase) ||
+                                (have.size() > want.size() && have[want.size()] == '-' &&
+                                 Equal(have.substr(0, want.size()), want, noCase));
+                        break;
+                    case SimpleKind::AttrPrefix:
+                        match = !want.empty() && have.size() >= want.size() &&
+                                Equal(have.substr(0, want.size()), want, noCase);
+                        break;
+                    case SimpleKind::AttrSuffix:
+                        match = !want.empty() && have.size() >= want.size() &&
+                                Equal(have.substr(have.size() - want.size()), want, noCase);
+                        break;
+                    case SimpleKind::AttrSubstring:
+                        if (want.empty() || have.size() < want.size()) break;
+                        for (std::size_t i = 0; i + want.size() <= have.size() && !match; ++i)
+                            match = Equal(have.substr(i, want.size()), want, noCase);
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        return match != s.negated;
+    }
+
+    bool CompoundMatches(const Compound& c, std::int32_t n) const {
+        for (std::uint32_t i = 0; i < c.simpleCount; ++i)
+            if (!SimpleMatches(m_set.simples[c.firstSimple + i], n)) return false;
+        return true;
+    }
+
+    // Whether compounds [k, count) of selector, the k-th from the right,
+    // match from node n leftwards. The results past Matches let the loops
+    // over ancestors and siblings stop early, which keeps long selectors on
+    // deep pages linear.
+    MatchResult Check(const Selector& selector, std::uint32_t k, std::int32_t n) {
+        if (--m_budget < 0) return MatchResult::FailsCompletely;
+        const Compound& c = m_set.compounds[selector.firstCompound + k];
+        if (!CompoundMatches(c, n)) return MatchResult::FailsLocally;
+        if (k + 1 == selector.compoundCount) return MatchResult::Matches;
+        switch (c.left) {
+            case Combinator::Descendant:
+                for (std::int32_t a = At(n).parent; a >= 0; a = At(a).parent) {
+                    const MatchResult r = Check(selector, k + 1, a);
+                    if (r == MatchResult::Matches || r == MatchResult::FailsCompletely) return r;
+                }
+                return MatchResult::FailsCompletely;
+            case Combinator::Child: {
+                const std::int32_t a = At(n).parent;
+                if (a < 0) return MatchResult::FailsCompletely;
+                const MatchResult r = Check(selector, k + 1, a);
+                return r == MatchResult::FailsLocally ? MatchResult::FailsAllSiblings : r;
+            }
+            case Combinator::NextSibling: {
+                const std::int32_t b = At(n).previous;
+                if (b < 0) return MatchResult::FailsAllSiblings;
+                return Check(selector, k + 1, b);
+            }
+            case Combinator::SubsequentSibling:
+                for (std::int32_t b = At(n).previous; b >= 0; b = At(b).previous) {
+                    const MatchResult r = Check(selector, k + 1, b);
+                    if (r != MatchResult::FailsLocally) return r;
+                }
+                return MatchResult::FailsAllSiblings;
+            case Combinator::None:
+                break;
+        }
+        return MatchResult::FailsCompletely;
+    }
+
+    const StyleSheetSet& m_set;
+    const ElementTree& m_tree;
+    int m_budget = 0;
+    std::uint64_t m_spent = 0;
+};
+
+// A set of names (as 256 bits of their atoms) that an element's ancestors
+// carry: tags, ids and classes.
+struct AncestorBits {
+    std::uint64_t word[4] = {0, 0, 0, 0};
+    static unsigned BitOf(std::uint32_t atom) { return (atom * 2654435761u) >> 24; }
+    void Add(std::uint32_t atom) {
+        const unsigned b = BitOf(atom);
+        word[b >> 6] |= std::uint64_t(1) << (b & 63);
+    }
+    bool Has(unsigned b) const { return (word[b >> 6] >> (b & 63)) & 1; }
+    void Merge(const AncestorBits& o) {
+        for (int i = 0; i < 4; ++i) word[i] |= o.word[i];
+    }
+};
+
+// A selector of a bucket, with up to four names its subject's ancestors
+// must carry (from the compounds a descendant or child combinator leads
+// to): when the ancestors carry none of one of them, the selector cannot
+// match and is not tried.
+struct Candidate {
+    std::uint32_t selector;
+    std::uint8_t count = 0;
+    std::uint8_t bits[4] = {0, 0, 0, 0};
+};
+
+// The selectors that apply under the context, filed by what their rightmost
+// compound asks for first: an id, else a class, else a tag, else nothing.
+struct RuleIndex {
+    std::unordered_map<std::uint32_t, std::vector<Candidate>> byId, byClass, byTag;
+    std::vector<Candidate> universal;
+
+    RuleIndex(const StyleSheetSet& set, const MediaContext& context) {
+        std::vector<char> ruleOn(set.rules.size());
+        std::vector<signed char> mediaOn(set.media.size(), -1);
+        for (std::size_t r = 0; r < set.rules.size(); ++r) {
+            const StyleRule& rule = set.rules[r];
+            bool on =
+                rule.declarationCount > 0 && (context.pageStyles || rule.origin == StyleOrigin::UserAgent);
+            if (on && rule.media >= 0) {
+                signed char& m = mediaOn[static_cast<std::size_t>(rule.media)];
+                if (m < 0) m = MediaMatches(set, rule.media, context) ? 1 : 0;
+                on = m == 1;
+            }
+            ruleOn[r] = on;
+        }
+        for (std::uint32_t s = 0; s < set.selectors.size(); ++s) {
+            const Selector& selector = set.selectors[s];
+            if (!ruleOn[selector.rule]) continue;
+            const Compound& c = set.compounds[selector.firstCompound];
+            std::uint32_t id = 0, cls = 0, tag = 0;
+            bool never = false;
+            for (std::uint32_t i = 0; i < c.simpleCount; ++i) {
+                const SimpleSelector& simple = set.simples[c.firstSimple + i];
+                if (simple.negated) continue;
+                if (simple.kind == SimpleKind::Id && !id) id = simple.name;
+                if (simple.kind == SimpleKind::Class && !cls) cls = simple.name;
+                if (simple.kind == SimpleKind::Tag && !tag) tag = simple.name;
+                if (simple.kind == SimpleKind::Never) never = true;
+            }
+            if (never) continue;
+            Candidate candidate;
+            candidate.selector = s;
+            for (std::uint32_t k = 0; k + 1 < selector.compoundCount && candidate.count < 4; ++k) {
+                const Compound& here = set.compounds[selector.firstCompound + k];
+                if (here.left != Combinator::Descendant && here.left != Combinator::Child) continue;
+                const Compound& up = set.compounds[selector.firstCompound + k + 1];
+                for (std::uint32_t i = 0; i < up.simpleCount && candidate.count < 4; ++i) {
+                    const SimpleSelector& simple = set.simples[up.firstSimple + i];
+                    if (simple.negated) continue;
+                    if (simple.kind == SimpleKind::Id || simple.kind == SimpleKind::Class ||
+                        simple.kind == SimpleKind::Tag)
+                        candidate.bits[candidate.count++] =
+                            static_cast<std::uint8_t>(AncestorBits::BitOf(simple.name));
+                }
+            }
+            if (id)
+                byId[id].push_back(candidate);
+            else if (cls)
+                byClass[cls].push_back(candidate);
+            else if (tag)
+                byTag[tag].push_back(candidate);
+            else
+                universal.push_back(candidate);
+        }
+    }
+};
+
+// --- Computing values -------------------------------------------------------
+
+struct Winner {
+    const SpecifiedValue* value = nullptr;
+    bool fromPage = false;
+};
+
+float LengthPx(const SpecifiedValue& v, float fontSize, float rootFontSize, const MediaContext& context) {
+    const float n = v.number;
+    switch (v.unit) {
+        case SpecifiedValue::Px:
+            return n;
+        case SpecifiedValue::Pt:
+            return n * 96.f / 72.f;
+        case SpecifiedValue::Pc:
+            return n * 16.f;
+        case SpecifiedValue::In:
+            return n * 96.f;
+        case SpecifiedValue::Cm:
+            return n * 96.f / 2.54f;
+        case SpecifiedValue::Mm:
+            return n * 96.f / 25.4f;
+        case SpecifiedValue::Q:
+            return n * 96.f / 101.6f;
+        case SpecifiedValue::Em:
+            return n * fontSize;
+        case SpecifiedValue::Rem:
+            return n * rootFontSize;
+        case SpecifiedValue::Ex:
+        case SpecifiedValue::Ch:
+            return n * fontSize / 2;
+        case SpecifiedValue::Vw:
+            return n * context.widthPx / 100;
+        case SpecifiedValue::Vh:
+            return n * context.widthPx * 0.75f / 100;
+    }
+    return n;
+}
+
+float Bounded(float v) {
+    if (!std::isfinite(v)) return 0;
+    return std::clamp(v, -1e6f, 1e6f);
+}
+
+class StyleComputer {
+public:
+    StyleComputer(const MediaContext& context) : m_context(context) {}
+
+    void SetRootFontSize(float px) { m_rootFontSize = px; }
+
+    ComputedStyle Compute(const ComputedStyle& parent, const Winner (&w)[kPropertyCount], bool isRoot) {
+        ComputedStyle s;  // initial values
+        const ComputedStyle initial;
+        // Which winner applies, or none: the value to use is then inherited
+        // (for inherited properties and "inherit") or initial.
+        auto use = [&](Property p, const SpecifiedValue*& v) -> int {
+            const Winner& x = w[static_cast<int>(p)];
+            v = x.value;
+            const int bit = static_cast<int>(p);
+            bool inherit = IsInherited(p);
+            if (v) {
+                if (v->kind == SpecifiedValue::Inherit) {
+                    inherit = true;
+                    v = nullptr;
+                } else if (v->kind == SpecifiedValue::Initial) {
+                    inherit = false;
+                    v = nullptr;
+                } else if (v->kind == SpecifiedValue::Unset) {
+                    v = nullptr;
+                }
+            }
+            if (v) {
+                if (x.fromPage) s.fromPage |= std::uint64_t(1) << bit;
+                return 1;
+            }
+            if (x.value && x.fromPage && !inherit) s.fromPage |= std::uint64_t(1) << bit;
+            if (inherit) {
+                if (parent.FromPage(p) || (x.value && x.fromPage)) s.fromPage |= std::uint64_t(1) << bit;
+                return 0;
+            }
+            return -1;
+        };
+        const SpecifiedValue* v = nullptr;
+
+        // Font size first: the other lengths count their em in it.
+        int how = use(Property::FontSize, v);
+        const float parentSize = parent.fontSize;
+        if (how == 1) {
+            if (v->kind == SpecifiedValue::Keyword) {
+                static const float kScale[] = {3.f / 5, 3.f / 4, 8.f / 9, 1, 6.f / 5, 3.f / 2, 2, 3};
+                if (v->keyword == kSmaller)
+                    s.fontSize = parentSize / 1.2f;
+                else if (v->keyword == kLarger)
+                    s.fontSize = parentSize * 1.2f;
+                else
+                    s.fontSize = m_context.widthPx > 0 ? kBase * kScale[std::min<int>(v->keyword, 7)] : kBase;
+            } else if (v->kind == SpecifiedValue::Percent) {
+                s.fontSize = parentSize * v->number / 100;
+            } else if (v->kind == SpecifiedValue::Length) {
+                const float rootBase = isRoot ? kBase : m_rootFontSize;
+                s.fontSize = LengthPx(*v, parentSize, rootBase, m_context);
+            }
+        } else {
+            s.fontSize = how == 0 ? parentSize : kBase;
+        }
+        s.fontSize = std::clamp(Bounded(s.fontSize), 0.f, 10000.f);
+        const float fs = s.fontSize;
+        const float rootFs = isRoot ? fs : m_rootFontSize;
+
+        auto length = [&](Property p, StyleLength& out, const StyleLength& inherited, const StyleLength& init,
+                          StyleLength::Kind keywordKind) {
+            const int h = use(p, v);
+            if (h == 1) {
+                if (v->kind == SpecifiedValue::Keyword)
+                    out = StyleLength{0, keywordKind};
+                else if (v->kind == SpecifiedValue::Percent)
+                    out = StyleLength{Bounded(v->number), StyleLength::Percent};
+                else if (v->kind == SpecifiedValue::Length)
+                    out = StyleLength{Bounded(LengthPx(*v, fs, rootFs, m_context)), StyleLength::Px};
+                else if (v->kind == SpecifiedValue::Number)
+                    out = StyleLength{Bounded(v->number), StyleLength::Number};
+            } else {
+                out = h == 0 ? inherited : init;
+            }
+        };
+        Keyword(Property::Display, s.display, parent.display, initial.display, s, w, parent);
+
+        // Colour before the others: currentColor reads it.
+        how = use(Property::Color, v);
+        if (how == 1)
+            s.color = v->kind == SpecifiedValue::Color ? v->color : parent.color;
+        else
+            s.color = how == 0 ? parent.color : initial.color;
+
+        for (int side = 0; side < 4; ++side) {
+            length(static_cast<Property>(static_cast<int>(Property::MarginTop) + side), s.margin[side],
+                   parent.margin[side], initial.margin[side], StyleLength::Auto);
+            length(static_cast<Property>(static_cast<int>(Property::PaddingTop) + side), s.padding[side],
+                   parent.padding[side], initial.padding[side], StyleLength::Auto);
+            Keyword(static_cast<Property>(static_cast<int>(Property::BorderTopStyle) + side),
+                    s.borderStyle[side], parent.borderStyle[side], initial.borderStyle[side], s, w, parent);
+            how = use(static_cast<Property>(static_cast<int>(Property::BorderTopWidth) + side), v);
+            if (how == 1)
+                s.borderWidth[side] = Bounded(LengthPx(*v, fs, rootFs, m_context));
+            else
+                s.borderWidth[side] = how == 0 ? parent.borderWidth[side] : 3;  // medium
+            if (s.borderStyle[side] == BorderStyle::None || s.borderStyle[side] == BorderStyle::Hidden)
+                s.borderWidth[side] = 0;
+            how = use(static_cast<Property>(static_cast<int>(Property::BorderTopColor) + side), v);
+            if (how == 1)
+                s.borderColor[side] = v->kind == SpecifiedValue::Color ? v->color : s.color;
+            else
+                s.borderColor[side] = how == 0 ? parent.borderColor[side] : s.color;
+        }
+        length(Property::TextIndent, s.textIndent, parent.textIndent, initial.textIndent, StyleLength::Px);
+        length(Property::Width, s.width, parent.width, initial.width, StyleLength::Auto);
+        length(Property::MaxWidth, s.maxWidth, parent.maxWidth, initial.maxWidth, StyleLength::None);
+        // Line height: normal, a factor (kept as such for the children), or pixels.
+        how = use(Property::LineHeight, v);
+        if (how == 1) {
+            if (v->kind == SpecifiedValue::Keyword)
+                s.lineHeight = StyleLength{0, StyleLength::Auto};
+            else if (v->kind == SpecifiedValue::Number)
+                s.lineHeight = StyleLength{Bounded(v->number), StyleLength::Number};
+            else if (v->kind == SpecifiedValue::Percent)
+                s.lineHeight = StyleLength{Bounded(fs * v->number / 100), StyleLength::Px};
+            else
+                s.lineHeight = StyleLength{Bounded(LengthPx(*v, fs, rootFs, m_context)), StyleLength::Px};
+        } else {
+            s.lineHeight = how == 0 ? parent.lineHeight : initial.lineHeight;
+        }
+
+        how = use(Property::BackgroundColor, v);
+        if (how == 1)
+            s.backgroundColor = v->kind == SpecifiedValue::Color ? v->color : s.color;
+        else
+            s.backgroundColor = how == 0 ? parent.backgroundColor : initial.backgroundColor;
+
+        how = use(Property::FontFamily, v);
+        if (how == 1)
+            s.fontFamily = v->kind == SpecifiedValue::Family ? v->color : parent.fontFamily;
+        else
+            s.fontFamily = how == 0 ? parent.fontFamily : initial.fontFamily;
+
+        how = use(Property::FontWeight, v);
+        if (how == 1) {
+            const int pw = parent.fontWeight;
+            if (v->kind == SpecifiedValue::Number)
+                s.fontWeight = static_cast<std::uint16_t>(std::clamp(v->number, 1.f, 1000.f));
+            else if (v->keyword == kWeightBolder)
+                s.fontWeight = pw < 350 ? 400 : pw < 550 ? 700 : 900;
+            else
+                s.fontWeight = static_cast<std::uint16_t>(pw < 100   ? pw
+                                                          : pw < 550 ? 100
+                                                          : pw < 750 ? 400
+                                                                     : 700);
+        } else {
+            s.fontWeight = how == 0 ? parent.fontWeight : initial.fontWeight;
+        }
+
+        how = use(Property::TextDecoration, v);
+        if (how == 1)
+            s.textDecoration = static_cast<std::uint8_t>(v->keyword);
+        else
+            s.textDecoration = how == 0 ? parent.textDecoration : initial.textDecoration;
+
+        Keyword(Property::Visibility, s.visibility, parent.visibility, initial.visibility, s, w, parent);
+        Keyword(Property::FontStyle, s.fontStyle, parent.fontStyle, initial.fontStyle, s, w, parent);
+        Keyword(Property::TextAlign, s.textAlign, parent.textAlign, initial.textAlign, s, w, parent);
+        Keyword(Property::WhiteSpace, s.whiteSpace, parent.whiteSpace, initial.whiteSpace, s, w, parent);
+        Keyword(Property::Float, s.floating, parent.floating, initial.floating, s, w, parent);
+        Keyword(Property::ListStyleType, s.listStyleType, parent.listStyleType, initial.listStyleType, s, w,
+                parent);
+        Keyword(Property::VerticalAlign, s.verticalAlign, parent.verticalAlign, initial.verticalAlign, s, w,
+                parent);
+        Keyword(Property::Position, s.position, parent.position, initial.position, s, w, parent);
+        Keyword(Property::Overflow, s.overflow, parent.overflow, initial.overflow, s, w, parent);
+
+        // A floated or taken-out box, and the root, are blocks.
+        if (isRoot || s.floating != Float::None || s.position == Position::Absolute ||
+            s.position == Position::Fixed) {
+            if (s.display == Display::Inline || s.display == Display::InlineBlock ||
+                (s.display >= Display::TableRowGroup && s.display <= Display::TableCaption))
+                s.display = Display::Block;
+            else if (s.display == Display::InlineTable)
+                s.display = Display::Table;
+        }
+        s.displayNone = parent.displayNone || s.display == Display::None;
+        return s;
+    }
+
+private:
+    static constexpr float kBase = 16;
+
+    template <class E>
+    void Keyword(Property p, E& out, const E& inherited, const E& init, ComputedStyle& s,
+                 const Winner (&w)[kPropertyCount], const ComputedStyle& parent) {
+        const Winner& x = w[static_cast<int>(p)];
+        const SpecifiedValue* v = x.value;
+        const int bit = static_cast<int>(p);
+        bool inherit = IsInherited(p);
+        if (v && v->kind == SpecifiedValue::Keyword) {
+            out = static_cast<E>(v->keyword);
+            if (x.fromPage) s.fromPage |= std::uint64_t(1) << bit;
+            return;
+        }
+        if (v && v->kind == SpecifiedValue::Inherit) inherit = true;
+        if (v && v->kind == SpecifiedValue::Initial) inherit = false;
+        if (inherit) {
+            out = inherited;
+            if (parent.FromPage(p) || (v && x.fromPage)) s.fromPage |= std::uint64_t(1) << bit;
+        } else {
+            out = init;
+            if (v && x.fromPage) s.fromPage |= std::uint64_t(1) << bit;
+        }
+    }
+
+    const MediaContext& m_context;
+    float m_rootFontSize = kBase;
+};
+
+std::size_t HashStyle(const ComputedStyle& s) {
+    std::size_t h = std::hash<std::uint64_t>()(s.fromPage);
+    auto mix = [&](std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+    std::uint32_t f;
+    std::memcpy(&f, &s.fontSize, 4);
+    mix(f);
+    mix(s.color);
+    mix(s.backgroundColor);
+    mix(static_cast<std::uint64_t>(s.display) | static_cast<std::uint64_t>(s.fontWeight) << 8 |
+        static_cast<std::uint64_t>(s.fontFamily) << 24 | static_cast<std::uint64_t>(s.displayNone) << 56);
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(&f, &s.margin[i].value, 4);
+        mix(f ^ (static_cast<std::uint32_t>(s.margin[i].kind) << 28));
+        std::memcpy(&f, &s.padding[i].value, 4);
+        mix(f);
+    }
+    return h;
+}
+
+}  // namespace
+
+std::string_view BuiltInStyleSheet() {
+    return std::string_view(kBuiltInSheet, sizeof kBuiltInSheet - 1);
+}
+
+namespace {
+
+// ReadTagAttributes into the first entries of attributes, whose strings are
+// reused from tag to tag; returns how many it filled.
+std::size_t ReadTagAttributesInto(std::string_view body, std::string& name,
+                                  std::vector<TagAttribute>& attributes) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < body.size() && !IsAsciiBlank(body[i]) && body[i] != '/' && body[i] != '>') ++i;
+    name.assign(body.substr(0, i));
+    for (char& c : name) c = Lower(c);
+    while (i < body.size()) {
+        while (i < body.size() && (IsAsciiBlank(body[i]) || body[i] == '/')) ++i;
+        if (i >= body.size()) break;
+        std::size_t j = i;
+        while (j < body.size() && !IsAsciiBlank(body[j]) && body[j] != '=' && body[j] != '/' &&
+               !(j > i && body[j] == '>'))
+            ++j;
+        if (j == i) j = i + 1;  // a lone "=" starts a name
+        if (count == attributes.size()) attributes.emplace_back();
+        TagAttribute& a = attributes[count];
+        a.name.assign(body.substr(i, j - i));
+        for (char& c : a.name) c = Lower(c);
+        a.value.clear();
+        i = j;
+        std::size_t k = i;
+        while (k < body.size() && IsAsciiBlank(body[k])) ++k;
+        if (k < body.size() && body[k] == '=') {
+            ++k;
+            while (k < body.size() && IsAsciiBlank(body[k])) ++k;
+            std::string_view raw;
+            if (k < body.size() && (body[k] == '"' || body[k] == '\'')) {
+                const char quote = body[k];
+                const std::size_t close = body.find(quote, k + 1);
+                const std::size_t stop = close == std::string_view::npos ? body.size() : close;
+                raw = body.substr(k + 1, stop - k - 1);
+                i = close == std::string_view::npos ? body.size() : close + 1;
+            } else {
+                std::size_t e = k;
+                while (e < body.size() && !IsAsciiBlank(body[e])) ++e;
+                raw = body.substr(k, e - k);
+                i = e;
+            }
+            if (raw.find('&') != std::string_view::npos)
+                AppendDecodedReferences(raw, TextEncoding::Utf8, a.value);
+            else
+                a.value.assign(raw);
+        }
+        // The first of two attributes of one name counts.
+        bool seen = false;
+        for (std::size_t o = 0; o < count && !seen; ++o) seen = attributes[o].name == a.name;
+        if (!seen) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+void ReadTagAttributes(std::string_view body, std::string& name, std::vector<TagAttribute>& attributes) {
+    attributes.resize(ReadTagAttributesInto(body, name, attributes));
+}
+
+StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::string& pageUrl,
+                                const StyleLimits& limits) {
+    StyleSheetSet set;
+    ReadStyleSheet(set, BuiltInStyleSheet(), std::string(), StyleOrigin::UserAgent, -1, 0, limits, nullptr);
+
+    std::uint64_t totalBytes = 0;
+    int sheetsRead = 0;
+    std::vector<std::string> chain;  // the files being read, outermost first
+    // Reads the local file of url within the limits; false when it is not
+    // to be read.
+    auto readFile = [&](const std::string& url, std::string& text) {
+        if (!IsLocalUrl(url)) {
+            set.notes.push_back("not a local file: " + url);
+            return false;
+        }
+        // A query or fragment ("theme.css?v=3") names no part of a file.
+        const std::string path = LocalPathOfUrl(url.substr(0, url.find_first_of("?#")));
+        if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+            set.notes.push_back("import loop: " + path);
+            return false;
+        }
+        if (sheetsRead >= limits.sheets) {
+            set.notes.push_back("too many sheets: " + path);
+            return false;
+        }
+        if (totalBytes >= limits.totalBytes) {
+            set.notes.push_back("sheets too large in all: " + path);
+            return false;
+        }
+        FileReadFailure failure;
+        const std::uint64_t limit = std::min(limits.sheetBytes, limits.totalBytes - totalBytes);
+        if (!ReadRegularFile(path, text, limit, &failure)) {
+            set.notes.push_back(path + ": " + failure.reason);
+            return false;
+        }
+        ++sheetsRead;
+        totalBytes += text.size();
+        set.filesRead.push_back(path);
+        return true;
+    };
+    ImportReader readImport = [&](const std::string& url, int, std::string& text) {
+        if (!readFile(url, text)) return false;
+        // The importing chain grows by this file while its own imports are
+        // read: ReadStyleSheet is called right after by the importer.
+        chain.push_back(LocalPathOfUrl(url.substr(0, url.find_first_of("?#"))));
+        return true;
+    };
+    // The chain entry of an import stays until the import is read; the
+    // reader below pops it afterwards by depth.
+    struct ChainReader {
+        std::vector<std::string>& chain;
+        ImportReader& inner;
+        bool operator()(const std::string& url, int depth, std::string& text) const {
+            while (chain.size() + 1 > static_cast<std::size_t>(depth)) chain.pop_back();
+            return inner(url, depth, text);
+        }
+    };
+    ImportReader importer = ChainReader{chain, readImport};
+
+    TagBodies bodies(document);
+    std::size_t nextStyle = 0;
+    std::string name;
+    std::vector<TagAttribute> attributes;
+    std::uint32_t ordinal = 0;
+    for (const HtmlElement* e = document.elementHead; e; e = e->next, ++ordinal) {
+        if (!e->isStart || e->kind == ELEM_TEXT) continue;
+        const std::string_view body = bodies.BodyOf(ordinal, e);
+        if (body.empty()) continue;
+        const std::size_t attributeCount = ReadTagAttributesInto(body, name, attributes);
+        const std::string* media = nullptr;
+        const std::string* styleValue = nullptr;
+        const std::string* rel = nullptr;
+        const std::string* href = nullptr;
+        for (std::size_t at = 0; at < attributeCount; ++at) {
+            const TagAttribute& a = attributes[at];
+            if (a.name == "media") media = &a.value;
+            if (a.name == "style") styleValue = &a.value;
+            if (a.name == "rel") rel = &a.value;
+            if (a.name == "href") href = &a.value;
+        }
+        std::int32_t condition = -1;
+        if (media && (name == "style" || name == "link")) condition = AddMediaCondition(set, *media, -1);
+        if (name == "style") {
+            while (nextStyle < document.styleTexts.size() && document.styleTexts[nextStyle].element < ordinal)
+                ++nextStyle;
+            if (nextStyle < document.styleTexts.size() && document.styleTexts[nextStyle].element == ordinal) {
+                chain.clear();
+                ReadStyleSheet(set, document.styleTexts[nextStyle].text, pageUrl, StyleOrigin::Page,
+                               condition, 0, limits, importer);
+            }
+        } else if (name == "link" && rel && href && ContainsToken(*rel, "stylesheet", true) &&
+                   !ContainsToken(*rel, "alternate", true) && !href->empty()) {
+            const std::string url = AbsoluteUrl(pageUrl, *href);
+            chain.clear();
+            std::string text;
+            if (readFile(url, text)) {
+                chain.push_back(LocalPathOfUrl(url.substr(0, url.find_first_of("?#"))));
+                ReadStyleSheet(set, text, url, StyleOrigin::Page, condition, 1, limits, importer);
+            }
+        }
+        if (styleValue && !styleValue->empty()) {
+            StyleAttribute a;
+            a.element = ordinal;
+            a.firstDeclaration = static_cast<std::uint32_t>(set.declarations.size());
+            a.declarationCount = ReadStyleAttribute(set, *styleValue);
+            if (a.declarationCount) set.styleAttributes.push_back(a);
+        }
+    }
+    return set;
+}
+
+const ComputedStyle& ComputedStyles::StyleOf(std::size_t ordinal) const {
+    static const ComputedStyle kInitial;
+    if (m_records.empty()) return kInitial;
+    return m_records[ordinal < m_styleOf.size() ? m_styleOf[ordinal] : 0];
+}
+
+std::int64_t ComputedStyles::ParentOf(std::size_t ordinal) const {
+    return ordinal < m_parent.size() ? m_parent[ordinal] : -1;
+}
+
+ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSet& sheets,
+                             const MediaContext& context) {
+    // The most selector steps one page may take (about a minute of
+    // matching); past it the elements left get no more rules.
+    constexpr std::uint64_t kMatchStepLimit = 4000000000ull;
+    ComputedStyles out;
+    const ElementTree tree = BuildTree(document, sheets);
+    const RuleIndex index(sheets, context);
+    Matcher matcher(sheets, tree);
+    StyleComputer computer(context);
+    out.m_families = sheets.families.Names();
+    out.m_records.push_back(ComputedStyle());
+    std::vector<std::uint32_t> nodeStyle(tree.nodes.size(), 0);
+
+    // Records by content, and the record of each (parent record, matched
+    // rules, style attribute) seen before: siblings that match the same
+    // rules share their computation.
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> byHash;
+    std::unordered_map<std::string, std::uint32_t> memo;
+    std::vector<std::uint32_t> matched;  // selectors
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    std::string key;
+    Winner winners[kPropertyCount];
+    std::vector<std::pair<std::int32_t, AncestorBits>> chain;
+
+    for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
+        const Node& node = tree.nodes[n];
+        const std::int32_t ni = static_cast<std::int32_t>(n);
+        matched.clear();
+        // The names the ancestors carry: those of the parent's chain, kept
+        // on a stack along the document order (parents come first).
+        while (!chain.empty() && chain.back().first != node.parent) chain.pop_back();
+        AncestorBits ancestors = chain.empty() ? AncestorBits() : chain.back().second;
+        {
+            AncestorBits withSelf = ancestors;
+            if (node.tag) withSelf.Add(node.tag);
+            if (node.id) withSelf.Add(node.id);
+            for (std::uint32_t c = 0; c < node.classCount; ++c)
+                withSelf.Add(tree.classes[node.classBegin + c]);
+            chain.emplace_back(ni, withSelf);
+        }
+        auto tryBucket = [&](const std::vector<Candidate>& bucket) {
+            if (matcher.Spent() > kMatchStepLimit) {
+                out.m_matchingCut = true;
+                return;
+            }
+            for (const Candidate& c : bucket) {
+                bool possible = true;
+                for (std::uint8_t k = 0; k < c.count && possible; ++k) possible = ancestors.Has(c.bits[k]);
+                if (possible && matcher.Matches(sheets.selectors[c.selector], ni))
+                    matched.push_back(c.selector);
+            }
+        };
+        auto tryMap = [&](const std::unordered_map<std::uint32_t, std::vector<Candidate>>& map,
+                          std::uint32_t atom) {
+            if (!atom || map.empty()) return;
+            auto it = map.find(atom);
+            if (it != map.end()) tryBucket(it->second);
+        };
+        tryMap(index.byId, node.id);
+        for (std::uint32_t c = 0; c < node.classCount; ++c) {
+            // A class written twice finds its bucket once.
+            const std::uint32_t atom = tree.classes[node.classBegin + c];
+            bool again = false;
+            for (std::uint32_t d = 0; d < c && !again; ++d) again = tree.classes[node.classBegin + d] == atom;
+            if (!again) tryMap(index.byClass, atom);
+        }
+        tryMap(index.byTag, node.tag);
+        tryBucket(index.universal);
+
+        // The matched rules in cascade order: built-in before the page's,
+        // then by specificity, then by place. A rule matched through two of
+        // its selectors comes twice; the later place decides, as it should.
+        order.clear();
+        for (std::uint32_t s : matched) {
+            const Selector& sel = sheets.selectors[s];
+            const StyleRule& rule = sheets.rules[sel.rule];
+            const std::uint64_t originRank = rule.origin == StyleOrigin::UserAgent ? 0 : 1;
+            order.push_back({originRank << 62 | std::uint64_t(sel.specificity) << 32 | sel.rule, sel.rule});
+        }
+        std::sort(order.begin(), order.end());
+        const std::uint32_t parentStyle =
+            node.parent >= 0 ? nodeStyle[static_cast<std::size_t>(node.parent)] : 0;
+        key.clear();
+        auto put = [&](std::uint32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        put(parentStyle);
+        put(node.parent < 0 ? 1 : 0);
+        const bool styleAttributeOn = node.styleAttribute >= 0 && context.pageStyles;
+        put(styleAttributeOn ? static_cast<std::uint32_t>(node.styleAttribute) + 1 : 0);
+        for (const auto& o : order) put(o.second);
+        auto found = memo.find(key);
+        if (found != memo.end()) {
+            nodeStyle[n] = found->second;
+            continue;
+        }
+
+        for (Winner& w : winners) w = Winner();
+        auto apply = [&](std::uint32_t first, std::uint32_t count, bool important, bool page) {
+            for (std::uint32_t d = first; d < first + count; ++d) {
+                const Declaration& decl = sheets.declarations[d];
+                if (decl.important != important) continue;
+                winners[static_cast<int>(decl.property)] = Winner{&decl.value, page};
+            }
+        };
+        const StyleAttribute* attribute =
+            styleAttributeOn ? &sheets.styleAttributes[static_cast<std::size_t>(node.styleAttribute)]
+                             : nullptr;
+        // Normal declarations: built-in, page rules, the style attribute;
+        // then important ones: page rules, the style attribute, built-in.
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool important = pass == 1;
+            for (const auto& o : order) {
+                const StyleRule& rule = sheets.rules[o.second];
+                if (rule.origin == StyleOrigin::UserAgent && important) continue;
+                apply(rule.firstDeclaration, rule.declarationCount, important,
+                      rule.origin == StyleOrigin::Page);
+            }
+            if (attribute) apply(attribute->firstDeclaration, attribute->declarationCount, important, true);
+        }
+        for (const auto& o : order) {
+            const StyleRule& rule = sheets.rules[o.second];
+            if (rule.origin == StyleOrigin::UserAgent)
+                apply(rule.firstDeclaration, rule.declarationCount, true, false);
+        }
+
+        const ComputedStyle& parentRecord = out.m_records[parentStyle];
+        ComputedStyle style = computer.Compute(parentRecord, winners, node.parent < 0);
+        if (node.parent < 0 && n == 0) computer.SetRootFontSize(style.fontSize);
+        const std::size_t h = HashStyle(style);
+        std::uint32_t record = UINT32_MAX;
+        for (std::uint32_t r : byHash[h]) {
+            if (out.m_records[r] == style) {
+                record = r;
+                break;
+            }
+        }
+        if (record == UINT32_MAX) {
+            record = static_cast<std::uint32_t>(out.m_records.size());
+            out.m_records.push_back(style);
+            byHash[h].push_back(record);
+        }
+        memo.emplace(key, record);
+        nodeStyle[n] = record;
+    }
+
+    out.m_styleOf.resize(tree.nodeOf.size());
+    out.m_parent.resize(tree.nodeOf.size());
+    for (std::size_t i = 0; i < tree.nodeOf.size(); ++i) {
+        const std::int32_t node = tree.nodeOf[i];
+        out.m_styleOf[i] = node >= 0 ? nodeStyle[static_cast<std::size_t>(node)] : 0;
+        const std::int32_t parent = tree.parentOf[i];
+        out.m_parent[i] =
+            parent >= 0 ? static_cast<std::int32_t>(tree.nodes[static_cast<std::size_t>(parent)].ordinal)
+                        : -1;
+    }
+    return out;
+}
+
+namespace {
+
+std::string Hex(StyleColor c) {
+    char buffer[16];
+    if ((c >> 24) == 0xFF)
+        std::snprintf(buffer, sizeof buffer, "#%06x", c & 0xFFFFFF);
+    else if ((c >> 24) == 0)
+        return "transparent";
+    else
+        std::snprintf(buffer, sizeof buffer, "#%06x%02x", c & 0xFFFFFF, c >> 24);
+    return buffer;
+}
+
+std::string Number(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+    return buffer;
+}
+
+std::string Length(const StyleLength& l) {
+    switch (l.kind) {
+        case StyleLength::Px:
+            return Number(l.value) + "px";
+        case StyleLength::Percent:
+            return Number(l.value) + "%";
+        case StyleLength::Auto:
+            return "auto";
+        case StyleLength::None:
+            return "none";
+        case StyleLength::Number:
+            return Number(l.value);
+    }
+    return "?";
+}
+
+template <std::size_t N>
+const char* Name(const char* const (&names)[N], int value) {
+    return value >= 0 && static_cast<std::size_t>(value) < N ? names[value] : "?";
+}
+
+std::string ValueText(const ComputedStyle& s, Property p, const ComputedStyles& styles) {
+    static const char* const kDisplay[] = {
+        "inline",    "block",        "inline-block",       "list-item",          "none",
+        "table",     "inline-table", "table-row-group",    "table-header-group", "table-footer-group",
+        "table-row", "table-cell",   "table-column-group", "table-column",       "table-caption",
+        "flex"};
+    static const char* const kVisibility[] = {"visible", "hidden", "collapse"};
+    static const char* const kFontStyle[] = {"normal", "italic", "oblique"};
+    static const char* const kAlign[] = {"start", "left", "right", "center", "justify"};
+    static const char* const kWhite[] = {"normal", "pre", "nowrap", "pre-wrap", "pre-line"};
+    static const char* const kBorder[] = {"none",   "hidden", "solid", "dotted", "dashed",
+                                          "double", "groove", "ridge", "inset",  "outset"};
+    static const char* const kFloat[] = {"none", "left", "right"};
+    static const char* const kList[] = {
+        "disc",        "circle",      "square",      "decimal",     "decimal-leading-zero",
+        "lower-roman", "upper-roman", "lower-alpha", "upper-alpha", "none"};
+    static const char* const kVertical[] = {"baseline", "sub",    "super",    "top",
+                                            "middle",   "bottom", "text-top", "text-bottom"};
+    static const char* const kPosition[] = {"static", "relative", "absolute", "fixed", "sticky"};
+    static const char* const kOverflow[] = {"visible", "hidden", "scroll", "auto"};
+    const int side = static_cast<int>(p) % 4;
+    switch (p) {
+        case Property::Display:
+            return Name(kDisplay, static_cast<int>(s.display));
+        case Property::Visibility:
+            return Name(kVisibility, static_cast<int>(s.visibility));
+        case Property::FontFamily: {
+            const auto& f = styles.Families();
+            return s.fontFamily < f.size() && s.fontFamily ? f[s.fontFamily] : std::string("(built-in)");
+        }
+        case Property::FontSize:
+            return Number(s.fontSize) + "px";
+        case Property::FontWeight:
+            return std::to_string(s.fontWeight);
+        case Property::FontStyle:
+            return Name(kFontStyle, static_cast<int>(s.fontStyle));
+        case Property::Color:
+            return Hex(s.color);
+        case Property::BackgroundColor:
+            return Hex(s.backgroundColor);
+        case Property::TextAlign:
+            return Name(kAlign, static_cast<int>(s.textAlign));
+        case Property::TextDecoration: {
+            std::string t;
+            if (s.textDecoration & kUnderline) t += " underline";
+            if (s.textDecoration & kOverline) t += " overline";
+            if (s.textDecoration & kLineThrough) t += " line-through";
+            return t.empty() ? std::string("none") : t.substr(1);
+        }
+        case Property::TextIndent:
+            return Length(s.textIndent);
+        case Property::WhiteSpace:
+            return Name(kWhite, static_cast<int>(s.whiteSpace));
+        case Property::MarginTop:
+        case Property::MarginRight:
+        case Property::MarginBottom:
+        case Property::MarginLeft:
+            return Length(s.margin[side]);
+        case Property::PaddingTop:
+        case Property::PaddingRight:
+        case Property::PaddingBottom:
+        case Property::PaddingLeft:
+            return Length(s.padding[side]);
+        case Property::BorderTopWidth:
+        case Property::BorderRightWidth:
+        case Property::BorderBottomWidth:
+        case Property::BorderLeftWidth:
+            return Number(s.borderWidth[side]) + "px";
+        case Property::BorderTopStyle:
+        case Property::BorderRightStyle:
+        case Property::BorderBottomStyle:
+        case Property::BorderLeftStyle:
+            return Name(kBorder, static_cast<int>(s.borderStyle[side]));
+        case Property::BorderTopColor:
+        case Property::BorderRightColor:
+        case Property::BorderBottomColor:
+        case Property::BorderLeftColor:
+            return Hex(s.borderColor[side]);
+        case Property::Width:
+            return Length(s.width);
+        case Property::MaxWidth:
+            return Length(s.maxWidth);
+        case Property::Float:
+            return Name(kFloat, static_cast<int>(s.floating));
+        case Property::ListStyleType:
+            return Name(kList, static_cast<int>(s.listStyleType));
+        case Property::LineHeight:
+            return s.lineHeight.kind == StyleLength::Auto ? std::string("normal") : Length(s.lineHeight);
+        case Property::VerticalAlign:
+            return Name(kVertical, static_cast<int>(s.verticalAlign));
+        case Property::Position:
+            return Name(kPosition, static_cast<int>(s.position));
+        case Property::Overflow:
+            return Name(kOverflow, static_cast<int>(s.overflow));
+        default:
+            return "?";
+    }
+}
+
+}  // namespace
+
+std::string DescribeStyle(const ComputedStyle& style, const ComputedStyles& styles,
+                          const ComputedStyle* parent) {
+    std::string out;
+    const ComputedStyle initial;
+    for (int p = 0; p < kPropertyCount; ++p) {
+        const Property property = static_cast<Property>(p);
+        const std::string value = ValueText(style, property, styles);
+        if (parent) {
+            // Inherited values against the parent's, the others against
+            // their initial values (a border's colour: the element's own).
+            if (IsInherited(property)) {
+                if (ValueText(*parent, property, styles) == value) continue;
+            } else if (property >= Property::BorderTopColor && property <= Property::BorderLeftColor) {
+                if (style.borderColor[p % 4] == style.color) continue;
+            } else if (ValueText(initial, property, styles) == value) {
+                continue;
+            }
+        }
+        if (!out.empty()) out += "; ";
+        out += PropertyName(property);
+        out += ": ";
+        out += value;
+    }
+    if (style.displayNone && (!parent || !parent->displayNone)) out += out.empty() ? "hidden" : "; hidden";
+    return out;
+}
