@@ -92,10 +92,13 @@ struct LayoutSnapshot {
     int16_t lineHeight = 0;
     int16_t extraLeading = 3;
     int16_t inTitle = 0;
+    int16_t blockStyle = 0;
+    int16_t fixedDepth = 0;
     int16_t inPre = 0;
     int16_t inPlain = 0;
     int32_t firstPageBreak = 0;
     ListState list;
+    ItemStart itemStart;
     HtmlAnchor* currentLink = nullptr;
     int currentStyle = 0;
     ColorRef textColour = 0;

@@ -79,10 +79,13 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     s.lineHeight = pass.lineHeight;
     s.extraLeading = layout.extraLeading;
     s.inTitle = pass.inTitle;
+    s.blockStyle = pass.blockStyle;
+    s.fixedDepth = pass.fixedDepth;
     s.inPre = pass.inPre;
     s.inPlain = pass.inPlain;
     s.firstPageBreak = pass.firstPageBreak;
     s.list = pass.list;
+    s.itemStart = pass.itemStart;
     s.currentLink = pass.currentLink;
     s.currentStyle = pass.currentStyle;
     s.textColour = pass.textColour;
@@ -98,10 +101,13 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     pass.lineHeight = s.lineHeight;
     layout.extraLeading = s.extraLeading;
     pass.inTitle = s.inTitle;
+    pass.blockStyle = s.blockStyle;
+    pass.fixedDepth = s.fixedDepth;
     pass.inPre = s.inPre;
     pass.inPlain = s.inPlain;
     pass.firstPageBreak = s.firstPageBreak;
     pass.list = s.list;
+    pass.itemStart = s.itemStart;
     pass.currentLink = s.currentLink;
     SelectStyleFont(pass, s.currentStyle);
     pass.textColour = s.textColour;

@@ -60,6 +60,16 @@ struct RunFontEntry {
     std::unique_ptr<DeviceFont> font;  // null when the font could not be made
 };
 
+// Where a list item, definition or table cell began its first line, so that
+// a block that starts it adds no break of its own (the marker stays on the
+// line of the block's text); and whether the definition data being laid
+// out held a paragraph, after which the next term starts a paragraph too.
+struct ItemStart {
+    int32_t lineTop = INT32_MIN;  // document y of the item's first line; INT32_MIN: none
+    int16_t inDefinition = 0;
+    int16_t definitionHeldBlock = 0;
+};
+
 struct LayoutPass {
     LayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout, const PassInputs& inputs,
                PassResult& result);
@@ -84,6 +94,12 @@ struct LayoutPass {
     int16_t indent = 0;
 
     int16_t inTitle = 0;
+    // The style a heading or PRE set for its block (STYLE_NORMAL outside
+    // them), and how many TT, CODE and SAMP are open inside it: their end
+    // returns to the block's style, and inside a heading they keep its size
+    // and weight in the fixed-width face.
+    int16_t blockStyle = 0;
+    int16_t fixedDepth = 0;
     int16_t inPre = 0;
     int16_t inPlain = 0;
     // The blank rule: two runs that meet mid-line are joined by a blank
@@ -102,6 +118,7 @@ struct LayoutPass {
     int16_t linkStartPending = 0;
     int32_t firstPageBreak = 0;
     ListState list;
+    ItemStart itemStart;
     HtmlAnchor* currentLink = nullptr;
 
     // What the pass has selected, so that a restored snapshot can select it

@@ -177,6 +177,39 @@ void Collapse(LayoutPass& pass, const char* text, size_t length) {
     if (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
+// Runs place() in the text's style without a pending link's colour and
+// underline: what stands before a link's first character (a list marker, the
+// blank before its first word) is not part of the link.
+template <typename Place>
+void OutsidePendingLink(LayoutPass& pass, Place place) {
+    PageLayout& layout = pass.layout;
+    if (!pass.linkStartPending || !pass.currentLink || !layout.underlineOn) {
+        place();
+        return;
+    }
+    const ColorRef linkColour = pass.textColour;
+    layout.underlineOn = 0;
+    DropRunFont(pass);
+    MakeRunFont(pass);
+    pass.textColour = MakeRgb(0, 0, 0);
+    pass.dc.SetTextColor(pass.textColour);
+    place();
+    layout.underlineOn = 1;
+    DropRunFont(pass);
+    MakeRunFont(pass);
+    pass.textColour = linkColour;
+    pass.dc.SetTextColor(linkColour);
+}
+
+// The separator blank before the piece at pieceStart. Before a link's first
+// word it belongs to the text before the link: drawn without the link's
+// colour and underline, and the link's box starts after it.
+void PlaceSeparator(LayoutPass& pass, size_t pieceStart) {
+    const int64_t width = SpaceWidth(pass);
+    OutsidePendingLink(pass, [&] { PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator); });
+    pass.SetPenX(pass.penX + width);
+}
+
 // The flowing rule on the collapsed text buffer.
 void FlowText(LayoutPass& pass) {
     const std::string& buffer = pass.textBuffer;
@@ -203,10 +236,8 @@ void FlowText(LayoutPass& pass) {
         int64_t room = int64_t(pass.WrapLimit()) - pass.penX;
         int64_t w = MeasureUpTo(dc, text, pieceStart, len, room);
         if (w <= room) {
-            if (pass.penX != pass.LineStartX() && pass.separatorDue) {
-                PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator);
-                pass.SetPenX(pass.penX + SpaceWidth(pass));
-            }
+            if (pass.penX != pass.LineStartX() && pass.separatorDue) PlaceSeparator(pass, pieceStart);
+            ReanchorLinkAtText(pass);
             PlaceText(pass, text + pieceStart, len - pieceStart, pieceStart, PieceKind::Flowing);
             pass.SetPenX(pass.penX + w);
             return;
@@ -248,10 +279,8 @@ void FlowText(LayoutPass& pass) {
             }
         }
 
-        if (pass.penX != pass.LineStartX() && pass.separatorDue) {
-            PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator);
-            pass.SetPenX(pass.penX + SpaceWidth(pass));
-        }
+        if (pass.penX != pass.LineStartX() && pass.separatorDue) PlaceSeparator(pass, pieceStart);
+        ReanchorLinkAtText(pass);
         PlaceText(pass, text + pieceStart, lastFit - pieceStart + 1, pieceStart, PieceKind::Flowing);
         if (!pass.GuardedLineBreak()) return;
         pieceStart = lastFit + 1;
@@ -314,7 +343,9 @@ void TabStop(LayoutPass& pass) {
 // Documented in text_runs.h
 void ApplyPreformatRule(LayoutPass& pass, const HtmlElement& element) {
     bool start = element.isStart != 0;
-    SelectStyleFont(pass, start ? STYLE_FIXEDWIDTH : STYLE_NORMAL);
+    pass.blockStyle = start ? STYLE_FIXEDWIDTH : STYLE_NORMAL;
+    pass.fixedDepth = 0;
+    SelectStyleFont(pass, pass.blockStyle);
     pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + pass.layout.extraLeading);
     if (element.kind == ELEM_PRE) {
         pass.inPre = start ? 1 : 0;
@@ -341,13 +372,18 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         if (pass.positionsWanted && !pass.inPlain && !pass.inPre)
             CollapsedRawOffsets(text, length, pass.rawOffsets);
     }
-    ReanchorLinkAtText(pass);
-    DrawListMarker(pass);
-    if (pass.inPlain) {
-        PlainText(pass, text, length);
-    } else if (pass.inPre) {
-        PreformattedText(pass, text, length);
+    if (pass.inPlain || pass.inPre) {
+        OutsidePendingLink(pass, [&] { DrawListMarker(pass); });
+        ReanchorLinkAtText(pass);
+        if (pass.inPlain)
+            PlainText(pass, text, length);
+        else
+            PreformattedText(pass, text, length);
     } else {
+        // A run of blanks draws no list marker: the item's marker waits for
+        // its first word, and the link's box for its first character.
+        Collapse(pass, text, length);
+        if (!pass.textBuffer.empty()) OutsidePendingLink(pass, [&] { DrawListMarker(pass); });
         // The blank rule. A run that goes on where the last one left the pen
         // gets a blank only when the page has white space between them;
         // after anything else on the line (a picture, a control, a list
@@ -358,7 +394,6 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         const bool leadingWhite = length > 0 && IsBlank(text[0]);
         const bool trailingWhite = length > 0 && IsBlank(text[length - 1]);
         pass.separatorDue = !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
-        Collapse(pass, text, length);
         if (pass.positionsWanted && pass.rawOffsets.size() != pass.textBuffer.size())
             pass.positionsWanted = false;
         if (pass.textBuffer.empty()) {
