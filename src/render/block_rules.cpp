@@ -27,6 +27,52 @@ int16_t IndentStep(LayoutPass& pass) {
     return Clamp16(int64_t(kListIndent) * printer / screen);
 }
 
+// The alignment an element's align attribute asks for (the parser keeps
+// "center", "right" or "left" as its text), or -1 when it has none.
+int AlignOf(const HtmlElement& element) {
+    if (element.text.IsNull()) return -1;
+    const std::string_view value = element.text.view();
+    if (value == "center") return 1;
+    if (value == "right") return 2;
+    return 0;
+}
+
+// The end of an aligned paragraph or heading: its lines are done, the
+// alignment around it comes back.
+void EndParagraphAlign(LayoutPass& pass) {
+    BlockAlign& align = pass.blockAlign;
+    if (!align.inParagraph) return;
+    pass.lineAlign = align.aroundParagraph;
+    align.inParagraph = 0;
+}
+
+// The start of a paragraph or heading: the one before it ends, and its own
+// align attribute, if any, aligns its lines.
+void StartParagraphAlign(LayoutPass& pass, const HtmlElement& element) {
+    EndParagraphAlign(pass);
+    const int align = AlignOf(element);
+    if (align < 0) return;
+    pass.blockAlign.aroundParagraph = pass.lineAlign;
+    pass.blockAlign.inParagraph = 1;
+    pass.lineAlign = std::uint8_t(align);
+}
+
+// A DIV or CENTER opens (align: what it asks for, -1 nothing) or closes;
+// each end returns to the alignment around its start.
+void NestedAlign(LayoutPass& pass, bool start, int align) {
+    BlockAlign& state = pass.blockAlign;
+    EndParagraphAlign(pass);
+    if (start) {
+        if (state.depth < kAlignLevels) state.saved[state.depth] = pass.lineAlign;
+        if (state.depth < INT16_MAX) ++state.depth;
+        if (align >= 0) pass.lineAlign = std::uint8_t(align);
+        return;
+    }
+    if (state.depth == 0) return;  // an end without a start
+    --state.depth;
+    if (state.depth < kAlignLevels) pass.lineAlign = state.saved[state.depth];
+}
+
 // Marks the pen's line as the first line of an item, a definition or a cell.
 void MarkItemStart(LayoutPass& pass) {
     pass.itemStart.lineTop = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
@@ -54,6 +100,10 @@ void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
     int64_t lh = pass.lineHeight;
     PageLayout& view = pass.layout;
     pass.fixedDepth = 0;
+    if (element.isStart)
+        StartParagraphAlign(pass, element);
+    else
+        EndParagraphAlign(pass);
     if (element.isStart) {
         pass.blockStyle = int16_t(STYLE_HEADER1 + (element.kind - ELEM_H1));
         SelectStyleFont(pass, pass.blockStyle);
@@ -86,6 +136,7 @@ void ParagraphRule(LayoutPass& pass) {
 }
 
 void HorizontalRule(LayoutPass& pass) {
+    FlushLine(pass);  // the rule is drawn after the line above it
     int64_t lh = pass.lineHeight;
     const ViewRect& layout = pass.layout.layoutRect;
     pass.AddPenY(lh * 7 / 5);
@@ -222,7 +273,8 @@ void DrawListMarker(LayoutPass& pass) {
     std::string label = list.listKind < 0 ? std::string("* ") : NumberedLabel(list.itemCount, list.listLevel);
     list.markerDone = 1;
     int count = int(label.size());
-    if (pass.isVisible(pass.lineTop)) pass.dc.TextOut(pass.penX, pass.penY, label.data(), count);
+    LineText(pass, pass.penX, pass.penY, label.data(), count, pass.textColour, pass.background,
+             pass.isVisible(pass.lineTop));
     pass.SetPenX(int64_t(pass.penX) + pass.dc.GetTextExtent(label.data(), count));
     list.markedLevel = list.listLevel;
     list.markedCount = list.CurrentCount();
@@ -236,7 +288,12 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             HeadingRule(pass, element);
             break;
         case BlockLayout::Paragraph:
-            if (start) ParagraphRule(pass);
+            if (start) {
+                ParagraphRule(pass);
+                StartParagraphAlign(pass, element);
+            } else {
+                EndParagraphAlign(pass);
+            }
             break;
         case BlockLayout::LineBreak:
             if (start) pass.NewLine(pass.lineHeight);
@@ -309,8 +366,15 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             break;
         case BlockLayout::Section:
             LineIfMidLine(pass);  // start and end tags alike
+            if (element.kind == ELEM_DIV) NestedAlign(pass, start, start ? AlignOf(element) : -1);
             break;
         case BlockLayout::None:
             break;
     }
+}
+
+// Documented in block_rules.h
+void ApplyCenterRule(LayoutPass& pass, const HtmlElement& element) {
+    LineIfMidLine(pass);
+    NestedAlign(pass, element.isStart != 0, 1);
 }

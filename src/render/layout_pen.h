@@ -20,6 +20,7 @@
 #include "doc/document_content.h"
 #include "platform/device_context.h"
 #include "platform/view_window.h"
+#include "render/line_buffer.h"
 
 struct LayoutMemo;
 struct PageLayout;
@@ -70,6 +71,17 @@ struct ItemStart {
     int16_t definitionHeldBlock = 0;
 };
 
+// The alignment blocks give their lines: DIV and CENTER nest (each end
+// returns to the alignment around it), a paragraph's or heading's lasts to
+// its end or the next block.
+inline constexpr int kAlignLevels = 16;
+struct BlockAlign {
+    std::uint8_t saved[kAlignLevels] = {};  // lineAlign around each open DIV or CENTER
+    int16_t depth = 0;                      // open DIV and CENTER tags (deeper ones keep no value)
+    std::uint8_t aroundParagraph = 0;       // lineAlign around the aligned paragraph or heading
+    std::uint8_t inParagraph = 0;           // an aligned paragraph or heading is open
+};
+
 struct LayoutPass {
     LayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout, const PassInputs& inputs,
                PassResult& result);
@@ -84,6 +96,16 @@ struct LayoutPass {
     bool printingPass = false;  // the inputs say the pass prints
     ViewRect clip;              // the band (the inputs' band, or layoutRect when there is none)
     bool ended = false;         // a stop or page-break check ended the pass
+    bool useMemo = false;       // a repaint that has the memo of a full pass over its list
+    // How the current line is aligned between its start and the wrap limit
+    // when it is placed: 0 left, 1 centre, 2 right.
+    std::uint8_t lineAlign = 0;  // 0 left, 1 centre, 2 right
+    // The lines a full pass collects before it draws them (line_buffer.h).
+    LineBuffer line;
+    // The font the pass last selected (null: the context's default) and
+    // the background of the text cells.
+    DeviceFont* selectedFont = nullptr;
+    ColorRef background = 0;
 
     // The pen. penX keeps to 16 bits (see SetPenX); penY and lineTop are 32 bits.
     int32_t penX = 0;
@@ -119,6 +141,7 @@ struct LayoutPass {
     int32_t firstPageBreak = 0;
     ListState list;
     ItemStart itemStart;
+    BlockAlign blockAlign;
     HtmlAnchor* currentLink = nullptr;
 
     // What the pass has selected, so that a restored snapshot can select it
@@ -172,6 +195,8 @@ struct LayoutPass {
     void NewLine(int64_t step);
     // The draw test of a line whose top is y.
     bool isVisible(int32_t y) const;
+    // The same for a line of the given height and extent.
+    bool isVisibleWith(int64_t y, int lineHeight, int lineExtent) const;
     // NewLine(lineHeight) followed by the checks of a line break inside text:
     // on a printing pass the page-break check, then on a repaint pass the stop
     // check; when neither ends the pass, lineExtent = lineHeight. Returns false

@@ -151,6 +151,8 @@ void SelectStyleFont(PageLayout& layout, DeviceContext& dc, int style) {
 void SelectStyleFont(LayoutPass& pass, int style) {
     SelectStyleFont(pass.layout, pass.dc, style);
     pass.currentStyle = int(pass.layout.currentFont - pass.layout.styleFont);
+    if (DeviceFont* font = pass.layout.currentFont->FontFor(pass.dc, ZoomFor(pass.layout, pass.dc)))
+        pass.selectedFont = font;
 }
 
 // Documented in style_fonts.h
@@ -190,6 +192,7 @@ void MakeRunFont(LayoutPass& pass) {
     DeviceFont* font = RunFontFor(pass, spec);
     if (!font) return;  // the run is drawn in the base font
     pass.dc.SelectFont(font);
+    pass.selectedFont = font;
     layout.runFontActive = 1;
 }
 
@@ -203,6 +206,7 @@ void DropRunFont(LayoutPass& pass) {
     DeviceFont* base =
         layout.currentFont ? layout.currentFont->FontFor(pass.dc, ZoomFor(layout, pass.dc)) : nullptr;
     pass.dc.SelectFont(base);
+    pass.selectedFont = base;
     layout.runFontActive = 0;
 }
 

@@ -42,16 +42,19 @@ int64_t MeasureUpTo(DeviceContext& dc, const char* text, size_t begin, size_t en
     return sum;
 }
 
-// The background of the text cells on screen (the pass sets it at its start).
-constexpr ColorRef kPassBackground = MakeRgb(192, 192, 192);
-
 int64_t SpaceWidth(LayoutPass& pass) {
     return pass.dc.GetTextExtent(" ", 1);
 }
 
 void DrawAtPen(LayoutPass& pass, const char* text, size_t count) {
     if (count == 0) return;
-    if (pass.isVisible(pass.lineTop)) pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+    LineText(pass, pass.penX, pass.penY, text, int(count), pass.textColour, pass.background,
+             pass.isVisible(pass.lineTop));
+}
+
+// Text of the line at x, in the text colour.
+void DrawAt(LayoutPass& pass, int x, const char* text, size_t count) {
+    LineText(pass, x, pass.penY, text, int(count), pass.textColour, pass.background, true);
 }
 
 bool IsUtf8Continuation(const LayoutPass& pass, char c) {
@@ -62,11 +65,7 @@ bool IsUtf8Continuation(const LayoutPass& pass, char c) {
 void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
     if (count == 0) return;
     const SelectionPaint& selection = pass.inputs.selection;
-    pass.dc.SetTextColor(selection.text);
-    pass.dc.SetBkColor(selection.background);
-    pass.dc.TextOut(x, pass.penY, text, int(count));
-    pass.dc.SetTextColor(pass.textColour);
-    pass.dc.SetBkColor(kPassBackground);
+    LineText(pass, x, pass.penY, text, int(count), selection.text, selection.background, true);
 }
 
 enum class PieceKind { Flowing, Separator, Preformatted };
@@ -106,22 +105,26 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
         piece.preformatted = kind == PieceKind::Preformatted;
         piece.x = pass.penX;
         piece.y = pass.penY;
+        ShiftedPosition(pass, &piece.x, &piece.y);
         piece.lineTop = pass.lineTop;
         piece.lineHeight = pass.lineHeight;
         piece.visible = visible;
         sink->Piece(piece, pass.dc);
     }
-    if (!visible) return;
+    if (!visible) {
+        DrawAtPen(pass, text, count);  // it still stands on the line's baseline
+        return;
+    }
     const TextRange& range = pass.inputs.selection.range;
     if (pass.printingPass || range.Empty()) {
-        pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+        DrawAt(pass, pass.penX, text, count);
         return;
     }
     if (kind == PieceKind::Separator) {
         if (range.Covers(TextPosition{pass.ordinal, raw[0]})) {
             DrawHighlighted(pass, pass.penX, text, count);
         } else {
-            pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+            DrawAt(pass, pass.penX, text, count);
         }
         return;
     }
@@ -140,18 +143,18 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
         if (z < a) z = a;
     }
     if (a >= z) {
-        pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+        DrawAt(pass, pass.penX, text, count);
         return;
     }
     int x = pass.penX;
     if (a > 0) {
-        pass.dc.TextOut(x, pass.penY, text, int(a));
+        DrawAt(pass, x, text, a);
         x += pass.dc.GetTextExtent(text, int(a));
     }
     DrawHighlighted(pass, x, text + a, z - a);
     if (z < count) {
         x += pass.dc.GetTextExtent(text + a, int(z - a));
-        pass.dc.TextOut(x, pass.penY, text + z, int(count - z));
+        DrawAt(pass, x, text + z, count - z);
     }
 }
 
@@ -282,6 +285,13 @@ void FlowText(LayoutPass& pass) {
         if (pass.penX != pass.LineStartX() && pass.separatorDue) PlaceSeparator(pass, pieceStart);
         ReanchorLinkAtText(pass);
         PlaceText(pass, text + pieceStart, lastFit - pieceStart + 1, pieceStart, PieceKind::Flowing);
+        if (pass.lineAlign != 0) {
+            // The line ends with this piece (its trailing blank left out):
+            // an aligned line is placed by where its text ends.
+            const size_t end = text[lastFit] == ' ' ? lastFit : lastFit + 1;
+            NoteLineEnd(pass,
+                        int64_t(pass.penX) + dc.GetTextExtent(text + pieceStart, int(end - pieceStart)));
+        }
         if (!pass.GuardedLineBreak()) return;
         pieceStart = lastFit + 1;
     }

@@ -36,11 +36,11 @@ TEST(ImageRule, TwoPicturesOfDifferentHeightsOnOneLine) {
     EXPECT_EQ(page.Image(1).width, 30);
 }
 
-TEST(ImageRule, TextBeforeThePictureStaysAtTheLineTop) {
+TEST(ImageRule, TextBeforeAndAfterThePictureShareABaseline) {
     InlinePage page("before <img src=a.bmp> after");
     page.GiveBitmap(0, 20, 50);
     page.Full();
-    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,12:before", "68,44: ", "74,44:after"}));
+    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,44:before", "68,44: ", "74,44:after"}));
     EXPECT_EQ(page.Bitmaps(), (std::vector<std::string>{"48,12 20x50"}));
 }
 

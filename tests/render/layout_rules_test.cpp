@@ -51,7 +51,7 @@ const DrawCase kTextRuns[] = {
     {"FontTagsFollowTheBlankRule",
      "a <font size=+1>b</font>c",
      800,
-     {"12,12:a", "18,12: ", "24,12:b", "30,13:c"}},
+     {"12,13:a", "18,12: ", "24,12:b", "30,13:c"}},
     {"CodeTokensStayTogether",
      "<code>f</code><code>(</code><em>x</em><code>)</code>",
      800,
@@ -210,9 +210,10 @@ INSTANTIATE_TEST_SUITE_P(Fonts, LayoutFonts, testing::ValuesIn(kFonts),
 
 TEST(LayoutFontSize, LineGrowsByPointsToPixels) {
     // h = P(2) + 15 + 3 = 20: the line is 20 high, the text on its bottom;
-    // the end tag moves the pen down by P(2) = 2 and the raised line height stays.
+    // the end tag moves the pen down by P(2) = 2 and the raised line height
+    // stays. "a" moves down to the baseline of the larger "b" (12 + 14).
     LayoutHarness page("a<font size=2>b</font><br>c");
-    EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,12:a", "18,12:b", "12,34:c"}));
+    EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,14:a", "18,12:b", "12,34:c"}));
 }
 
 TEST(LayoutFontSize, AFontTallerThanSixteenBitsNeverRaisesTheTextAboveItsLine) {

@@ -71,10 +71,10 @@ const LineCase kNestedStyles[] = {
     // The end of an inner fixed-width tag returns to the outer one's font.
     {"FixedInFixed",
      "<code>a<tt>b</tt>c</code>d",
-     {"12,12:a -10 400 0 0 0", "17,12:b -10 400 0 0 0", "22,12:c -10 400 0 0 0", "27,12:d -12 400 0 0 0"}},
+     {"12,14:a -10 400 0 0 0", "17,14:b -10 400 0 0 0", "22,14:c -10 400 0 0 0", "27,12:d -12 400 0 0 0"}},
     {"FixedInPreformatted",
      "<pre>a<code>b</code>c</pre>d",
-     {"12,27:a -10 400 0 0 0", "17,27:b -10 400 0 0 0", "22,27:c -10 400 0 0 0", "27,27:  -12 400 0 0 0",
+     {"12,29:a -10 400 0 0 0", "17,29:b -10 400 0 0 0", "22,29:c -10 400 0 0 0", "27,27:  -12 400 0 0 0",
       "33,27:d -12 400 0 0 0"}},
     {"ItalicInItalic",
      "<i>a<var>b</var>c</i>d",
@@ -126,7 +126,8 @@ const LineCase kLinks[] = {
     // before the link: not blue, not underlined.
     {"BlankBeforeLink",
      "see <b><a href=x>the os</a></b>.",
-     {"12,12:see -12 400 0 0 0", "30,12:  -12 700 0 0 0", "36,12:the os -12 700 0 1 1", "72,12:. -12 400 0 0 0"}},
+     {"12,12:see -12 400 0 0 0", "30,12:  -12 700 0 0 0", "36,12:the os -12 700 0 1 1",
+      "72,12:. -12 400 0 0 0"}},
     {"MarkerBeforeLink",
      "<ol><li><a href=x>a</a></ol>",
      {"32,30:1.  -12 400 0 0 0", "50,30:  -12 400 0 0 0", "56,30:a -12 400 0 1 1"}},
