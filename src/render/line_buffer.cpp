@@ -125,7 +125,8 @@ void LineText(LayoutPass& pass, int x, int y, const char* text, int count, Color
     // may come into the band.
     line.steps.push_back({LineBuffer::Step::Kind::Text, uint32_t(line.texts.size())});
     line.texts.push_back(LineBuffer::Text{x, y, ascent, pass.selectedFont, colour, background, visible,
-                                          pass.lineHeight, pass.lineExtent, std::string(text, size_t(count))});
+                                          pass.lineHeight, pass.lineExtent,
+                                          std::string(text, size_t(count))});
 }
 
 // Documented in line_buffer.h

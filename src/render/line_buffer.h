@@ -77,8 +77,8 @@ struct LineBuffer {
     int32_t lineTop = 0;    // its top (view y)
     int32_t lineStart = 0;  // lineStartX and wrapLimit when it began
     int32_t wrapLimit = 0;
-    int32_t right = 0;     // the rightmost pen position on it
-    uint8_t align = 0;     // lineAlign when it began
+    int32_t right = 0;             // the rightmost pen position on it
+    uint8_t align = 0;             // lineAlign when it began
     int32_t baseline = INT32_MIN;  // the lowest baseline so far, below lineTop
     bool baselinesDiffer = false;  // some piece stands on another baseline
     std::vector<Text> texts;

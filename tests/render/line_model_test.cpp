@@ -24,7 +24,7 @@ OpenPageOptions SmallFixedFont() {
 
 // Every text call of a full pass as "x,y:text h weight italic underline
 // colour" (colour 0 black, 1 link blue).
-std::vector<std::string> Draws(const std::string& html, int width = 800) {
+std::vector<std::string> Draws(const std::string& html, int width) {
     OpenPageOptions options = SmallFixedFont();
     options.width = width;
     OpenPage page(html, options);
@@ -46,6 +46,7 @@ struct LineCase {
     const char* name;
     const char* html;
     std::vector<std::string> draws;
+    int width = 800;
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
@@ -56,7 +57,7 @@ class LineModel : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineModel, DrawsExactly) {
     const LineCase& c = GetParam();
-    EXPECT_EQ(Draws(c.html), c.draws);
+    EXPECT_EQ(Draws(c.html, c.width), c.draws);
 }
 
 const LineCase kNestedStyles[] = {
@@ -133,6 +134,34 @@ const LineCase kLinks[] = {
      {"32,30:1.  -12 400 0 0 0", "50,30:  -12 400 0 0 0", "56,30:a -12 400 0 1 1"}},
 };
 INSTANTIATE_TEST_SUITE_P(Links, LineModel, testing::ValuesIn(kLinks),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Lines between x 12 and the wrap limit 788 (800 wide), 48 (60 wide).
+const LineCase kAlignment[] = {
+    {"Center", "<center>ab</center>c", {"394,12:ab -12 400 0 0 0", "12,30:c -12 400 0 0 0"}},
+    {"RightParagraphEndsAtTheNextOne",
+     "<p align=right>ab<p>c",
+     {"776,48:ab -12 400 0 0 0", "12,84:c -12 400 0 0 0"}},
+    // The end tag breaks no line: its line keeps the alignment it began
+    // with, the next one has the alignment around the paragraph.
+    {"RightParagraphEndsAtItsEndTag",
+     "<p align=RIGHT>ab</p>c<br>d",
+     {"770,48:ab -12 400 0 0 0", "782,48:c -12 400 0 0 0", "12,66:d -12 400 0 0 0"}},
+    {"CentredHeading", "<h1 align=center>ab</h1>c", {"387,48:ab -26 400 0 0 0", "12,83:c -12 400 0 0 0"}},
+    // Each end returns to the alignment around its start.
+    {"NestedBlocks",
+     "<div align=right><center>a</center>b</div>c",
+     {"397,12:a -12 400 0 0 0", "782,30:b -12 400 0 0 0", "12,48:c -12 400 0 0 0"}},
+    {"UnknownValueKeepsTheAlignmentAround", "<center><p align=top>a</center>", {"397,48:a -12 400 0 0 0"}},
+    // Every line of a wrapped run is centred by its own width, its trailing
+    // blank left out: "aaa" (18) in 36 pixels.
+    {"WrappedLines", "<center>aaa bbb</center>", {"21,12:aaa  -12 400 0 0 0", "21,30:bbb -12 400 0 0 0"}, 60},
+    // A list item's marker moves with its line.
+    {"CentredItem",
+     "<center><ul><li>a</ul></center>",
+     {"398,30:*  -12 400 0 0 0", "410,30:  -12 400 0 0 0", "416,30:a -12 400 0 0 0"}},
+};
+INSTANTIATE_TEST_SUITE_P(Alignment, LineModel, testing::ValuesIn(kAlignment),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
