@@ -165,6 +165,11 @@ int32_t LayoutPass::WrapLimit() const {
 // Documented in layout_pen.h
 void LayoutPass::SetPenX(int64_t x) {
     penX = Clamp16(x);
+    if (!fullPass) return;  // only a full pass collects its lines
+    if (line.open && line.lineTop == lineTop) {
+        if (penX > line.right) line.right = penX;
+        return;
+    }
     NoteLinePen(*this);
 }
 // Documented in layout_pen.h

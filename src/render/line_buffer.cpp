@@ -61,7 +61,13 @@ void NoteBaseline(LineBuffer& line, int32_t baseline) {
 }
 
 int AscentOfSelected(LayoutPass& pass) {
-    return pass.dc.GetTextMetrics().ascent;
+    LineBuffer& line = pass.line;
+    if (!line.ascentKnown || line.ascentFont != pass.selectedFont) {
+        line.ascent = pass.dc.GetTextMetrics().ascent;
+        line.ascentFont = pass.selectedFont;
+        line.ascentKnown = true;
+    }
+    return line.ascent;
 }
 
 // The distance a piece whose top is y, in a font of the given ascent, moves
@@ -121,8 +127,10 @@ void LineText(LayoutPass& pass, int x, int y, const char* text, int count, Color
     LineBuffer& line = pass.line;
     const int ascent = AscentOfSelected(pass);
     NoteBaseline(line, Clamp32(int64_t(y) - line.lineTop + ascent));
-    // Every piece is kept, drawn or not: one that moves down to the baseline
-    // may come into the band.
+    // A piece is kept when it is drawn, and also when it is not but lies
+    // above the band: moved down to the baseline, it may come into it. (Below
+    // the band it stays out of it.)
+    if (!visible && int64_t(line.lineTop) >= int64_t(pass.clip.bottom)) return;
     line.steps.push_back({LineBuffer::Step::Kind::Text, uint32_t(line.texts.size())});
     line.texts.push_back(LineBuffer::Text{x, y, ascent, pass.selectedFont, colour, background, visible,
                                           pass.lineHeight, pass.lineExtent,

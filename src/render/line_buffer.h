@@ -87,6 +87,11 @@ struct LineBuffer {
     std::vector<Step> steps;
     std::vector<int32_t*> boxes;  // x fields of boxes that move with the line
 
+    // The ascent of the font last measured (fonts stay alive for the pass).
+    DeviceFont* ascentFont = nullptr;
+    int ascent = 0;
+    bool ascentKnown = false;
+
     // The repaint's look-up cache: the line top last looked up and its shift.
     bool cached = false;
     int32_t cachedTop = 0;
