@@ -52,12 +52,14 @@ void OpenLine(LayoutPass& pass) {
     line.right = pass.penX;
     line.align = pass.lineAlign;
     line.baseline = INT32_MIN;
+    line.highest = INT32_MAX;
     line.baselinesDiffer = false;
 }
 
 void NoteBaseline(LineBuffer& line, int32_t baseline) {
     if (line.baseline != INT32_MIN && baseline != line.baseline) line.baselinesDiffer = true;
     line.baseline = std::max(line.baseline, baseline);
+    line.highest = std::min(line.highest, baseline);
 }
 
 int AscentOfSelected(LayoutPass& pass) {
@@ -219,11 +221,9 @@ void FlushLine(LayoutPass& pass) {
     }
     for (int32_t* x : line.boxes) *x = Clamp32(int64_t(*x) + shift.dx);
     if (shift.baseline != INT32_MIN) {
-        for (const LineBuffer::Text& t : line.texts) {
-            const int drop = DropToBaseline(shift, line.lineTop, t.y, t.ascent);
-            int32_t& deepest = pass.layout.layoutMemo.deepestDrop;
-            deepest = std::max(deepest, int32_t(drop));
-        }
+        // Every piece counts, also those not kept (below the band).
+        int32_t& deepest = pass.layout.layoutMemo.deepestDrop;
+        deepest = std::max<int32_t>(deepest, Clamp32(int64_t(line.baseline) - line.highest));
     }
 
     DeviceContext& dc = pass.dc;

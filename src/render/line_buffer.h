@@ -80,6 +80,7 @@ struct LineBuffer {
     int32_t right = 0;             // the rightmost pen position on it
     uint8_t align = 0;             // lineAlign when it began
     int32_t baseline = INT32_MIN;  // the lowest baseline so far, below lineTop
+    int32_t highest = INT32_MAX;   // the highest one: the deepest drop is the difference
     bool baselinesDiffer = false;  // some piece stands on another baseline
     std::vector<Text> texts;
     std::vector<Picture> pictures;
