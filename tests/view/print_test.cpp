@@ -307,4 +307,25 @@ TEST_F(PrintTest, IndentsKeepTheirScreenSizeOnPaper) {
     }
 }
 
+// On paper, too, the text before and after a picture taller than the line
+// shares one baseline: the picture's foot, less the printer's line height.
+TEST_F(PrintTest, TextAroundAPictureSharesItsBaselineOnPaper) {
+    Open("<title>T</title>before <img src=a.bmp> after");
+    Document().imageHead->bitmap = forms_test::MakeBitmap(48, 24);
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const std::vector<PrintedPage> pages = Print(dpi);
+        ASSERT_FALSE(pages.empty());
+        std::map<std::string, int> y;
+        int pictureBottom = 0;
+        for (const DrawRecord& r : pages[0].draws) {
+            if (r.kind == DrawRecord::Kind::Text) y[r.text] = r.y;
+            if (r.kind == DrawRecord::Kind::Bitmap) pictureBottom = r.y + r.height;
+        }
+        EXPECT_EQ(y["before"], y["after"]);
+        // The printer's normal font is -12 * dpi / 96: its cell 15 * dpi / 96, and 3 of leading.
+        EXPECT_EQ(y["after"], pictureBottom - (15 * dpi / 96 + 3));
+    }
+}
+
 }  // namespace
