@@ -107,10 +107,11 @@ void NoteLinePen(LayoutPass& pass);
 // line breaks, whose end the pen never moves to).
 void NoteLineEnd(LayoutPass& pass, int64_t x);
 
-// Text at (x, y) of the current line in the selected font and the colours
-// given; visible: the pass's draw test held (an invisible piece still takes
-// part in the line's baseline). Returns where it is drawn (x, y) on a repaint
-// (shifted); on a full pass, where it was laid out.
+// Text laid out at (x, y) of the current line in the selected font and the
+// colours given; visible: the pass's draw test held where it was laid out
+// (an invisible piece still counts for the line's baseline). A piece that
+// moves down to the baseline is drawn when the draw test holds where it
+// ends up.
 void LineText(LayoutPass& pass, int x, int y, const char* text, int count, ColorRef colour,
               ColorRef background, bool visible);
 
