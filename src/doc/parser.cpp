@@ -298,6 +298,9 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
             if (start) ParseFormAttributes(body, m_doc);
             break;
     }
+    // Blocks that may be centred or right-aligned keep their align value.
+    if (start && (e->kind == ELEM_P || e->kind == ELEM_DIV || (e->kind >= ELEM_H1 && e->kind <= ELEM_H6)))
+        ParseBlockAlign(body, m_doc);
     if (start) AddIdTarget(body, m_doc);
 }
 

@@ -142,6 +142,25 @@ bool FindIdAttribute(std::string_view body, std::string& out) {
         maybe = j >= 3 && (body[j - 1] | 0x20) == 'd' && (body[j - 2] | 0x20) == 'i' && isSpace(body[j - 3]);
     }
     if (!maybe) return false;
+    std::string_view value;
+    if (!FindAttributeValue(body, "id", &value)) return false;
+    const std::size_t length = std::min(value.size(), kAttributeBufferSize - 1);
+    out.assign(value.data(), length);
+    if (const TextEncoding* encoding = AttributeDecodingScope::Current()) DecodeEntities(out, *encoding);
+    return !out.empty();
+}
+
+// Documented in tag_attributes.h
+bool FindAttributeValue(std::string_view body, std::string_view lowerName, std::string_view* out) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    auto sameName = [&](std::string_view name) {
+        if (name.size() != lowerName.size()) return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(name[i]);
+            if (char(c >= 'A' && c <= 'Z' ? c | 0x20 : c) != lowerName[i]) return false;
+        }
+        return true;
+    };
     const std::size_t n = body.size();
     std::size_t p = 0;
     while (p < n && !isSpace(body[p]) && body[p] != '/') ++p;  // the tag name
@@ -175,17 +194,43 @@ bool FindIdAttribute(std::string_view body, std::string& out) {
             if (p < n) ++p;  // a stray byte; never loop without progress
             continue;
         }
-        if (name.size() == 2 && (name[0] | 0x20) == 'i' && (name[1] | 0x20) == 'd') {
-            // The first id holds, even without a value: a later one is not read.
+        if (sameName(name)) {
+            // The first attribute of the name holds, even without a value: a
+            // later one is not read.
             if (!hasValue) return false;
-            const std::size_t length = std::min(value.size(), kAttributeBufferSize - 1);
-            out.assign(value.data(), length);
-            if (const TextEncoding* encoding = AttributeDecodingScope::Current())
-                DecodeEntities(out, *encoding);
-            return !out.empty();
+            *out = value;
+            return true;
         }
     }
     return false;
+}
+
+// Documented in tag_attributes.h
+int ParseBlockAlign(std::string_view body, DocumentContent& document) {
+    HtmlElement* element = document.elementCursor;
+    std::string_view value;
+    if (!element || !FindAttributeValue(body, "align", &value)) return 0;
+    auto is = [&](std::string_view word) {
+        if (value.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if ((value[i] | 0x20) != word[i]) return false;
+        return true;
+    };
+    const char* kept = nullptr;
+    if (is("center") || is("middle"))
+        kept = "center";
+    else if (is("right"))
+        kept = "right";
+    else if (is("left") || is("justify"))
+        kept = "left";
+    if (!kept) return 0;
+    const char* text = document.arena.Intern(kept, std::char_traits<char>::length(kept));
+    if (!text) {
+        ReportParseError(document, kMallocFailed);
+        return 0;
+    }
+    element->text.Set(text);
+    return 1;
 }
 
 // Documented in tag_attributes.h

@@ -34,6 +34,16 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document);
 int ParsePictureAttributes(std::string_view body, DocumentContent& document);
 // "font": the size attribute becomes the element's text.
 int ParseFontSize(std::string_view body, DocumentContent& document);
+// The align attribute of a block start tag (p, div, h1 to h6): "center" (also
+// for "middle"), "right" or "left" (also for "justify") becomes the element's
+// text; any other value, or none, attaches nothing.
+int ParseBlockAlign(std::string_view body, DocumentContent& document);
+
+// The value of the first attribute named lowerName (compared without case)
+// among the tag's attributes, read one by one after the tag name: quoted in
+// double or single quotes, or up to the next blank. False when the tag has
+// no such attribute with a value.
+bool FindAttributeValue(std::string_view body, std::string_view lowerName, std::string_view* out);
 
 // The value of the tag's id attribute in out (true when there is a
 // non-empty one). Unlike GetAttributeValue this reads the attributes one by

@@ -13,8 +13,77 @@
 namespace {
 
 constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
-// Left indent of one list level, and of a definition.
+// Left indent of one list level, and of a definition, on screen.
 constexpr int kListIndent = 20;
+
+// The indent step of the pass: on paper the screen's step scaled by the
+// printer's pixels per inch across over the screen's, as pictures and
+// fonts are, so that an indent keeps its screen size when printed.
+int16_t IndentStep(LayoutPass& pass) {
+    if (!pass.printingPass) return kListIndent;
+    const int screen = pass.layout.screenLogPixelsY;
+    const int printer = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+    if (screen <= 0 || printer <= 0) return kListIndent;
+    return Clamp16(int64_t(kListIndent) * printer / screen);
+}
+
+// The alignment an element's align attribute asks for (the parser keeps
+// "center", "right" or "left" as its text), or -1 when it has none.
+int AlignOf(const HtmlElement& element) {
+    if (element.text.IsNull()) return -1;
+    const std::string_view value = element.text.view();
+    if (value == "center") return 1;
+    if (value == "right") return 2;
+    return 0;
+}
+
+// The end of an aligned paragraph or heading: its lines are done, the
+// alignment around it comes back.
+void EndParagraphAlign(LayoutPass& pass) {
+    BlockAlign& align = pass.blockAlign;
+    if (!align.inParagraph) return;
+    pass.lineAlign = align.aroundParagraph;
+    align.inParagraph = 0;
+}
+
+// The start of a paragraph or heading: the one before it ends, and its own
+// align attribute, if any, aligns its lines.
+void StartParagraphAlign(LayoutPass& pass, const HtmlElement& element) {
+    EndParagraphAlign(pass);
+    const int align = AlignOf(element);
+    if (align < 0) return;
+    pass.blockAlign.aroundParagraph = pass.lineAlign;
+    pass.blockAlign.inParagraph = 1;
+    pass.lineAlign = std::uint8_t(align);
+}
+
+// A DIV or CENTER opens (align: what it asks for, -1 nothing) or closes;
+// each end returns to the alignment around its start.
+void NestedAlign(LayoutPass& pass, bool start, int align) {
+    BlockAlign& state = pass.blockAlign;
+    EndParagraphAlign(pass);
+    if (start) {
+        if (state.depth < kAlignLevels) state.saved[state.depth] = pass.lineAlign;
+        if (state.depth < INT16_MAX) ++state.depth;
+        if (align >= 0) pass.lineAlign = std::uint8_t(align);
+        return;
+    }
+    if (state.depth == 0) return;  // an end without a start
+    --state.depth;
+    if (state.depth < kAlignLevels) pass.lineAlign = state.saved[state.depth];
+}
+
+// Marks the pen's line as the first line of an item, a definition or a cell.
+void MarkItemStart(LayoutPass& pass) {
+    pass.itemStart.lineTop = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
+}
+
+// Whether nothing has been placed since an item began: the pen is at the
+// start of the item's first line.
+bool AtItemStart(const LayoutPass& pass) {
+    return pass.itemStart.lineTop != INT32_MIN && pass.penX == pass.LineStartX() &&
+           int64_t(pass.lineTop) + pass.layout.scrollY == pass.itemStart.lineTop;
+}
 
 void SetBlack(LayoutPass& pass) {
     pass.textColour = kBlack;
@@ -30,11 +99,18 @@ void LineHeightFromFont(LayoutPass& pass, bool setExtent) {
 void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
     int64_t lh = pass.lineHeight;
     PageLayout& view = pass.layout;
+    pass.fixedDepth = 0;
+    if (element.isStart)
+        StartParagraphAlign(pass, element);
+    else
+        EndParagraphAlign(pass);
     if (element.isStart) {
-        SelectStyleFont(pass, STYLE_HEADER1 + (element.kind - ELEM_H1));
+        pass.blockStyle = int16_t(STYLE_HEADER1 + (element.kind - ELEM_H1));
+        SelectStyleFont(pass, pass.blockStyle);
         SetBlack(pass);
-        pass.NewLine(2 * lh);
+        if (!AtItemStart(pass)) pass.NewLine(2 * lh);
     } else {
+        pass.blockStyle = STYLE_NORMAL;
         SelectStyleFont(pass, STYLE_NORMAL);
         SetBlack(pass);
         pass.NewLine(lh);
@@ -49,6 +125,8 @@ void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
 }
 
 void ParagraphRule(LayoutPass& pass) {
+    if (pass.itemStart.inDefinition) pass.itemStart.definitionHeldBlock = 1;
+    if (AtItemStart(pass)) return;
     if (pass.lineHeight < 3) {
         int16_t extra = pass.layout.extraLeading;
         int64_t cell = SelectedCellHeight(pass);
@@ -58,6 +136,7 @@ void ParagraphRule(LayoutPass& pass) {
 }
 
 void HorizontalRule(LayoutPass& pass) {
+    FlushLine(pass);  // the rule is drawn after the line above it
     int64_t lh = pass.lineHeight;
     const ViewRect& layout = pass.layout.layoutRect;
     pass.AddPenY(lh * 7 / 5);
@@ -96,10 +175,15 @@ void FormRule(LayoutPass& pass, const HtmlElement& element) {
     LineHeightFromFont(pass, true);
 }
 
+// A new line when the pen is not already at a line start (no blank line).
+void LineIfMidLine(LayoutPass& pass) {
+    if (pass.penX != pass.LineStartX()) pass.NewLine(pass.lineHeight);
+}
+
 void ListStart(LayoutPass& pass, int16_t kind) {
     ListState& list = pass.list;
     list.markerDone = 0;
-    pass.indent = Clamp16(int64_t(pass.indent) + kListIndent);
+    pass.indent = Clamp16(int64_t(pass.indent) + IndentStep(pass));
     // Nesting deeper than the 16 bits can count stays at the deepest level.
     if (list.listLevel < INT16_MAX) ++list.listLevel;
     // Levels beyond the tenth share its counter; opening one restarts it.
@@ -110,8 +194,16 @@ void ListStart(LayoutPass& pass, int16_t kind) {
 void ListEnd(LayoutPass& pass) {
     ListState& list = pass.list;
     list.markerDone = 0;
-    pass.indent = pass.indent > kListIndent ? int16_t(pass.indent - kListIndent) : int16_t(0);
-    pass.NewLine(pass.lineHeight);
+    const bool atLineStart = pass.penX == pass.LineStartX();
+    const int16_t step = IndentStep(pass);
+    pass.indent = pass.indent > step ? int16_t(pass.indent - step) : int16_t(0);
+    // A nested list only ends its last line (its item's text, or the next
+    // item, goes on below it without a blank line); the outermost one always
+    // moves to a new line.
+    if (list.listLevel > 0 && atLineStart)
+        pass.SetPenX(pass.LineStartX());
+    else
+        pass.NewLine(pass.lineHeight);
     if (list.listLevel == 0) {
         list.markedCount = 0;
         list.markedLevel = 0;
@@ -125,18 +217,16 @@ void ListEnd(LayoutPass& pass) {
 
 void ListItem(LayoutPass& pass) {
     ListState& list = pass.list;
+    // After a nested list the pen already stands at a line start: the next
+    // item takes that line instead of leaving it blank.
+    if (!list.listJustClosed || pass.penX != pass.LineStartX()) pass.NewLine(pass.lineHeight);
     list.listJustClosed = 0;
     list.markerDone = 0;
-    pass.NewLine(pass.lineHeight);
+    MarkItemStart(pass);
     // An item outside any list has no counter to count.
     if (int16_t* counter = list.CurrentCounter()) {
         if (*counter < INT16_MAX) ++*counter;
     }
-}
-
-// A new line when the pen is not already at a line start (no blank line).
-void LineIfMidLine(LayoutPass& pass) {
-    if (pass.penX != pass.LineStartX()) pass.NewLine(pass.lineHeight);
 }
 
 // A table cell: the cells of a row stay on its line, two average character
@@ -150,6 +240,7 @@ void TableCell(LayoutPass& pass, const HtmlElement& element) {
         pass.SetPenX(int64_t(pass.penX) + 2 * int64_t(pass.dc.GetTextMetrics().aveCharWidth));
         pass.cellStart = 1;
     }
+    MarkItemStart(pass);
 }
 
 }  // namespace
@@ -182,7 +273,8 @@ void DrawListMarker(LayoutPass& pass) {
     std::string label = list.listKind < 0 ? std::string("* ") : NumberedLabel(list.itemCount, list.listLevel);
     list.markerDone = 1;
     int count = int(label.size());
-    if (pass.isVisible(pass.lineTop)) pass.dc.TextOut(pass.penX, pass.penY, label.data(), count);
+    LineText(pass, pass.penX, pass.penY, label.data(), count, pass.textColour, pass.background,
+             pass.isVisible(pass.lineTop));
     pass.SetPenX(int64_t(pass.penX) + pass.dc.GetTextExtent(label.data(), count));
     list.markedLevel = list.listLevel;
     list.markedCount = list.CurrentCount();
@@ -196,7 +288,12 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             HeadingRule(pass, element);
             break;
         case BlockLayout::Paragraph:
-            if (start) ParagraphRule(pass);
+            if (start) {
+                ParagraphRule(pass);
+                StartParagraphAlign(pass, element);
+            } else {
+                EndParagraphAlign(pass);
+            }
             break;
         case BlockLayout::LineBreak:
             if (start) pass.NewLine(pass.lineHeight);
@@ -205,7 +302,7 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             pass.NewLine(pass.lineHeight);
             break;
         case BlockLayout::Quote:
-            pass.NewLine(2 * int64_t(pass.lineHeight));
+            if (!(start && AtItemStart(pass))) pass.NewLine(2 * int64_t(pass.lineHeight));
             break;
         case BlockLayout::Rule:
             HorizontalRule(pass);
@@ -232,22 +329,34 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             if (!start) {
                 pass.indent = 0;
                 pass.NewLine(pass.lineHeight);
+                pass.itemStart.inDefinition = 0;
+                pass.itemStart.definitionHeldBlock = 0;
             }
             break;
         case BlockLayout::DefinitionTerm:
             if (start) {
                 pass.indent = 0;
-                pass.NewLine(pass.lineHeight);
+                // A term after a definition that held paragraphs is set off
+                // from it as a paragraph is.
+                const bool spaced = pass.itemStart.definitionHeldBlock != 0;
+                pass.NewLine((spaced ? 2 : 1) * int64_t(pass.lineHeight));
+                pass.itemStart.inDefinition = 0;
+                pass.itemStart.definitionHeldBlock = 0;
+                MarkItemStart(pass);
             }
             break;
         case BlockLayout::DefinitionData:
             if (start) {
-                pass.indent = kListIndent;
+                pass.indent = IndentStep(pass);
                 pass.NewLine(pass.lineHeight);
+                pass.itemStart.inDefinition = 1;
+                pass.itemStart.definitionHeldBlock = 0;
+                MarkItemStart(pass);
             }
             break;
         case BlockLayout::TableBlock:
-            ParagraphRule(pass);  // start and end tags alike
+            // A table that starts an item adds no break before it.
+            if (!(start && AtItemStart(pass))) ParagraphRule(pass);  // start and end tags alike
             break;
         case BlockLayout::TableRow:
             if (start) LineIfMidLine(pass);
@@ -257,8 +366,15 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             break;
         case BlockLayout::Section:
             LineIfMidLine(pass);  // start and end tags alike
+            if (element.kind == ELEM_DIV) NestedAlign(pass, start, start ? AlignOf(element) : -1);
             break;
         case BlockLayout::None:
             break;
     }
+}
+
+// Documented in block_rules.h
+void ApplyCenterRule(LayoutPass& pass, const HtmlElement& element) {
+    LineIfMidLine(pass);
+    NestedAlign(pass, element.isStart != 0, 1);
 }

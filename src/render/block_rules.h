@@ -17,6 +17,9 @@ struct LayoutPass;
 // without one.
 void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element);
 
+// CENTER, start and end tags: a block whose lines are centred.
+void ApplyCenterRule(LayoutPass& pass, const HtmlElement& element);
+
 // The list marker step of a text run: draws "* " or the numbered label at
 // the pen when a marker is due, and moves the pen past it.
 void DrawListMarker(LayoutPass& pass);

@@ -27,12 +27,13 @@ void LineHeightFromSelectedFont(LayoutPass& pass) {
 }
 
 // Moves control id to the box (x1, y1)-(x2, y2) and shows it.
-void PlaceControl(LayoutPass& pass, int id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool hideFirst) {
-    ChildControls* controls = pass.inputs.controls;
-    if (controls == nullptr) return;
-    if (hideFirst) controls->Hide(id);
-    controls->Move(id, x1, y1, Clamp32(int64_t(x2) - x1), Clamp32(int64_t(y2) - y1));
-    controls->Show(id);
+// Moves control id to the box (x1, y1)-(x2, y2) and shows it, when its line
+// is placed; the box's x fields move with the line.
+template <class Record>
+void PlaceControl(LayoutPass& pass, int id, Record& record, bool hideFirst) {
+    LineControl(pass, id, record.x1, record.y1, record.x2, record.y2, hideFirst);
+    LineBox(pass, &record.x1, record.x1);
+    LineBox(pass, &record.x2, record.x2);
 }
 
 int TextWidth(LayoutPass& pass, const std::string& text) {
@@ -98,13 +99,13 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
     HtmlImage* image = element.image;
     if (image == nullptr) return;
     if (pass.linkStartPending && pass.currentLink) {
-        pass.currentLink->x1 = pass.penX;
+        LineBox(pass, &pass.currentLink->x1, pass.penX);
         pass.currentLink->y1 = Clamp32(int64_t(pass.lineTop) - pass.lineHeight / 5);
         pass.linkStartPending = 0;
     }
     if (!image->bitmap) {
-        if (AltTextVisible(pass))
-            pass.dc.TextOut(pass.penX, pass.penY, image->alt.data(), int(image->alt.size()));
+        LineText(pass, pass.penX, pass.penY, image->alt.data(), int(image->alt.size()), pass.textColour,
+                 pass.background, AltTextVisible(pass));
         pass.SetPenX(int64_t(pass.penX) + TextWidth(pass, image->alt));
         return;
     }
@@ -125,8 +126,9 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
         pass.lineTop = pass.penY;
         pass.lineExtent = pass.lineHeight;
     }
-    image->x = pass.penX;
+    LineBox(pass, &image->x, pass.penX);
     image->y = pass.lineTop;
+    LinePictureBaseline(pass, image->height);
     if (PictureVisible(pass, image->height)) {
         // A full pass makes the device bitmap again, once per picture file.
         bool rebuild = false;
@@ -137,13 +139,8 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
                 rebuild = false;  // the bitmap made before serves
             }
         }
-        if (scale.IsOne()) {
-            bitmap.Draw(pass.dc, *pass.inputs.palette, 0, 0, image->x, pass.lineTop, 0, 0, RasterOp::SrcCopy,
-                        rebuild);
-        } else {
-            bitmap.DrawScaled(pass.dc, *pass.inputs.palette, image->x, pass.lineTop, image->width,
-                              image->height, rebuild);
-        }
+        LinePicture(pass, bitmap, pass.penX, pass.lineTop, image->width, image->height, !scale.IsOne(),
+                    rebuild, true);
     }
     pass.lineExtent = std::max(pass.lineExtent, image->height);
     pass.SetPenX(int64_t(pass.penX) + image->width);
@@ -199,7 +196,7 @@ void ApplyInputRule(LayoutPass& pass, const HtmlElement& element) {
     }
     const FormControlSet& set = *pass.inputs.formControls;
     if (set.InEditRange(input->controlId) || set.InButtonRange(input->controlId)) {
-        PlaceControl(pass, input->controlId, input->x1, input->y1, input->x2, input->y2, false);
+        PlaceControl(pass, input->controlId, *input, false);
     }
 }
 
@@ -220,8 +217,7 @@ void ApplySelectRule(LayoutPass& pass, const HtmlElement& element) {
     select->x2 = pass.penX;
     // Five lines tall: room for the list when it drops down.
     select->y2 = Clamp32(int64_t(pass.penY) + 5 * (int64_t(pass.lineHeight) - 1));
-    if (pass.fullPass)
-        PlaceControl(pass, select->controlId, select->x1, select->y1, select->x2, select->y2, true);
+    if (pass.fullPass) PlaceControl(pass, select->controlId, *select, true);
 }
 
 // Documented in inline_objects.h
@@ -230,8 +226,10 @@ void ApplyTextAreaRule(LayoutPass& pass, const HtmlElement& element) {
     if (area == nullptr || !pass.inputs.formControls->InEditRange(area->controlId)) return;
     // The fixed-width font is selected to be measured; currentFont stays.
     if (DeviceFont* fixed =
-            pass.layout.styleFont[STYLE_FIXEDWIDTH].FontFor(pass.dc, ZoomFor(pass.layout, pass.dc)))
+            pass.layout.styleFont[STYLE_FIXEDWIDTH].FontFor(pass.dc, ZoomFor(pass.layout, pass.dc))) {
         pass.dc.SelectFont(fixed);
+        pass.selectedFont = fixed;
+    }
     const TextMetrics metrics = pass.dc.GetTextMetrics();
     const int64_t h = metrics.height;
     const int16_t extraLeading = pass.layout.extraLeading;
@@ -245,6 +243,6 @@ void ApplyTextAreaRule(LayoutPass& pass, const HtmlElement& element) {
     pass.penX = pass.LineStartX();
     pass.AddPenY(extraLeading);
     pass.lineTop = pass.penY;
-    PlaceControl(pass, area->controlId, area->x1, area->y1, area->x2, area->y2, false);
+    PlaceControl(pass, area->controlId, *area, false);
     SelectStyleFont(pass, STYLE_NORMAL);
 }

@@ -56,6 +56,8 @@ void LayoutMemo::Reset(const HtmlElement* listHead) {
     anchorHead = nullptr;
     anchorTail = nullptr;
     anchorsListed = false;
+    lineShifts.clear();
+    deepestDrop = 0;
 }
 
 // Documented in layout_memo.h

@@ -92,10 +92,15 @@ struct LayoutSnapshot {
     int16_t lineHeight = 0;
     int16_t extraLeading = 3;
     int16_t inTitle = 0;
+    int16_t blockStyle = 0;
+    int16_t fixedDepth = 0;
+    uint8_t lineAlign = 0;
     int16_t inPre = 0;
     int16_t inPlain = 0;
     int32_t firstPageBreak = 0;
     ListState list;
+    ItemStart itemStart;
+    BlockAlign blockAlign;
     HtmlAnchor* currentLink = nullptr;
     int currentStyle = 0;
     ColorRef textColour = 0;
@@ -119,6 +124,10 @@ struct LayoutMemo {
     const HtmlAnchor* anchorHead = nullptr;
     const HtmlAnchor* anchorTail = nullptr;
     bool anchorsListed = false;
+    // The lines the full pass drew shifted (centred, right-aligned, or with
+    // pieces moved to a common baseline), by document line top.
+    LineShifts lineShifts;
+    int32_t deepestDrop = 0;  // the most any piece of those lines moved down
 
     // Empties the memo and binds it to the list starting at head.
     void Reset(const HtmlElement* listHead);

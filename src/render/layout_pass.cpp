@@ -50,6 +50,9 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
         case ELEM_ANCHOR:
             ApplyAnchorRule(pass, element);
             break;
+        case ELEM_CENTER:
+            ApplyCenterRule(pass, element);
+            break;
         case ELEM_IMG:
             ApplyImageRule(pass, element);
             break;
@@ -83,10 +86,15 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     s.lineHeight = pass.lineHeight;
     s.extraLeading = layout.extraLeading;
     s.inTitle = pass.inTitle;
+    s.blockStyle = pass.blockStyle;
+    s.lineAlign = pass.lineAlign;
+    s.fixedDepth = pass.fixedDepth;
     s.inPre = pass.inPre;
     s.inPlain = pass.inPlain;
     s.firstPageBreak = pass.firstPageBreak;
     s.list = pass.list;
+    s.itemStart = pass.itemStart;
+    s.blockAlign = pass.blockAlign;
     s.currentLink = pass.currentLink;
     s.currentStyle = pass.currentStyle;
     s.textColour = pass.textColour;
@@ -102,10 +110,15 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     pass.lineHeight = s.lineHeight;
     layout.extraLeading = s.extraLeading;
     pass.inTitle = s.inTitle;
+    pass.blockStyle = s.blockStyle;
+    pass.lineAlign = s.lineAlign;
+    pass.fixedDepth = s.fixedDepth;
     pass.inPre = s.inPre;
     pass.inPlain = s.inPlain;
     pass.firstPageBreak = s.firstPageBreak;
     pass.list = s.list;
+    pass.itemStart = s.itemStart;
+    pass.blockAlign = s.blockAlign;
     pass.currentLink = s.currentLink;
     SelectStyleFont(pass, s.currentStyle);
     pass.textColour = s.textColour;
@@ -133,7 +146,9 @@ bool OutOfBand(const HtmlElement& e, const LayoutPass& pass) {
     int64_t scrollY = pass.layout.scrollY;
     int64_t top = int64_t(pass.clip.top) - kBandMargin;
     int64_t bottom = int64_t(pass.clip.bottom) + kBandMargin;
-    if (e.endY - scrollY < top) return true;
+    // Text moved down to its line's baseline is drawn below where it was
+    // laid out, by at most the memo's deepest drop.
+    if (e.endY - scrollY < top - pass.layout.layoutMemo.deepestDrop) return true;
     return e.startLineTop - scrollY > bottom && e.startY - scrollY > bottom;
 }
 
@@ -154,6 +169,12 @@ int32_t LayoutPass::WrapLimit() const {
 // Documented in layout_pen.h
 void LayoutPass::SetPenX(int64_t x) {
     penX = Clamp16(x);
+    if (!fullPass) return;  // only a full pass collects its lines
+    if (line.open && line.lineTop == lineTop) {
+        if (penX > line.right) line.right = penX;
+        return;
+    }
+    NoteLinePen(*this);
 }
 // Documented in layout_pen.h
 void LayoutPass::AddPenY(int64_t step) {
@@ -170,12 +191,17 @@ void LayoutPass::NewLine(int64_t step) {
 
 // Documented in layout_pen.h
 bool LayoutPass::isVisible(int32_t y) const {
-    if (printingPass) return int64_t(clip.top) + 12 <= y && y < int64_t(clip.bottom) - lineHeight - 42;
+    return isVisibleWith(y, lineHeight, lineExtent);
+}
+
+// Documented in layout_pen.h
+bool LayoutPass::isVisibleWith(int64_t y, int height, int extent) const {
+    if (printingPass) return int64_t(clip.top) + 12 <= y && y < int64_t(clip.bottom) - height - 42;
     // A picture can make a line taller than the margin; the text after it
     // stands on the line's bottom (lineExtent - lineHeight below its top).
     // Such text is drawn when that lowest position reaches the margin, so a
     // band over the lower part of a tall line still gets it.
-    const int64_t lowest = int64_t(y) + std::max(0, lineExtent - lineHeight);
+    const int64_t lowest = y + std::max(0, extent - height);
     return int64_t(clip.top) - kBandMargin <= lowest && y < int64_t(clip.bottom) + kBandMargin;
 }
 
@@ -225,7 +251,14 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
 
     pass.textColour = kBlack;
     dc.SetTextColor(kBlack);
-    dc.SetBkColor(pass.printingPass ? kPaperWhite : kScreenGrey);
+    pass.background = pass.printingPass ? kPaperWhite : kScreenGrey;
+    dc.SetBkColor(pass.background);
+    {
+        // The font the view selected for the pass.
+        DeviceFont* selected = dc.SelectFont(nullptr);
+        dc.SelectFont(selected);
+        pass.selectedFont = selected;
+    }
 
     LayoutMemo& memo = layout.layoutMemo;
     HtmlElement* element = document.elementHead;
@@ -235,6 +268,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         memo.Reset(document.elementHead);
     } else if (memo.Valid(document.elementHead)) {
         useMemo = true;
+        pass.useMemo = true;
         if (const LayoutSnapshot* snapshot = ChooseSnapshot(memo, pass)) {
             RestoreSnapshot(pass, *snapshot);
             element = snapshot->element;
@@ -320,6 +354,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
             result.maxScrollY = layout.maxScrollY;
         }
     }
+    FlushLine(pass);
     if (pass.printingPass) EndPrintingPass(pass);
 
     DropRunFont(pass);

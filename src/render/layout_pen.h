@@ -20,6 +20,7 @@
 #include "doc/document_content.h"
 #include "platform/device_context.h"
 #include "platform/view_window.h"
+#include "render/line_buffer.h"
 
 struct LayoutMemo;
 struct PageLayout;
@@ -60,6 +61,27 @@ struct RunFontEntry {
     std::unique_ptr<DeviceFont> font;  // null when the font could not be made
 };
 
+// Where a list item, definition or table cell began its first line, so that
+// a block that starts it adds no break of its own (the marker stays on the
+// line of the block's text); and whether the definition data being laid
+// out held a paragraph, after which the next term starts a paragraph too.
+struct ItemStart {
+    int32_t lineTop = INT32_MIN;  // document y of the item's first line; INT32_MIN: none
+    int16_t inDefinition = 0;
+    int16_t definitionHeldBlock = 0;
+};
+
+// The alignment blocks give their lines: DIV and CENTER nest (each end
+// returns to the alignment around it), a paragraph's or heading's lasts to
+// its end or the next block.
+inline constexpr int kAlignLevels = 16;
+struct BlockAlign {
+    std::uint8_t saved[kAlignLevels] = {};  // lineAlign around each open DIV or CENTER
+    int16_t depth = 0;                      // open DIV and CENTER tags (deeper ones keep no value)
+    std::uint8_t aroundParagraph = 0;       // lineAlign around the aligned paragraph or heading
+    std::uint8_t inParagraph = 0;           // an aligned paragraph or heading is open
+};
+
 struct LayoutPass {
     LayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout, const PassInputs& inputs,
                PassResult& result);
@@ -74,6 +96,16 @@ struct LayoutPass {
     bool printingPass = false;  // the inputs say the pass prints
     ViewRect clip;              // the band (the inputs' band, or layoutRect when there is none)
     bool ended = false;         // a stop or page-break check ended the pass
+    bool useMemo = false;       // a repaint that has the memo of a full pass over its list
+    // How the current line is aligned between its start and the wrap limit
+    // when it is placed: 0 left, 1 centre, 2 right.
+    std::uint8_t lineAlign = 0;  // 0 left, 1 centre, 2 right
+    // The lines a full pass collects before it draws them (line_buffer.h).
+    LineBuffer line;
+    // The font the pass last selected (null: the context's default) and
+    // the background of the text cells.
+    DeviceFont* selectedFont = nullptr;
+    ColorRef background = 0;
 
     // The pen. penX keeps to 16 bits (see SetPenX); penY and lineTop are 32 bits.
     int32_t penX = 0;
@@ -84,6 +116,12 @@ struct LayoutPass {
     int16_t indent = 0;
 
     int16_t inTitle = 0;
+    // The style a heading or PRE set for its block (STYLE_NORMAL outside
+    // them), and how many TT, CODE and SAMP are open inside it: their end
+    // returns to the block's style, and inside a heading they keep its size
+    // and weight in the fixed-width face.
+    int16_t blockStyle = 0;
+    int16_t fixedDepth = 0;
     int16_t inPre = 0;
     int16_t inPlain = 0;
     // The blank rule: two runs that meet mid-line are joined by a blank
@@ -102,6 +140,8 @@ struct LayoutPass {
     int16_t linkStartPending = 0;
     int32_t firstPageBreak = 0;
     ListState list;
+    ItemStart itemStart;
+    BlockAlign blockAlign;
     HtmlAnchor* currentLink = nullptr;
 
     // What the pass has selected, so that a restored snapshot can select it
@@ -155,6 +195,8 @@ struct LayoutPass {
     void NewLine(int64_t step);
     // The draw test of a line whose top is y.
     bool isVisible(int32_t y) const;
+    // The same for a line of the given height and extent.
+    bool isVisibleWith(int64_t y, int lineHeight, int lineExtent) const;
     // NewLine(lineHeight) followed by the checks of a line break inside text:
     // on a printing pass the page-break check, then on a repaint pass the stop
     // check; when neither ends the pass, lineExtent = lineHeight. Returns false

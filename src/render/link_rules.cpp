@@ -27,7 +27,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
         if (anchor) {
             SetTextColour(pass, kLinkBlue);
             if (pass.fullPass) {
-                anchor->x1 = pass.penX;
+                LineBox(pass, &anchor->x1, pass.penX);
                 anchor->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
             }
             pass.linkStartPending = 1;
@@ -39,7 +39,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
     if (!link) return;
     if (int64_t(pass.lineTop) - link->y1 > pass.lineHeight) link->spansLines = 1;
     if (pass.fullPass) {
-        link->x2 = pass.penX;
+        LineBox(pass, &link->x2, pass.penX);
         link->y2 = Clamp32(int64_t(pass.lineTop) + pass.lineExtent);
     }
     pass.linkStartPending = 0;
@@ -59,7 +59,7 @@ void PlaceFragmentTarget(LayoutPass& pass, HtmlAnchor& target) {
 // Documented in link_rules.h
 void ReanchorLinkAtText(LayoutPass& pass) {
     if (!pass.linkStartPending || !pass.currentLink) return;
-    pass.currentLink->x1 = pass.penX;
+    LineBox(pass, &pass.currentLink->x1, pass.penX);
     pass.currentLink->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
     pass.linkStartPending = 0;
 }

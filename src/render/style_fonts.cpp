@@ -1,5 +1,7 @@
 #include "render/style_fonts.h"
 
+#include <cstring>
+
 #include "doc/app_settings.h"
 #include "render/layout_pen.h"
 #include "render/page_layout.h"
@@ -11,6 +13,15 @@ constexpr int kMadeStyles[] = {STYLE_NORMAL,  STYLE_FIXEDWIDTH, STYLE_HEADER1, S
                                STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5, STYLE_HEADER6};
 
 constexpr int16_t kBoldWeight = 700;
+
+// A start tag opens one more level, an end tag closes one (never below 0).
+void CountNesting(int16_t& depth, bool start) {
+    if (start) {
+        if (depth < INT16_MAX) ++depth;
+    } else if (depth > 0) {
+        --depth;
+    }
+}
 
 int16_t ScreenDpi(int16_t dpi) {
     return dpi > 0 ? dpi : int16_t(96);
@@ -140,6 +151,13 @@ void SelectStyleFont(PageLayout& layout, DeviceContext& dc, int style) {
 void SelectStyleFont(LayoutPass& pass, int style) {
     SelectStyleFont(pass.layout, pass.dc, style);
     pass.currentStyle = int(pass.layout.currentFont - pass.layout.styleFont);
+    if (DeviceFont* font = pass.layout.currentFont->FontFor(pass.dc, ZoomFor(pass.layout, pass.dc)))
+        pass.selectedFont = font;
+}
+
+// Documented in style_fonts.h
+bool IsHeadingStyle(int style) {
+    return style >= STYLE_HEADER1 && style <= STYLE_HEADER6;
 }
 
 // Documented in style_fonts.h
@@ -150,9 +168,20 @@ int16_t SelectedCellHeight(LayoutPass& pass) {
 // Documented in style_fonts.h
 void MakeRunFont(LayoutPass& pass) {
     PageLayout& layout = pass.layout;
-    if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0) return;
+    const bool fixedInHeading = pass.fixedDepth > 0 && IsHeadingStyle(pass.currentStyle);
+    if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0 &&
+        !fixedInHeading)
+        return;
     layout.runLogFont = layout.currentFont ? layout.currentFont->spec : StyleFontSpec{};
     StyleFontSpec& spec = layout.runLogFont;
+    if (fixedInHeading) {
+        // Fixed-width text in a heading: the heading's size and weight in
+        // the fixed-width face.
+        const StyleFontSpec& fixed = layout.styleFont[STYLE_FIXEDWIDTH].spec;
+        std::memcpy(spec.faceName, fixed.faceName, sizeof spec.faceName);
+        spec.pitchAndFamily = fixed.pitchAndFamily;
+        spec.charSet = fixed.charSet;
+    }
     if (layout.boldOn) spec.weight = kBoldWeight;
     if (layout.italicOn) spec.italic = 1;
     if (layout.underlineOn) spec.underline = 1;
@@ -163,6 +192,7 @@ void MakeRunFont(LayoutPass& pass) {
     DeviceFont* font = RunFontFor(pass, spec);
     if (!font) return;  // the run is drawn in the base font
     pass.dc.SelectFont(font);
+    pass.selectedFont = font;
     layout.runFontActive = 1;
 }
 
@@ -176,6 +206,7 @@ void DropRunFont(LayoutPass& pass) {
     DeviceFont* base =
         layout.currentFont ? layout.currentFont->FontFor(pass.dc, ZoomFor(layout, pass.dc)) : nullptr;
     pass.dc.SelectFont(base);
+    pass.selectedFont = base;
     layout.runFontActive = 0;
 }
 
@@ -188,17 +219,24 @@ void ApplyStyleRule(LayoutPass& pass, const HtmlElement& element) {
         case ELEM_TT:
         case ELEM_CODE:
         case ELEM_SAMP:
-            SelectStyleFont(pass, start ? STYLE_FIXEDWIDTH : STYLE_NORMAL);
+            // Nested fixed-width tags count; the end of the outermost returns
+            // to the block's style (a heading's, PRE's, or the normal one).
+            CountNesting(pass.fixedDepth, start);
+            // Inside a heading the heading's font stays selected and its
+            // runs take the fixed-width face (MakeRunFont).
+            if (IsHeadingStyle(pass.blockStyle)) break;
+            SelectStyleFont(pass, pass.fixedDepth > 0 ? int(STYLE_FIXEDWIDTH) : int(pass.blockStyle));
             pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + extra);
             break;
         case ELEM_B:
         case ELEM_EM:
         case ELEM_STRONG:
-            layout.boldOn = start ? 1 : 0;
+            // A bold inside a bold ends without ending the outer one.
+            CountNesting(layout.boldOn, start);
             break;
         case ELEM_I:
         case ELEM_VAR:
-            layout.italicOn = start ? 1 : 0;
+            CountNesting(layout.italicOn, start);
             break;
         case ELEM_FONT:
             if (start) {

@@ -82,6 +82,9 @@ void SelectStyleFont(PageLayout& layout, DeviceContext& dc, int style);
 // The same within a pass (also records the style for the pass's snapshots).
 void SelectStyleFont(LayoutPass& pass, int style);
 
+// Whether style is one of the six heading styles.
+bool IsHeadingStyle(int style);
+
 // Cell height of the font selected in the pass's context.
 int16_t SelectedCellHeight(LayoutPass& pass);
 

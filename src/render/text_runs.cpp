@@ -42,16 +42,19 @@ int64_t MeasureUpTo(DeviceContext& dc, const char* text, size_t begin, size_t en
     return sum;
 }
 
-// The background of the text cells on screen (the pass sets it at its start).
-constexpr ColorRef kPassBackground = MakeRgb(192, 192, 192);
-
 int64_t SpaceWidth(LayoutPass& pass) {
     return pass.dc.GetTextExtent(" ", 1);
 }
 
 void DrawAtPen(LayoutPass& pass, const char* text, size_t count) {
     if (count == 0) return;
-    if (pass.isVisible(pass.lineTop)) pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+    LineText(pass, pass.penX, pass.penY, text, int(count), pass.textColour, pass.background,
+             pass.isVisible(pass.lineTop));
+}
+
+// Text of the line at x, in the text colour.
+void DrawAt(LayoutPass& pass, int x, const char* text, size_t count) {
+    LineText(pass, x, pass.penY, text, int(count), pass.textColour, pass.background, true);
 }
 
 bool IsUtf8Continuation(const LayoutPass& pass, char c) {
@@ -62,11 +65,7 @@ bool IsUtf8Continuation(const LayoutPass& pass, char c) {
 void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
     if (count == 0) return;
     const SelectionPaint& selection = pass.inputs.selection;
-    pass.dc.SetTextColor(selection.text);
-    pass.dc.SetBkColor(selection.background);
-    pass.dc.TextOut(x, pass.penY, text, int(count));
-    pass.dc.SetTextColor(pass.textColour);
-    pass.dc.SetBkColor(kPassBackground);
+    LineText(pass, x, pass.penY, text, int(count), selection.text, selection.background, true);
 }
 
 enum class PieceKind { Flowing, Separator, Preformatted };
@@ -106,22 +105,26 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
         piece.preformatted = kind == PieceKind::Preformatted;
         piece.x = pass.penX;
         piece.y = pass.penY;
+        ShiftedPosition(pass, &piece.x, &piece.y);
         piece.lineTop = pass.lineTop;
         piece.lineHeight = pass.lineHeight;
         piece.visible = visible;
         sink->Piece(piece, pass.dc);
     }
-    if (!visible) return;
+    if (!visible) {
+        DrawAtPen(pass, text, count);  // it still stands on the line's baseline
+        return;
+    }
     const TextRange& range = pass.inputs.selection.range;
     if (pass.printingPass || range.Empty()) {
-        pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+        DrawAt(pass, pass.penX, text, count);
         return;
     }
     if (kind == PieceKind::Separator) {
         if (range.Covers(TextPosition{pass.ordinal, raw[0]})) {
             DrawHighlighted(pass, pass.penX, text, count);
         } else {
-            pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+            DrawAt(pass, pass.penX, text, count);
         }
         return;
     }
@@ -140,18 +143,18 @@ void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, P
         if (z < a) z = a;
     }
     if (a >= z) {
-        pass.dc.TextOut(pass.penX, pass.penY, text, int(count));
+        DrawAt(pass, pass.penX, text, count);
         return;
     }
     int x = pass.penX;
     if (a > 0) {
-        pass.dc.TextOut(x, pass.penY, text, int(a));
+        DrawAt(pass, x, text, a);
         x += pass.dc.GetTextExtent(text, int(a));
     }
     DrawHighlighted(pass, x, text + a, z - a);
     if (z < count) {
         x += pass.dc.GetTextExtent(text + a, int(z - a));
-        pass.dc.TextOut(x, pass.penY, text + z, int(count - z));
+        DrawAt(pass, x, text + z, count - z);
     }
 }
 
@@ -175,6 +178,39 @@ void Collapse(LayoutPass& pass, const char* text, size_t length) {
         }
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
+}
+
+// Runs place() in the text's style without a pending link's colour and
+// underline: what stands before a link's first character (a list marker, the
+// blank before its first word) is not part of the link.
+template <typename Place>
+void OutsidePendingLink(LayoutPass& pass, Place place) {
+    PageLayout& layout = pass.layout;
+    if (!pass.linkStartPending || !pass.currentLink || !layout.underlineOn) {
+        place();
+        return;
+    }
+    const ColorRef linkColour = pass.textColour;
+    layout.underlineOn = 0;
+    DropRunFont(pass);
+    MakeRunFont(pass);
+    pass.textColour = MakeRgb(0, 0, 0);
+    pass.dc.SetTextColor(pass.textColour);
+    place();
+    layout.underlineOn = 1;
+    DropRunFont(pass);
+    MakeRunFont(pass);
+    pass.textColour = linkColour;
+    pass.dc.SetTextColor(linkColour);
+}
+
+// The separator blank before the piece at pieceStart. Before a link's first
+// word it belongs to the text before the link: drawn without the link's
+// colour and underline, and the link's box starts after it.
+void PlaceSeparator(LayoutPass& pass, size_t pieceStart) {
+    const int64_t width = SpaceWidth(pass);
+    OutsidePendingLink(pass, [&] { PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator); });
+    pass.SetPenX(pass.penX + width);
 }
 
 // The flowing rule on the collapsed text buffer.
@@ -203,10 +239,8 @@ void FlowText(LayoutPass& pass) {
         int64_t room = int64_t(pass.WrapLimit()) - pass.penX;
         int64_t w = MeasureUpTo(dc, text, pieceStart, len, room);
         if (w <= room) {
-            if (pass.penX != pass.LineStartX() && pass.separatorDue) {
-                PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator);
-                pass.SetPenX(pass.penX + SpaceWidth(pass));
-            }
+            if (pass.penX != pass.LineStartX() && pass.separatorDue) PlaceSeparator(pass, pieceStart);
+            ReanchorLinkAtText(pass);
             PlaceText(pass, text + pieceStart, len - pieceStart, pieceStart, PieceKind::Flowing);
             pass.SetPenX(pass.penX + w);
             return;
@@ -248,11 +282,16 @@ void FlowText(LayoutPass& pass) {
             }
         }
 
-        if (pass.penX != pass.LineStartX() && pass.separatorDue) {
-            PlaceText(pass, " ", 1, pieceStart, PieceKind::Separator);
-            pass.SetPenX(pass.penX + SpaceWidth(pass));
-        }
+        if (pass.penX != pass.LineStartX() && pass.separatorDue) PlaceSeparator(pass, pieceStart);
+        ReanchorLinkAtText(pass);
         PlaceText(pass, text + pieceStart, lastFit - pieceStart + 1, pieceStart, PieceKind::Flowing);
+        if (pass.lineAlign != 0) {
+            // The line ends with this piece (its trailing blank left out):
+            // an aligned line is placed by where its text ends.
+            const size_t end = text[lastFit] == ' ' ? lastFit : lastFit + 1;
+            NoteLineEnd(pass,
+                        int64_t(pass.penX) + dc.GetTextExtent(text + pieceStart, int(end - pieceStart)));
+        }
         if (!pass.GuardedLineBreak()) return;
         pieceStart = lastFit + 1;
     }
@@ -314,7 +353,9 @@ void TabStop(LayoutPass& pass) {
 // Documented in text_runs.h
 void ApplyPreformatRule(LayoutPass& pass, const HtmlElement& element) {
     bool start = element.isStart != 0;
-    SelectStyleFont(pass, start ? STYLE_FIXEDWIDTH : STYLE_NORMAL);
+    pass.blockStyle = start ? STYLE_FIXEDWIDTH : STYLE_NORMAL;
+    pass.fixedDepth = 0;
+    SelectStyleFont(pass, pass.blockStyle);
     pass.lineHeight = Clamp16(int64_t(SelectedCellHeight(pass)) + pass.layout.extraLeading);
     if (element.kind == ELEM_PRE) {
         pass.inPre = start ? 1 : 0;
@@ -341,13 +382,18 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         if (pass.positionsWanted && !pass.inPlain && !pass.inPre)
             CollapsedRawOffsets(text, length, pass.rawOffsets);
     }
-    ReanchorLinkAtText(pass);
-    DrawListMarker(pass);
-    if (pass.inPlain) {
-        PlainText(pass, text, length);
-    } else if (pass.inPre) {
-        PreformattedText(pass, text, length);
+    if (pass.inPlain || pass.inPre) {
+        OutsidePendingLink(pass, [&] { DrawListMarker(pass); });
+        ReanchorLinkAtText(pass);
+        if (pass.inPlain)
+            PlainText(pass, text, length);
+        else
+            PreformattedText(pass, text, length);
     } else {
+        // A run of blanks draws no list marker: the item's marker waits for
+        // its first word, and the link's box for its first character.
+        Collapse(pass, text, length);
+        if (!pass.textBuffer.empty()) OutsidePendingLink(pass, [&] { DrawListMarker(pass); });
         // The blank rule. A run that goes on where the last one left the pen
         // gets a blank only when the page has white space between them;
         // after anything else on the line (a picture, a control, a list
@@ -358,7 +404,6 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         const bool leadingWhite = length > 0 && IsBlank(text[0]);
         const bool trailingWhite = length > 0 && IsBlank(text[length - 1]);
         pass.separatorDue = !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
-        Collapse(pass, text, length);
         if (pass.positionsWanted && pass.rawOffsets.size() != pass.textBuffer.size())
             pass.positionsWanted = false;
         if (pass.textBuffer.empty()) {

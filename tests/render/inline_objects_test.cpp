@@ -36,12 +36,41 @@ TEST(ImageRule, TwoPicturesOfDifferentHeightsOnOneLine) {
     EXPECT_EQ(page.Image(1).width, 30);
 }
 
-TEST(ImageRule, TextBeforeThePictureStaysAtTheLineTop) {
+TEST(ImageRule, TextBeforeAndAfterThePictureShareABaseline) {
     InlinePage page("before <img src=a.bmp> after");
     page.GiveBitmap(0, 20, 50);
     page.Full();
-    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,12:before", "68,44: ", "74,44:after"}));
+    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"12,44:before", "68,44: ", "74,44:after"}));
     EXPECT_EQ(page.Bitmaps(), (std::vector<std::string>{"48,12 20x50"}));
+}
+
+// A centred line moves its picture, its link's box and its field with its
+// text: "a" (6), the picture (20), " bb" (18) and the field (size 2: 4 +
+// (6 + 12) * 2 / 2 + 14 = 32 with its gap) end at 88, which leaves 700 of
+// the line free: 350 to the right. A repaint places them alike.
+TEST(ImageRule, CentredLineMovesItsBoxes) {
+    InlinePage page(
+        "<form action=f><center>a <a href=x><img src=a.bmp> bb</a><input name=q size=2></center></form>");
+    page.GiveBitmap(0, 20, 10);
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full);
+        if (full)
+            page.Full();
+        else
+            page.Repaint(ViewRect{0, 0, 800, 600}, 0);
+        EXPECT_EQ(page.Texts(), (std::vector<std::string>{"362,33:a", "388,33: ", "394,33:bb"}));
+        EXPECT_EQ(page.Bitmaps(), (std::vector<std::string>{"368,33 20x10"}));
+        EXPECT_EQ(page.Image(0).x, 368);
+        const HtmlAnchor* link = page.Document().anchorHead;
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->x1, 368);
+        EXPECT_EQ(link->x2, 406);
+        EXPECT_EQ(page.Input(0).x1, 410);
+        EXPECT_EQ(page.Input(0).x2, 438);
+        const HeadlessControl* field = page.Window(page.Input(0).controlId);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->x, 410);
+    }
 }
 
 struct WideCase {
@@ -371,7 +400,7 @@ private:
         }
     }
     void Block(std::string& page) {
-        switch (Pick(8)) {
+        switch (Pick(9)) {
             case 0:
                 page += "<p>";
                 break;
@@ -393,6 +422,12 @@ private:
                 break;
             case 6:
                 page += "<a href=l.htm>" + Words(1) + "<img src=q.bmp></a>";
+                break;
+            case 7:
+                // Centred and right-aligned lines with pictures and fields.
+                page += Chance(50) ? "<center>" : "<div align=right>";
+                page += Words(2) + "<img src=c.bmp>" + Words(1 + Pick(6)) + Field();
+                page += Chance(50) ? "</center>" : "</div>";
                 break;
             default:
                 page += Words(3 + Pick(25));

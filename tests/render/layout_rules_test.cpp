@@ -51,7 +51,7 @@ const DrawCase kTextRuns[] = {
     {"FontTagsFollowTheBlankRule",
      "a <font size=+1>b</font>c",
      800,
-     {"12,12:a", "18,12: ", "24,12:b", "30,13:c"}},
+     {"12,13:a", "18,12: ", "24,12:b", "30,13:c"}},
     {"CodeTokensStayTogether",
      "<code>f</code><code>(</code><em>x</em><code>)</code>",
      800,
@@ -127,12 +127,14 @@ const DrawCase kBlocks[] = {
     {"NestedListsIndentSixty",
      "<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>d",
      800,
+     // The inner lists' ends leave no blank lines; the outermost one's does.
      {"32,30:* ", "44,30: ", "50,30:a", "52,48:* ", "64,48: ", "70,48:b", "72,66:* ", "84,66: ", "90,66:c",
-      "12,120:d"}},
+      "12,102:d"}},
     {"BulletsStayAfterInnerListCloses",
      "<ol><li>a<ul><li>b</ul><li>c</ol>",
      800,
-     {"32,30:1. ", "50,30: ", "56,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,84:* ", "44,84: ", "50,84:c"}},
+     // The next item takes the line below the inner list, with no blank line.
+     {"32,30:1. ", "50,30: ", "56,30:a", "52,48:* ", "64,48: ", "70,48:b", "32,66:* ", "44,66: ", "50,66:c"}},
     {"TextAfterInnerListGetsNoMarker",
      "<ul><li>a<ul><li>b</ul>tail<li>d</ul>",
      800,
@@ -178,12 +180,12 @@ TEST_P(LayoutFonts, UsesFonts) {
 }
 
 const FontCase kFonts[] = {
-    {"FirstBoldEndClearsBold",
-     "<b>x<b>y</b>z</b>",
-     {"x -12 700 0 0 #000000", "y -12 700 0 0 #000000", "z -12 400 0 0 #000000"}},
-    {"TeletypeEndReturnsToNormal",
-     "<h1><tt>a</tt>b</h1>",
-     {"a -12 400 0 0 #000000", "b -12 400 0 0 #000000"}},
+    {"InnerBoldEndKeepsTheOuterBold",
+     "<b>x<b>y</b>z</b>w",
+     {"x -12 700 0 0 #000000", "y -12 700 0 0 #000000", "z -12 700 0 0 #000000", "w -12 400 0 0 #000000"}},
+    {"TeletypeInHeadingKeepsTheHeadingSize",
+     "<h1><tt>a</tt>b</h1>c",
+     {"a -26 400 0 0 #000000", "b -26 400 0 0 #000000", "c -12 400 0 0 #000000"}},
     {"HeadingFont",
      "<h1>a</h1><h5>b</h5><h6>c</h6>",
      {"a -26 400 0 0 #000000", "b -16 700 0 0 #000000", "c -14 400 1 0 #000000"}},
@@ -208,9 +210,10 @@ INSTANTIATE_TEST_SUITE_P(Fonts, LayoutFonts, testing::ValuesIn(kFonts),
 
 TEST(LayoutFontSize, LineGrowsByPointsToPixels) {
     // h = P(2) + 15 + 3 = 20: the line is 20 high, the text on its bottom;
-    // the end tag moves the pen down by P(2) = 2 and the raised line height stays.
+    // the end tag moves the pen down by P(2) = 2 and the raised line height
+    // stays. "a" moves down to the baseline of the larger "b" (12 + 14).
     LayoutHarness page("a<font size=2>b</font><br>c");
-    EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,12:a", "18,12:b", "12,34:c"}));
+    EXPECT_EQ(BriefAll(page.Full()), (std::vector<std::string>{"12,14:a", "18,12:b", "12,34:c"}));
 }
 
 TEST(LayoutFontSize, AFontTallerThanSixteenBitsNeverRaisesTheTextAboveItsLine) {
@@ -301,8 +304,10 @@ TEST_P(LayoutAnchors, Box) {
 }
 
 const AnchorCase kAnchors[] = {
-    {"OneLine", "a <a href=x>bb</a>", 800, {18, 9, 36, 30, 0}},
-    {"FirstWordDoesNotFit", "aaaaaaaaaa <a href=x>bbbbbbbb</a>", 100, {72, 9, 60, 48, 1}},
+    // The box starts at the first character, after the blank before it.
+    {"OneLine", "a <a href=x>bb</a>", 800, {24, 9, 36, 30, 0}},
+    {"FirstWordDoesNotFit", "aaaaaaaaaa <a href=x>bbbbbbbb</a>", 100, {12, 27, 60, 48, 0}},
+    {"ListMarkerIsNotInTheBox", "<ul><li><a href=x>bb</a></ul>", 800, {50, 27, 62, 48, 0}},
     {"StartMovesPastBreak", "<a href=x><br>b</a>", 800, {12, 27, 18, 48, 0}},
     {"SecondStartReplacesFirst", "<a href=x>a<a href=y>b</a>", 800, {12, 9, 999 - 999, 0, 0}},
 };

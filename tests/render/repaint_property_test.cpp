@@ -18,7 +18,8 @@ namespace {
 // A page generator: words, long words, bold, italic, links, FONT sizes, TT,
 // headings, paragraphs, breaks, rules, nested lists of all kinds (deeper than
 // ten now and then, with stray items and surplus end tags), definition lists,
-// preformatted text with tabs, forms and a title.
+// preformatted text with tabs, forms and a title, centred and right-aligned
+// blocks, and paragraphs that start list items.
 class PageMaker {
 public:
     explicit PageMaker(unsigned seed) : m_random(seed) {}
@@ -87,6 +88,7 @@ private:
         int items = 1 + Pick(4);
         for (int i = 0; i < items; ++i) {
             page += "<li>";
+            if (Chance(15)) page += "<p>";
             if (Chance(10)) page += "<b>";
             Inline(page);
             if (depth < 12 && Chance(depth < 3 ? 40 : 25)) List(page, depth + 1);
@@ -97,7 +99,7 @@ private:
     }
 
     void Block(std::string& page, int depth) {
-        switch (Pick(12)) {
+        switch (Pick(14)) {
             case 0:
                 page += "<h" + std::to_string(1 + Pick(6)) + ">" + Words(1 + Pick(5)) + "</h1>";
                 break;
@@ -134,6 +136,17 @@ private:
             case 8:
                 page += "<li>" + Words(3);
                 break;  // an item outside any list
+            case 9:
+                page += Chance(50) ? "<center>" : "<div align=right>";
+                Inline(page);
+                if (depth < 3 && Chance(40)) Block(page, depth + 1);
+                Inline(page);
+                page += Chance(50) ? "</center>" : "</div>";
+                break;
+            case 10:
+                page += Chance(50) ? "<p align=center>" : "<h3 align=right>";
+                Inline(page);
+                break;
             default: {
                 int n = 1 + Pick(8);
                 for (int i = 0; i < n; ++i) Inline(page);

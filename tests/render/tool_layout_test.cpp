@@ -30,11 +30,12 @@ protected:
 TEST_F(ToolLayout, PrintsTheChosenFields) {
     std::string out;
     ASSERT_EQ(Run("a <a href=x>\xe9</a>", "layout page.htm --fields maxScrollY,anchors,draws", &out), 0);
+    // The blank before the link is drawn as the text before it.
     EXPECT_EQ(out,
-              "{\"maxScrollY\":1,\"anchors\":[[18,9,30,30,0]],\"draws\":[[\"text\",12,12,\"a\",-12,400,0,0,"
+              "{\"maxScrollY\":1,\"anchors\":[[24,9,30,30,0]],\"draws\":[[\"text\",12,12,\"a\",-12,400,0,0,"
               "\"#000000\"],"
               "[\"text\",18,12,\" "
-              "\",-12,400,0,1,\"#0000ff\"],[\"text\",24,12,\"\\u00e9\",-12,400,0,1,\"#0000ff\"]]}\n");
+              "\",-12,400,0,0,\"#000000\"],[\"text\",24,12,\"\\u00e9\",-12,400,0,1,\"#0000ff\"]]}\n");
 }
 
 TEST_F(ToolLayout, ElementsAreDocumentCoordinates) {
@@ -76,5 +77,5 @@ TEST_F(ToolLayout, FragmentScrollsWhereFollowingItPutsThePage) {
 TEST_F(ToolLayout, TargetsGetEmptyBoxesLinksTheirOwn) {
     std::string out;
     ASSERT_EQ(Run("<a name=n>place</a> <a href=x>link</a>", "layout page.htm --fields anchors", &out), 0);
-    EXPECT_EQ(out, "{\"anchors\":[[12,9,12,9,0],[42,9,72,30,0]]}\n");
+    EXPECT_EQ(out, "{\"anchors\":[[12,9,12,9,0],[48,9,72,30,0]]}\n");
 }

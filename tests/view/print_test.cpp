@@ -284,4 +284,48 @@ TEST_F(PrintTest, PicturesKeepTheirScreenSizeOnPaper) {
     EXPECT_EQ(Document().imageHead->height, 24);
 }
 
+// On paper a list level and a definition are indented by the screen's 20
+// pixels scaled to the printer, as fonts and pictures are: 40 at 192 pixels
+// per inch, two levels 80.
+TEST_F(PrintTest, IndentsKeepTheirScreenSizeOnPaper) {
+    Open("<title>T</title><ul><li>one<ul><li>two</ul></ul><dl><dt>term<dd>data</dl>");
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const std::vector<PrintedPage> pages = Print(dpi);
+        ASSERT_FALSE(pages.empty());
+        const int margin = PrintedPageRect(dpi, dpi).left + 12;
+        const int step = 20 * dpi / 96;
+        std::map<std::string, int> x;
+        for (const DrawRecord& r : pages[0].draws)
+            if (r.kind == DrawRecord::Kind::Text && !x.count(r.text)) x[r.text] = r.x;
+        EXPECT_EQ(x["* "], margin + step);
+        EXPECT_EQ(x["term"], margin);
+        EXPECT_EQ(x["data"], margin + step);
+        ASSERT_TRUE(x.count("two"));
+        EXPECT_GT(x["two"], margin + 2 * step);
+        EXPECT_LT(x["two"], margin + 2 * step + 3 * step);
+    }
+}
+
+// On paper, too, the text before and after a picture taller than the line
+// shares one baseline: the picture's foot, less the printer's line height.
+TEST_F(PrintTest, TextAroundAPictureSharesItsBaselineOnPaper) {
+    Open("<title>T</title>before <img src=a.bmp> after");
+    Document().imageHead->bitmap = forms_test::MakeBitmap(48, 24);
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const std::vector<PrintedPage> pages = Print(dpi);
+        ASSERT_FALSE(pages.empty());
+        std::map<std::string, int> y;
+        int pictureBottom = 0;
+        for (const DrawRecord& r : pages[0].draws) {
+            if (r.kind == DrawRecord::Kind::Text) y[r.text] = r.y;
+            if (r.kind == DrawRecord::Kind::Bitmap) pictureBottom = r.y + r.height;
+        }
+        EXPECT_EQ(y["before"], y["after"]);
+        // The printer's normal font is -12 * dpi / 96: its cell 15 * dpi / 96, and 3 of leading.
+        EXPECT_EQ(y["after"], pictureBottom - (15 * dpi / 96 + 3));
+    }
+}
+
 }  // namespace
