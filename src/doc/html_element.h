@@ -95,6 +95,11 @@ enum ElementKind : std::int16_t {
     ELEM_FIGCAPTION = 66,
     ELEM_DETAILS = 67,
     ELEM_SUMMARY = 68,
+    ELEM_THEAD = 69,
+    ELEM_TBODY = 70,
+    ELEM_TFOOT = 71,
+    ELEM_COLGROUP = 72,
+    ELEM_COL = 73,
 };
 
 // Returns the code's name ("ELEM_ANCHOR"), or "ELEM_?" for an unused code.

@@ -86,7 +86,7 @@ constexpr WholeTagName kWholeTagNames[] = {
     {"td", ELEM_TD},           {"th", ELEM_TH},           {"div", ELEM_DIV},
     {"section", ELEM_SECTION}, {"nav", ELEM_NAV},         {"footer", ELEM_FOOTER},
     {"main", ELEM_MAIN},       {"figure", ELEM_FIGURE},   {"figcaption", ELEM_FIGCAPTION},
-    {"details", ELEM_DETAILS}, {"summary", ELEM_SUMMARY},
+    {"details", ELEM_DETAILS}, {"summary", ELEM_SUMMARY}, {"thead", ELEM_THEAD}, {"tbody", ELEM_TBODY}, {"tfoot", ELEM_TFOOT}, {"colgroup", ELEM_COLGROUP}, {"col", ELEM_COL},
 };
 
 // The words and the whole names split by first letter, each bucket holding
@@ -290,7 +290,7 @@ constexpr BlockRow kBlockRows[] = {
 };
 
 // The highest kind code, the last of html_element.h.
-constexpr int kLastKind = ELEM_SUMMARY;
+constexpr int kLastKind = ELEM_COL;
 
 // The rows spread over every code, for a look-up by index (the layout asks
 // for each element of each pass).

@@ -40,6 +40,7 @@ int TextWidth(LayoutPass& pass, const std::string& text) {
 }
 
 bool PictureVisible(const LayoutPass& pass, int height) {
+    if (pass.measuring) return false;
     const int64_t top = pass.lineTop;
     if (pass.printingPass) {
         return top >= int64_t(pass.clip.top) + 12 && top + pass.lineExtent < int64_t(pass.clip.bottom) - 42;
@@ -49,6 +50,7 @@ bool PictureVisible(const LayoutPass& pass, int height) {
 }
 
 bool AltTextVisible(const LayoutPass& pass) {
+    if (pass.measuring) return false;
     const int64_t y = pass.penY;
     if (pass.printingPass)
         return int64_t(pass.clip.top) + 12 <= y && y < int64_t(pass.clip.bottom) - pass.lineHeight - 42;

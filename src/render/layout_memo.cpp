@@ -56,6 +56,7 @@ void LayoutMemo::Reset(const HtmlElement* listHead) {
     anchorHead = nullptr;
     anchorTail = nullptr;
     anchorsListed = false;
+    tables.clear();
 }
 
 // Documented in layout_memo.h

@@ -60,6 +60,36 @@ struct RunFontEntry {
     std::unique_ptr<DeviceFont> font;  // null when the font could not be made
 };
 
+struct TableGeometry;
+
+// Tables laid out as grids may nest this deep; a table deeper than that
+// flows as its cells' text does outside a grid.
+inline constexpr int kTableDepth = 4;
+
+// One grid table the walk is inside: its geometry (render/table_layout.h),
+// its top left corner in document coordinates, the next of its cells to
+// start, and what its start tag found (to give back at its end).
+struct TableFrame {
+    TableGeometry* table = nullptr;
+    int32_t top = 0;
+    int32_t left = 0;
+    int32_t rowTop = 0;  // document y of the current row's top
+    uint32_t nextCell = 0;
+    int16_t savedIndent = 0;
+    uint8_t savedAlign = 0;
+    int32_t savedBoxLeft = 0;
+    int32_t savedBoxRight = 0;
+    bool savedBoxed = false;
+};
+
+// The grid tables the walk is inside, outermost first; flatDepth counts the
+// tables opened beyond kTableDepth (their cells flow).
+struct TableStack {
+    TableFrame frames[kTableDepth];
+    int16_t depth = 0;
+    int16_t flatDepth = 0;
+};
+
 struct LayoutPass {
     LayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout, const PassInputs& inputs,
                PassResult& result);
@@ -103,6 +133,31 @@ struct LayoutPass {
     int32_t firstPageBreak = 0;
     ListState list;
     HtmlAnchor* currentLink = nullptr;
+
+    // The current line's horizontal alignment: 0 left, 1 centre, 2 right.
+    std::uint8_t lineAlign = 0;  // 0 left, 1 centre, 2 right
+    // Inside a grid cell the lines start and wrap at the cell's content box
+    // (document x of its left and right edges) instead of the page margins.
+    bool boxed = false;
+    int32_t boxLeft = 0;
+    int32_t boxRight = 0;
+    TableStack tables;
+    // The right edge (page x) of the widest table the pass has placed, for
+    // the page's width.
+    int64_t tableRight = 0;
+    // A measuring walk (render/table_layout.cpp) runs the rules with nothing
+    // drawn, no page breaks and no stop, and records how far right and down
+    // the placed content reached; narrowest: every blank is a line break
+    // and no word is cut (the narrowest width the content can take).
+    bool measuring = false;
+    bool narrowest = false;
+    bool widest = false;  // measuring the widest content (no wrap)
+    int64_t measureRight = 0;
+    int64_t measureBottom = 0;
+    // Set by a rule that places a whole run of elements itself (a nested
+    // table measured as one block): the measuring walk goes on after it.
+    bool skipSet = false;
+    const HtmlElement* skipTo = nullptr;
 
     // What the pass has selected, so that a restored snapshot can select it
     // again: the style of currentFont and the text colour.

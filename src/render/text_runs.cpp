@@ -69,6 +69,15 @@ void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
     pass.dc.SetBkColor(kPassBackground);
 }
 
+// A measuring walk notes how far a piece that ends its line reached (its
+// trailing blank left out).
+void NoteMeasuredPiece(LayoutPass& pass, const char* text, size_t count) {
+    while (count > 0 && text[count - 1] == ' ') --count;
+    const int32_t penX = pass.penX;
+    pass.SetPenX(int64_t(penX) + pass.dc.GetTextExtent(text, int(count)));
+    pass.penX = penX;
+}
+
 enum class PieceKind { Flowing, Separator, Preformatted };
 
 // Places count bytes of text at the pen, as DrawAtPen does, when the
@@ -231,7 +240,11 @@ void FlowText(LayoutPass& pass) {
         }
 
         if (lastFit == pieceStart) {
-            if (pass.penX == pass.LineStartX()) {
+            if (pass.penX == pass.LineStartX() && pass.narrowest) {
+                // Measuring the narrowest width: a word is never cut.
+                const size_t space = findSpace(pieceStart);
+                lastFit = space < len ? space : len - 1;
+            } else if (pass.penX == pass.LineStartX()) {
                 // Alone on an empty line and still too wide: cut the word, so
                 // the line takes the characters up to and including the one
                 // that made it too wide (at least one, never an endless loop).
@@ -253,6 +266,7 @@ void FlowText(LayoutPass& pass) {
             pass.SetPenX(pass.penX + SpaceWidth(pass));
         }
         PlaceText(pass, text + pieceStart, lastFit - pieceStart + 1, pieceStart, PieceKind::Flowing);
+        if (pass.measuring) NoteMeasuredPiece(pass, text + pieceStart, lastFit - pieceStart + 1);
         if (!pass.GuardedLineBreak()) return;
         pieceStart = lastFit + 1;
     }
@@ -336,7 +350,7 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         // for the elements the selection reaches (its separators included).
         const TextRange& range = pass.inputs.selection.range;
         pass.positionsWanted =
-            pass.inputs.textProbe != nullptr ||
+            (pass.inputs.textProbe != nullptr && !pass.measuring) ||
             (!range.Empty() && range.start.ordinal <= pass.ordinal && pass.ordinal <= range.end.ordinal);
         if (pass.positionsWanted && !pass.inPlain && !pass.inPre)
             CollapsedRawOffsets(text, length, pass.rawOffsets);

@@ -30,8 +30,11 @@ TEST_P(ClassifierTest, Kind) {
     ASSERT_NE(doc.elementHead, nullptr);
     EXPECT_EQ(ElementKindName(doc.elementHead->kind), std::string(ElementKindName(c.kind))) << html;
     EXPECT_EQ(doc.elementHead->next, nullptr);
-    // Only unrecognised tags keep their body as text.
-    if (c.kind == ELEM_UNKNOWN) {
+    // Unrecognised tags keep their body as text, and so do the grid's tags
+    // that carry attributes (their widths, spans and spacing).
+    const bool gridAttributes = (c.kind == ELEM_TD || c.kind == ELEM_TH || c.kind == ELEM_TR || c.kind == ELEM_TABLE) &&
+                                std::string_view(c.tag).find_first_of(" \t\n") != std::string_view::npos;
+    if (c.kind == ELEM_UNKNOWN || gridAttributes) {
         EXPECT_EQ(doc.elementHead->text.view(), c.tag);
     } else {
         EXPECT_TRUE(doc.elementHead->text.IsNull());
@@ -133,7 +136,7 @@ const ClassifyCase kPrefixOrder[] = {
     {"ArticleStaysAnchor", "article", ELEM_ANCHOR},
     {"AsideStaysAnchor", "aside", ELEM_ANCHOR},
     {"LongerNameIsUnknown", "tdx", ELEM_UNKNOWN},
-    {"TbodyIsUnknown", "tbody", ELEM_UNKNOWN},
+    {"TbodyIsItsOwnKind", "tbody", ELEM_TBODY},
     {"UIsUnknown", "u", ELEM_UNKNOWN},
     {"SpanIsUnknown", "span", ELEM_UNKNOWN},
     {"MixedCase", "BlockQuote", ELEM_BLOCKQUOTE},
@@ -163,7 +166,7 @@ TEST(Classifier, UnknownBodyKeepsLineEndsAndIsCutTo511Bytes) {
 // negative, past the last kind) have no block row rather than a read past
 // the table.
 TEST(BlockKinds, CodesThatAreNoKindAreNoBlock) {
-    for (int code : {-32768, -1, 1, 52, ELEM_SUMMARY + 1, 32767}) {
+    for (int code : {-32768, -1, 1, 52, ELEM_COL + 1, 32767}) {
         const BlockKind block = BlockKindOf(code);
         EXPECT_EQ(block.layout, BlockLayout::None) << code;
         EXPECT_EQ(block.text, BlockText::None) << code;
