@@ -15,7 +15,8 @@ const char* ElementKindName(int kind) {
         "ELEM_BASE",       "ELEM_SELECT",    "ELEM_OPTION",  "ELEM_TEXTAREA", "ELEM_?",       "ELEM_TEXT",
         "ELEM_ALIGN",      "ELEM_TABLE",     "ELEM_CAPTION", "ELEM_TR",       "ELEM_TD",      "ELEM_TH",
         "ELEM_DIV",        "ELEM_SECTION",   "ELEM_NAV",     "ELEM_FOOTER",   "ELEM_MAIN",    "ELEM_FIGURE",
-        "ELEM_FIGCAPTION", "ELEM_DETAILS",   "ELEM_SUMMARY", "ELEM_THEAD", "ELEM_TBODY", "ELEM_TFOOT", "ELEM_COLGROUP", "ELEM_COL",
+        "ELEM_FIGCAPTION", "ELEM_DETAILS",   "ELEM_SUMMARY", "ELEM_THEAD",    "ELEM_TBODY",   "ELEM_TFOOT",
+        "ELEM_COLGROUP",   "ELEM_COL",
     };
     if (kind < 0 || kind >= static_cast<int>(sizeof kNames / sizeof kNames[0])) return "ELEM_?";
     return kNames[kind];

@@ -204,7 +204,8 @@ bool LayoutPass::StopCheck() {
     if (measuring) return false;
     // Inside a grid the cells after this one go back up to their row's top:
     // the walk may end only once the current row starts below the band.
-    const bool rowBelow = tables.depth == 0 || int64_t(tables.frames[0].rowTop) - layout.scrollY >= clip.bottom;
+    const bool rowBelow =
+        tables.depth == 0 || int64_t(tables.frames[0].rowTop) - layout.scrollY >= clip.bottom;
     if (!fullPass && lineTop >= clip.bottom && rowBelow) ended = true;
     return ended;
 }

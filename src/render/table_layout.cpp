@@ -161,45 +161,14 @@ struct SavedPass {
 
 SavedPass Save(const LayoutPass& p) {
     const PageLayout& l = p.layout;
-    return SavedPass{p.penX,
-                     p.penY,
-                     p.lineTop,
-                     p.lineHeight,
-                     p.lineExtent,
-                     p.indent,
-                     p.inTitle,
-                     p.inPre,
-                     p.inPlain,
-                     p.whiteSeen,
-                     p.cellStart,
-                     p.linkStartPending,
-                     p.joinX,
-                     p.joinLineTop,
-                     p.firstPageBreak,
-                     p.separatorDue,
-                     p.list,
-                     p.currentLink,
-                     p.currentStyle,
-                     p.textColour,
-                     p.lineAlign,
-                     p.boxed,
-                     p.boxLeft,
-                     p.boxRight,
-                     p.tables,
-                     p.measuring,
-                     p.narrowest,
-                     p.widest,
-                     p.measureRight,
-                     p.measureBottom,
-                     l.fontSizeDelta,
-                     l.boldOn,
-                     l.italicOn,
-                     l.underlineOn,
-                     l.extraLeading,
-                     p.element,
-                     p.ordinal,
-                     p.textLength,
-                     p.positionsWanted};
+    return SavedPass{
+        p.penX,          p.penY,        p.lineTop,        p.lineHeight,   p.lineExtent,   p.indent,
+        p.inTitle,       p.inPre,       p.inPlain,        p.whiteSeen,    p.cellStart,    p.linkStartPending,
+        p.joinX,         p.joinLineTop, p.firstPageBreak, p.separatorDue, p.list,         p.currentLink,
+        p.currentStyle,  p.textColour,  p.lineAlign,      p.boxed,        p.boxLeft,      p.boxRight,
+        p.tables,        p.measuring,   p.narrowest,      p.widest,       p.measureRight, p.measureBottom,
+        l.fontSizeDelta, l.boldOn,      l.italicOn,       l.underlineOn,  l.extraLeading, p.element,
+        p.ordinal,       p.textLength,  p.positionsWanted};
 }
 
 void Restore(LayoutPass& p, const SavedPass& s) {
@@ -333,7 +302,8 @@ void MeasureTable(LayoutPass& pass, TableGeometry& t) {
             if (need <= have) continue;
             const int64_t extra = need - have;
             for (uint32_t k = 0; k < c.colSpan; ++k)
-                cols[c.col + k] = Clamp32(cols[c.col + k] + extra * (k + 1) / c.colSpan - extra * k / c.colSpan);
+                cols[c.col + k] =
+                    Clamp32(cols[c.col + k] + extra * (k + 1) / c.colSpan - extra * k / c.colSpan);
         }
     }
     int64_t minSum = 0, maxSum = 0;
@@ -364,7 +334,8 @@ void MeasureHeights(LayoutPass& pass, TableGeometry& t) {
 
     t.rowHeight.assign(t.rowCount, 0);
     for (const TableCellBox& c : t.cells)
-        if (c.rowSpan == 1) t.rowHeight[c.row] = std::max(t.rowHeight[c.row], Clamp32(int64_t(c.height) + 2 * inset));
+        if (c.rowSpan == 1)
+            t.rowHeight[c.row] = std::max(t.rowHeight[c.row], Clamp32(int64_t(c.height) + 2 * inset));
     for (const TableCellBox& c : t.cells) {
         if (c.rowSpan == 1) continue;
         int64_t have = int64_t(t.spacing) * (c.rowSpan - 1);
@@ -426,7 +397,9 @@ void DrawGrid(LayoutPass& pass, const TableFrame& frame) {
     const VisibleRange v = Visible(pass);
     const int64_t left = int64_t(frame.left) - pass.layout.scrollX;
     const int64_t top = int64_t(frame.top) - pass.layout.scrollY;
-    auto shows = [&](int64_t y1, int64_t y2) { return v.whole ? (y1 >= v.top && y2 <= v.bottom) : (y2 >= v.top && y1 <= v.bottom); };
+    auto shows = [&](int64_t y1, int64_t y2) {
+        return v.whole ? (y1 >= v.top && y2 <= v.bottom) : (y2 >= v.top && y1 <= v.bottom);
+    };
     pass.dc.SetROP2(PenMode::Black);
     if (shows(top, top + t.boxHeight - 1)) {
         for (int32_t k = 0; k < t.border && k < t.boxWidth / 2 && k < t.boxHeight / 2; ++k)
@@ -519,7 +492,8 @@ void PlaceGrid(LayoutPass& pass, TableFrame& frame) {
     frame.left = Clamp32(left + pass.layout.scrollX);
     frame.top = Clamp32(int64_t(pass.penY) + pass.layout.scrollY);
     frame.rowTop = frame.top;
-    if (!pass.measuring) pass.tableRight = std::max<int64_t>(pass.tableRight, int64_t(frame.left) + t.boxWidth);
+    if (!pass.measuring)
+        pass.tableRight = std::max<int64_t>(pass.tableRight, int64_t(frame.left) + t.boxWidth);
     if (pass.measuring) {
         pass.measureRight = std::max<int64_t>(pass.measureRight, int64_t(frame.left) + t.boxWidth);
         pass.measureBottom = std::max<int64_t>(pass.measureBottom, int64_t(frame.top) + t.boxHeight);
@@ -672,7 +646,8 @@ void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
                 c.row = uint32_t(std::min<int64_t>(row, INT32_MAX));
                 c.col = col;
                 c.header = e->kind == ELEM_TH;
-                c.colSpan = uint32_t(std::clamp(NumberOf(AttributeOf(*e, "colspan"), 1, kMaxColSpan), 1, int32_t(kMaxColSpan)));
+                c.colSpan = uint32_t(std::clamp(NumberOf(AttributeOf(*e, "colspan"), 1, kMaxColSpan), 1,
+                                                int32_t(kMaxColSpan)));
                 c.colSpan = std::min(c.colSpan, kMaxColumns - col);
                 int32_t rs = NumberOf(AttributeOf(*e, "rowspan"), 1, kMaxRowSpan);
                 c.rowSpan = uint32_t(rs == 0 ? kMaxRowSpan : rs);
@@ -773,7 +748,8 @@ void DistributeColumns(TableGeometry& t, int32_t room) {
 
 // Documented in table_layout.h
 void NoteMeasured(LayoutPass& pass) {
-    pass.measureRight = std::max<int64_t>(pass.measureRight, int64_t(pass.penX) + pass.layout.scrollX - pass.boxLeft);
+    pass.measureRight =
+        std::max<int64_t>(pass.measureRight, int64_t(pass.penX) + pass.layout.scrollX - pass.boxLeft);
     pass.measureBottom = std::max<int64_t>(pass.measureBottom, int64_t(pass.lineTop) + pass.lineExtent);
 }
 

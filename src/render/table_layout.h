@@ -26,7 +26,7 @@ struct TableCellBox {
     uint32_t rowSpan = 1;
     int32_t minWidth = 0;  // narrowest and widest content, measured
     int32_t maxWidth = 0;
-    int32_t width = 0;     // the width attribute: pixels, or percent when percent is set; 0 none
+    int32_t width = 0;  // the width attribute: pixels, or percent when percent is set; 0 none
     bool percent = false;
     bool header = false;
     uint8_t align = 0;   // 0 left, 1 centre, 2 right
@@ -49,10 +49,10 @@ struct TableGeometry {
 
     bool measured = false;
     std::vector<int32_t> colMin, colMax;
-    std::vector<int32_t> colPercent;  // a column's percent width, 0 none
+    std::vector<int32_t> colPercent;     // a column's percent width, 0 none
     int32_t minWidth = 0, maxWidth = 0;  // of the whole table
 
-    int32_t laidFor = -1;  // the room the widths and heights below were made for
+    int32_t laidFor = -1;                    // the room the widths and heights below were made for
     std::vector<int32_t> colX, colWidth;     // from the table's left edge
     std::vector<int32_t> rowTop, rowHeight;  // from the table's top
     int32_t boxWidth = 0, boxHeight = 0;

@@ -32,8 +32,9 @@ TEST_P(ClassifierTest, Kind) {
     EXPECT_EQ(doc.elementHead->next, nullptr);
     // Unrecognised tags keep their body as text, and so do the grid's tags
     // that carry attributes (their widths, spans and spacing).
-    const bool gridAttributes = (c.kind == ELEM_TD || c.kind == ELEM_TH || c.kind == ELEM_TR || c.kind == ELEM_TABLE) &&
-                                std::string_view(c.tag).find_first_of(" \t\n") != std::string_view::npos;
+    const bool gridAttributes =
+        (c.kind == ELEM_TD || c.kind == ELEM_TH || c.kind == ELEM_TR || c.kind == ELEM_TABLE) &&
+        std::string_view(c.tag).find_first_of(" \t\n") != std::string_view::npos;
     if (c.kind == ELEM_UNKNOWN || gridAttributes) {
         EXPECT_EQ(doc.elementHead->text.view(), c.tag);
     } else {

@@ -32,18 +32,19 @@ void ExpectRepaintsAgree(const std::string& html, int width = 800) {
         const std::vector<DrawRecord> reference = harness.Full(scrollY, scrollX);
         harness.Full(previous);
         const int uncovered = std::clamp(scrollY - previous, 1, height);
-        const ViewRect bands[] = {
-            {0, height - uncovered, width, height}, {0, height / 3, width, height / 3 + 90}, {0, 0, width, height}};
+        const ViewRect bands[] = {{0, height - uncovered, width, height},
+                                  {0, height / 3, width, height / 3 + 90},
+                                  {0, 0, width, height}};
         for (const ViewRect& band : bands) {
             const std::vector<std::string> want = Within(reference, band);
             const std::vector<std::string> got = Within(harness.Repaint(band, scrollY, scrollX), band);
             size_t k = 0;
             while (k < want.size() && k < got.size() && want[k] == got[k]) ++k;
-            ASSERT_EQ(got.size(), want.size()) << "scroll " << scrollY << " band " << band.top << " first difference "
-                                               << k << ": " << (k < got.size() ? got[k] : "-") << " vs "
-                                               << (k < want.size() ? want[k] : "-");
-            ASSERT_EQ(got, want) << "scroll " << scrollY << " band " << band.top << " first difference " << k << ": "
-                                 << got[k] << " vs " << want[k];
+            ASSERT_EQ(got.size(), want.size())
+                << "scroll " << scrollY << " band " << band.top << " first difference " << k << ": "
+                << (k < got.size() ? got[k] : "-") << " vs " << (k < want.size() ? want[k] : "-");
+            ASSERT_EQ(got, want) << "scroll " << scrollY << " band " << band.top << " first difference " << k
+                                 << ": " << got[k] << " vs " << want[k];
         }
         previous = scrollY;
     }
