@@ -99,6 +99,26 @@ void WriteSelect(const HtmlSelect& select, std::string& archive) {
     archive += "] ";
 }
 
+// Appends a run as the screen shows it: a no-break space is a blank (the
+// bytes C2 A0 of a UTF-8 run, the byte A0 of any other).
+void AppendShownText(std::string_view text, std::string& archive) {
+    if (text.find('\xa0') == std::string_view::npos) {
+        archive.append(text);
+        return;
+    }
+    const bool utf8 = ChooseTextEncoding(text.data(), text.size()) == TextEncoding::Utf8;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (utf8 && text[i] == '\xc2' && i + 1 < text.size() && text[i + 1] == '\xa0') {
+            archive += ' ';
+            ++i;
+        } else if (!utf8 && text[i] == '\xa0') {
+            archive += ' ';
+        } else {
+            archive += text[i];
+        }
+    }
+}
+
 }  // namespace
 
 // Documented in save_ascii.h
@@ -119,6 +139,7 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
     // after anything else that writes it gets one as before.
     bool afterText = false;
     bool whiteSeen = false;
+    bool inPre = false;
     const std::vector<std::uint32_t>& whiteAfter = document.whiteAfter;
     std::size_t whiteIndex = 0;
     std::uint32_t ordinal = 0;
@@ -131,14 +152,25 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
             std::string_view text = e->text.view();
             std::size_t first = 0;
             while (first < text.size() && text[first] == ' ') ++first;
-            const bool leadingWhite = !text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\n');
+            const bool leadingWhite =
+                !text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\n' || text[0] == '\r');
             if (text.empty()) {
                 markWhite();
                 continue;
             }
+            // Outside preformatted text the run's trailing blanks are the
+            // blank rule's to write: one where runs meet, none at a line end.
+            std::size_t end = text.size();
+            if (!inPre)
+                while (end > first && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+            if (end == first && !inPre) {
+                whiteSeen = true;
+                markWhite();
+                continue;
+            }
             if (!atLineStart && (!afterText || whiteSeen || leadingWhite)) archive += ' ';
-            archive.append(text.data() + first, text.size() - first);
-            atLineStart = !text.empty() && text.back() == '\n';
+            AppendShownText(text.substr(first, end - first), archive);
+            atLineStart = text.back() == '\n';
             const char last = text.back();
             afterText = true;
             whiteSeen = last == ' ' || last == '\t' || last == '\n' || last == '\r';
@@ -146,6 +178,8 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
             continue;
         }
         markWhite();
+        if (e->kind == ELEM_PRE) inPre = e->isStart != 0;
+        if (e->kind == ELEM_TR && !e->isStart) continue;  // a row's end writes nothing
         if (e->kind == ELEM_TR || (e->kind >= ELEM_DIV && e->kind <= ELEM_SUMMARY)) {
             // A new line unless the text already stands at one (no blank line).
             if ((e->isStart || e->kind != ELEM_TR) && !atLineStart) {

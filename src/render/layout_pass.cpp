@@ -57,15 +57,19 @@ void ApplyElementRule(LayoutPass& pass, const HtmlElement& element) {
             break;
         case ELEM_IMG:
             ApplyImageRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_INPUT:
             ApplyInputRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_SELECT:
             ApplySelectRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_TEXTAREA:
             ApplyTextAreaRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_TEXT:
             ApplyTextRule(pass, element);
@@ -181,6 +185,9 @@ void LayoutPass::AddPenY(int64_t step) {
 
 // Documented in layout_pen.h
 void LayoutPass::NewLine(int64_t step) {
+    // A cell's gap stands for the blank before its first run only when that
+    // run follows on the gap's line.
+    cellStart = 0;
     penX = LineStartX();
     AddPenY(step);
     lineTop = penY;

@@ -336,17 +336,26 @@ void MeasureHeights(LayoutPass& pass, TableGeometry& t) {
     for (const TableCellBox& c : t.cells)
         if (c.rowSpan == 1)
             t.rowHeight[c.row] = std::max(t.rowHeight[c.row], Clamp32(int64_t(c.height) + 2 * inset));
-    for (const TableCellBox& c : t.cells) {
-        if (c.rowSpan == 1) continue;
-        int64_t have = int64_t(t.spacing) * (c.rowSpan - 1);
-        for (uint32_t r = 0; r < c.rowSpan; ++r) have += t.rowHeight[c.row + r];
-        const int64_t need = int64_t(c.height) + 2 * inset;
-        if (need > have) t.rowHeight[c.row + c.rowSpan - 1] += Clamp32(need - have);
-    }
+    // A cell spanning rows makes the last of them taller when the rows it
+    // spans are not tall enough; the rows are placed top down, so the rows
+    // above its last one are final when it is looked at.
+    std::vector<uint32_t> spanning;
+    for (uint32_t i = 0; i < t.cells.size(); ++i)
+        if (t.cells[i].rowSpan > 1) spanning.push_back(i);
+    auto lastRow = [&](uint32_t i) { return t.cells[i].row + t.cells[i].rowSpan - 1; };
+    std::stable_sort(spanning.begin(), spanning.end(),
+                     [&](uint32_t a, uint32_t b) { return lastRow(a) < lastRow(b); });
+    size_t next = 0;
     t.rowTop.assign(t.rowCount, 0);
     int64_t y = int64_t(t.border) + t.spacing;
     for (uint32_t r = 0; r < t.rowCount; ++r) {
         t.rowTop[r] = Clamp32(y);
+        for (; next < spanning.size() && lastRow(spanning[next]) == r; ++next) {
+            const TableCellBox& c = t.cells[spanning[next]];
+            const int64_t have = int64_t(t.rowTop[r]) + t.rowHeight[r] - t.rowTop[c.row];
+            const int64_t need = int64_t(c.height) + 2 * inset;
+            if (need > have) t.rowHeight[r] = Clamp32(t.rowHeight[r] + need - have);
+        }
         y += int64_t(t.rowHeight[r]) + t.spacing;
     }
     t.boxHeight = Clamp32(y + t.border);
@@ -409,7 +418,10 @@ void DrawGrid(LayoutPass& pass, const TableFrame& frame) {
     const int64_t firstY = v.top - top;
     auto rowIt = std::upper_bound(t.rowTop.begin(), t.rowTop.end(), firstY);
     uint32_t firstRow = rowIt == t.rowTop.begin() ? 0 : uint32_t(rowIt - t.rowTop.begin() - 1);
-    // Rows that a spanning cell of an earlier row covers: back up to it.
+    // A cell of an earlier row may span down to it: start at the first row
+    // whose cells reach that far.
+    firstRow =
+        uint32_t(std::lower_bound(t.reachEnd.begin(), t.reachEnd.end(), firstRow) - t.reachEnd.begin());
     auto cellIt = std::lower_bound(t.cells.begin(), t.cells.end(), firstRow,
                                    [](const TableCellBox& c, uint32_t row) { return c.row < row; });
     for (; cellIt != t.cells.end(); ++cellIt) {
@@ -495,8 +507,9 @@ void PlaceGrid(LayoutPass& pass, TableFrame& frame) {
     if (!pass.measuring)
         pass.tableRight = std::max<int64_t>(pass.tableRight, int64_t(frame.left) + t.boxWidth);
     if (pass.measuring) {
-        pass.measureRight = std::max<int64_t>(pass.measureRight, int64_t(frame.left) + t.boxWidth);
-        pass.measureBottom = std::max<int64_t>(pass.measureBottom, int64_t(frame.top) + t.boxHeight);
+        pass.measureRight =
+            std::max<int64_t>(pass.measureRight, int64_t(frame.left) + t.boxWidth - pass.boxLeft);
+        pass.measureBottom = std::max<int64_t>(pass.measureBottom, int64_t(pass.penY) + t.boxHeight);
     }
     pass.Reach(int64_t(pass.penY) + t.boxHeight);
     DrawGrid(pass, frame);
@@ -560,16 +573,14 @@ bool TableStart(LayoutPass& pass, const HtmlElement& element) {
 
 // Documented in table_layout.h
 int32_t TableGeometry::CellWidth(const TableCellBox& c) const {
-    int64_t w = int64_t(spacing) * (c.colSpan - 1);
-    for (uint32_t k = 0; k < c.colSpan; ++k) w += colWidth[c.col + k];
-    return Clamp32(w);
+    const uint32_t last = c.col + c.colSpan - 1;
+    return Clamp32(int64_t(colX[last]) + colWidth[last] - colX[c.col]);
 }
 
 // Documented in table_layout.h
 int32_t TableGeometry::CellHeight(const TableCellBox& c) const {
-    int64_t h = int64_t(spacing) * (c.rowSpan - 1);
-    for (uint32_t r = 0; r < c.rowSpan; ++r) h += rowHeight[c.row + r];
-    return Clamp32(h);
+    const uint32_t last = c.row + c.rowSpan - 1;
+    return Clamp32(int64_t(rowTop[last]) + rowHeight[last] - rowTop[c.row]);
 }
 
 // Documented in table_layout.h
@@ -676,6 +687,10 @@ void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
         cols = std::max(cols, c.col + c.colSpan);
     }
     t.colCount = cols;
+    t.reachEnd.assign(t.rowCount, 0);
+    for (const TableCellBox& c : t.cells)
+        t.reachEnd[c.row] = std::max(t.reachEnd[c.row], c.row + c.rowSpan - 1);
+    for (uint32_t r = 1; r < t.rowCount; ++r) t.reachEnd[r] = std::max(t.reachEnd[r], t.reachEnd[r - 1]);
 }
 
 // Documented in table_layout.h

@@ -46,6 +46,8 @@ struct TableGeometry {
     uint32_t rowCount = 0;
     uint32_t colCount = 0;
     std::vector<TableCellBox> cells;  // in list order (so by row)
+    // Per row: the last row any cell of this row or an earlier one reaches.
+    std::vector<uint32_t> reachEnd;
 
     bool measured = false;
     std::vector<int32_t> colMin, colMax;

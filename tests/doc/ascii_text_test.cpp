@@ -82,10 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"RunsOneSpaceApart", "one\ntwo", " one two"},
         // Runs get their blank exactly where the page has white space.
         AsciiCase{"RunsAroundTagsWithoutWhiteSpace", "a<b>b</b>,", " ab,"},
-        // (A run's own trailing blank is written too, as before.)
-        AsciiCase{"RunsAroundTagsWithWhiteSpace", "a <b>b</b>\n,", " a  b ,"},
+        // One blank where runs meet, never two (a run's own trailing blank
+        // is that blank), and none at the end of a row.
+        AsciiCase{"RunsAroundTagsWithWhiteSpace", "a <b>b</b>\n,", " a b ,"},
+        AsciiCase{"BlankBeforeALink", "<p>see <a href=x.htm>the link</a>", "\n\nsee the link"},
+        AsciiCase{"RowEndWritesNoBlank", "a</tr>b", " ab"},
+        AsciiCase{"CrLfPreKeepsTheLfBlank", "<pre>a\r\nb</pre>", "\na \r\nb\n"},
+        AsciiCase{"NoBreakSpaceIsABlank", "x&nbsp;y\xa0z", " x y z"},
         AsciiCase{"LineEndsThatMakeNoRunAreWhiteSpace", "a\n\n<i>b</i>", " a b"},
-        AsciiCase{"FontFollowsTheBlankRule", "a <font size=+1>b</font>c", " a  bc"},
+        AsciiCase{"FontFollowsTheBlankRule", "a <font size=+1>b</font>c", " a bc"},
         AsciiCase{"RuleOf80Dashes", "<hr>", "\n" + kDashes + "\n"},
         AsciiCase{"LineTagsAndParagraphs", "<p>a<br>b<li>c", "\n\na\nb\nc"},
         AsciiCase{"FontSetsLineStart", "x<font size=+1>y</font>z", " xyz"},
