@@ -157,6 +157,7 @@ struct LayoutPass {
     // Set by a rule that places a whole run of elements itself (a nested
     // table measured as one block): the measuring walk goes on after it.
     bool skipSet = false;
+    int16_t tablesMeasured = 0;  // tables whose cells the measuring walks are in
     const HtmlElement* skipTo = nullptr;
 
     // What the pass has selected, so that a restored snapshot can select it

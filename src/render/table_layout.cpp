@@ -254,6 +254,7 @@ void WalkCell(LayoutPass& pass, const TableCellBox& cell) {
 void MeasureTable(LayoutPass& pass, TableGeometry& t) {
     const SavedPass saved = Save(pass);
     pass.measuring = true;
+    ++pass.tablesMeasured;
     for (int sweep = 0; sweep < 2; ++sweep) {
         pass.narrowest = sweep == 0;
         pass.widest = sweep == 1;
@@ -270,6 +271,7 @@ void MeasureTable(LayoutPass& pass, TableGeometry& t) {
         pass.measuring = true;
     }
     Restore(pass, saved);
+    --pass.tablesMeasured;
 
     const int32_t inset2 = 2 * t.Inset();
     t.colMin.assign(t.colCount, 0);
@@ -324,6 +326,7 @@ void MeasureHeights(LayoutPass& pass, TableGeometry& t) {
     pass.measuring = true;
     pass.narrowest = false;
     pass.widest = false;
+    ++pass.tablesMeasured;
     const int32_t inset = t.Inset();
     for (TableCellBox& cell : t.cells) {
         StartMeasuredBox(pass, std::max(1, t.CellWidth(cell) - 2 * inset));
@@ -331,6 +334,7 @@ void MeasureHeights(LayoutPass& pass, TableGeometry& t) {
         cell.height = Clamp32(pass.measureBottom);
     }
     Restore(pass, saved);
+    --pass.tablesMeasured;
 
     t.rowHeight.assign(t.rowCount, 0);
     for (const TableCellBox& c : t.cells)
@@ -517,7 +521,8 @@ void PlaceGrid(LayoutPass& pass, TableFrame& frame) {
 
 bool TableStart(LayoutPass& pass, const HtmlElement& element) {
     TableStack& stack = pass.tables;
-    if (stack.flatDepth > 0 || stack.depth >= kTableDepth) {
+    // The tables whose cells a measuring walk is in count as enclosing ones.
+    if (stack.flatDepth > 0 || stack.depth + pass.tablesMeasured >= kTableDepth) {
         if (stack.flatDepth < INT16_MAX) ++stack.flatDepth;
         return false;
     }
