@@ -88,6 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"BlankBeforeALink", "<p>see <a href=x.htm>the link</a>", "\n\nsee the link"},
         AsciiCase{"RowEndWritesNoBlank", "a</tr>b", " ab"},
         AsciiCase{"CrLfPreKeepsTheLfBlank", "<pre>a\r\nb</pre>", "\na \r\nb\n"},
+        // A table's columns line up, padded with blanks; a cell of many
+        // lines makes its row as tall; a spanning cell takes its columns.
+        AsciiCase{"TableColumnsLineUp", "<table><tr><td>a<td>bb<tr><td>ccc<td>d</table>x",
+                  "\n\na   bb\nccc d\n\nx"},
+        AsciiCase{"TallCellAndSpan", "<table><tr><td>a<br>b<td>c<tr><td colspan=2>wide cell</table>",
+                  "\n\na c\nb\nwide cell\n\n"},
+        AsciiCase{"CellBlanksAreOne", "<table><tr><td>a </td><td>b</td></tr></table>", "\n\na b\n\n"},
         AsciiCase{"NoBreakSpaceIsABlank", "x&nbsp;y\xa0z", " x y z"},
         AsciiCase{"LineEndsThatMakeNoRunAreWhiteSpace", "a\n\n<i>b</i>", " a b"},
         AsciiCase{"FontFollowsTheBlankRule", "a <font size=+1>b</font>c", " a bc"},

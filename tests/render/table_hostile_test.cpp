@@ -30,8 +30,8 @@ void LayOutAndRepaint(const std::string& html) {
 }
 
 TEST(HostileTables, HugeSpansAreCapped) {
-    LayOutAndRepaint("<table border=1>" + Times("<tr><td colspan=99999 rowspan=99999>x<td rowspan=0>y", 3000) +
-                     "</table>");
+    LayOutAndRepaint("<table border=1>" +
+                     Times("<tr><td colspan=99999 rowspan=99999>x<td rowspan=0>y", 3000) + "</table>");
 }
 
 TEST(HostileTables, ARowOfOneHundredThousandCells) {
