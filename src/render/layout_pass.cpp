@@ -176,6 +176,7 @@ int32_t LayoutPass::WrapLimit() const {
 // Documented in layout_pen.h
 void LayoutPass::SetPenX(int64_t x) {
     penX = Clamp16(x);
+    cellFresh = false;
     if (measuring) NoteMeasured(*this);
 }
 // Documented in layout_pen.h
@@ -189,6 +190,7 @@ void LayoutPass::NewLine(int64_t step) {
     // run follows on the gap's line.
     cellStart = 0;
     penX = LineStartX();
+    if (cellFresh) step = 0;
     AddPenY(step);
     lineTop = penY;
     lineExtent = lineHeight;

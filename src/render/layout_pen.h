@@ -139,6 +139,8 @@ struct LayoutPass {
     // Inside a grid cell the lines start and wrap at the cell's content box
     // (document x of its left and right edges) instead of the page margins.
     bool boxed = false;
+    // Nothing placed in the cell yet: a block that starts it adds no break.
+    bool cellFresh = false;
     int32_t boxLeft = 0;
     int32_t boxRight = 0;
     TableStack tables;

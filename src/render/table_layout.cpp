@@ -147,7 +147,7 @@ struct SavedPass {
     int currentStyle;
     ColorRef textColour;
     uint8_t lineAlign;
-    bool boxed;
+    bool boxed, cellFresh;
     int32_t boxLeft, boxRight;
     TableStack tables;
     bool measuring, narrowest, widest;
@@ -161,14 +161,16 @@ struct SavedPass {
 
 SavedPass Save(const LayoutPass& p) {
     const PageLayout& l = p.layout;
-    return SavedPass{
-        p.penX,          p.penY,        p.lineTop,        p.lineHeight,   p.lineExtent,   p.indent,
-        p.inTitle,       p.inPre,       p.inPlain,        p.whiteSeen,    p.cellStart,    p.linkStartPending,
-        p.joinX,         p.joinLineTop, p.firstPageBreak, p.separatorDue, p.list,         p.currentLink,
-        p.currentStyle,  p.textColour,  p.lineAlign,      p.boxed,        p.boxLeft,      p.boxRight,
-        p.tables,        p.measuring,   p.narrowest,      p.widest,       p.measureRight, p.measureBottom,
-        l.fontSizeDelta, l.boldOn,      l.italicOn,       l.underlineOn,  l.extraLeading, p.element,
-        p.ordinal,       p.textLength,  p.positionsWanted};
+    return SavedPass{p.penX,       p.penY,         p.lineTop,        p.lineHeight,
+                     p.lineExtent, p.indent,       p.inTitle,        p.inPre,
+                     p.inPlain,    p.whiteSeen,    p.cellStart,      p.linkStartPending,
+                     p.joinX,      p.joinLineTop,  p.firstPageBreak, p.separatorDue,
+                     p.list,       p.currentLink,  p.currentStyle,   p.textColour,
+                     p.lineAlign,  p.boxed,        p.cellFresh,      p.boxLeft,
+                     p.boxRight,   p.tables,       p.measuring,      p.narrowest,
+                     p.widest,     p.measureRight, p.measureBottom,  l.fontSizeDelta,
+                     l.boldOn,     l.italicOn,     l.underlineOn,    l.extraLeading,
+                     p.element,    p.ordinal,      p.textLength,     p.positionsWanted};
 }
 
 void Restore(LayoutPass& p, const SavedPass& s) {
@@ -196,6 +198,7 @@ void Restore(LayoutPass& p, const SavedPass& s) {
     p.dc.SetTextColor(s.textColour);
     p.lineAlign = s.lineAlign;
     p.boxed = s.boxed;
+    p.cellFresh = s.cellFresh;
     p.boxLeft = s.boxLeft;
     p.boxRight = s.boxRight;
     p.tables = s.tables;
@@ -234,6 +237,7 @@ void StartMeasuredBox(LayoutPass& pass, int32_t room) {
     pass.joinLineTop = INT32_MIN;
     pass.whiteSeen = 0;
     pass.cellStart = 0;
+    pass.cellFresh = true;
 }
 
 // Walks the content of one cell with the rules, measuring.
@@ -478,6 +482,7 @@ void EnterCell(LayoutPass& pass, TableFrame& frame, const TableCellBox& c) {
     pass.lineExtent = pass.lineHeight;
     pass.penX = pass.LineStartX();
     pass.cellStart = 0;
+    pass.cellFresh = true;
 }
 
 void LeaveTable(LayoutPass& pass) {
@@ -489,6 +494,7 @@ void LeaveTable(LayoutPass& pass) {
     pass.boxLeft = frame.savedBoxLeft;
     pass.boxRight = frame.savedBoxRight;
     pass.layout.boldOn = 0;
+    pass.cellFresh = false;
     --pass.tables.depth;
     pass.penY = Clamp32(bottom);
     pass.lineTop = pass.penY;

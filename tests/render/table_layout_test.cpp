@@ -105,15 +105,17 @@ const GridCase kGrids[] = {
     {"WordsWrapInTheirCell",
      "<table width=100><tr><td>one two three four<td>x</table>",
      {"15,15:one two three ", "15,33:four", "103,24:x"}},
+    // A block that starts a cell adds no break before it.
     {"ListInACell",
      "<table><tr><td><ul><li>item</ul><td>b</table>",
-     {"35,33:* ", "47,33: ", "53,33:item", "81,24:b"}},
+     {"35,15:* ", "47,15: ", "53,15:item", "81,15:b"}},
     {"PreInACell",
      "<table><tr><td><pre>a\n  bb</pre><td>c</table>",
-     {"15,33:a", "15,51: ", "21,51: ", "27,51:bb", "43,33:c"}},
+     {"15,15:a", "15,33: ", "21,33: ", "27,33:bb", "43,24:c"}},
     {"NestedTableInItsCell",
      "<table><tr><td><table><tr><td>a<td>b</table><td>c</table>",
      {"18,18:a", "28,18:b", "41,18:c"}},
+    {"ParagraphsInACell", "<table><tr><td><p>one<p>two<td>b</table>", {"15,15:one", "15,51:two", "37,33:b"}},
     {"CentredTable", "<table align=center><tr><td>ab</table>", {"394,15:ab"}},
     // Outside a table a cell's gap stands for the blank before its first
     // run only: what follows a picture or a line break keeps its blank.
