@@ -140,6 +140,14 @@ public:
     void Element(const HtmlElement& element, uint32_t ordinal) override {
         if (ordinal <= m_range.start.ordinal || ordinal > m_range.end.ordinal) return;
         m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind));
+        // A table's cells are copied with tabs between them and its rows
+        // with line ends, so that the text pastes into a spreadsheet.
+        if (element.isStart && element.kind == ELEM_TR) {
+            m_pendingBreak = std::max(m_pendingBreak, 1);
+            m_pendingCell = false;
+        } else if (element.isStart && (element.kind == ELEM_TD || element.kind == ELEM_TH)) {
+            m_pendingCell = true;
+        }
     }
 
     void Piece(const TextPiece& piece, DeviceContext& /*dc*/) override {
@@ -158,7 +166,10 @@ public:
         while (a < piece.count && IsContinuation(m_encoding, piece.bytes[a])) ++a;
         while (z < piece.count && IsContinuation(m_encoding, piece.bytes[z])) ++z;
         if (a >= z) return;
-        if (!text.empty()) {
+        if (!text.empty() && m_pendingCell && m_pendingBreak == 0) {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            text.push_back('\t');
+        } else if (!text.empty()) {
             int breaks = m_pendingBreak;
             if (breaks == 0 && piece.lineTop != m_lineTop) {
                 breaks = 1;
@@ -176,6 +187,7 @@ public:
         m_lineTop = piece.lineTop;
         m_pendingBreak = 0;
         m_pendingSpace = false;
+        m_pendingCell = false;
     }
 
     std::string text;
@@ -185,6 +197,7 @@ private:
     TextEncoding m_encoding;
     int m_pendingBreak = 0;
     bool m_pendingSpace = false;
+    bool m_pendingCell = false;
     int m_lineTop = 0;
 };
 

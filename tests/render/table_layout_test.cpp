@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless_clipboard.h"
 #include "layout_harness.h"
+#include "platform/command_ids.h"
+#include "view/selection.h"
 
 namespace {
 
@@ -146,6 +149,18 @@ TEST(Grid, WideTableWidensThePage) {
     LayoutHarness page(html + "</table>");
     page.Full();
     EXPECT_EQ(page.View().Layout().pageWidth, 12 + 2 + 200 * (26 + 2));
+}
+
+// Copy gives a table's cells with tabs between them and its rows on lines
+// of their own (a cell of two lines keeps its line end).
+TEST(Grid, CopyGivesTabsBetweenCells) {
+    LayoutHarness page("x<table><tr><th>a<th>b<tr><td>one two<td>c<br>d<tr><td>e<td>f</table>y");
+    page.Full(0);
+    HeadlessClipboard clipboard;
+    page.SetClipboard(&clipboard);
+    page.View().OnCommand(ID_EDIT_SELECT_ALL);
+    ASSERT_TRUE(page.View().Selection().Copy());
+    EXPECT_EQ(clipboard.text, "x\n\na\tb\none two\tc\nd\ne\tf\n\ny");
 }
 
 // Pages of tables of every kind: repaints draw what full passes draw.
