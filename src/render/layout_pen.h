@@ -159,6 +159,7 @@ struct LayoutPass {
     // Set by a rule that places a whole run of elements itself (a nested
     // table measured as one block): the measuring walk goes on after it.
     bool skipSet = false;
+    bool nestedSeen = false;     // a measuring walk placed a nested table as one block
     int16_t tablesMeasured = 0;  // tables whose cells the measuring walks are in
     const HtmlElement* skipTo = nullptr;
 

@@ -266,10 +266,14 @@ void MeasureTable(LayoutPass& pass, TableGeometry& t) {
             StartMeasuredBox(pass, pass.narrowest ? 1 : kMeasureRoom);
             WalkCell(pass, cell);
             const int32_t reached = Clamp32(pass.measureRight);
-            if (pass.narrowest)
+            if (pass.narrowest) {
                 cell.minWidth = reached;
-            else
+            } else {
                 cell.maxWidth = std::max(reached, cell.minWidth);
+                cell.fitHeight = Clamp32(pass.measureBottom);
+                cell.heightKnown = !pass.nestedSeen;
+            }
+            pass.nestedSeen = false;
         }
         Restore(pass, saved);
         pass.measuring = true;
@@ -333,7 +337,14 @@ void MeasureHeights(LayoutPass& pass, TableGeometry& t) {
     ++pass.tablesMeasured;
     const int32_t inset = t.Inset();
     for (TableCellBox& cell : t.cells) {
-        StartMeasuredBox(pass, std::max(1, t.CellWidth(cell) - 2 * inset));
+        // A cell as wide as its widest content is laid out as the widest
+        // measuring walk laid it out: its height is known.
+        const int32_t content = std::max(1, t.CellWidth(cell) - 2 * inset);
+        if (cell.heightKnown && content >= cell.maxWidth) {
+            cell.height = cell.fitHeight;
+            continue;
+        }
+        StartMeasuredBox(pass, content);
         WalkCell(pass, cell);
         cell.height = Clamp32(pass.measureBottom);
     }
@@ -550,6 +561,7 @@ bool TableStart(LayoutPass& pass, const HtmlElement& element) {
         pass.NewLine(pass.lineHeight);
         pass.skipSet = true;
         pass.skipTo = t->end;
+        pass.nestedSeen = true;
         return true;
     }
     if (pass.fullPass) LayOut(pass, *t, room);

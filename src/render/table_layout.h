@@ -29,9 +29,11 @@ struct TableCellBox {
     int32_t width = 0;  // the width attribute: pixels, or percent when percent is set; 0 none
     bool percent = false;
     bool header = false;
-    uint8_t align = 0;   // 0 left, 1 centre, 2 right
-    uint8_t valign = 1;  // 0 top, 1 middle, 2 bottom
-    int32_t height = 0;  // content height at the laid-out width
+    uint8_t align = 0;         // 0 left, 1 centre, 2 right
+    uint8_t valign = 1;        // 0 top, 1 middle, 2 bottom
+    int32_t height = 0;        // content height at the laid-out width
+    int32_t fitHeight = 0;     // content height when nothing wraps (the widest walk's)
+    bool heightKnown = false;  // fitHeight holds (no nested table was measured as a block)
 };
 
 struct TableGeometry {
