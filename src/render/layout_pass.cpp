@@ -199,6 +199,10 @@ void LayoutPass::NewLine(int64_t step) {
 // Documented in layout_pen.h
 bool LayoutPass::isVisible(int32_t y) const {
     if (measuring) return false;
+    // A cell wholly beside the band (a row wider than the window) draws nothing.
+    if (boxed && (int64_t(boxLeft) - layout.scrollX > int64_t(clip.right) + kBandMargin ||
+                  int64_t(boxRight) - layout.scrollX < int64_t(clip.left) - kBandMargin))
+        return false;
     if (printingPass) return int64_t(clip.top) + 12 <= y && y < int64_t(clip.bottom) - lineHeight - 42;
     // A picture can make a line taller than the margin; the text after it
     // stands on the line's bottom (lineExtent - lineHeight below its top).
