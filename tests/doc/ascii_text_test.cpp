@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"RunsAroundTagsWithWhiteSpace", "a <b>b</b>\n,", " a b ,"},
         AsciiCase{"BlankBeforeALink", "<p>see <a href=x.htm>the link</a>", "\n\nsee the link"},
         AsciiCase{"RowEndWritesNoBlank", "a</tr>b", " ab"},
+        // White space between blocks writes nothing: no line of blanks, no
+        // empty line the screen does not show.
+        AsciiCase{"BlankRunsKeepTheLineStart", "<div>x</div>\n   <div>y</div>", "\nx\ny\n"},
         AsciiCase{"CrLfPreKeepsTheLfBlank", "<pre>a\r\nb</pre>", "\na \r\nb\n"},
         // A table's columns line up, padded with blanks; a cell of many
         // lines makes its row as tall; a spanning cell takes its columns.
