@@ -278,6 +278,20 @@ void MeasureTable(LayoutPass& pass, TableGeometry& t) {
         Restore(pass, saved);
         pass.measuring = true;
     }
+    if (t.captionEnd) {
+        // The caption's widest line, to centre it over the table.
+        pass.widest = true;
+        StartMeasuredBox(pass, kMeasureRoom);
+        for (const HtmlElement* e = t.captionStart->next; e && e != t.captionEnd; e = e->next) {
+            ApplyElementRule(pass, *e);
+            if (pass.skipSet) {
+                pass.skipSet = false;
+                e = pass.skipTo;
+                if (!e || e == t.captionEnd) break;
+            }
+        }
+        t.captionWidth = Clamp32(pass.measureRight);
+    }
     Restore(pass, saved);
     --pass.tablesMeasured;
 
@@ -580,9 +594,10 @@ bool TableStart(LayoutPass& pass, const HtmlElement& element) {
     if (t->captionEnd) {
         // The caption's lines come first, across the table's width.
         const int64_t lineStart = int64_t(pass.LineStartX()) + pass.layout.scrollX;
+        const int64_t offset = t->captionWidth < t->boxWidth ? (t->boxWidth - t->captionWidth) / 2 : 0;
         pass.boxed = true;
-        pass.boxLeft = Clamp32(lineStart);
-        pass.boxRight = Clamp32(lineStart + std::max(t->boxWidth, 1));
+        pass.boxLeft = Clamp32(lineStart + offset);
+        pass.boxRight = Clamp32(lineStart + std::max(t->boxWidth, 1) - offset);
         pass.indent = 0;
         pass.penX = pass.LineStartX();
         frame.top = INT32_MIN;
@@ -649,7 +664,9 @@ void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
         if (depth > 0) continue;
         switch (e->kind) {
             case ELEM_CAPTION:
-                if (!e->isStart && t.cells.empty() && !open && !t.captionEnd) t.captionEnd = e;
+                if (e->isStart && t.cells.empty() && !t.captionStart) t.captionStart = e;
+                if (!e->isStart && t.cells.empty() && !open && !t.captionEnd && t.captionStart)
+                    t.captionEnd = e;
                 break;
             case ELEM_THEAD:
             case ELEM_TBODY:

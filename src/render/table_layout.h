@@ -37,8 +37,10 @@ struct TableCellBox {
 };
 
 struct TableGeometry {
-    const HtmlElement* end = nullptr;         // the table's end tag, or null
-    const HtmlElement* captionEnd = nullptr;  // the end tag of a caption before the first cell
+    const HtmlElement* end = nullptr;           // the table's end tag, or null
+    const HtmlElement* captionStart = nullptr;  // a caption before the first cell: its start tag
+    const HtmlElement* captionEnd = nullptr;    // and its end tag
+    int32_t captionWidth = 0;                   // its widest line
     int32_t border = 0;
     int32_t spacing = 2;
     int32_t padding = 1;

@@ -105,6 +105,7 @@ const GridCase kGrids[] = {
      "<table><tr><th>h<td>wide<tr><td>wide<th>h</table>",
      {"24,15:h", "43,15:wide", "15,37:wide", "52,37:h"}},
     {"CaptionAbove", "<table><caption>cap</caption><tr><td>a</table>", {"12,12:cap", "15,33:a"}},
+    {"CaptionCentred", "<table><caption>c</caption><tr><td>abcdef</table>", {"30,12:c", "15,33:abcdef"}},
     {"WordsWrapInTheirCell",
      "<table width=100><tr><td>one two three four<td>x</table>",
      {"15,15:one two three ", "15,33:four", "103,24:x"}},
