@@ -100,11 +100,11 @@ const DrawCase kBlocks[] = {
      800,
      {"15,15:a", "25,15:bb", "15,37:c", "12,58:d"}},
     // A table is a grid of cells (2 px apart, 1 px of padding): the caption
-    // comes above it on lines of its own.
+    // comes above it on lines of its own, centred over it.
     {"CaptionBreaksTheParagraph",
      "x<table><caption>t</caption><tr><td>a",
      800,
-     {"12,12:x", "12,30:t", "15,51:a"}},
+     {"12,12:x", "15,30:t", "15,51:a"}},
     {"CellsKeepTheirWordsPastTheEdge",
      "<table><tr><td>aaaa</td><td>bbbb</td><td>cccc",
      100,
