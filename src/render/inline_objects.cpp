@@ -29,7 +29,7 @@ void LineHeightFromSelectedFont(LayoutPass& pass) {
 // Moves control id to the box (x1, y1)-(x2, y2) and shows it.
 void PlaceControl(LayoutPass& pass, int id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool hideFirst) {
     ChildControls* controls = pass.inputs.controls;
-    if (controls == nullptr) return;
+    if (controls == nullptr || pass.measuring) return;  // a measuring walk places nothing
     if (hideFirst) controls->Hide(id);
     controls->Move(id, x1, y1, Clamp32(int64_t(x2) - x1), Clamp32(int64_t(y2) - y1));
     controls->Show(id);
@@ -100,8 +100,10 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
     HtmlImage* image = element.image;
     if (image == nullptr) return;
     if (pass.linkStartPending && pass.currentLink) {
-        pass.currentLink->x1 = pass.penX;
-        pass.currentLink->y1 = Clamp32(int64_t(pass.lineTop) - pass.lineHeight / 5);
+        if (!pass.measuring) {
+            pass.currentLink->x1 = pass.penX;
+            pass.currentLink->y1 = Clamp32(int64_t(pass.lineTop) - pass.lineHeight / 5);
+        }
         pass.linkStartPending = 0;
     }
     if (!image->bitmap) {

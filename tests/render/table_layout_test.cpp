@@ -164,6 +164,19 @@ TEST(Grid, CopyGivesTabsBetweenCells) {
     EXPECT_EQ(clipboard.text, "x\n\na\tb\none two\tc\nd\ne\tf\n\ny");
 }
 
+// The measuring walks leave no trace in the page's records: a link of
+// three words on one line of its cell has that line's box and does not
+// span lines (the narrowest walk put each word on a line of its own).
+TEST(Grid, LinkBoxesAreTheCellsOwn) {
+    LayoutHarness page("<table><tr><td>a<td><a href=x.htm>one two three</a></table>");
+    page.Full(0);
+    const HtmlAnchor* link = page.Document().anchorHead;
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->spansLines, 0);
+    EXPECT_EQ(link->x1, 25);
+    EXPECT_EQ(link->x2, 25 + 13 * 6);
+}
+
 // Pages of tables of every kind: repaints draw what full passes draw.
 TEST(TableRepaints, AgreeWithFullPasses) {
     std::string html = "<h1>Tables</h1>";
