@@ -77,6 +77,7 @@ private:
 
     // Sets the element's kind from the tag table and carries out the tag's action.
     void Classify(HtmlElement* element, std::string_view body);
+    void KeepTableAttributes(HtmlElement* element, std::string_view body);
     void AppendToTitle(std::string_view run);
     // Keeps the body of the start tag just made when it holds more than its
     // tag word (its attributes, or a longer name than the table's word).
@@ -301,7 +302,26 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
     // Blocks that may be centred or right-aligned keep their align value.
     if (start && (e->kind == ELEM_P || e->kind == ELEM_DIV || (e->kind >= ELEM_H1 && e->kind <= ELEM_H6)))
         ParseBlockAlign(body, m_doc);
-    if (start) AddIdTarget(body, m_doc);
+    if (start) {
+        AddIdTarget(body, m_doc);
+        KeepTableAttributes(e, body);
+    }
+}
+
+void Parser::KeepTableAttributes(HtmlElement* e, std::string_view body) {
+    // The grid reads the widths, spans and spacing of these tags from their
+    // bodies; a body that is only the tag word has nothing to keep.
+    switch (e->kind) {
+        case ELEM_TABLE:
+        case ELEM_TR:
+        case ELEM_TD:
+        case ELEM_TH:
+            break;
+        default:
+            return;
+    }
+    if (body.find_first_of(" \t\r\n\f") == std::string_view::npos) return;
+    if (const char* text = m_doc.arena.Intern(body.data(), body.size())) e->text.Set(text);
 }
 
 const char* Parser::FinishRun(const char* p, std::size_t n, bool leadingSpace, bool spaces, bool amp) {

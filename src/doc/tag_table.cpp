@@ -86,7 +86,9 @@ constexpr WholeTagName kWholeTagNames[] = {
     {"td", ELEM_TD},           {"th", ELEM_TH},           {"div", ELEM_DIV},
     {"section", ELEM_SECTION}, {"nav", ELEM_NAV},         {"footer", ELEM_FOOTER},
     {"main", ELEM_MAIN},       {"figure", ELEM_FIGURE},   {"figcaption", ELEM_FIGCAPTION},
-    {"details", ELEM_DETAILS}, {"summary", ELEM_SUMMARY},
+    {"details", ELEM_DETAILS}, {"summary", ELEM_SUMMARY}, {"thead", ELEM_THEAD},
+    {"tbody", ELEM_TBODY},     {"tfoot", ELEM_TFOOT},     {"colgroup", ELEM_COLGROUP},
+    {"col", ELEM_COL},
 };
 
 // The other elements of today's HTML (and the roots of SVG and MathML) by

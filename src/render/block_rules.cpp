@@ -142,7 +142,9 @@ void HorizontalRule(LayoutPass& pass) {
     pass.AddPenY(lh * 7 / 5);
     pass.lineTop = pass.penY;
     bool visible;
-    if (pass.printingPass) {
+    if (pass.measuring) {
+        visible = false;
+    } else if (pass.printingPass) {
         visible = int64_t(pass.clip.top) + 12 <= pass.lineTop &&
                   pass.lineTop < int64_t(pass.clip.bottom) - lh * 3 / 5 - 42;
     } else {

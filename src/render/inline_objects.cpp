@@ -26,11 +26,11 @@ void LineHeightFromSelectedFont(LayoutPass& pass) {
     pass.lineHeight = Clamp16(int64_t(pass.dc.GetTextMetrics().height) + pass.layout.extraLeading);
 }
 
-// Moves control id to the box (x1, y1)-(x2, y2) and shows it.
 // Moves control id to the box (x1, y1)-(x2, y2) and shows it, when its line
 // is placed; the box's x fields move with the line.
 template <class Record>
 void PlaceControl(LayoutPass& pass, int id, Record& record, bool hideFirst) {
+    if (pass.measuring) return;  // a measuring walk places nothing
     LineControl(pass, id, record.x1, record.y1, record.x2, record.y2, hideFirst);
     LineBox(pass, &record.x1, record.x1);
     LineBox(pass, &record.x2, record.x2);
@@ -41,6 +41,7 @@ int TextWidth(LayoutPass& pass, const std::string& text) {
 }
 
 bool PictureVisible(const LayoutPass& pass, int height) {
+    if (pass.measuring) return false;
     const int64_t top = pass.lineTop;
     if (pass.printingPass) {
         return top >= int64_t(pass.clip.top) + 12 && top + pass.lineExtent < int64_t(pass.clip.bottom) - 42;
@@ -50,6 +51,7 @@ bool PictureVisible(const LayoutPass& pass, int height) {
 }
 
 bool AltTextVisible(const LayoutPass& pass) {
+    if (pass.measuring) return false;
     const int64_t y = pass.penY;
     if (pass.printingPass)
         return int64_t(pass.clip.top) + 12 <= y && y < int64_t(pass.clip.bottom) - pass.lineHeight - 42;
@@ -99,8 +101,10 @@ void ApplyImageRule(LayoutPass& pass, const HtmlElement& element) {
     HtmlImage* image = element.image;
     if (image == nullptr) return;
     if (pass.linkStartPending && pass.currentLink) {
-        LineBox(pass, &pass.currentLink->x1, pass.penX);
-        pass.currentLink->y1 = Clamp32(int64_t(pass.lineTop) - pass.lineHeight / 5);
+        if (!pass.measuring) {
+            LineBox(pass, &pass.currentLink->x1, pass.penX);
+            pass.currentLink->y1 = Clamp32(int64_t(pass.lineTop) - pass.lineHeight / 5);
+        }
         pass.linkStartPending = 0;
     }
     if (!image->bitmap) {

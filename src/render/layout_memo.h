@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "doc/html_element.h"
@@ -108,6 +109,10 @@ struct LayoutSnapshot {
     int16_t boldOn = 0;
     int16_t italicOn = 0;
     int16_t underlineOn = 0;
+    bool boxed = false;
+    int32_t boxLeft = 0;
+    int32_t boxRight = 0;
+    TableStack tables;
 };
 
 struct LayoutMemo {
@@ -128,6 +133,10 @@ struct LayoutMemo {
     // pieces moved to a common baseline), by document line top.
     LineShifts lineShifts;
     int32_t deepestDrop = 0;  // the most any piece of those lines moved down
+
+    // The grid of every table a full pass laid out, by its start tag
+    // (render/table_layout.h).
+    std::unordered_map<const HtmlElement*, std::shared_ptr<TableGeometry>> tables;
 
     // Empties the memo and binds it to the list starting at head.
     void Reset(const HtmlElement* listHead);

@@ -12,6 +12,7 @@
 #include "render/link_rules.h"
 #include "render/print_hooks.h"
 #include "render/style_fonts.h"
+#include "render/table_layout.h"
 #include "render/text_positions.h"
 #include "render/text_runs.h"
 
@@ -23,7 +24,11 @@ constexpr ColorRef kScreenGrey = MakeRgb(192, 192, 192);
 // Lines this far outside the band are still drawn (tall lines reach into it).
 constexpr int kBandMargin = 100;
 
-void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
+}  // namespace
+
+// Documented in layout_pass.h
+void ApplyElementRule(LayoutPass& pass, const HtmlElement& element) {
+    if (ApplyTableRule(pass, element)) return;
     if (BlockKindOf(element.kind).layout != BlockLayout::None) {
         ApplyBlockRule(pass, element);
         return;
@@ -55,6 +60,7 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
             break;
         case ELEM_IMG:
             ApplyImageRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_SVG:
             // An inline SVG is a picture at its start tag.
@@ -62,12 +68,15 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
             break;
         case ELEM_INPUT:
             ApplyInputRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_SELECT:
             ApplySelectRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_TEXTAREA:
             ApplyTextAreaRule(pass, element);
+            pass.cellStart = 0;  // the gap went to what was placed
             break;
         case ELEM_TEXT:
             ApplyTextRule(pass, element);
@@ -76,6 +85,8 @@ void ApplyRule(LayoutPass& pass, const HtmlElement& element) {
             break;  // tags without a rule
     }
 }
+
+namespace {
 
 LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32_t ordinal) {
     const PageLayout& layout = pass.layout;
@@ -102,6 +113,10 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     s.boldOn = layout.boldOn;
     s.italicOn = layout.italicOn;
     s.underlineOn = layout.underlineOn;
+    s.boxed = pass.boxed;
+    s.boxLeft = pass.boxLeft;
+    s.boxRight = pass.boxRight;
+    s.tables = pass.tables;
     return s;
 }
 
@@ -127,6 +142,13 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     layout.boldOn = s.boldOn;
     layout.italicOn = s.italicOn;
     layout.underlineOn = s.underlineOn;
+    pass.boxed = s.boxed;
+    pass.boxLeft = s.boxLeft;
+    pass.boxRight = s.boxRight;
+    pass.tables = s.tables;
+    // The grids the walk starts inside are drawn now: their start tags lie
+    // before the walk.
+    DrawOpenTableGrids(pass);
 }
 
 // The last snapshot before which nothing can draw in the band: every line
@@ -160,17 +182,24 @@ LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout&
 
 // Documented in layout_pen.h
 int32_t LayoutPass::LineStartX() const {
+    if (boxed) return Clamp16(int64_t(boxLeft) + indent - layout.scrollX);
     return Clamp16(int64_t(layout.layoutRect.left) + indent + 12 - layout.scrollX);
 }
 // Documented in layout_pen.h
 int32_t LayoutPass::WrapLimit() const {
+    if (boxed) return Clamp16(int64_t(boxRight) - layout.scrollX);
     return Clamp16(int64_t(layout.layoutRect.right) - layout.scrollX - 12);
 }
 // Documented in layout_pen.h
 void LayoutPass::SetPenX(int64_t x) {
     penX = Clamp16(x);
+    cellFresh = false;
+    if (measuring) {
+        NoteMeasured(*this);
+        return;
+    }
     if (!fullPass) return;  // only a full pass collects its lines
-    if (line.open && line.lineTop == lineTop) {
+    if (line.open && line.lineTop == lineTop && line.cell == LineCellOf(*this)) {
         if (penX > line.right) line.right = penX;
         return;
     }
@@ -183,7 +212,11 @@ void LayoutPass::AddPenY(int64_t step) {
 
 // Documented in layout_pen.h
 void LayoutPass::NewLine(int64_t step) {
+    // A cell's gap stands for the blank before its first run only when that
+    // run follows on the gap's line.
+    cellStart = 0;
     penX = LineStartX();
+    if (cellFresh) step = 0;
     AddPenY(step);
     lineTop = penY;
     lineExtent = lineHeight;
@@ -196,6 +229,11 @@ bool LayoutPass::isVisible(int32_t y) const {
 
 // Documented in layout_pen.h
 bool LayoutPass::isVisibleWith(int64_t y, int height, int extent) const {
+    if (measuring) return false;
+    // A cell wholly beside the band (a row wider than the window) draws nothing.
+    if (boxed && (int64_t(boxLeft) - layout.scrollX > int64_t(clip.right) + kBandMargin ||
+                  int64_t(boxRight) - layout.scrollX < int64_t(clip.left) - kBandMargin))
+        return false;
     if (printingPass) return int64_t(clip.top) + 12 <= y && y < int64_t(clip.bottom) - height - 42;
     // A picture can make a line taller than the margin; the text after it
     // stands on the line's bottom (lineExtent - lineHeight below its top).
@@ -207,14 +245,19 @@ bool LayoutPass::isVisibleWith(int64_t y, int height, int extent) const {
 
 // Documented in layout_pen.h
 bool LayoutPass::StopCheck() {
-    if (!fullPass && lineTop >= clip.bottom) ended = true;
+    if (measuring) return false;
+    // Inside a grid the cells after this one go back up to their row's top:
+    // the walk may end only once the current row starts below the band.
+    const bool rowBelow =
+        tables.depth == 0 || int64_t(tables.frames[0].rowTop) - layout.scrollY >= clip.bottom;
+    if (!fullPass && lineTop >= clip.bottom && rowBelow) ended = true;
     return ended;
 }
 
 // Documented in layout_pen.h
 bool LayoutPass::GuardedLineBreak() {
     NewLine(lineHeight);
-    if (printingPass && PageBreakCheck(*this)) {
+    if (printingPass && !measuring && PageBreakCheck(*this)) {
         ended = true;
         return false;
     }
@@ -225,6 +268,7 @@ bool LayoutPass::GuardedLineBreak() {
 
 // Documented in layout_pen.h
 void LayoutPass::Reach(int64_t viewY) {
+    if (measuring) return;
     int32_t y = Clamp32(viewY + layout.scrollY);
     if (y > maxReachY) maxReachY = y;
 }
@@ -315,7 +359,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         pass.ordinal = ordinal;
         pass.positionsWanted = false;
         if (inputs.textProbe) inputs.textProbe->Element(e, ordinal);
-        ApplyRule(pass, e);
+        ApplyElementRule(pass, e);
         if (pass.ended) break;
         reachedAny = true;
         while (whiteIndex < whiteAfter.size() && whiteAfter[whiteIndex] < ordinal) ++whiteIndex;
@@ -326,7 +370,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         }
 
         if (pass.fullPass) {
-            widest = std::max<int64_t>(widest, int64_t(pass.penX) + layout.scrollX);
+            widest = std::max<int64_t>({widest, int64_t(pass.penX) + layout.scrollX, pass.tableRight});
             e.endY = Clamp32(pass.penY + scrollY);
             pass.Reach(pass.penY);
             pass.Reach(int64_t(pass.lineTop) + pass.lineExtent);

@@ -20,3 +20,7 @@
 // history, the end of the document ends a print job).
 PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout,
                          const PassInputs& inputs);
+
+// Runs the rule of one element's kind at the pen (the walk's step; the table
+// rules use it for their measuring walks).
+void ApplyElementRule(LayoutPass& pass, const HtmlElement& element);

@@ -82,6 +82,36 @@ struct BlockAlign {
     std::uint8_t inParagraph = 0;           // an aligned paragraph or heading is open
 };
 
+struct TableGeometry;
+
+// Tables laid out as grids may nest this deep; a table deeper than that
+// flows as its cells' text does outside a grid.
+inline constexpr int kTableDepth = 4;
+
+// One grid table the walk is inside: its geometry (render/table_layout.h),
+// its top left corner in document coordinates, the next of its cells to
+// start, and what its start tag found (to give back at its end).
+struct TableFrame {
+    TableGeometry* table = nullptr;
+    int32_t top = 0;
+    int32_t left = 0;
+    int32_t rowTop = 0;  // document y of the current row's top
+    uint32_t nextCell = 0;
+    int16_t savedIndent = 0;
+    uint8_t savedAlign = 0;
+    int32_t savedBoxLeft = 0;
+    int32_t savedBoxRight = 0;
+    bool savedBoxed = false;
+};
+
+// The grid tables the walk is inside, outermost first; flatDepth counts the
+// tables opened beyond kTableDepth (their cells flow).
+struct TableStack {
+    TableFrame frames[kTableDepth];
+    int16_t depth = 0;
+    int16_t flatDepth = 0;
+};
+
 struct LayoutPass {
     LayoutPass(DeviceContext& dc, DocumentContent& document, PageLayout& layout, const PassInputs& inputs,
                PassResult& result);
@@ -143,6 +173,33 @@ struct LayoutPass {
     ItemStart itemStart;
     BlockAlign blockAlign;
     HtmlAnchor* currentLink = nullptr;
+
+    // Inside a grid cell the lines start and wrap at the cell's content box
+    // (document x of its left and right edges) instead of the page margins.
+    bool boxed = false;
+    // Nothing placed in the cell yet: a block that starts it adds no break.
+    bool cellFresh = false;
+    int32_t boxLeft = 0;
+    int32_t boxRight = 0;
+    TableStack tables;
+    // The right edge (page x) of the widest table the pass has placed, for
+    // the page's width.
+    int64_t tableRight = 0;
+    // A measuring walk (render/table_layout.cpp) runs the rules with nothing
+    // drawn, no page breaks and no stop, and records how far right and down
+    // the placed content reached; narrowest: every blank is a line break
+    // and no word is cut (the narrowest width the content can take).
+    bool measuring = false;
+    bool narrowest = false;
+    bool widest = false;  // measuring the widest content (no wrap)
+    int64_t measureRight = 0;
+    int64_t measureBottom = 0;
+    // Set by a rule that places a whole run of elements itself (a nested
+    // table measured as one block): the measuring walk goes on after it.
+    bool skipSet = false;
+    bool nestedSeen = false;     // a measuring walk placed a nested table as one block
+    int16_t tablesMeasured = 0;  // tables whose cells the measuring walks are in
+    const HtmlElement* skipTo = nullptr;
 
     // What the pass has selected, so that a restored snapshot can select it
     // again: the style of currentFont and the text colour.

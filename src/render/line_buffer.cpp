@@ -19,20 +19,20 @@ int32_t DocumentTop(const LayoutPass& pass, int32_t viewTop) {
 // Whether the pass collects its lines: a full pass does; every other pass
 // draws at once with the shifts the full pass stored.
 bool Collects(const LayoutPass& pass) {
-    return pass.fullPass;
+    return pass.fullPass && !pass.measuring;
 }
 
 // The shift of the pass's current line on a pass that draws at once.
 const LineShift& ShiftOfLine(LayoutPass& pass) {
     LineBuffer& line = pass.line;
-    const int32_t top = DocumentTop(pass, pass.lineTop);
-    if (!line.cached || line.cachedTop != top) {
+    const int64_t key = LineKey(DocumentTop(pass, pass.lineTop), LineCellOf(pass));
+    if (!line.cached || line.cachedKey != key) {
         line.cached = true;
-        line.cachedTop = top;
+        line.cachedKey = key;
         line.cachedShift = LineShift{};
         if (pass.useMemo) {
             const LineShifts& shifts = pass.layout.layoutMemo.lineShifts;
-            const auto it = shifts.find(top);
+            const auto it = shifts.find(key);
             if (it != shifts.end()) line.cachedShift = it->second;
         }
     }
@@ -43,10 +43,12 @@ const LineShift& ShiftOfLine(LayoutPass& pass) {
 // has left the open one.
 void OpenLine(LayoutPass& pass) {
     LineBuffer& line = pass.line;
-    if (line.open && line.lineTop == pass.lineTop) return;
+    const int32_t cell = LineCellOf(pass);
+    if (line.open && line.lineTop == pass.lineTop && line.cell == cell) return;
     if (line.open) FlushLine(pass);
     line.open = true;
     line.lineTop = pass.lineTop;
+    line.cell = cell;
     line.lineStart = pass.LineStartX();
     line.wrapLimit = pass.WrapLimit();
     line.right = pass.penX;
@@ -83,6 +85,11 @@ int DropToBaseline(const LineShift& shift, int32_t lineTop, int y, int ascent) {
 }  // namespace
 
 // Documented in line_buffer.h
+int32_t LineCellOf(const LayoutPass& pass) {
+    return pass.boxed ? pass.boxLeft : INT32_MIN;
+}
+
+// Documented in line_buffer.h
 void NoteLinePen(LayoutPass& pass) {
     NoteLineEnd(pass, pass.penX);
 }
@@ -96,7 +103,7 @@ void NoteLineEnd(LayoutPass& pass, int64_t x) {
 
 // Documented in line_buffer.h
 void ShiftedPosition(LayoutPass& pass, int* x, int* y) {
-    if (Collects(pass)) return;
+    if (Collects(pass) || pass.measuring) return;
     const LineShift& shift = ShiftOfLine(pass);
     *x += shift.dx;
     if (shift.baseline != INT32_MIN) *y += DropToBaseline(shift, pass.lineTop, *y, AscentOfSelected(pass));
@@ -105,7 +112,7 @@ void ShiftedPosition(LayoutPass& pass, int* x, int* y) {
 // Documented in line_buffer.h
 void LineText(LayoutPass& pass, int x, int y, const char* text, int count, ColorRef colour,
               ColorRef background, bool visible) {
-    if (count <= 0) return;
+    if (count <= 0 || pass.measuring) return;
     if (!Collects(pass)) {
         const LineShift& shift = ShiftOfLine(pass);
         x += shift.dx;
@@ -171,7 +178,7 @@ void LinePicture(LayoutPass& pass, const DibFile& bitmap, int x, int y, int widt
 // Documented in line_buffer.h
 void LineControl(LayoutPass& pass, int id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool hideFirst) {
     ChildControls* controls = pass.inputs.controls;
-    if (controls == nullptr) return;
+    if (controls == nullptr || pass.measuring) return;
     if (!Collects(pass)) {
         const int16_t dx = ShiftOfLine(pass).dx;
         x1 = Clamp32(int64_t(x1) + dx);
@@ -189,6 +196,7 @@ void LineControl(LayoutPass& pass, int id, int32_t x1, int32_t y1, int32_t x2, i
 
 // Documented in line_buffer.h
 void LineBox(LayoutPass& pass, int32_t* field, int64_t x) {
+    if (pass.measuring) return;  // a measuring walk places nothing for good
     if (!Collects(pass)) {
         *field = Clamp32(x + ShiftOfLine(pass).dx);
         return;
@@ -214,7 +222,7 @@ void FlushLine(LayoutPass& pass) {
     if (line.baselinesDiffer) shift.baseline = line.baseline;
     if (shift.dx != 0 || shift.baseline != INT32_MIN) {
         try {
-            pass.layout.layoutMemo.lineShifts[DocumentTop(pass, line.lineTop)] = shift;
+            pass.layout.layoutMemo.lineShifts[LineKey(DocumentTop(pass, line.lineTop), line.cell)] = shift;
         } catch (const std::bad_alloc&) {
             // Without its entry the line is drawn as laid out on repaints.
         }

@@ -35,8 +35,14 @@ struct LineShift {
     int32_t baseline = INT32_MIN;  // INT32_MIN: every piece stays where it was laid out
 };
 
-// The shifts of the lines a full pass moved, by document line top.
-using LineShifts = std::unordered_map<int32_t, LineShift>;
+// The shifts of the lines a full pass moved, by LineKey: the document line
+// top and the left edge of the table cell the line is in (the cells of a row
+// have lines at the same top).
+using LineShifts = std::unordered_map<int64_t, LineShift>;
+
+inline int64_t LineKey(int32_t documentTop, int32_t cell) {
+    return int64_t(uint64_t(uint32_t(documentTop)) << 32 | uint32_t(cell));
+}
 
 // The pieces of the line being laid out by a full pass.
 struct LineBuffer {
@@ -75,6 +81,7 @@ struct LineBuffer {
 
     bool open = false;      // a line is being collected
     int32_t lineTop = 0;    // its top (view y)
+    int32_t cell = 0;       // LineCellOf when it began
     int32_t lineStart = 0;  // lineStartX and wrapLimit when it began
     int32_t wrapLimit = 0;
     int32_t right = 0;             // the rightmost pen position on it
@@ -95,9 +102,13 @@ struct LineBuffer {
 
     // The repaint's look-up cache: the line top last looked up and its shift.
     bool cached = false;
-    int32_t cachedTop = 0;
+    int64_t cachedKey = 0;
     LineShift cachedShift;
 };
+
+// The table cell the pass's pen is in, by the document x of its left edge;
+// INT32_MIN outside cells. A line is the pieces at one line top in one cell.
+int32_t LineCellOf(const LayoutPass& pass);
 
 // Notes that the pen stands at penX on the pass's current line (SetPenX
 // calls it): on a full pass a new line top ends the line collected so far,

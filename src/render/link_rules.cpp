@@ -26,7 +26,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
         pass.currentLink = anchor;
         if (anchor) {
             SetTextColour(pass, kLinkBlue);
-            if (pass.fullPass) {
+            if (pass.fullPass && !pass.measuring) {
                 LineBox(pass, &anchor->x1, pass.penX);
                 anchor->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
             }
@@ -37,8 +37,10 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
     }
     HtmlAnchor* link = pass.currentLink;
     if (!link) return;
-    if (int64_t(pass.lineTop) - link->y1 > pass.lineHeight) link->spansLines = 1;
-    if (pass.fullPass) {
+    // A measuring walk (render/table_layout.cpp) places nothing for good:
+    // the link's box is the real walk's.
+    if (!pass.measuring && int64_t(pass.lineTop) - link->y1 > pass.lineHeight) link->spansLines = 1;
+    if (pass.fullPass && !pass.measuring) {
         LineBox(pass, &link->x2, pass.penX);
         link->y2 = Clamp32(int64_t(pass.lineTop) + pass.lineExtent);
     }
@@ -50,7 +52,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
 
 // Documented in link_rules.h
 void PlaceFragmentTarget(LayoutPass& pass, HtmlAnchor& target) {
-    if (!pass.fullPass) return;
+    if (!pass.fullPass || pass.measuring) return;
     target.x1 = target.x2 = pass.penX;
     target.y1 = target.y2 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
     target.spansLines = 0;
@@ -59,6 +61,10 @@ void PlaceFragmentTarget(LayoutPass& pass, HtmlAnchor& target) {
 // Documented in link_rules.h
 void ReanchorLinkAtText(LayoutPass& pass) {
     if (!pass.linkStartPending || !pass.currentLink) return;
+    if (pass.measuring) {
+        pass.linkStartPending = 0;
+        return;
+    }
     LineBox(pass, &pass.currentLink->x1, pass.penX);
     pass.currentLink->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
     pass.linkStartPending = 0;

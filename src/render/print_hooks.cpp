@@ -15,13 +15,31 @@ int64_t PageLimit(const LayoutPass& pass) {
     return int64_t(pass.layout.layoutRect.bottom) - pass.lineHeight - 42;
 }
 
+bool BreakAt(LayoutPass& pass, int64_t lineTop);
+
 }  // namespace
 
 // Documented in print_hooks.h
 bool PageBreakCheck(LayoutPass& pass) {
     if (!pass.printingPass) return false;
     if (pass.lineTop < PageLimit(pass)) return false;
-    const int64_t breakOffset = int64_t(pass.lineTop) - pass.layout.layoutRect.top - 15;
+    return BreakAt(pass, pass.lineTop);
+}
+
+// Documented in print_hooks.h
+bool PageBreakBefore(LayoutPass& pass, int64_t top, int64_t bottom) {
+    if (!pass.printingPass) return false;
+    const ViewRect& page = pass.layout.layoutRect;
+    const int64_t body = int64_t(page.bottom) - 42 - (int64_t(page.top) + 15);
+    if (bottom <= int64_t(page.bottom) - 42 || bottom - top > body) return false;
+    if (top <= int64_t(page.top) + 15) return false;  // already at the top of a page
+    return BreakAt(pass, top);
+}
+
+namespace {
+
+bool BreakAt(LayoutPass& pass, int64_t lineTop) {
+    const int64_t breakOffset = lineTop - pass.layout.layoutRect.top - 15;
     if (!pass.fullPass) {
         // The line that did not fit becomes the first line of the next page,
         // at layoutRect.top + 15. A line taller than the page body still
@@ -35,6 +53,8 @@ bool PageBreakCheck(LayoutPass& pass) {
     if (pass.firstPageBreak == 0) pass.firstPageBreak = Clamp32(std::max<int64_t>(1, breakOffset));
     return false;
 }
+
+}  // namespace
 
 // Documented in print_hooks.h
 void EndPrintingPass(LayoutPass& pass) {

@@ -68,6 +68,15 @@ void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
     LineText(pass, x, pass.penY, text, int(count), selection.text, selection.background, true);
 }
 
+// A measuring walk notes how far a piece that ends its line reached (its
+// trailing blank left out).
+void NoteMeasuredPiece(LayoutPass& pass, const char* text, size_t count) {
+    while (count > 0 && text[count - 1] == ' ') --count;
+    const int32_t penX = pass.penX;
+    pass.SetPenX(int64_t(penX) + pass.dc.GetTextExtent(text, int(count)));
+    pass.penX = penX;
+}
+
 enum class PieceKind { Flowing, Separator, Preformatted };
 
 // Places count bytes of text at the pen, as DrawAtPen does, when the
@@ -77,6 +86,7 @@ enum class PieceKind { Flowing, Separator, Preformatted };
 // separators (a separator's index is that of the text after it), in the raw
 // text otherwise. The pen does not move.
 void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, PieceKind kind) {
+    if (count > 0) pass.cellFresh = false;
     if (!pass.positionsWanted) {
         DrawAtPen(pass, text, count);
         return;
@@ -265,7 +275,11 @@ void FlowText(LayoutPass& pass) {
         }
 
         if (lastFit == pieceStart) {
-            if (pass.penX == pass.LineStartX()) {
+            if (pass.penX == pass.LineStartX() && pass.narrowest) {
+                // Measuring the narrowest width: a word is never cut.
+                const size_t space = findSpace(pieceStart);
+                lastFit = space < len ? space : len - 1;
+            } else if (pass.penX == pass.LineStartX()) {
                 // Alone on an empty line and still too wide: cut the word, so
                 // the line takes the characters up to and including the one
                 // that made it too wide (at least one, never an endless loop).
@@ -285,6 +299,7 @@ void FlowText(LayoutPass& pass) {
         if (pass.penX != pass.LineStartX() && pass.separatorDue) PlaceSeparator(pass, pieceStart);
         ReanchorLinkAtText(pass);
         PlaceText(pass, text + pieceStart, lastFit - pieceStart + 1, pieceStart, PieceKind::Flowing);
+        if (pass.measuring) NoteMeasuredPiece(pass, text + pieceStart, lastFit - pieceStart + 1);
         if (pass.lineAlign != 0) {
             // The line ends with this piece (its trailing blank left out):
             // an aligned line is placed by where its text ends.
@@ -377,7 +392,7 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         // for the elements the selection reaches (its separators included).
         const TextRange& range = pass.inputs.selection.range;
         pass.positionsWanted =
-            pass.inputs.textProbe != nullptr ||
+            (pass.inputs.textProbe != nullptr && !pass.measuring) ||
             (!range.Empty() && range.start.ordinal <= pass.ordinal && pass.ordinal <= range.end.ordinal);
         if (pass.positionsWanted && !pass.inPlain && !pass.inPre)
             CollapsedRawOffsets(text, length, pass.rawOffsets);

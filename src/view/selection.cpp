@@ -152,6 +152,14 @@ public:
         if (ordinal <= m_range.start.ordinal || ordinal > m_range.end.ordinal) return;
         m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind));
         if (BreaksLines(element.kind)) m_lineElement = true;
+        // A table's cells are copied with tabs between them and its rows
+        // with line ends, so that the text pastes into a spreadsheet.
+        if (element.isStart && element.kind == ELEM_TR) {
+            m_pendingBreak = std::max(m_pendingBreak, 1);
+            m_pendingCell = false;
+        } else if (element.isStart && (element.kind == ELEM_TD || element.kind == ELEM_TH)) {
+            m_pendingCell = true;
+        }
     }
 
     void Piece(const TextPiece& piece, DeviceContext& /*dc*/) override {
@@ -170,7 +178,10 @@ public:
         while (a < piece.count && IsContinuation(m_encoding, piece.bytes[a])) ++a;
         while (z < piece.count && IsContinuation(m_encoding, piece.bytes[z])) ++z;
         if (a >= z) return;
-        if (!text.empty()) {
+        if (!text.empty() && m_pendingCell && m_pendingBreak == 0) {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            text.push_back('\t');
+        } else if (!text.empty()) {
             int breaks = m_pendingBreak;
             bool wrapped = false;
             if (breaks == 0 && piece.lineTop != m_lineTop) {
@@ -202,6 +213,7 @@ public:
         m_pendingBreak = 0;
         m_pendingSpace = false;
         m_lineElement = false;
+        m_pendingCell = false;
     }
 
     std::string text;
@@ -212,6 +224,7 @@ private:
     int m_pendingBreak = 0;
     bool m_pendingSpace = false;
     bool m_lineElement = false;  // an element since the last piece starts a line
+    bool m_pendingCell = false;
     int m_lineTop = 0;
     // The element of the last piece and the raw offset after its last byte.
     uint32_t m_lastOrdinal = 0;

@@ -82,10 +82,25 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"RunsOneSpaceApart", "one\ntwo", " one two"},
         // Runs get their blank exactly where the page has white space.
         AsciiCase{"RunsAroundTagsWithoutWhiteSpace", "a<b>b</b>,", " ab,"},
-        // (A run's own trailing blank is written too, as before.)
-        AsciiCase{"RunsAroundTagsWithWhiteSpace", "a <b>b</b>\n,", " a  b ,"},
+        // One blank where runs meet, never two (a run's own trailing blank
+        // is that blank), and none at the end of a row.
+        AsciiCase{"RunsAroundTagsWithWhiteSpace", "a <b>b</b>\n,", " a b ,"},
+        AsciiCase{"BlankBeforeALink", "<p>see <a href=x.htm>the link</a>", "\n\nsee the link"},
+        AsciiCase{"RowEndWritesNoBlank", "a</tr>b", " ab"},
+        // White space between blocks writes nothing: no line of blanks, no
+        // empty line the screen does not show.
+        AsciiCase{"BlankRunsKeepTheLineStart", "<div>x</div>\n   <div>y</div>", "\nx\ny\n"},
+        AsciiCase{"CrLfPreKeepsTheLfBlank", "<pre>a\r\nb</pre>", "\na \r\nb\n"},
+        // A table's columns line up, padded with blanks; a cell of many
+        // lines makes its row as tall; a spanning cell takes its columns.
+        AsciiCase{"TableColumnsLineUp", "<table><tr><td>a<td>bb<tr><td>ccc<td>d</table>x",
+                  "\n\na   bb\nccc d\n\nx"},
+        AsciiCase{"TallCellAndSpan", "<table><tr><td>a<br>b<td>c<tr><td colspan=2>wide cell</table>",
+                  "\n\na c\nb\nwide cell\n\n"},
+        AsciiCase{"CellBlanksAreOne", "<table><tr><td>a </td><td>b</td></tr></table>", "\n\na b\n\n"},
+        AsciiCase{"NoBreakSpaceIsABlank", "x&nbsp;y\xa0z", " x y z"},
         AsciiCase{"LineEndsThatMakeNoRunAreWhiteSpace", "a\n\n<i>b</i>", " a b"},
-        AsciiCase{"FontFollowsTheBlankRule", "a <font size=+1>b</font>c", " a  bc"},
+        AsciiCase{"FontFollowsTheBlankRule", "a <font size=+1>b</font>c", " a bc"},
         AsciiCase{"RuleOf80Dashes", "<hr>", "\n" + kDashes + "\n"},
         AsciiCase{"LineTagsAndParagraphs", "<p>a<br>b<li>c", "\n\na\nb\nc"},
         AsciiCase{"FontSetsLineStart", "x<font size=+1>y</font>z", " xyz"},

@@ -31,8 +31,12 @@ TEST_P(ClassifierTest, Kind) {
     ASSERT_NE(doc.elementHead, nullptr);
     EXPECT_EQ(ElementKindName(doc.elementHead->kind), std::string(ElementKindName(c.kind))) << html;
     EXPECT_EQ(doc.elementHead->next, nullptr);
-    // Only unrecognised tags keep their body as text.
-    if (c.kind == ELEM_UNKNOWN) {
+    // Unrecognised tags keep their body as text, and so do the grid's tags
+    // that carry attributes (their widths, spans and spacing).
+    const bool gridAttributes =
+        (c.kind == ELEM_TD || c.kind == ELEM_TH || c.kind == ELEM_TR || c.kind == ELEM_TABLE) &&
+        std::string_view(c.tag).find_first_of(" \t\n") != std::string_view::npos;
+    if (c.kind == ELEM_UNKNOWN || gridAttributes) {
         EXPECT_EQ(doc.elementHead->text.view(), c.tag);
     } else {
         EXPECT_TRUE(doc.elementHead->text.IsNull());
@@ -130,7 +134,7 @@ const ClassifyCase kPrefixOrder[] = {
     {"Summary", "summary", ELEM_SUMMARY},
     {"SelfClosingDiv", "div/", ELEM_DIV},
     {"LongerNameIsUnknown", "tdx", ELEM_UNKNOWN},
-    {"TbodyIsUnknown", "tbody", ELEM_UNKNOWN},
+    {"TbodyIsItsOwnKind", "tbody", ELEM_TBODY},
     {"UnnamedIsUnknown", "spot", ELEM_UNKNOWN},
     {"MixedCase", "BlockQuote", ELEM_BLOCKQUOTE},
     {"DeclarationIsUnknown", "!DOCTYPE html", ELEM_UNKNOWN},

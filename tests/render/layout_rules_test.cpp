@@ -92,26 +92,27 @@ const DrawCase kBlocks[] = {
     {"HeadingLines", "<h1>H</h1>x", 800, {"12,48:H", "12,83:x"}},
     {"ParagraphsAdvanceTwoLinesEach", "a<p>b<p><p>c", 800, {"12,12:a", "12,48:b", "12,120:c"}},
     {"ParagraphEndDoesNothing", "a</p>b", 800, {"12,12:a", "18,12:b"}},
-    // Tables: table tags break the paragraph, a row starts a line, the cells
-    // of a row stay on it two average widths (12 pixels) apart without a
-    // separator blank, and wrap as text does when they do not fit.
+    // Tables: the cells of a column line up (cellspacing 2, cellpadding 1),
+    // a header cell is bold and centred, the text after the table starts
+    // below it, and a table keeps its narrowest width past the page's edge.
     {"TableRowsAndCells",
      "<table><tr><td> a </td><td>bb</td></tr><tr><th>c</th></tr></table>d",
      800,
-     {"12,48:a", "30,48:bb", "12,66:c", "12,102:d"}},
-    // Each table tag breaks the paragraph as a P tag does, so they add up.
+     {"15,15:a", "25,15:bb", "15,37:c", "12,58:d"}},
+    // A table is a grid of cells (2 px apart, 1 px of padding): the caption
+    // comes above it on lines of its own, centred over it.
     {"CaptionBreaksTheParagraph",
      "x<table><caption>t</caption><tr><td>a",
      800,
-     {"12,12:x", "12,84:t", "12,120:a"}},
-    {"CellsWrapAsTextDoes",
+     {"12,12:x", "15,30:t", "15,51:a"}},
+    {"CellsKeepTheirWordsPastTheEdge",
      "<table><tr><td>aaaa</td><td>bbbb</td><td>cccc",
      100,
-     {"12,48:aaaa", "48,48:bbbb", "12,66:cccc"}},
-    {"NestedTableSameRule",
+     {"15,15:aaaa", "43,15:bbbb", "71,15:cccc"}},
+    {"NestedTableInItsCell",
      "<table><tr><td>a<table><tr><td>b</td><td>c</td></table>",
      800,
-     {"12,48:a", "12,84:b", "30,84:c"}},
+     {"15,15:a", "18,36:b", "28,36:c"}},
     // Block tags start a line when the pen is mid-line, never a blank one.
     {"BlocksStartALineMidLine",
      "a<div>b</div>c<section><p>d",

@@ -70,7 +70,7 @@ const MarkupCase kCases[] = {
      "layout page.htm --fields images", "{\"images\":[[12,12,40,20],[52,12,300,150]]}\n"},
     {"InlineSvgLabelsAreNoText",
      "a <svg width=10 height=10><text>label</text><path d=\"M0 0\"/><line/></svg> b", "text page.htm",
-     " a  b"},
+     " a b"},
     {"SvgFileAtItsSize", "<img src=pic.svg alt=P>", "layout page.htm --fields images",
      "{\"images\":[[12,12,24,16]]}\n"},
     {"FramesetListsItsFrames",

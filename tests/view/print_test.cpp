@@ -329,3 +329,30 @@ TEST_F(PrintTest, TextAroundAPictureSharesItsBaselineOnPaper) {
 }
 
 }  // namespace
+
+// A table row that fits on a page is never cut: it goes whole to the next
+// page, so every row's first cell ("lineN") and the last line of its second
+// cell ("endN") are on the same page, and every row is printed once.
+TEST_F(PrintTest, TableRowsMoveWholeToTheNextPage) {
+    std::string html = "<table border=1>";
+    char row[128];
+    for (int i = 1; i <= 200; ++i) {
+        std::snprintf(row, sizeof row, "<tr><td>line%05d<td>", i);
+        html += row;
+        for (int k = 0; k < i % 7; ++k) html += "a<br>";
+        std::snprintf(row, sizeof row, "end%05d\n", i);
+        html += row;
+    }
+    html += "</table>";
+    Open(html);
+    std::vector<PrintedPage> pages = Print(96);
+    ASSERT_GE(pages.size(), 3u);
+    ExpectEveryLineOnceInOrder(pages, 200);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::vector<int> ends;
+        for (const DrawRecord& r : pages[p].draws)
+            if (r.kind == DrawRecord::Kind::Text && r.text.rfind("end", 0) == 0)
+                ends.push_back(std::atoi(r.text.c_str() + 3));
+        EXPECT_EQ(ends, pages[p].lines) << "page " << p + 1;
+    }
+}
