@@ -1,0 +1,125 @@
+// The page as a reader of the screen gets it, on the headless platform
+// (every byte 6 pixels wide, lines 18 pixels apart, 12 pixels of margin):
+// the text in reading order, the tree of headings, lists, tables, links,
+// pictures and controls with their boxes, and the walk by characters,
+// words and lines.
+#include "view/page_text_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/open_page.h"
+
+namespace {
+
+// The page painted in full, as the window shows it first.
+PageTextModel ModelOf(OpenPage& page) {
+    page.View().OnPaint(page.Screen(), nullptr);
+    std::optional<PageTextModel> model = BuildPageTextModel(page.View());
+    EXPECT_TRUE(model.has_value());
+    return model ? *model : PageTextModel{};
+}
+
+const char kPage[] =
+    "<title>T</title><h1>Welcome</h1>\n"
+    "<p>Read <a href=\"b.htm#part\">the guide</a> first.\n"
+    "<ul><li>one<li>two <a href=\"c.htm\">c</a></ul>\n"
+    "<table><tr><td>a1<td>a2<tr><th>b1</table>\n"
+    "<p><img src=\"none.gif\" alt=\"A cat\"> after\n"
+    "<form action=\"go.cgi\">Your name <input name=n> <input type=submit value=Send></form>\n";
+
+TEST(PageTextModel, ReadsTheShownTextWithTheTreeOfThePage) {
+    OpenPage page(kPage);
+    ASSERT_TRUE(page.Opened());
+    const PageTextModel model = ModelOf(page);
+    EXPECT_EQ(model.Utf8(), "Welcome\n\nRead the guide first.\none\ntwo c\n\na1a2\nb1\n\nafter\nYour name");
+    // A picture that did not load shows its alt text but is read by its name.
+    EXPECT_EQ(model.Dump(),
+              "document [0,66) (12,48 126x297)\n"
+              "  heading 1 [0,7) (12,48 91x35)\n"
+              "  paragraph [9,30) (12,119 126x18)\n"
+              "    link \"the guide\" -> b.htm#part [14,23) (42,119 54x18)\n"
+              "  list [31,40) (50,137 30x36)\n"
+              "    list item [31,34) (50,137 18x18)\n"
+              "    list item [35,40) (50,155 30x18)\n"
+              "      link \"c\" -> c.htm [39,40) (74,155 6x18)\n"
+              "  table [42,49) (12,209 36x36)\n"
+              "    row [42,46) (12,209 36x18)\n"
+              "      cell [42,44) (12,209 12x18)\n"
+              "      cell [44,46) (36,209 12x18)\n"
+              "    row [47,49) (12,227 12x18)\n"
+              "      cell [47,49) (12,227 12x18)\n"
+              "  paragraph [51,56) (48,299 30x18)\n"
+              "    picture \"A cat\" [49,49)\n"
+              "  control \"Your name\" [66,66) (70,321 190x23)\n"
+              "  control \"Send\" [66,66) (264,321 44x23)\n");
+}
+
+TEST(PageTextModel, BoxesStayInDocumentPlacesWhileThePageScrolls) {
+    std::string html = "<p><a href=\"x.htm\">top</a>";
+    for (int i = 0; i < 60; ++i) html += "<p>line " + std::to_string(i);
+    html += "<p><a href=\"y.htm\">bottom</a>";
+    OpenPage page(html, {.width = 400, .height = 200});
+    ASSERT_TRUE(page.Opened());
+    const PageTextModel top = ModelOf(page);
+    page.View().OnVScroll(7 /* bottom */, 0);
+    page.View().OnPaint(page.Screen(), nullptr);
+    std::optional<PageTextModel> scrolled = BuildPageTextModel(page.View());
+    ASSERT_TRUE(scrolled.has_value());
+    ASSERT_GT(scrolled->scrollY, 0);
+    EXPECT_EQ(scrolled->Utf8(), top.Utf8());
+    EXPECT_EQ(scrolled->Dump(), top.Dump());
+    // On the screen the last link is now inside the window.
+    const PageNode& last = scrolled->nodes[size_t(scrolled->nodes.size() - 1)];
+    ASSERT_EQ(last.role, PageRole::Link);
+    const ViewRect seen = scrolled->ScreenBox(last.box, scrolled->scrollX, scrolled->scrollY);
+    EXPECT_GT(seen.top, 0);
+    EXPECT_LT(seen.bottom, 200);
+}
+
+struct BoundaryCase {
+    const char* name;
+    int offset;
+    TextUnit unit;
+    const char* expected;
+};
+
+// "Read the guide first." is the second paragraph of kPage, from offset 9;
+// "one" is its first list item, on a line of its own.
+const BoundaryCase kBoundaries[] = {
+    {"Character", 9, TextUnit::Character, "R"},
+    {"WordTakesItsBlank", 10, TextUnit::Word, "Read "},
+    {"WordBeforeAFullStop", 26, TextUnit::Word, "first"},
+    {"FullStopBelongsToTheWordBefore", 29, TextUnit::Word, "first.\n"},
+    {"LineWithItsBreak", 32, TextUnit::Line, "one\n"},
+    {"BreakEndsItsLine", 34, TextUnit::Line, "one\n"},
+    {"ParagraphUpToItsBreak", 12, TextUnit::Paragraph, "Read the guide first.\n"},
+};
+
+class TextBoundaries : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(TextBoundaries, AreThoseOfTheShownText) {
+    OpenPage page(kPage);
+    ASSERT_TRUE(page.Opened());
+    const PageTextModel model = ModelOf(page);
+    int start = -1, end = -1;
+    ASSERT_TRUE(model.Boundary(GetParam().offset, GetParam().unit, &start, &end));
+    EXPECT_EQ(model.Utf8(start, end), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, TextBoundaries, testing::ValuesIn(kBoundaries),
+                         [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+
+TEST(PageTextModel, PositionsAndOffsetsMapBothWays) {
+    OpenPage page(kPage);
+    ASSERT_TRUE(page.Opened());
+    const PageTextModel model = ModelOf(page);
+    for (int offset : {0, 9, 14, 39, 60}) {
+        EXPECT_EQ(model.OffsetOf(model.PositionOf(offset)), offset) << offset;
+    }
+    const ModelChar& g = model.chars[14];  // the "t" of "the guide"
+    EXPECT_EQ(model.OffsetAt(g.x + 1, g.top + 1), 14);
+}
+
+}  // namespace
