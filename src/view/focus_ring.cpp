@@ -6,9 +6,12 @@
 
 #include "doc/html_form.h"
 #include "view/frame_parts.h"
+#include "view/link_following.h"
 #include "view/link_hit_test.h"
+#include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
+#include "view/page_view_adapter.h"
 
 namespace {
 
@@ -118,12 +121,8 @@ void ScrollIntoView(PageView& view, const HtmlElement& e) {
 // Documented in focus_ring.h
 std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content) {
     std::vector<const HtmlElement*> targets;
-    for (const HtmlAnchor* anchor = content.anchorHead; anchor; anchor = anchor->next) {
-        if (anchor->element && IsLinkStart(*anchor->element) && anchor->element->anchor == anchor)
-            targets.push_back(anchor->element);
-    }
     for (const HtmlElement* e = content.elementHead; e; e = e->next) {
-        if (IsControl(*e)) targets.push_back(e);
+        if ((IsLinkStart(*e) && e->anchor->element == e) || IsControl(*e)) targets.push_back(e);
     }
     return targets;
 }
@@ -153,6 +152,20 @@ bool FocusRing::Move(bool forward) {
     m_element = targets[index];
     m_listHead = view.Content()->elementHead;
     ScrollIntoView(view, *targets[index]);
+    if (view.Window()) view.Window()->InvalidateAll(true);
+    return true;
+}
+
+// Documented in focus_ring.h
+bool FocusRing::Focus(const HtmlElement* target) {
+    PageView& view = m_view;
+    if (!view.Content() || !target) return false;
+    const std::vector<const HtmlElement*> targets = FocusTargets(*view.Content());
+    if (std::find(targets.begin(), targets.end(), target) == targets.end()) return false;
+    if (Focused() == target) return true;
+    m_element = target;
+    m_listHead = view.Content()->elementHead;
+    ScrollIntoView(view, *target);
     if (view.Window()) view.Window()->InvalidateAll(true);
     return true;
 }
@@ -204,7 +217,7 @@ std::optional<FocusPoint> FocusRing::ClickPoint() const {
 bool PageView::OnReaderKey(int key, bool shift) {
     switch (key) {
         case VK_TAB:
-            m_focus.Move(!shift);
+            if (m_focus.Move(!shift)) ShowFocusedTarget();
             return true;
         case VK_RETURN: {
             const std::optional<FocusPoint> point = m_focus.ClickPoint();
@@ -221,4 +234,16 @@ bool PageView::OnReaderKey(int key, bool shift) {
         default:
             return false;
     }
+}
+
+// Documented in page_view.h
+void PageView::ShowFocusedTarget() {
+    const std::optional<FocusPoint> point = m_focus.ClickPoint();
+    if (!point || !m_services.links) return;
+    PageViewAdapter link(*this);
+    NavigationHost& host = m_services.links->host;
+    const int16_t x = int16_t(std::clamp(point->x, -32768, 32767));
+    const int16_t y = int16_t(std::clamp(point->y, -32768, 32767));
+    if (OnMapPointerMove(link, host, m_services.linkCursor, x, y)) return;
+    ShowLinkTargetAt(link, host, x, y);
 }

@@ -1,9 +1,7 @@
 // Keyboard links: a focus ring that Tab and Shift+Tab move through the
-// page's links in page order, then through its form controls in page
-// order, scrolling each into view; Enter follows the focused link as a click
-// on it would (an ismap picture is clicked at its centre). The ring is drawn
-// by the draw override after every pass, full or repaint, from the boxes
-// the pass wrote, so every band agrees with a full paint.
+// page's links and form controls in page order, scrolling each into view; Enter follows the focused link as a
+// click on it would (an ismap picture is clicked at its centre). The ring is drawn by the draw override after
+// every pass, full or repaint, from the boxes the pass wrote, so every band agrees with a full paint.
 //
 // The view remembers the focused element with the element list it belongs
 // to; a new page (another list) has no focus until Tab is pressed.
@@ -18,9 +16,9 @@
 
 class PageView;
 
-// What Tab moves through, in order: the start tags of the links (anchors
-// with a target, in page order), then the form controls (inputs other than
-// hidden ones, selection lists and text areas, in page order).
+// What Tab moves through, in page order: the start tags of the links
+// (anchors with a target) and the form controls (inputs other than hidden
+// ones, selection lists and text areas).
 std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content);
 
 // Where Enter clicks the focused link.
@@ -45,6 +43,9 @@ public:
     // backward at the last), and scrolls the view so that it is wholly in the
     // window. Returns false when the page has no target.
     bool Move(bool forward);
+    // Puts the ring on target (one of FocusTargets), scrolling it into view
+    // as Move does; false when it is not one of them.
+    bool Focus(const HtmlElement* target);
 
     // The ring's rectangle in view coordinates for the focused element, or
     // nothing when none is focused or it has not been laid out.

@@ -22,8 +22,9 @@ bool IsBlank(char32_t c) {
 }
 
 bool IsWordChar(char32_t c) {
-    return c >= 0x80 ? c != 0xA0 : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                    c == '_' || c == '\'');
+    return c >= 0x80 ? c != 0xA0
+                     : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        c == '_' || c == '\'');
 }
 
 // Gathers the characters a probe pass places, with the breaks Copy writes
@@ -55,12 +56,15 @@ public:
             const ModelChar& last = m_model.chars.back();
             const TextPosition at{piece.ordinal, piece.raw[0]};
             if (breaks > 0) {
-                while (!m_model.chars.empty() && m_model.chars.back().code == ' ' && m_model.chars.back().top == m_lineTop)
+                while (!m_model.chars.empty() && m_model.chars.back().code == ' ' &&
+                       m_model.chars.back().top == m_lineTop)
                     m_model.chars.pop_back();
                 for (int i = 0; i < std::min(breaks, 2); ++i)
-                    m_model.chars.push_back(ModelChar{'\n', at, last.x + last.width, last.top, 0, last.height, true});
+                    m_model.chars.push_back(
+                        ModelChar{'\n', at, last.x + last.width, last.top, 0, last.height, true});
             } else if (m_pendingSpace) {
-                m_model.chars.push_back(ModelChar{' ', m_spaceAt, m_spaceX, docTop, m_spaceWidth, height, true});
+                m_model.chars.push_back(
+                    ModelChar{' ', m_spaceAt, m_spaceX, docTop, m_spaceWidth, height, true});
             }
         }
         const int docX = ClampInt(int64_t(piece.x) + m_model.scrollX);
@@ -76,8 +80,8 @@ public:
             const size_t next = std::min(piece.count, j + size_t(used));
             const int left = j == 0 ? 0 : dc.GetTextExtent(piece.bytes, int(j));
             const int right = dc.GetTextExtent(piece.bytes, int(next));
-            m_model.chars.push_back(
-                ModelChar{code, TextPosition{piece.ordinal, piece.raw[j]}, docX + left, docTop, right - left, height});
+            m_model.chars.push_back(ModelChar{code, TextPosition{piece.ordinal, piece.raw[j]}, docX + left,
+                                              docTop, right - left, height});
             j = next;
         }
         m_lineTop = docTop;
@@ -172,7 +176,8 @@ private:
     void Close(uint32_t ordinal) {
         const int index = m_open.back();
         m_open.pop_back();
-        m_model.nodes[size_t(index)].textEnd = std::max(m_model.nodes[size_t(index)].textStart, StartOf(ordinal));
+        m_model.nodes[size_t(index)].textEnd =
+            std::max(m_model.nodes[size_t(index)].textStart, StartOf(ordinal));
     }
 
     int Depth(PageRole role) const {
@@ -216,7 +221,8 @@ private:
             case ELEM_H6:
                 Block(ordinal);
                 CloseRole(PageRole::Heading, ordinal, {PageRole::ListItem, PageRole::Cell});
-                if (start) m_model.nodes[size_t(Open(PageRole::Heading, e, ordinal))].level = e.kind - ELEM_H1 + 1;
+                if (start)
+                    m_model.nodes[size_t(Open(PageRole::Heading, e, ordinal))].level = e.kind - ELEM_H1 + 1;
                 break;
             case ELEM_P:
                 Block(ordinal);
@@ -314,7 +320,8 @@ private:
             node.controlId = input.controlId;
             x1 = input.x1, y1 = input.y1, x2 = input.x2, y2 = input.y2;
             if (input.type == INPUT_SUBMIT || input.type == INPUT_RESET)
-                node.name = input.value.empty() ? (input.type == INPUT_SUBMIT ? "Submit" : "Reset") : input.value;
+                node.name =
+                    input.value.empty() ? (input.type == INPUT_SUBMIT ? "Submit" : "Reset") : input.value;
             else
                 node.name = m_lastText;
         } else if (e.kind == ELEM_SELECT) {
@@ -327,8 +334,9 @@ private:
             node.name = m_lastText;
         }
         if (x2 > x1 && y2 > y1)
-            node.box = ViewRect{ClampInt(int64_t(x1) + m_model.scrollX), ClampInt(int64_t(y1) + m_model.scrollY),
-                                ClampInt(int64_t(x2) + m_model.scrollX), ClampInt(int64_t(y2) + m_model.scrollY)};
+            node.box =
+                ViewRect{ClampInt(int64_t(x1) + m_model.scrollX), ClampInt(int64_t(y1) + m_model.scrollY),
+                         ClampInt(int64_t(x2) + m_model.scrollX), ClampInt(int64_t(y2) + m_model.scrollY)};
         Close(ordinal);
     }
 
@@ -483,12 +491,13 @@ bool PageTextModel::Boundary(int offset, TextUnit unit, int* start, int* end) co
 
 // Documented in page_text_model.h
 int PageTextModel::OffsetOf(const TextPosition& p) const {
-    const auto it = std::lower_bound(chars.begin(), chars.end(), p,
-                                     [](const ModelChar& c, const TextPosition& q) { return c.position < q; });
+    const auto it =
+        std::lower_bound(chars.begin(), chars.end(), p,
+                         [](const ModelChar& c, const TextPosition& q) { return c.position < q; });
     int offset = int(it - chars.begin());
     // Breaks and blanks between runs carry the place of the text after them.
-    while (offset + 1 < Length() && chars[size_t(offset)].inserted && !(chars[size_t(offset + 1)].position < p) &&
-           !(p < chars[size_t(offset + 1)].position))
+    while (offset + 1 < Length() && chars[size_t(offset)].inserted &&
+           !(chars[size_t(offset + 1)].position < p) && !(p < chars[size_t(offset + 1)].position))
         ++offset;
     return offset;
 }
@@ -532,7 +541,8 @@ int PageTextModel::NodeOf(const HtmlElement* element) const {
 
 // Documented in page_text_model.h
 ViewRect PageTextModel::ScreenBox(const ViewRect& box, int viewScrollX, int viewScrollY) const {
-    return ViewRect{box.left - viewScrollX, box.top - viewScrollY, box.right - viewScrollX, box.bottom - viewScrollY};
+    return ViewRect{box.left - viewScrollX, box.top - viewScrollY, box.right - viewScrollX,
+                    box.bottom - viewScrollY};
 }
 
 // Documented in page_text_model.h
@@ -554,7 +564,8 @@ std::string PageTextModel::Dump() const {
                    std::to_string(node.box.right - node.box.left) + "x" +
                    std::to_string(node.box.bottom - node.box.top) + ")";
         out += "\n";
-        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) stack.emplace_back(*it, depth + 1);
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+            stack.emplace_back(*it, depth + 1);
     }
     return out;
 }

@@ -162,6 +162,9 @@ public:
     // Page keys of the reader: Tab, Shift+Tab, Enter, Space, Shift+Space,
     // Backspace (view/focus_ring.h). Returns whether the key was one of them.
     bool OnReaderKey(int key, bool shift);
+    // The status line names the target of the focused link (as the pointer
+    // over its click point would).
+    void ShowFocusedTarget();
     // The mouse wheel, in notches (positive: away from the user, up): each
     // notch scrolls kWheelLinesPerNotch lines.
     void OnMouseWheel(int notches);
