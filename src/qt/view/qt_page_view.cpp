@@ -35,6 +35,8 @@
 #include "qt/qt_form_controls.h"
 #include "qt/qt_print_job.h"
 #include "qt/screen_measuring_context.h"
+#include "qt/view/page_accessible.h"
+#include "qt/view/page_keyboard.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
 #include "view/frame_parts.h"
@@ -290,6 +292,7 @@ QtPageClient::QtPageClient(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     PaintGrey(this);
     m_context = std::make_unique<QtDeviceContext>(m_painter);
+    WatchControlFocus(this);
 }
 
 QtPageClient::~QtPageClient() {
@@ -308,6 +311,7 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
     m_painter.end();
     if (full && m_view->Content()) {
         ++m_fullPaints;
+        if (m_fullPaints == 1) NotifyPageLoaded(this);
         if (m_fullPaints == 1 && ExitAfterFirstPaint())
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
@@ -319,7 +323,8 @@ void QtPageClient::resizeEvent(QResizeEvent* event) {
 }
 
 void QtPageClient::keyPressEvent(QKeyEvent* event) {
-    if (m_view && event->key() == Qt::Key_Menu) {
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (m_view && (event->key() == Qt::Key_Menu || shiftF10)) {
         event->accept();
         ShowContextMenu(ContextMenuKeyPoint(*m_view));
         return;
@@ -331,6 +336,7 @@ void QtPageClient::keyPressEvent(QKeyEvent* event) {
         // The view may be replaced by a followed link before this returns.
         if (reader != 0 && m_view->OnReaderKey(reader, shift)) {
             event->accept();
+            if (reader == VK_TAB) SyncFocusWithRing(this);
             return;
         }
     }

@@ -1,0 +1,71 @@
+// Documented in page_keyboard.h
+#include "qt/view/page_keyboard.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "qt/view/page_accessible.h"
+#include "qt/view/qt_page_view.h"
+#include "view/focus_ring.h"
+#include "view/page_view.h"
+
+namespace {
+
+int ControlIdOf(const HtmlElement& e) {
+    if (e.kind == ELEM_INPUT && e.input) return e.input->controlId;
+    if (e.kind == ELEM_SELECT && e.select) return e.select->controlId;
+    if (e.kind == ELEM_TEXTAREA && e.textArea) return e.textArea->controlId;
+    return -1;
+}
+
+// The client's direct child that holds w (w itself, or a combo box's line
+// edit inside it).
+QWidget* ControlOf(QtPageClient* client, QWidget* w) {
+    while (w && w->parentWidget() != client) w = w->parentWidget();
+    return w;
+}
+
+}  // namespace
+
+void SyncFocusWithRing(QtPageClient* client) {
+    PageView* view = client ? client->View() : nullptr;
+    if (!view) return;
+    const HtmlElement* focused = view->Focus().Focused();
+    const int id = focused ? ControlIdOf(*focused) : -1;
+    if (id >= 0) {
+        for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QVariant property = w->property("pellixControlId");
+            if (property.isValid() && property.toInt() == id && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+    if (!client->hasFocus()) client->setFocus(Qt::TabFocusReason);
+    NotifyPageFocus(client);
+}
+
+void WatchControlFocus(QtPageClient* client) {
+    static const bool installed = [] {
+        QAccessible::installFactory(PageAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+    QPointer<QtPageClient> guarded = client;
+    QObject::connect(qApp, &QApplication::focusChanged, client, [guarded](QWidget*, QWidget* now) {
+        QtPageClient* c = guarded;
+        PageView* view = c ? c->View() : nullptr;
+        QWidget* control = ControlOf(c, now);
+        if (!view || !view->Content() || !control) return;
+        const QVariant property = control->property("pellixControlId");
+        if (!property.isValid()) return;
+        for (const HtmlElement* e : FocusTargets(*view->Content())) {
+            if (ControlIdOf(*e) == property.toInt()) {
+                view->Focus().Focus(e);
+                return;
+            }
+        }
+    });
+}

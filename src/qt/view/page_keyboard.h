@@ -1,0 +1,15 @@
+// The keyboard between the page and its form controls: the focus ring and
+// Qt's keyboard focus agree. When Tab puts the ring on a control, its widget
+// takes the keys (typing, Space on boxes, arrows in lists); Tab in a control
+// goes back to the page, which moves the ring on; a click into a control
+// puts the ring on it, so that Tab goes on from there.
+#pragma once
+
+class QtPageClient;
+
+// Gives the keyboard focus to the widget of the control the ring is on, or
+// to the page itself; tells the screen reader.
+void SyncFocusWithRing(QtPageClient* client);
+// From now on a control of client that takes the focus has the ring put on
+// it; also installs the page's accessible interfaces (once).
+void WatchControlFocus(QtPageClient* client);
