@@ -293,6 +293,8 @@ private:
             case ELEM_TEXT:
                 if (!e.text.IsNull()) {
                     std::string t = Trimmed(e.text.view());
+                    // "Your name:" names the field after it as "Your name".
+                    while (!t.empty() && (t.back() == ':' || t.back() == ' ')) t.pop_back();
                     if (!t.empty()) m_lastText = std::move(t);
                 }
                 break;
@@ -311,6 +313,16 @@ private:
         if (IsControl(e)) AddControl(e, ordinal);
     }
 
+    // The text of the first run after e, before any other control.
+    static std::string TextAfter(const HtmlElement& e) {
+        for (const HtmlElement* next = e.next; next && !IsControl(*next); next = next->next) {
+            if (next->kind != ELEM_TEXT || next->text.IsNull()) continue;
+            std::string t = Trimmed(next->text.view());
+            if (!t.empty()) return t;
+        }
+        return {};
+    }
+
     void AddControl(const HtmlElement& e, uint32_t ordinal) {
         const int index = Open(PageRole::Control, e, ordinal);
         PageNode& node = m_model.nodes[size_t(index)];
@@ -322,6 +334,8 @@ private:
             if (input.type == INPUT_SUBMIT || input.type == INPUT_RESET)
                 node.name =
                     input.value.empty() ? (input.type == INPUT_SUBMIT ? "Submit" : "Reset") : input.value;
+            else if (input.type == INPUT_CHECKBOX || input.type == INPUT_RADIO)
+                node.name = TextAfter(e);  // a box's label follows it
             else
                 node.name = m_lastText;
         } else if (e.kind == ELEM_SELECT) {

@@ -1,6 +1,7 @@
 // Documented in page_accessible.h
 #include "qt/view/page_accessible.h"
 
+#include <QAbstractButton>
 #include <QAccessibleActionInterface>
 #include <QAccessibleEvent>
 #include <QTimer>
@@ -92,7 +93,8 @@ public:
     }
     QAccessibleInterface* parent() const override {
         const PageNode* node = Node();
-        if (!node || node->parent <= 0) return m_client ? QAccessible::queryAccessibleInterface(m_client) : nullptr;
+        if (!node || node->parent <= 0)
+            return m_client ? QAccessible::queryAccessibleInterface(m_client) : nullptr;
         return m_page->NodeInterface(node->parent);
     }
     int childCount() const override {
@@ -171,7 +173,9 @@ public:
 
     // QAccessibleActionInterface: a link is followed.
     QStringList actionNames() const override { return {pressAction()}; }
-    QString localizedActionDescription(const QString&) const override { return QStringLiteral("Follow the link"); }
+    QString localizedActionDescription(const QString&) const override {
+        return QStringLiteral("Follow the link");
+    }
     void doAction(const QString& actionName) override {
         const PageNode* node = Node();
         PageView* view = m_page->View();
@@ -192,7 +196,8 @@ private:
     const PageNode* Node() const {
         if (!m_client || m_page->Generation() != m_generation) return nullptr;
         const PageTextModel* model = m_page->Model();
-        if (!model || m_page->Generation() != m_generation || m_index >= int(model->nodes.size())) return nullptr;
+        if (!model || m_page->Generation() != m_generation || m_index >= int(model->nodes.size()))
+            return nullptr;
         return &model->nodes[size_t(m_index)];
     }
 
@@ -244,6 +249,14 @@ const PageTextModel* PageAccessible::Model() const {
     m_madeFor = madeFor;
     m_madeAtPaint = paints;
     ++m_generation;
+    // The controls' widgets are named by their labels in the page.
+    for (const PageNode& node : m_model->nodes) {
+        if (node.role != PageRole::Control || node.name.empty()) continue;
+        QWidget* widget = ControlWidget(Client(), node.controlId);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (widget && widget->accessibleName().isEmpty() && !(button && !button->text().isEmpty()))
+            widget->setAccessibleName(ToQString(node.name));
+    }
     return &*m_model;
 }
 
@@ -268,7 +281,8 @@ QRect PageAccessible::ScreenRect(const ViewRect& box) const {
     if (!model || !view || box.right <= box.left || box.bottom <= box.top) return QRect();
     const ViewRect seen = model->ScreenBox(box, view->Layout().scrollX, view->Layout().scrollY);
     const QPoint origin = Client()->mapToGlobal(QPoint(0, 0));
-    return QRect(origin.x() + seen.left, origin.y() + seen.top, seen.right - seen.left, seen.bottom - seen.top);
+    return QRect(origin.x() + seen.left, origin.y() + seen.top, seen.right - seen.left,
+                 seen.bottom - seen.top);
 }
 
 int PageAccessible::FocusedNode() const {
@@ -413,8 +427,8 @@ QString PageAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
     return textAtOffset(a - 1, boundaryType, startOffset, endOffset);
 }
 
-QString PageAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                        int* endOffset) const {
+QString PageAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = -1;
     const PageTextModel* model = Model();
     if (!model) return QString();
