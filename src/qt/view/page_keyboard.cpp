@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,29 @@ QWidget* ControlOf(QtPageClient* client, QWidget* w) {
     return w;
 }
 
+// Tab and Shift+Tab in a control go back to the page before the control
+// sees them (a list would take them for a search, a text area for a tab).
+class ControlTabKeys final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        QWidget* w = static_cast<QWidget*>(watched);
+        QtPageClient* client = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !client; p = p->parentWidget())
+            client = qobject_cast<QtPageClient*>(p);
+        QWidget* control = ControlOf(client, w);
+        if (!client || !control || !control->property("pellixControlId").isValid() || !client->View())
+            return false;
+        const bool shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        client->View()->OnReaderKey(VK_TAB, shift);
+        SyncFocusWithRing(client);
+        return true;
+    }
+};
+
 }  // namespace
 
 void SyncFocusWithRing(QtPageClient* client) {
@@ -50,6 +74,7 @@ void SyncFocusWithRing(QtPageClient* client) {
 void WatchControlFocus(QtPageClient* client) {
     static const bool installed = [] {
         QAccessible::installFactory(PageAccessibleFactory);
+        qApp->installEventFilter(new ControlTabKeys);
         return true;
     }();
     (void)installed;

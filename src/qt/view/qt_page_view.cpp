@@ -326,7 +326,13 @@ void QtPageClient::keyPressEvent(QKeyEvent* event) {
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     if (m_view && (event->key() == Qt::Key_Menu || shiftF10)) {
         event->accept();
+        QPointer<QtPageClient> self(this);
         ShowContextMenu(ContextMenuKeyPoint(*m_view));
+        // The keys come back to the page when the menu closes.
+        if (self && !QApplication::focusWidget()) {
+            self->activateWindow();
+            self->setFocus(Qt::PopupFocusReason);
+        }
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

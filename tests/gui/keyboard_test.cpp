@@ -1,0 +1,254 @@
+// The program from the keyboard alone, offscreen with QTest's key events:
+// one page with links around a form, walked in a table of steps, each a key
+// and what it must have done (Tab and Shift+Tab through links and controls
+// in page order with the focused control taking the keys, the status line
+// naming the focused link's target, Shift+F10, Ctrl+=, F6 between the
+// regions, Enter following the focused link).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/document_template.h"
+#include "doc/html_form.h"
+#include "doc/page_document.h"
+#include "frame_fixture.h"
+#include "headless/headless_save_dialog.h"
+#include "qt/frame/keyboard_regions.h"
+#include "qt/view/qt_page_view.h"
+#include "view/focus_ring.h"
+#include "view/page_view.h"
+
+namespace {
+
+using namespace gui_test;
+
+const char kFormPage[] =
+    "<title>Form</title><p><a href=\"b.htm\">to b</a>\n"
+    "<form action=\"go.cgi\">Your name: <input name=n value=Ann><br>\n"
+    "Password: <input type=password name=p><br>\n"
+    "<input type=checkbox name=c> Wrap it<br>\n"
+    "<select name=s><option>Red<option>Green</select></form>\n"
+    "<p><a href=\"c.htm\">to c</a>\n";
+
+class KeyboardTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        Write("form.htm", kFormPage);
+        Write("b.htm", "<title>B</title><p>page b");
+        Write("c.htm", "<title>C</title><p>page c");
+    }
+    void TearDown() override {
+        QtPageClient::ContextMenuShownHook() = nullptr;
+        pages.reset();
+        app.reset();
+        ProgramDirTest::TearDown();
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / name) << text; }
+
+    bool StartProgram(const std::string& startPage) {
+        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
+        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
+        const bool started = app->InitInstance(startPage);
+        if (Window()) {
+            Window()->resize(800, 600);
+            Window()->show();
+            Window()->activateWindow();
+        }
+        Settle();
+        return started;
+    }
+    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
+    QtPageView* Page() const {
+        QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
+        if (!child && !Window()->MdiArea()->subWindowList().isEmpty())
+            child = Window()->MdiArea()->subWindowList().first();
+        return child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
+    }
+    std::string Shown() const {
+        const PageDocument* shown = pages->Shown().document;
+        return shown ? shown->content.title : std::string();
+    }
+    std::string Status() const { return Window()->MessagePane()->text().toStdString(); }
+    // The widget of the page's index-th control.
+    template <class W>
+    W* Control(int index) const {
+        int seen = 0;
+        for (const HtmlElement* e : FocusTargets(*View()->Content())) {
+            if (e->kind == ELEM_ANCHOR || seen++ != index) continue;
+            const int id = e->input ? e->input->controlId : e->select ? e->select->controlId : -1;
+            for (QWidget* w : Page()->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->property("pellixControlId") == id) return qobject_cast<W*>(w);
+        }
+        return nullptr;
+    }
+    // A key pressed where the keyboard focus is.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+        Settle();
+    }
+    static void Type(const char* text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        Settle();
+    }
+
+    HeadlessSaveDialog saveDialog;
+    QtPageViewFactory views;
+    std::unique_ptr<PageDocumentTemplate> pages;
+};
+
+struct Step {
+    const char* what;
+    std::function<void()> keys;
+    std::function<void()> check;
+};
+
+TEST_F(KeyboardTest, EveryCommandAndControlWorksFromTheKeys) {
+    ASSERT_TRUE(StartProgram((m_dir / "form.htm").string()));
+    ASSERT_NE(Page(), nullptr);
+    Page()->Client()->setFocus();
+    Settle();
+    const std::string folder = "file://" + m_dir.string() + "/";
+    QLineEdit* name = Control<QLineEdit>(0);
+    QLineEdit* password = Control<QLineEdit>(1);
+    QCheckBox* box = Control<QCheckBox>(2);
+    QComboBox* list = Control<QComboBox>(3);
+    ASSERT_TRUE(name && password && box && list);
+    int zoomBefore = 0;
+    bool menuShown = false;
+    bool menuOnLink = false;
+    QtPageClient::ContextMenuShownHook() = [&](QMenu& menu) {
+        menuShown = true;
+        for (QAction* action : menu.actions())
+            if (action->text().contains(QStringLiteral("Link Location"))) menuOnLink = true;
+        QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
+    };
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto region = [this] { return KeyboardRegionOf(*Window(), QApplication::focusWidget()); };
+
+    const Step steps[] = {
+        {"Tab puts the ring on the first link and the status line names it", [] { Key(Qt::Key_Tab); },
+         [&] {
+             EXPECT_EQ(focused(), Page()->Client());
+             EXPECT_EQ(Status(), "Click here to go to: " + folder + "b.htm");
+         }},
+        {"Tab gives the name field the keys", [] { Key(Qt::Key_Tab); }, [&] { EXPECT_EQ(focused(), name); }},
+        {"typed letters land in the name field",
+         [] {
+             Key(Qt::Key_End);
+             Type("xyz");
+         },
+         [&] { EXPECT_EQ(name->text().toStdString(), "Annxyz"); }},
+        {"Tab hands the keys to the password field",
+         [] {
+             Key(Qt::Key_Tab);
+             Type("pw");
+         },
+         [&] {
+             EXPECT_EQ(focused(), password);
+             EXPECT_EQ(password->text().toStdString(), "pw");
+             EXPECT_EQ(name->text().toStdString(), "Annxyz");
+         }},
+        {"Space checks the box", [] { Key(Qt::Key_Tab); Key(Qt::Key_Space); },
+         [&] {
+             EXPECT_EQ(focused(), box);
+             EXPECT_TRUE(box->isChecked());
+         }},
+        {"Down chooses in the list (which starts with nothing chosen)",
+         [] {
+             Key(Qt::Key_Tab);
+             Key(Qt::Key_Down);
+             Key(Qt::Key_Down);
+         },
+         [&] {
+             EXPECT_EQ(focused(), list);
+             EXPECT_EQ(list->currentText().toStdString(), "Green");
+         }},
+        {"Shift+Tab goes back to the box", [] { Key(Qt::Key_Backtab, Qt::ShiftModifier); },
+         [&] { EXPECT_EQ(focused(), box); }},
+        {"after a click into the name field Tab goes on from there",
+         [&] {
+             QTest::mouseClick(name, Qt::LeftButton);
+             Settle();
+             Key(Qt::Key_Tab);
+             Type("q");
+         },
+         [&] {
+             // Reached by Tab, a field's text is selected: typing replaces it.
+             EXPECT_EQ(focused(), password);
+             EXPECT_EQ(password->text().toStdString(), "q");
+             EXPECT_EQ(name->text().toStdString(), "Annxyz");
+         }},
+        {"past the last control Tab reaches the link after the form",
+         [] {
+             Key(Qt::Key_Tab);
+             Key(Qt::Key_Tab);
+             Key(Qt::Key_Tab);
+         },
+         [&] {
+             EXPECT_EQ(focused(), Page()->Client());
+             EXPECT_EQ(View()->Focus().Focused()->anchor->href.str(), "c.htm");
+             EXPECT_EQ(Status(), "Click here to go to: " + folder + "c.htm");
+         }},
+        {"Shift+F10 opens the context menu on the focused link", [] { Key(Qt::Key_F10, Qt::ShiftModifier); },
+         [&] {
+             EXPECT_TRUE(menuShown);
+             EXPECT_TRUE(menuOnLink);
+         }},
+        {"Ctrl+= zooms in",
+         [&] {
+             zoomBefore = View()->Layout().zoomPercent;
+             Key(Qt::Key_Equal, Qt::ControlModifier);
+         },
+         [&] { EXPECT_GT(View()->Layout().zoomPercent, zoomBefore); }},
+        {"F6 goes to the tool bar", [] { Key(Qt::Key_F6); },
+         [&] {
+             EXPECT_EQ(region(), 0);
+             EXPECT_NE(qobject_cast<QToolButton*>(focused()), nullptr);
+         }},
+        {"Right goes to the next button", [] { Key(Qt::Key_Right); },
+         [&] { EXPECT_NE(qobject_cast<QToolButton*>(focused()), nullptr); }},
+        {"F6 goes to the history box", [] { Key(Qt::Key_F6); },
+         [&] { EXPECT_EQ(focused(), Window()->HistoryBox()); }},
+        {"F6 comes back to the page", [] { Key(Qt::Key_F6); }, [&] { EXPECT_EQ(focused(), Page()->Client()); }},
+        {"with the find bar open F6 reaches it and Shift+F6 comes back",
+         [] {
+             Key(Qt::Key_F, Qt::ControlModifier);
+             Key(Qt::Key_F6, Qt::ShiftModifier);
+             Key(Qt::Key_F6);
+         },
+         [&] { EXPECT_EQ(region(), 3); }},
+        {"Enter on the focused link follows it",
+         [&] {
+             Key(Qt::Key_F6, Qt::ShiftModifier);
+             ASSERT_EQ(focused(), Page()->Client());
+             Key(Qt::Key_Return);
+         },
+         [&] { EXPECT_EQ(Shown(), "C"); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.keys();
+        step.check();
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
