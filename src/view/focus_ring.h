@@ -54,13 +54,46 @@ public:
     // Draws the ring (a one-pixel black rectangle) when there is one.
     void Draw(DeviceContext& dc);
 
-    // Where Enter clicks the focused link: its ismap picture's centre, else
-    // a point inside its box that the hit test gives to it. Nothing when the
-    // focus is not on a link.
+    // Where Enter clicks the focused link: on its ismap picture the map
+    // point (the picture's centre until the arrows move it), else a point
+    // inside its box that the hit test gives to it. Nothing when the focus
+    // is not on a link.
     std::optional<FocusPoint> ClickPoint() const;
+
+    // The arrows over a focused ismap picture: the map point moves by
+    // (dx, dy) steps of kMapStep pixels until the status it gives (the map
+    // file's target there, through lookUp) changes or the picture's edge is
+    // reached. False (nothing moved) when the ring is not on such a picture.
+    template <class LookUp>
+    bool MoveMapPoint(int dx, int dy, LookUp lookUp);
+    static constexpr int kMapStep = 4;
+
+    // The ismap picture inside the focused link, or null.
+    const HtmlImage* FocusedMapPicture() const;
 
 private:
     PageView& m_view;
+    std::optional<FocusPoint> m_mapPoint;
     const HtmlElement* m_element = nullptr;
     const HtmlElement* m_listHead = nullptr;
 };
+
+template <class LookUp>
+bool FocusRing::MoveMapPoint(int dx, int dy, LookUp lookUp) {
+    const HtmlImage* image = FocusedMapPicture();
+    if (!image || (dx == 0 && dy == 0)) return false;
+    FocusPoint p = m_mapPoint.value_or(FocusPoint{image->x + image->width / 2, image->y + image->height / 2});
+    const auto inside = [&](const FocusPoint& q) {
+        return q.x >= image->x && q.x < image->x + image->width && q.y >= image->y &&
+               q.y < image->y + image->height;
+    };
+    const auto before = lookUp(p.x, p.y);
+    for (;;) {
+        const FocusPoint next{p.x + dx * kMapStep, p.y + dy * kMapStep};
+        if (!inside(next)) break;
+        p = next;
+        if (lookUp(p.x, p.y) != before) break;
+    }
+    m_mapPoint = p;
+    return true;
+}

@@ -287,6 +287,7 @@ void PageView::ShiftPageBoxes(ScrollAxis axis, int64_t delta) {
 
 // Documented in page_view.h
 bool PageView::OnKeyDown(int key, int repeat) {
+    if (MoveFocusedMapPoint(key)) return true;
     const int times = std::clamp(repeat, 1, 5);
     auto run = [&](void (PageView::*handler)(int, int), int code, int n) {
         for (int i = 0; i < n; ++i) (this->*handler)(code, 0);

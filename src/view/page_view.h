@@ -165,6 +165,10 @@ public:
     // The status line names the target of the focused link (as the pointer
     // over its click point would).
     void ShowFocusedTarget();
+    // An arrow key over a focused ismap picture moves its map point to the
+    // next region (FocusRing::MoveMapPoint) and names that region's target;
+    // false when the ring is not on such a picture.
+    bool MoveFocusedMapPoint(int key);
     // The mouse wheel, in notches (positive: away from the user, up): each
     // notch scrolls kWheelLinesPerNotch lines.
     void OnMouseWheel(int notches);

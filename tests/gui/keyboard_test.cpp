@@ -52,6 +52,7 @@ protected:
         Write("form.htm", kFormPage);
         Write("b.htm", "<title>B</title><p>page b");
         Write("c.htm", "<title>C</title><p>page c");
+        Write("a.htm", "<title>A</title><p>page a");
     }
     void TearDown() override {
         QtPageClient::ContextMenuShownHook() = nullptr;
@@ -166,7 +167,11 @@ TEST_F(KeyboardTest, EveryCommandAndControlWorksFromTheKeys) {
              EXPECT_EQ(password->text().toStdString(), "pw");
              EXPECT_EQ(name->text().toStdString(), "Annxyz");
          }},
-        {"Space checks the box", [] { Key(Qt::Key_Tab); Key(Qt::Key_Space); },
+        {"Space checks the box",
+         [] {
+             Key(Qt::Key_Tab);
+             Key(Qt::Key_Space);
+         },
          [&] {
              EXPECT_EQ(focused(), box);
              EXPECT_TRUE(box->isChecked());
@@ -227,7 +232,8 @@ TEST_F(KeyboardTest, EveryCommandAndControlWorksFromTheKeys) {
          [&] { EXPECT_NE(qobject_cast<QToolButton*>(focused()), nullptr); }},
         {"F6 goes to the history box", [] { Key(Qt::Key_F6); },
          [&] { EXPECT_EQ(focused(), Window()->HistoryBox()); }},
-        {"F6 comes back to the page", [] { Key(Qt::Key_F6); }, [&] { EXPECT_EQ(focused(), Page()->Client()); }},
+        {"F6 comes back to the page", [] { Key(Qt::Key_F6); },
+         [&] { EXPECT_EQ(focused(), Page()->Client()); }},
         {"with the find bar open F6 reaches it and Shift+F6 comes back",
          [] {
              Key(Qt::Key_F, Qt::ControlModifier);
@@ -249,6 +255,31 @@ TEST_F(KeyboardTest, EveryCommandAndControlWorksFromTheKeys) {
         step.check();
         if (testing::Test::HasFatalFailure()) return;
     }
+}
+
+// A map picture (240 x 100) focused by Tab: the arrows move a point over it
+// from region to region, the status line names the target there, and Enter
+// follows that one, not the centre's.
+TEST_F(KeyboardTest, ArrowsWalkTheRegionsOfAFocusedMapPicture) {
+    fs::copy_file(fs::path(PELLIX_SOURCE_DIR) / "examples/site/pictures/shapes.gif", m_dir / "shapes.gif");
+    Write("shapes.map", "rect a.htm 10,20 70,80\ncircle b.htm 120,50 150,50\ndefault c.htm\n");
+    Write("map.htm", "<title>Map</title><p><a href=\"shapes.map\"><img src=\"shapes.gif\" ismap></a>");
+    ASSERT_TRUE(StartProgram((m_dir / "map.htm").string()));
+    Page()->Client()->setFocus();
+    Settle();
+    const std::string to = "Click here to go to: file://" + m_dir.string() + "/";
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Status(), to + "b.htm");  // the centre lies in the circle
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Status(), to + "c.htm");  // out of the circle: the default
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Status(), to + "a.htm");  // into the rectangle
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Status(), to + "c.htm");  // past its left side
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Status(), to + "a.htm");  // and back
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Shown(), "A");
 }
 
 }  // namespace

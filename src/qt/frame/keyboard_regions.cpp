@@ -23,7 +23,8 @@ constexpr int kRegionCount = 4;
 
 QtPageView* ActivePage(QtMainWindow& window) {
     QMdiSubWindow* child = window.MdiArea()->activeSubWindow();
-    if (!child && !window.MdiArea()->subWindowList().isEmpty()) child = window.MdiArea()->subWindowList().first();
+    if (!child && !window.MdiArea()->subWindowList().isEmpty())
+        child = window.MdiArea()->subWindowList().first();
     return child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
 }
 
@@ -99,7 +100,8 @@ protected:
         const std::vector<QToolButton*> buttons = ToolButtons(m_window);
         for (size_t i = 0; i < buttons.size(); ++i) {
             if (buttons[i] != button) continue;
-            const size_t next = key == Qt::Key_Right ? (i + 1) % buttons.size() : (i + buttons.size() - 1) % buttons.size();
+            const size_t next =
+                key == Qt::Key_Right ? (i + 1) % buttons.size() : (i + buttons.size() - 1) % buttons.size();
             buttons[next]->setFocusPolicy(Qt::TabFocus);
             buttons[next]->setFocus(Qt::ShortcutFocusReason);
             return true;
@@ -115,7 +117,8 @@ private:
 
 int KeyboardRegionOf(QtMainWindow& window, QWidget* focus) {
     if (!focus) return -1;
-    if (window.HistoryBox() && (focus == window.HistoryBox() || window.HistoryBox()->isAncestorOf(focus))) return 1;
+    if (window.HistoryBox() && (focus == window.HistoryBox() || window.HistoryBox()->isAncestorOf(focus)))
+        return 1;
     if (window.ToolBar() && window.ToolBar()->isAncestorOf(focus)) return 0;
     if (QtPageView* page = ActivePage(window)) {
         if (page->FindBar() && page->FindBar()->isAncestorOf(focus)) return 3;
