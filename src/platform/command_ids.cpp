@@ -58,6 +58,7 @@ constexpr std::array kCommands{
     CommandInfo{ID_FIND_IN_PAGES, "Search the pages of a folder"},
     CommandInfo{ID_RELOAD_WHEN_FILES_CHANGE, "Reload the page when its files change on disk"},
     CommandInfo{ID_SHOW_MAP_REGIONS, "Outline the regions of image maps"},
+    CommandInfo{ID_DESKTOP_COLOURS, "Draw the page in the desktop's colours"},
     CommandInfo{ID_FILE_OPEN, "Open a local HTML document"},
     CommandInfo{ID_SAVE_AS_ASCII, "Save the active document as an ASCII text file"},
     CommandInfo{ID_FILE_PRINT_SETUP, "Change the printer and printing options"},
@@ -126,6 +127,7 @@ constexpr std::array kPageView{
     Item("&Normal Size", ID_VIEW_ZOOM_RESET),
     Separator(),
     Item("Show &Map Regions", ID_SHOW_MAP_REGIONS),
+    Item("Use the &Desktop's Colours", ID_DESKTOP_COLOURS),
 };
 constexpr std::array kPageOptions{
     Item("&Toolbar", ID_VIEW_TOOLBAR),

@@ -17,8 +17,8 @@ constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
 constexpr int kListIndent = 20;
 
 void SetBlack(LayoutPass& pass) {
-    pass.textColour = kBlack;
-    pass.dc.SetTextColor(kBlack);
+    pass.textColour = pass.printingPass ? kBlack : pass.layout.screenText;
+    pass.dc.SetTextColor(pass.textColour);
 }
 
 // lineHeight = cell height of the selected font + extraLeading; lineExtent too.

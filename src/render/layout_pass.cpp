@@ -19,7 +19,6 @@ namespace {
 
 constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
 constexpr ColorRef kPaperWhite = MakeRgb(255, 255, 255);
-constexpr ColorRef kScreenGrey = MakeRgb(192, 192, 192);
 // Lines this far outside the band are still drawn (tall lines reach into it).
 constexpr int kBandMargin = 100;
 
@@ -219,9 +218,9 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     pass.lineExtent = pass.lineHeight;
     pass.currentStyle = layout.currentFont ? int(layout.currentFont - layout.styleFont) : int(STYLE_NORMAL);
 
-    pass.textColour = kBlack;
-    dc.SetTextColor(kBlack);
-    dc.SetBkColor(pass.printingPass ? kPaperWhite : kScreenGrey);
+    pass.textColour = pass.printingPass ? kBlack : layout.screenText;
+    dc.SetTextColor(pass.textColour);
+    dc.SetBkColor(pass.printingPass ? kPaperWhite : layout.screenBackground);
 
     LayoutMemo& memo = layout.layoutMemo;
     HtmlElement* element = document.elementHead;

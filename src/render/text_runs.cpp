@@ -42,8 +42,9 @@ int64_t MeasureUpTo(DeviceContext& dc, const char* text, size_t begin, size_t en
     return sum;
 }
 
-// The background of the text cells on screen (the pass sets it at its start).
-constexpr ColorRef kPassBackground = MakeRgb(192, 192, 192);
+// The background of the text cells on paper (the pass sets it at its start;
+// on the screen it is the layout's).
+constexpr ColorRef kPaperWhite = MakeRgb(255, 255, 255);
 
 int64_t SpaceWidth(LayoutPass& pass) {
     return pass.dc.GetTextExtent(" ", 1);
@@ -66,7 +67,7 @@ void DrawHighlighted(LayoutPass& pass, int x, const char* text, size_t count) {
     pass.dc.SetBkColor(selection.background);
     pass.dc.TextOut(x, pass.penY, text, int(count));
     pass.dc.SetTextColor(pass.textColour);
-    pass.dc.SetBkColor(kPassBackground);
+    pass.dc.SetBkColor(pass.printingPass ? kPaperWhite : pass.layout.screenBackground);
 }
 
 enum class PieceKind { Flowing, Separator, Preformatted };

@@ -565,6 +565,15 @@ PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
 
     if (m_content && m_layout.relayoutPending) m_zoom.KeepReadingPosition(dc, band);
     const bool screenPass = m_layout.printing == 0 && !m_layout.IsPrinter(dc);
+    if (screenPass) {
+        m_layout.screenBackground = MakeRgb(192, 192, 192);
+        m_layout.screenText = MakeRgb(0, 0, 0);
+        ColorRef background = 0, text = 0;
+        if (m_settings.desktopColours && Host().PageColours(&background, &text)) {
+            m_layout.screenBackground = background;
+            m_layout.screenText = text;
+        }
+    }
     if (screenPass) m_controls.MoveWithScroll();
     PassResult result;
     if (m_content) result = RunPass(dc, band);

@@ -45,6 +45,13 @@ public:
         static_cast<void>(outcome);
         static_cast<void>(forward);
     }
+    // The desktop palette's base and text colours, for View > Use the
+    // Desktop's Colours; false: the page keeps its grey and black.
+    virtual bool PageColours(ColorRef* background, ColorRef* text) {
+        static_cast<void>(background);
+        static_cast<void>(text);
+        return false;
+    }
     // The colours a selection is drawn in (the desktop's highlight); false
     // keeps the layout's own.
     virtual bool HighlightColours(ColorRef* background, ColorRef* text) {

@@ -1,4 +1,5 @@
-// The program from the keyboard alone, offscreen with QTest's key events:
+// The program from the keyboard alone (and, at the end, in the desktop's
+// colours), offscreen with QTest's key events:
 // one page with links around a form, walked in a table of steps, each a key
 // and what it must have done (Tab and Shift+Tab through links and controls
 // in page order with the focused control taking the keys, the status line
@@ -9,11 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -31,6 +34,7 @@
 #include "qt/frame/keyboard_regions.h"
 #include "qt/view/qt_page_view.h"
 #include "view/focus_ring.h"
+#include "view/page_text_model.h"
 #include "view/page_view.h"
 
 namespace {
@@ -280,6 +284,35 @@ TEST_F(KeyboardTest, ArrowsWalkTheRegionsOfAFocusedMapPicture) {
     EXPECT_EQ(Status(), to + "a.htm");  // and back
     Key(Qt::Key_Return);
     EXPECT_EQ(Shown(), "A");
+}
+
+// With a dark desktop palette the page stays one grey scheme (canvas and
+// text cells alike) until View > Use the Desktop's Colours draws both in
+// the palette's base colour, with its text colour.
+TEST_F(KeyboardTest, TheDesktopsColoursDrawCanvasAndTextCellsAlike) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    QApplication::setPalette(dark);
+    Write("plain.htm", "<title>Plain</title><p>Hello there");
+    ASSERT_TRUE(StartProgram((m_dir / "plain.htm").string()));
+    std::optional<PageTextModel> model = BuildPageTextModel(*View());
+    ASSERT_TRUE(model && model->Length() > 0);
+    const QPoint cell(model->chars[0].x, model->chars[0].top);  // the cell's corner, above the glyph
+    const auto colours = [&] {
+        const QImage shot = Page()->Client()->grab().toImage();
+        return std::pair{shot.pixelColor(3, 3).name().toStdString(),
+                         shot.pixelColor(cell).name().toStdString()};
+    };
+    EXPECT_EQ(colours(), (std::pair<std::string, std::string>{"#c0c0c0", "#c0c0c0"}));
+    Frame()->RouteCommand(ID_DESKTOP_COLOURS);
+    Settle();
+    EXPECT_EQ(colours(), (std::pair<std::string, std::string>{"#202020", "#202020"}));
+    EXPECT_EQ(settings.desktopColours, 1);
+    EXPECT_EQ(View()->Layout().screenText, MakeRgb(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(before);
 }
 
 }  // namespace

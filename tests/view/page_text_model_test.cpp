@@ -60,7 +60,10 @@ TEST(PageTextModel, BoxesStayInDocumentPlacesWhileThePageScrolls) {
     std::string html = "<p><a href=\"x.htm\">top</a>";
     for (int i = 0; i < 60; ++i) html += "<p>line " + std::to_string(i);
     html += "<p><a href=\"y.htm\">bottom</a>";
-    OpenPage page(html, {.width = 400, .height = 200});
+    OpenPageOptions options;
+    options.width = 400;
+    options.height = 200;
+    OpenPage page(html, options);
     ASSERT_TRUE(page.Opened());
     const PageTextModel top = ModelOf(page);
     page.View().OnVScroll(7 /* bottom */, 0);
@@ -109,7 +112,7 @@ TEST_P(TextBoundaries, AreThoseOfTheShownText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, TextBoundaries, testing::ValuesIn(kBoundaries),
-                         [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BoundaryCase>& row) { return row.param.name; });
 
 TEST(PageTextModel, PositionsAndOffsetsMapBothWays) {
     OpenPage page(kPage);

@@ -265,6 +265,15 @@ public:
     void ShowFindOutcome(FindOutcome outcome, bool) override {
         if (m_widget) m_widget->ShowFindOutcome(outcome);
     }
+    bool PageColours(ColorRef* background, ColorRef* text) override {
+        if (!m_widget) return false;
+        const QPalette palette = QApplication::palette(m_widget);
+        const QColor back = palette.color(QPalette::Active, QPalette::Base);
+        const QColor fore = palette.color(QPalette::Active, QPalette::Text);
+        *background = MakeRgb(uint8_t(back.red()), uint8_t(back.green()), uint8_t(back.blue()));
+        *text = MakeRgb(uint8_t(fore.red()), uint8_t(fore.green()), uint8_t(fore.blue()));
+        return true;
+    }
     bool HighlightColours(ColorRef* background, ColorRef* text) override {
         if (!m_widget) return false;
         const QPalette palette = m_widget->palette();
@@ -307,6 +316,10 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
     const ViewRect band{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     if (!m_painter.begin(this)) return;
     m_context->SetTextEncoding(m_view->Encoding());
+    // The canvas is the page's own colour whatever the desktop's palette or
+    // style sheet paints behind it, so that it matches the text cells.
+    const ColorRef canvas = m_view->Layout().screenBackground;
+    m_painter.fillRect(r, QColor(RedOf(canvas), GreenOf(canvas), BlueOf(canvas)));
     m_view->OnPaint(*m_context, &band);
     m_painter.end();
     if (full && m_view->Content()) {
