@@ -221,6 +221,18 @@ TEST_F(KeyboardTest, EveryCommandAndControlWorksFromTheKeys) {
              EXPECT_TRUE(menuShown);
              EXPECT_TRUE(menuOnLink);
          }},
+        {"F7 puts a caret in the page; Shift+End selects to the line's end, F7 again ends it",
+         [] {
+             Key(Qt::Key_F7);
+             Key(Qt::Key_Down);
+             Key(Qt::Key_End, Qt::ShiftModifier);
+         },
+         [&] {
+             EXPECT_TRUE(Page()->Client()->Caret().On());
+             EXPECT_EQ(View()->Selection().TextOf(View()->Selection().Range()), "Your name:");
+             Key(Qt::Key_F7);
+             EXPECT_FALSE(Page()->Client()->Caret().On());
+         }},
         {"Ctrl+= zooms in",
          [&] {
              zoomBefore = View()->Layout().zoomPercent;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/open_page.h"
+#include "view/page_caret.h"
 
 namespace {
 
@@ -124,5 +125,59 @@ TEST(PageTextModel, PositionsAndOffsetsMapBothWays) {
     const ModelChar& g = model.chars[14];  // the "t" of "the guide"
     EXPECT_EQ(model.OffsetAt(g.x + 1, g.top + 1), 14);
 }
+
+}  // namespace
+
+namespace {
+
+// Caret browsing over kPage: "Welcome" is line 0 (offsets 0-7), "Read the
+// guide first." starts at offset 9, "one" at 31, "two c" at 35.
+struct CaretCase {
+    const char* name;
+    std::vector<std::pair<CaretKey, int>> keys;  // key, and 1 with Ctrl, 2 with Shift
+    int offset;
+    const char* selected;
+};
+
+const CaretCase kCaretCases[] = {
+    {"RightByCharacters", {{CaretKey::Right, 0}, {CaretKey::Right, 0}}, 2, ""},
+    {"EndOfTheLine", {{CaretKey::End, 0}}, 7, ""},
+    // The heading's letters are wider: x 38 is above the fifth byte below.
+    {"DownKeepsTheColumnOnTheNextLine",
+     {{CaretKey::Right, 0}, {CaretKey::Right, 0}, {CaretKey::Down, 0}},
+     13,
+     ""},
+    {"CtrlRightByWords", {{CaretKey::Down, 0}, {CaretKey::Right, 1}, {CaretKey::Right, 1}}, 18, ""},
+    {"UpSkipsTheBlankLine", {{CaretKey::Down, 0}, {CaretKey::Right, 0}, {CaretKey::Up, 0}}, 0, ""},
+    {"ShiftSelectsFromWhereItBegan",
+     {{CaretKey::Down, 0}, {CaretKey::Right, 3}, {CaretKey::Right, 3}},
+     18,
+     "Read the "},
+    {"UpFromTheFirstLineStays", {{CaretKey::Up, 0}}, 0, ""},
+};
+
+class CaretKeys : public testing::TestWithParam<CaretCase> {};
+
+TEST_P(CaretKeys, MoveThroughTheShownText) {
+    OpenPage page(kPage);
+    ASSERT_TRUE(page.Opened());
+    const PageTextModel model = ModelOf(page);
+    PageCaret caret;
+    caret.Toggle(page.View());
+    ASSERT_TRUE(caret.On());
+    EXPECT_EQ(caret.Offset(), 0);
+    for (const auto& [key, mods] : GetParam().keys)
+        ASSERT_TRUE(caret.Key(page.View(), key, (mods & 2) != 0, (mods & 1) != 0));
+    EXPECT_EQ(caret.Offset(), GetParam().offset);
+    EXPECT_EQ(page.View().Selection().TextOf(page.View().Selection().Range()), GetParam().selected);
+    const std::optional<ViewRect> box = caret.Box(page.View());
+    ASSERT_TRUE(box.has_value());
+    if (GetParam().offset < model.Length()) {
+        EXPECT_EQ(box->left, model.chars[size_t(GetParam().offset)].x);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CaretKeys, testing::ValuesIn(kCaretCases),
+                         [](const testing::TestParamInfo<CaretCase>& row) { return row.param.name; });
 
 }  // namespace

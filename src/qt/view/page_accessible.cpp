@@ -380,13 +380,14 @@ void PageAccessible::setSelection(int selectionIndex, int startOffset, int endOf
 
 int PageAccessible::cursorPosition() const {
     const PageTextModel* model = Model();
-    return model ? std::clamp(m_caret, 0, model->Length()) : 0;
+    return model && Client() ? std::clamp(Client()->Caret().Offset(), 0, model->Length()) : 0;
 }
 
 void PageAccessible::setCursorPosition(int position) {
-    const PageTextModel* model = Model();
-    if (!model) return;
-    m_caret = std::clamp(position, 0, model->Length());
+    PageView* view = View();
+    if (!view) return;
+    Client()->Caret().MoveTo(*view, position);
+    if (view->Window()) view->Window()->InvalidateAll(false);
 }
 
 QString PageAccessible::text(int startOffset, int endOffset) const {
@@ -511,5 +512,11 @@ void NotifyPageSelection(QtPageClient* client) {
     int a = 0, z = 0;
     textInterface->selection(0, &a, &z);
     QAccessibleTextSelectionEvent event(client, a, z);
+    QAccessible::updateAccessibility(&event);
+}
+
+void NotifyPageCaret(QtPageClient* client) {
+    if (!client || !QAccessible::isActive()) return;
+    QAccessibleTextCursorEvent event(client, client->Caret().Offset());
     QAccessible::updateAccessibility(&event);
 }

@@ -85,7 +85,6 @@ private:
     mutable const void* m_madeFor = nullptr;
     mutable int m_madeAtPaint = -1;
     mutable std::map<int, QAccessible::Id> m_nodes;
-    int m_caret = 0;
 };
 
 // Makes PageAccessible for the page client areas.
@@ -96,3 +95,5 @@ QAccessibleInterface* PageAccessibleFactory(const QString& className, QObject* o
 void NotifyPageFocus(QtPageClient* client);
 void NotifyPageLoaded(QtPageClient* client);
 void NotifyPageSelection(QtPageClient* client);
+// The caret of caret browsing moved (or was turned on).
+void NotifyPageCaret(QtPageClient* client);

@@ -94,3 +94,45 @@ void WatchControlFocus(QtPageClient* client) {
         }
     });
 }
+
+bool CaretBrowsingKey(QtPageClient* client, QKeyEvent* event) {
+    PageView* view = client ? client->View() : nullptr;
+    if (!view) return false;
+    PageCaret& caret = client->Caret();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F7 && modifiers == Qt::NoModifier) {
+        caret.Toggle(*view);
+        event->accept();
+        NotifyPageCaret(client);
+        return true;
+    }
+    if (!caret.On() || (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return false;
+    CaretKey key;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            key = CaretKey::Left;
+            break;
+        case Qt::Key_Right:
+            key = CaretKey::Right;
+            break;
+        case Qt::Key_Up:
+            key = CaretKey::Up;
+            break;
+        case Qt::Key_Down:
+            key = CaretKey::Down;
+            break;
+        case Qt::Key_Home:
+            key = CaretKey::Home;
+            break;
+        case Qt::Key_End:
+            key = CaretKey::End;
+            break;
+        default:
+            return false;
+    }
+    if (!caret.Key(*view, key, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier)) return false;
+    event->accept();
+    NotifyPageCaret(client);
+    NotifyPageSelection(client);
+    return true;
+}

@@ -5,6 +5,7 @@
 // puts the ring on it, so that Tab goes on from there.
 #pragma once
 
+class QKeyEvent;
 class QtPageClient;
 
 // Gives the keyboard focus to the widget of the control the ring is on, or
@@ -13,3 +14,8 @@ void SyncFocusWithRing(QtPageClient* client);
 // From now on a control of client that takes the focus has the ring put on
 // it; also installs the page's accessible interfaces (once).
 void WatchControlFocus(QtPageClient* client);
+
+// F7 turns caret browsing on and off; while on, the arrows, Home and End
+// (with Ctrl a word, with Shift selecting) move the caret, and the screen
+// reader is told. True when the key was taken.
+bool CaretBrowsingKey(QtPageClient* client, QKeyEvent* event);

@@ -321,6 +321,11 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
     const ColorRef canvas = m_view->Layout().screenBackground;
     m_painter.fillRect(r, QColor(RedOf(canvas), GreenOf(canvas), BlueOf(canvas)));
     m_view->OnPaint(*m_context, &band);
+    if (const std::optional<ViewRect> caret = m_caret.Box(*m_view)) {
+        const ColorRef ink = m_view->Layout().screenText;
+        m_painter.fillRect(QRect(caret->left, caret->top, 1, caret->bottom - caret->top),
+                           QColor(RedOf(ink), GreenOf(ink), BlueOf(ink)));
+    }
     m_painter.end();
     if (full && m_view->Content()) {
         ++m_fullPaints;
@@ -349,6 +354,7 @@ void QtPageClient::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_view && CaretBrowsingKey(this, event)) return;
     if (m_view && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         const int reader = ReaderKeyOf(event->key());
         const bool shift = (modifiers & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
