@@ -9,8 +9,9 @@
 namespace {
 
 bool IsWordChar(char32_t c) {
-    return c >= 0x80 ? c != 0xA0
-                     : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_');
+    return c >= 0x80
+               ? c != 0xA0
+               : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_');
 }
 
 // The caret's place (document coordinates) before character offset, or

@@ -269,11 +269,15 @@ private:
                 break;
             case ELEM_ANCHOR:
                 CloseRole(PageRole::Link, ordinal);
-                if (start && e.anchor && !e.anchor->href.IsNull()) {
+                // A link within the page ("#part") has only its fragment, kept
+                // as its name.
+                if (start && e.anchor &&
+                    (!e.anchor->href.IsNull() ||
+                     (!e.anchor->name.IsNull() && e.anchor->name.view().starts_with('#')))) {
                     const int index = Open(PageRole::Link, e, ordinal);
                     PageNode& node = m_model.nodes[size_t(index)];
-                    node.target = std::string(e.anchor->href.view());
-                    if (e.anchor->hrefFragment && !e.anchor->name.IsNull())
+                    if (!e.anchor->href.IsNull()) node.target = std::string(e.anchor->href.view());
+                    if ((e.anchor->hrefFragment || e.anchor->href.IsNull()) && !e.anchor->name.IsNull())
                         node.target += std::string(e.anchor->name.view());
                 }
                 break;
@@ -288,14 +292,6 @@ private:
                         node.box = ViewRect{x, y, x + e.image->width, y + e.image->height};
                     }
                     Close(ordinal);
-                }
-                break;
-            case ELEM_TEXT:
-                if (!e.text.IsNull()) {
-                    std::string t = Trimmed(e.text.view());
-                    // "Your name:" names the field after it as "Your name".
-                    while (!t.empty() && (t.back() == ':' || t.back() == ' ')) t.pop_back();
-                    if (!t.empty()) m_lastText = std::move(t);
                 }
                 break;
             case ELEM_HR:
@@ -323,6 +319,17 @@ private:
         return {};
     }
 
+    // The shown text before the control on its line ("Your name:" names the
+    // field after it "Your name"); empty when the control starts its line.
+    std::string LabelBefore(uint32_t ordinal) const {
+        const int at = StartOf(ordinal);
+        int a = 0, z = 0;
+        if (at <= 0 || !m_model.Boundary(at - 1, TextUnit::Line, &a, &z)) return {};
+        std::string label = Trimmed(m_model.Utf8(a, std::min(z, at)));
+        while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+        return label;
+    }
+
     void AddControl(const HtmlElement& e, uint32_t ordinal) {
         const int index = Open(PageRole::Control, e, ordinal);
         PageNode& node = m_model.nodes[size_t(index)];
@@ -337,15 +344,15 @@ private:
             else if (input.type == INPUT_CHECKBOX || input.type == INPUT_RADIO)
                 node.name = TextAfter(e);  // a box's label follows it
             else
-                node.name = m_lastText;
+                node.name = LabelBefore(ordinal);
         } else if (e.kind == ELEM_SELECT) {
             node.controlId = e.select->controlId;
             x1 = e.select->x1, y1 = e.select->y1, x2 = e.select->x2, y2 = e.select->y2;
-            node.name = m_lastText;
+            node.name = LabelBefore(ordinal);
         } else {
             node.controlId = e.textArea->controlId;
             x1 = e.textArea->x1, y1 = e.textArea->y1, x2 = e.textArea->x2, y2 = e.textArea->y2;
-            node.name = m_lastText;
+            node.name = LabelBefore(ordinal);
         }
         if (x2 > x1 && y2 > y1)
             node.box =
@@ -406,7 +413,6 @@ private:
     const std::vector<int>& m_ordinalStart;
     TextEncoding m_encoding;
     std::vector<int> m_open;
-    std::string m_lastText;
 };
 
 }  // namespace

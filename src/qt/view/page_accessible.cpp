@@ -131,7 +131,16 @@ public:
                 if (node->role == PageRole::Picture || node->role == PageRole::List ||
                     node->role == PageRole::Table || node->role == PageRole::Row)
                     return QString();
-                return ToQString(model.Utf8(node->textStart, node->textEnd)).simplified();
+                {
+                    // An item is named by its own text, not by a list inside it.
+                    int end = node->textEnd;
+                    for (int child : node->children) {
+                        const PageNode& inner = model.nodes[size_t(child)];
+                        if (inner.role == PageRole::List || inner.role == PageRole::Table)
+                            end = std::min(end, inner.textStart);
+                    }
+                    return ToQString(model.Utf8(node->textStart, end)).simplified();
+                }
             case QAccessible::Value:
                 return node->role == PageRole::Link ? ToQString(node->target) : QString();
             case QAccessible::Description:
@@ -187,7 +196,14 @@ public:
         QTimer::singleShot(0, m_client, [client, element, head] {
             PageView* shown = client ? client->View() : nullptr;
             if (!shown || !shown->Content() || shown->Content()->elementHead != head) return;
-            if (shown->Focus().Focus(element)) shown->OnReaderKey(VK_RETURN, false);
+            if (shown->Focus().Focus(element)) {
+                shown->OnReaderKey(VK_RETURN, false);
+                return;
+            }
+            // A link within the page is not in the ring: it is clicked.
+            const HtmlAnchor* anchor = element->anchor;
+            if (anchor && anchor->y2 > anchor->y1 && !anchor->spansLines)
+                shown->OnLButtonDown((anchor->x1 + anchor->x2) / 2, (anchor->y1 + anchor->y2) / 2);
         });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {QStringLiteral("Return")}; }
