@@ -9,6 +9,7 @@
 #include "doc/html_form.h"
 #include "doc/save_ascii.h"
 #include "platform/text_encoding.h"
+#include "view/map_hover.h"
 #include "view/page_view.h"
 
 namespace {
@@ -383,7 +384,7 @@ private:
         // Children's boxes widen their parents' (pictures and controls).
         for (size_t i = nodes.size(); i-- > 1;) {
             PageNode& parent = nodes[size_t(nodes[i].parent)];
-            if (nodes[i].parent > 0) parent.box = Union(parent.box, nodes[i].box);
+            parent.box = Union(parent.box, nodes[i].box);
             if (parent.role == PageRole::Link && parent.name.empty() && nodes[i].role == PageRole::Picture)
                 parent.name = nodes[i].name;
         }
@@ -603,5 +604,22 @@ std::optional<PageTextModel> BuildPageTextModel(PageView& view) {
     while (!model.chars.empty() && IsBlank(model.chars.back().code)) model.chars.pop_back();
     TreeBuilder tree(model, collector.ordinalStart, view.Encoding());
     tree.Walk(*view.Content());
+    // An ismap picture inside a link names the targets of its map file's
+    // regions.
+    for (PageNode& node : model.nodes) {
+        if (node.role != PageRole::Picture || !node.element->image->isMap || node.parent <= 0) continue;
+        const PageNode& link = model.nodes[size_t(node.parent)];
+        if (link.role != PageRole::Link || !link.element->anchor || link.element->anchor->href.IsNull())
+            continue;
+        const std::string mapPath = MapFilePath(view.ShownUrl(), link.element->anchor->href.view());
+        if (mapPath.empty()) continue;
+        const MapRegions regions = ReadMapRegions(mapPath);
+        for (const MapRegion& region : regions.regions) {
+            if (!node.target.empty()) node.target += " ";
+            node.target += region.url;
+        }
+        if (!regions.defaultTarget.empty())
+            node.target += (node.target.empty() ? "" : " ") + regions.defaultTarget;
+    }
     return model;
 }

@@ -49,7 +49,7 @@ struct PageNode {
     PageRole role = PageRole::Document;
     int level = 0;       // a heading's level, 1 to 6
     std::string name;    // UTF-8: a link's text, a picture's alt text, a control's label
-    std::string target;  // a link's target as written ("b.htm#part"); an ismap picture's first region
+    std::string target;  // a link's target as written ("b.htm#part"); an ismap picture's regions' targets
     const HtmlElement* element = nullptr;  // the start tag (null for the document)
     uint32_t ordinal = 0;
     int16_t controlId = -1;  // a control's run-time control

@@ -9,7 +9,11 @@
 
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/open_page.h"
+#include "support/temp_folder.h"
 #include "view/page_caret.h"
 
 namespace {
@@ -37,7 +41,7 @@ TEST(PageTextModel, ReadsTheShownTextWithTheTreeOfThePage) {
     EXPECT_EQ(model.Utf8(), "Welcome\n\nRead the guide first.\none\ntwo c\n\na1a2\nb1\n\nafter\nYour name");
     // A picture that did not load shows its alt text but is read by its name.
     EXPECT_EQ(model.Dump(),
-              "document [0,66) (12,48 126x297)\n"
+              "document [0,66) (12,48 296x297)\n"
               "  heading 1 [0,7) (12,48 91x35)\n"
               "  paragraph [9,30) (12,119 126x18)\n"
               "    link \"the guide\" -> b.htm#part [14,23) (42,119 54x18)\n"
@@ -179,5 +183,31 @@ TEST_P(CaretKeys, MoveThroughTheShownText) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, CaretKeys, testing::ValuesIn(kCaretCases),
                          [](const testing::TestParamInfo<CaretCase>& row) { return row.param.name; });
+
+}  // namespace
+
+namespace {
+
+// An ismap picture is named by its alt text and leads to its map file's
+// targets, in the file's order, the default last.
+TEST(PageTextModel, AMapPictureNamesItsRegionsTargets) {
+    test_support::TempFolder folder("pellix-model");
+    ASSERT_TRUE(folder.Made());
+    std::filesystem::copy_file(std::filesystem::path(PELLIX_SOURCE_DIR) / "examples/site/pictures/shapes.gif",
+                               folder.Path() / "shapes.gif");
+    std::ofstream(folder.Path() / "shapes.map")
+        << "rect a.htm 10,20 70,80\ncircle b.htm 120,50 150,50\ndefault c.htm\n";
+    OpenPageOptions options;
+    options.folder = folder.Path().string();
+    options.url = "file://" + folder.Path().string() + "/page.htm";
+    OpenPage page("<p><a href=\"shapes.map\"><img src=\"shapes.gif\" alt=\"Shapes\" ismap></a>", options);
+    ASSERT_TRUE(page.Opened());
+    const PageTextModel model = ModelOf(page);
+    EXPECT_EQ(model.Dump(),
+              "document [0,0) (12,48 240x100)\n"
+              "  paragraph [0,0) (12,48 240x100)\n"
+              "    link \"Shapes\" -> shapes.map [0,0) (12,48 240x100)\n"
+              "      picture \"Shapes\" -> a.htm b.htm c.htm [0,0) (12,48 240x100)\n");
+}
 
 }  // namespace

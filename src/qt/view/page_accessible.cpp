@@ -144,9 +144,8 @@ public:
             case QAccessible::Value:
                 return node->role == PageRole::Link ? ToQString(node->target) : QString();
             case QAccessible::Description:
-                if (node->role == PageRole::Picture && node->element && node->element->image &&
-                    node->element->image->isMap)
-                    return QStringLiteral("map picture");
+                if (node->role == PageRole::Picture && !node->target.empty())
+                    return QStringLiteral("map picture leading to ") + ToQString(node->target);
                 return QString();
             default:
                 return QString();
