@@ -42,6 +42,7 @@ struct PageLayout {
     // them before each pass). Paper is always white with black text.
     ColorRef screenBackground = MakeRgb(192, 192, 192);
     ColorRef screenText = MakeRgb(0, 0, 0);
+    ColorRef screenLink = MakeRgb(0, 0, 255);
     int16_t lineHeight = 0;  // cell height of the current font + extraLeading
     int32_t penX = 0;        // pen as the last pass left it
     int32_t penY = 0;

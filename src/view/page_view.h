@@ -228,6 +228,9 @@ public:
     // a screen repaint borrows it from the job (ViewPrintJob::LendToScreen).
     // Returns what the pass found (nothing without a document).
     PassResult OnDraw(DeviceContext& dc, const ViewRect* band = nullptr);
+    // The page's screen colours before a screen pass: grey and black, or
+    // the host's palette colours with Use the Desktop's Colours.
+    void UpdateScreenColours();
 
     // The paint handler: the band is layoutRect when relayoutPending is set,
     // else paintRect when it is given and not inverted, else layoutRect; then

@@ -265,13 +265,17 @@ public:
     void ShowFindOutcome(FindOutcome outcome, bool) override {
         if (m_widget) m_widget->ShowFindOutcome(outcome);
     }
-    bool PageColours(ColorRef* background, ColorRef* text) override {
+    bool PageColours(ColorRef* background, ColorRef* text, ColorRef* link) override {
         if (!m_widget) return false;
-        const QPalette palette = QApplication::palette(m_widget);
+        // The page widget's palette: the desktop's, or what a style sheet
+        // made of it.
+        const QPalette palette = m_widget->palette();
         const QColor back = palette.color(QPalette::Active, QPalette::Base);
         const QColor fore = palette.color(QPalette::Active, QPalette::Text);
         *background = MakeRgb(uint8_t(back.red()), uint8_t(back.green()), uint8_t(back.blue()));
         *text = MakeRgb(uint8_t(fore.red()), uint8_t(fore.green()), uint8_t(fore.blue()));
+        const QColor ink = palette.color(QPalette::Active, QPalette::Link);
+        *link = MakeRgb(uint8_t(ink.red()), uint8_t(ink.green()), uint8_t(ink.blue()));
         return true;
     }
     bool HighlightColours(ColorRef* background, ColorRef* text) override {
@@ -318,6 +322,7 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
     m_context->SetTextEncoding(m_view->Encoding());
     // The canvas is the page's own colour whatever the desktop's palette or
     // style sheet paints behind it, so that it matches the text cells.
+    m_view->UpdateScreenColours();
     const ColorRef canvas = m_view->Layout().screenBackground;
     m_painter.fillRect(r, QColor(RedOf(canvas), GreenOf(canvas), BlueOf(canvas)));
     m_view->OnPaint(*m_context, &band);
