@@ -57,7 +57,7 @@ constexpr int kFontWriteOrder[kTextStyleCount] = {STYLE_NORMAL,  STYLE_HEADER1, 
                                                   STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5,
                                                   STYLE_HEADER6, STYLE_FIXEDWIDTH, STYLE_TERMINAL};
 
-enum class Section { None, Media, Skipped, Fonts, HomePage, HotList, Editor, SaveOnExit };
+enum class Section { None, Media, Skipped, Fonts, HomePage, HotList, Editor, SaveOnExit, Display };
 
 struct SectionHeader {
     const char* text;  // lower case, compared against the lower-cased line
@@ -84,7 +84,11 @@ constexpr SectionHeader kSectionHeaders[] = {
     {"[html source file editor]", Section::Editor},
     {"[transfer dialog]", Section::Skipped},
     {"[save settings on exit]", Section::SaveOnExit},
+    {"[pellix display]", Section::Display},
 };
+
+// The one line of the display section.
+constexpr std::string_view kDesktopColoursKey = "desktop colours";
 
 // The first 20 characters of "[save settings on exit]": the test the exit
 // copy makes on each line.
@@ -147,6 +151,7 @@ enum class PieceKind {
     HotList,
     Editor,
     SaveOnExit,
+    DesktopColours,
     Media,  // a well-formed media line
     Font,   // the font line of one style
 };
@@ -206,6 +211,10 @@ ClassifiedPiece ClassifyPiece(std::string_view line, std::string_view lower, Sec
             break;
         case Section::SaveOnExit:
             piece.kind = PieceKind::SaveOnExit;
+            break;
+        case Section::Display:
+            if (lower.compare(0, kDesktopColoursKey.size(), kDesktopColoursKey) == 0)
+                piece.kind = PieceKind::DesktopColours;
             break;
         case Section::Fonts:
             for (int style = 0; style < kTextStyleCount; ++style) {
@@ -322,7 +331,8 @@ std::vector<std::string> MediaLines(const AppSettings& settings) {
 
 // The sections the program writes, in the writer's order.
 constexpr Section kWrittenSections[] = {Section::Media,  Section::HomePage, Section::HotList,
-                                        Section::Editor, Section::Fonts,    Section::SaveOnExit};
+                                        Section::Editor, Section::Fonts,    Section::SaveOnExit,
+                                        Section::Display};
 constexpr int kWrittenSectionCount = int(std::size(kWrittenSections));
 
 int WrittenIndex(Section section) {
@@ -423,6 +433,12 @@ void ReadSettingsText(AppSettings& settings, std::string_view text) {
             case PieceKind::SaveOnExit:
                 settings.saveSettingsOnExit = lower.compare(0, 3, "yes") == 0 ? 1 : 0;
                 break;
+            case PieceKind::DesktopColours: {
+                const size_t equals = lower.find('=');
+                settings.desktopColours =
+                    equals != std::string::npos && lower.compare(equals + 1, 3, "yes") == 0 ? 1 : 0;
+                break;
+            }
             case PieceKind::Font:
                 ReadFontLine(settings, c.style, value);
                 break;
@@ -462,6 +478,8 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
     const std::string hotListLine = settings.hotListFile + "\n";
     const std::string editorLine = settings.htmlSourceEditor + "\n";
     const std::string saveLine = "yes\n";
+    const std::string displayLine =
+        std::string(kDesktopColoursKey) + (settings.desktopColours ? "=yes\n" : "=no\n");
     std::string fontLines[kTextStyleCount];
     for (int style = 0; style < kTextStyleCount; ++style) fontLines[style] = FontLine(settings, style);
     const std::vector<std::string> mediaLines = MediaLines(settings);
@@ -505,6 +523,9 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 break;
             case PieceKind::SaveOnExit:
                 out += saveLine;
+                break;
+            case PieceKind::DesktopColours:
+                out += displayLine;
                 break;
             case PieceKind::Font:
                 out += fontLines[c.style];
@@ -556,6 +577,9 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
             case Section::SaveOnExit:
                 if (!valueWritten[i]) missing[i] = saveLine;
                 break;
+            case Section::Display:
+                if (!valueWritten[i]) missing[i] = displayLine;
+                break;
             case Section::Fonts:
                 for (int style : kFontWriteOrder) {
                     if (!fontWritten[style]) missing[i] += fontLines[style];
@@ -605,6 +629,11 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 break;
             case Section::SaveOnExit:
                 out += "[Save Settings on Exit]\n" + saveLine + "\n";
+                break;
+            case Section::Display:
+                // Written once the option was ever on; a file without it
+                // reads as off.
+                if (settings.desktopColours) out += "[Pellix display]\n" + displayLine + "\n";
                 break;
             default:
                 break;

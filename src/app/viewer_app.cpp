@@ -262,6 +262,12 @@ bool ViewerApp::OnCommand(uint16_t id) {
         case ID_SHOW_MAP_REGIONS:
             ToggleMapRegions();
             return true;
+        case ID_DESKTOP_COLOURS: {
+            m_settings.desktopColours = m_settings.desktopColours ? 0 : 1;
+            PageView* view = m_documents ? m_documents->ViewOf(m_navigation.Shown().document) : nullptr;
+            if (view && view->Window()) view->Window()->InvalidateAll(true);
+            return true;
+        }
         default:
             return false;
     }
@@ -328,6 +334,10 @@ bool ViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_RELOAD_WHEN_FILES_CHANGE:
             state->enabled = true;
             state->checked = m_viewServices.options.reloadWhenFilesChange;
+            return true;
+        case ID_DESKTOP_COLOURS:
+            state->enabled = true;
+            state->checked = m_settings.desktopColours != 0;
             return true;
         case ID_SHOW_MAP_REGIONS:
             state->enabled = true;

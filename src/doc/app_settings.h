@@ -59,6 +59,11 @@ struct AppSettings {
     std::vector<MediaAssociation> mediaTable;
     StyleFontSpec styleFonts[kTextStyleCount] = {};
     int16_t stylePointSize[kTextStyleCount] = {};
+    // View > Use the desktop's colours: the page drawn in the desktop
+    // palette's base and text colours instead of its grey. Written in a
+    // section of its own ("[Pellix display]", "desktop colours=yes"), which
+    // readers without it skip as an unknown section.
+    int16_t desktopColours = 0;
     // Run-time only, never written: set once the user has been told that the
     // settings file, or the hot list, is read-only and left alone (each is
     // said once per run).

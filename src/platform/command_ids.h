@@ -64,6 +64,7 @@ enum CommandId : uint16_t {
     ID_FIND_IN_PAGES = 34030,
     ID_RELOAD_WHEN_FILES_CHANGE = 34031,
     ID_SHOW_MAP_REGIONS = 34032,
+    ID_DESKTOP_COLOURS = 34033,
     // The installed documentation library.
     ID_DOCS_LIBRARY = 34310,
     ID_GO_TO_SYMBOL = 34311,

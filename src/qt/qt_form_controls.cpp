@@ -151,6 +151,8 @@ std::string QtFormControls::FromQString(const QString& text) const {
 
 bool QtFormControls::Adopt(int id, QWidget* widget, const ControlBox& box, const StyleFontSpec& font) {
     widget->setFont(MakeQFont(font));
+    // The page's accessible tree and its focus find a control's widget by it.
+    widget->setProperty("pellixControlId", id);
     m_controls[id] = widget;
     Move(id, box.x, box.y, box.width, box.height);
     widget->show();

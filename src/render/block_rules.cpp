@@ -86,8 +86,8 @@ bool AtItemStart(const LayoutPass& pass) {
 }
 
 void SetBlack(LayoutPass& pass) {
-    pass.textColour = kBlack;
-    pass.dc.SetTextColor(kBlack);
+    pass.textColour = pass.printingPass ? kBlack : pass.layout.screenText;
+    pass.dc.SetTextColor(pass.textColour);
 }
 
 // lineHeight = cell height of the selected font + extraLeading; lineExtent too.

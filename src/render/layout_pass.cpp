@@ -20,7 +20,6 @@ namespace {
 
 constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
 constexpr ColorRef kPaperWhite = MakeRgb(255, 255, 255);
-constexpr ColorRef kScreenGrey = MakeRgb(192, 192, 192);
 // Lines this far outside the band are still drawn (tall lines reach into it).
 constexpr int kBandMargin = 100;
 
@@ -293,9 +292,9 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     pass.lineExtent = pass.lineHeight;
     pass.currentStyle = layout.currentFont ? int(layout.currentFont - layout.styleFont) : int(STYLE_NORMAL);
 
-    pass.textColour = kBlack;
-    dc.SetTextColor(kBlack);
-    pass.background = pass.printingPass ? kPaperWhite : kScreenGrey;
+    pass.textColour = pass.printingPass ? kBlack : layout.screenText;
+    dc.SetTextColor(pass.textColour);
+    pass.background = pass.printingPass ? kPaperWhite : layout.screenBackground;
     dc.SetBkColor(pass.background);
     {
         // The font the view selected for the pass.

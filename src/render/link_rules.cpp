@@ -25,7 +25,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
         }
         pass.currentLink = anchor;
         if (anchor) {
-            SetTextColour(pass, kLinkBlue);
+            SetTextColour(pass, pass.printingPass ? kLinkBlue : pass.layout.screenLink);
             if (pass.fullPass && !pass.measuring) {
                 LineBox(pass, &anchor->x1, pass.penX);
                 anchor->y1 = Clamp32(int64_t(pass.penY) - pass.lineHeight / 5);
@@ -46,7 +46,7 @@ void ApplyAnchorRule(LayoutPass& pass, const HtmlElement& element) {
     }
     pass.linkStartPending = 0;
     pass.currentLink = nullptr;
-    SetTextColour(pass, kBlack);
+    SetTextColour(pass, pass.printingPass ? kBlack : pass.layout.screenText);
     pass.layout.underlineOn = 0;
 }
 

@@ -36,7 +36,13 @@ inline constexpr int16_t kNormalLeading = 3;
 inline constexpr int16_t kFormLeading = 10;
 
 struct PageLayout {
-    ViewRect layoutRect;     // client rectangle, or the print margins while printing
+    ViewRect layoutRect;  // client rectangle, or the print margins while printing
+    // The page's background and text colours on the screen: grey and black,
+    // or the desktop's with View > Use the Desktop's Colours (the view sets
+    // them before each pass). Paper is always white with black text.
+    ColorRef screenBackground = MakeRgb(192, 192, 192);
+    ColorRef screenText = MakeRgb(0, 0, 0);
+    ColorRef screenLink = MakeRgb(0, 0, 255);
     int16_t lineHeight = 0;  // cell height of the current font + extraLeading
     int32_t penX = 0;        // pen as the last pass left it
     int32_t penY = 0;

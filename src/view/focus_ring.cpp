@@ -6,9 +6,12 @@
 
 #include "doc/html_form.h"
 #include "view/frame_parts.h"
+#include "view/link_following.h"
 #include "view/link_hit_test.h"
+#include "view/map_hover.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
+#include "view/page_view_adapter.h"
 
 namespace {
 
@@ -118,12 +121,8 @@ void ScrollIntoView(PageView& view, const HtmlElement& e) {
 // Documented in focus_ring.h
 std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content) {
     std::vector<const HtmlElement*> targets;
-    for (const HtmlAnchor* anchor = content.anchorHead; anchor; anchor = anchor->next) {
-        if (anchor->element && IsLinkStart(*anchor->element) && anchor->element->anchor == anchor)
-            targets.push_back(anchor->element);
-    }
     for (const HtmlElement* e = content.elementHead; e; e = e->next) {
-        if (IsControl(*e)) targets.push_back(e);
+        if ((IsLinkStart(*e) && e->anchor->element == e) || IsControl(*e)) targets.push_back(e);
     }
     return targets;
 }
@@ -152,9 +151,36 @@ bool FocusRing::Move(bool forward) {
         index = (std::size_t(found - targets.begin()) + targets.size() - 1) % targets.size();
     m_element = targets[index];
     m_listHead = view.Content()->elementHead;
+    m_mapPoint.reset();
     ScrollIntoView(view, *targets[index]);
     if (view.Window()) view.Window()->InvalidateAll(true);
     return true;
+}
+
+// Documented in focus_ring.h
+bool FocusRing::Focus(const HtmlElement* target) {
+    PageView& view = m_view;
+    if (!view.Content() || !target) return false;
+    const std::vector<const HtmlElement*> targets = FocusTargets(*view.Content());
+    if (std::find(targets.begin(), targets.end(), target) == targets.end()) return false;
+    if (Focused() == target) return true;
+    m_mapPoint.reset();
+    m_element = target;
+    m_listHead = view.Content()->elementHead;
+    ScrollIntoView(view, *target);
+    if (view.Window()) view.Window()->InvalidateAll(true);
+    return true;
+}
+
+// Documented in focus_ring.h
+const HtmlImage* FocusRing::FocusedMapPicture() const {
+    const HtmlElement* e = Focused();
+    if (!e || !IsLinkStart(*e)) return nullptr;
+    for (const HtmlElement* inside = e->next; inside && inside->kind != ELEM_ANCHOR; inside = inside->next) {
+        if (inside->kind == ELEM_IMG && inside->image && inside->image->isMap == 1 && inside->image->bitmap)
+            return inside->image;
+    }
+    return nullptr;
 }
 
 // Documented in focus_ring.h
@@ -182,13 +208,9 @@ std::optional<FocusPoint> FocusRing::ClickPoint() const {
     const HtmlElement* e = Focused();
     if (!e || !IsLinkStart(*e)) return std::nullopt;
     const HtmlAnchor& anchor = *e->anchor;
-    // An ismap picture inside the link is clicked at its centre.
-    for (const HtmlElement* inside = e->next; inside && inside->kind != ELEM_ANCHOR; inside = inside->next) {
-        if (inside->kind == ELEM_IMG && inside->image && inside->image->isMap == 1 && inside->image->bitmap) {
-            const HtmlImage& image = *inside->image;
-            return FocusPoint{image.x + image.width / 2, image.y + image.height / 2};
-        }
-    }
+    // An ismap picture inside the link is clicked at its map point.
+    if (const HtmlImage* image = FocusedMapPicture())
+        return m_mapPoint.value_or(FocusPoint{image->x + image->width / 2, image->y + image->height / 2});
     if (anchor.y2 - anchor.y1 < 2) return std::nullopt;
     if (!anchor.spansLines) {
         if (anchor.x2 - anchor.x1 < 2) return std::nullopt;
@@ -204,7 +226,7 @@ std::optional<FocusPoint> FocusRing::ClickPoint() const {
 bool PageView::OnReaderKey(int key, bool shift) {
     switch (key) {
         case VK_TAB:
-            m_focus.Move(!shift);
+            if (m_focus.Move(!shift)) ShowFocusedTarget();
             return true;
         case VK_RETURN: {
             const std::optional<FocusPoint> point = m_focus.ClickPoint();
@@ -221,4 +243,35 @@ bool PageView::OnReaderKey(int key, bool shift) {
         default:
             return false;
     }
+}
+
+// Documented in page_view.h
+void PageView::ShowFocusedTarget() {
+    const std::optional<FocusPoint> point = m_focus.ClickPoint();
+    if (!point || !m_services.links) return;
+    PageViewAdapter link(*this);
+    NavigationHost& host = m_services.links->host;
+    const int16_t x = int16_t(std::clamp(point->x, -32768, 32767));
+    const int16_t y = int16_t(std::clamp(point->y, -32768, 32767));
+    if (OnMapPointerMove(link, host, m_services.linkCursor, x, y)) return;
+    ShowLinkTargetAt(link, host, x, y);
+}
+
+// Documented in page_view.h
+bool PageView::MoveFocusedMapPoint(int key) {
+    const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+    const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
+    if ((dx == 0 && dy == 0) || !m_focus.FocusedMapPicture() || !m_services.links || !m_content) return false;
+    const HtmlElement* link = m_focus.Focused();
+    const std::string mapPath = MapFilePath(ShownUrl(), link->anchor->href.view());
+    const int16_t zoom = m_layout.zoomPercent;
+    DocumentContent& content = *m_content;
+    const auto lookUp = [&](int x, int y) {
+        const std::optional<MapPictureHit> hit = HitTestMapPicture(
+            content, int16_t(std::clamp(x, -32768, 32767)), int16_t(std::clamp(y, -32768, 32767)), zoom);
+        return hit && !mapPath.empty() ? LookUpMapHover(mapPath, hit->dx, hit->dy).status : std::string();
+    };
+    if (!m_focus.MoveMapPoint(dx, dy, lookUp)) return false;
+    ShowFocusedTarget();
+    return true;
 }

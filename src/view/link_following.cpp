@@ -228,6 +228,16 @@ void OnLinkPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor
 }
 
 // Documented in link_following.h
+bool ShowLinkTargetAt(PageViewInterface& view, NavigationHost& host, int16_t x, int16_t y) {
+    DocumentContent* content = view.Content();
+    const std::optional<std::string> link =
+        content ? HitTestLinkTarget(*content, view.LayoutRect(), x, y) : std::nullopt;
+    if (!link) return false;
+    host.SetStatusText(std::string(kLinkStatusPrefix) + ShownTarget(host.Shown().Url(), *link));
+    return true;
+}
+
+// Documented in link_following.h
 void OnLinkRightButton(PageViewInterface& view, NavigationHost& host, int16_t x, int16_t y) {
     DocumentContent* content = view.Content();
     const HtmlText link = content ? HitTestLink(*content, view.LayoutRect(), x, y) : HtmlText();

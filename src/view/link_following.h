@@ -136,6 +136,11 @@ LinkTargetDecision ClassifyLocalPath(std::string_view localPath, const std::vect
 void OnLinkPointerMove(PageViewInterface& view, NavigationHost& host, ViewCursor linkCursor, int16_t x,
                        int16_t y);
 
+// The status line of a link reached from the keyboard: as the pointer over
+// (x, y) shows it, the pointer itself left as it is. False (nothing shown)
+// when no link lies there.
+bool ShowLinkTargetAt(PageViewInterface& view, NavigationHost& host, int16_t x, int16_t y);
+
 // The right button at (x, y), busy or not: the status line shows the
 // absolute, normalised target of the link there when it lies off the local
 // disk; it becomes empty for a local target, a mail link or no link.

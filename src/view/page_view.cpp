@@ -294,6 +294,7 @@ void PageView::ListLinkBoxes() {
 
 // Documented in page_view.h
 bool PageView::OnKeyDown(int key, int repeat) {
+    if (MoveFocusedMapPoint(key)) return true;
     const int times = std::clamp(repeat, 1, 5);
     auto run = [&](void (PageView::*handler)(int, int), int code, int n) {
         for (int i = 0; i < n; ++i) (this->*handler)(code, 0);
@@ -553,6 +554,19 @@ PassResult PageView::RunPass(DeviceContext& dc, const ViewRect* band) {
 }
 
 // Documented in page_view.h
+void PageView::UpdateScreenColours() {
+    m_layout.screenBackground = MakeRgb(192, 192, 192);
+    m_layout.screenText = MakeRgb(0, 0, 0);
+    m_layout.screenLink = MakeRgb(0, 0, 255);
+    ColorRef background = 0, text = 0, link = 0;
+    if (m_settings.desktopColours && Host().PageColours(&background, &text, &link)) {
+        m_layout.screenBackground = background;
+        m_layout.screenText = text;
+        m_layout.screenLink = link;
+    }
+}
+
+// Documented in page_view.h
 PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
     m_controls.Retry();
     const bool swapped = m_layout.printing && !m_layout.IsPrinter(dc) && m_printJob.HasPage();
@@ -571,6 +585,7 @@ PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
 
     if (m_content && m_layout.relayoutPending) m_zoom.KeepReadingPosition(dc, band);
     const bool screenPass = m_layout.printing == 0 && !m_layout.IsPrinter(dc);
+    if (screenPass) UpdateScreenColours();
     if (screenPass) m_controls.MoveWithScroll();
     PassResult result;
     if (m_content) result = RunPass(dc, band);

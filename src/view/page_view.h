@@ -162,6 +162,13 @@ public:
     // Page keys of the reader: Tab, Shift+Tab, Enter, Space, Shift+Space,
     // Backspace (view/focus_ring.h). Returns whether the key was one of them.
     bool OnReaderKey(int key, bool shift);
+    // The status line names the target of the focused link (as the pointer
+    // over its click point would).
+    void ShowFocusedTarget();
+    // An arrow key over a focused ismap picture moves its map point to the
+    // next region (FocusRing::MoveMapPoint) and names that region's target;
+    // false when the ring is not on such a picture.
+    bool MoveFocusedMapPoint(int key);
     // The mouse wheel, in notches (positive: away from the user, up): each
     // notch scrolls kWheelLinesPerNotch lines.
     void OnMouseWheel(int notches);
@@ -226,6 +233,9 @@ public:
     // a screen repaint borrows it from the job (ViewPrintJob::LendToScreen).
     // Returns what the pass found (nothing without a document).
     PassResult OnDraw(DeviceContext& dc, const ViewRect* band = nullptr);
+    // The page's screen colours before a screen pass: grey and black, or
+    // the host's palette colours with Use the Desktop's Colours.
+    void UpdateScreenColours();
 
     // The paint handler: the band is layoutRect when relayoutPending is set,
     // else paintRect when it is given and not inverted, else layoutRect; then

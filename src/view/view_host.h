@@ -45,6 +45,14 @@ public:
         static_cast<void>(outcome);
         static_cast<void>(forward);
     }
+    // The desktop palette's base, text and link colours, for View > Use the
+    // Desktop's Colours; false: the page keeps its grey, black and blue.
+    virtual bool PageColours(ColorRef* background, ColorRef* text, ColorRef* link) {
+        static_cast<void>(background);
+        static_cast<void>(text);
+        static_cast<void>(link);
+        return false;
+    }
     // The colours a selection is drawn in (the desktop's highlight); false
     // keeps the layout's own.
     virtual bool HighlightColours(ColorRef* background, ColorRef* text) {

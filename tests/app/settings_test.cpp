@@ -179,6 +179,13 @@ TEST(SettingsReader, SaveOnExitAnswer) {
     EXPECT_EQ(Read("[Save Settings on Exit]\nx\n").saveSettingsOnExit, 1);
 }
 
+TEST(SettingsReader, DesktopColoursLine) {
+    EXPECT_EQ(Read("[Pellix display]\ndesktop colours=yes\n").desktopColours, 1);
+    EXPECT_EQ(Read("[Pellix display]\nDesktop Colours=no\n").desktopColours, 0);
+    EXPECT_EQ(Read("[Homepage]\ndesktop colours=yes\n").desktopColours, 0);  // the home page's line
+    EXPECT_EQ(Read("[Homepage]\ndesktop colours=yes\n").homePage, "desktop colours=yes");
+}
+
 TEST(SettingsReader, MediaLines) {
     AppSettings s = Read("[pellix media file extensions]\n.HTML Browser --New Window\n.AVI \n");
     ASSERT_EQ(s.mediaTable.size(), 2u);
@@ -505,6 +512,19 @@ const MergeCase kMergeCases[] = {
      "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n.gif xdg-open\n"
      ".jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n"
      "[Hot list]\nhotlist.lst\n\n[HTML Source File Editor]\ntest-editor\n\n[Save Settings on Exit]\nyes\n\n"},
+    // The display section is written once the option is on, and kept (with
+    // its answer) when it is turned off again.
+    {"DesktopColoursAppendTheirSection", PELLIX_OTHER_SECTIONS, [](AppSettings& s) { s.desktopColours = 1; },
+     PELLIX_OTHER_SECTIONS "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n"
+                           ".gif xdg-open\n.jpg xdg-open\n.txt "
+                           "test-editor\n\n[Homepage]\nhomepage.htm\n\n[Save Settings on Exit]\nyes\n\n"
+                           "[Pellix display]\ndesktop colours=yes\n\n"},
+    {"DesktopColoursOffKeepTheLine", "[Pellix display]\ndesktop colours=yes\n\n" PELLIX_OTHER_SECTIONS,
+     [](AppSettings& s) { s.desktopColours = 0; },
+     "[Pellix display]\ndesktop colours=no\n\n" PELLIX_OTHER_SECTIONS
+     "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n"
+     ".gif xdg-open\n.jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n[Save Settings on "
+     "Exit]\nyes\n\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, testing::ValuesIn(kMergeCases),

@@ -115,6 +115,7 @@ const std::vector<std::string> kPageMenu = {
     "&View > &Normal Size | 34012 | Show the page at its normal size",
     "&View > -",
     "&View > Show &Map Regions | 34032 | Outline the regions of image maps",
+    "&View > Use the &Desktop's Colours | 34033 | Draw the page in the desktop's colours",
     "&Options > &Toolbar | 59392 | Show or hide the toolbar",
     "&Options > &Status Bar | 59393 | Show or hide the status bar",
     "&Options > &Font > &Normal... | 32781 | Choose font for normal text",

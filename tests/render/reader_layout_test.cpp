@@ -177,11 +177,11 @@ std::vector<std::string> Describe(const std::vector<const HtmlElement*>& targets
     return out;
 }
 
-TEST(FocusRing, LinksInPageOrderThenTheControls) {
+TEST(FocusRing, LinksAndControlsInPageOrder) {
     LayoutHarness page(kLinksAndForm);
     EXPECT_EQ(Describe(FocusTargets(page.Document())),
-              (std::vector<std::string>{"link one.htm", "link two.htm", "link three.htm", "input", "select",
-                                        "textarea"}));
+              (std::vector<std::string>{"link one.htm", "link two.htm", "input", "select", "textarea",
+                                        "link three.htm"}));
 }
 
 TEST(FocusRing, TabAndShiftTabWalkTheTargetsAndWrap) {

@@ -1,6 +1,8 @@
 // Documented in qt_main_window.h
 #include "qt/frame/qt_main_window.h"
 
+#include "qt/frame/keyboard_regions.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -101,6 +103,7 @@ QtMainWindow::QtMainWindow(FrameEvents& frame) : m_frame(frame) {
     connect(m_historyBox, &QComboBox::activated, this, [this](int) { m_frame.OnHistorySelChange(); });
 
     CreateActions();
+    InstallKeyboardRegions(*this);
     qApp->installEventFilter(this);
 }
 

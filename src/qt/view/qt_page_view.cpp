@@ -35,6 +35,8 @@
 #include "qt/qt_form_controls.h"
 #include "qt/qt_print_job.h"
 #include "qt/screen_measuring_context.h"
+#include "qt/view/page_accessible.h"
+#include "qt/view/page_keyboard.h"
 #include "view/context_menu.h"
 #include "view/focus_ring.h"
 #include "view/frame_parts.h"
@@ -263,6 +265,19 @@ public:
     void ShowFindOutcome(FindOutcome outcome, bool) override {
         if (m_widget) m_widget->ShowFindOutcome(outcome);
     }
+    bool PageColours(ColorRef* background, ColorRef* text, ColorRef* link) override {
+        if (!m_widget) return false;
+        // The page widget's palette: the desktop's, or what a style sheet
+        // made of it.
+        const QPalette palette = m_widget->palette();
+        const QColor back = palette.color(QPalette::Active, QPalette::Base);
+        const QColor fore = palette.color(QPalette::Active, QPalette::Text);
+        *background = MakeRgb(uint8_t(back.red()), uint8_t(back.green()), uint8_t(back.blue()));
+        *text = MakeRgb(uint8_t(fore.red()), uint8_t(fore.green()), uint8_t(fore.blue()));
+        const QColor ink = palette.color(QPalette::Active, QPalette::Link);
+        *link = MakeRgb(uint8_t(ink.red()), uint8_t(ink.green()), uint8_t(ink.blue()));
+        return true;
+    }
     bool HighlightColours(ColorRef* background, ColorRef* text) override {
         if (!m_widget) return false;
         const QPalette palette = m_widget->palette();
@@ -290,6 +305,7 @@ QtPageClient::QtPageClient(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     PaintGrey(this);
     m_context = std::make_unique<QtDeviceContext>(m_painter);
+    WatchControlFocus(this);
 }
 
 QtPageClient::~QtPageClient() {
@@ -304,7 +320,17 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
     const ViewRect band{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     if (!m_painter.begin(this)) return;
     m_context->SetTextEncoding(m_view->Encoding());
+    // The canvas is the page's own colour whatever the desktop's palette or
+    // style sheet paints behind it, so that it matches the text cells.
+    m_view->UpdateScreenColours();
+    const ColorRef canvas = m_view->Layout().screenBackground;
+    m_painter.fillRect(r, QColor(RedOf(canvas), GreenOf(canvas), BlueOf(canvas)));
     m_view->OnPaint(*m_context, &band);
+    if (const std::optional<ViewRect> caret = m_caret.Box(*m_view)) {
+        const ColorRef ink = m_view->Layout().screenText;
+        m_painter.fillRect(QRect(caret->left, caret->top, 1, caret->bottom - caret->top),
+                           QColor(RedOf(ink), GreenOf(ink), BlueOf(ink)));
+    }
     m_painter.end();
     if (full && m_view->Content()) {
         ++m_fullPaints;
@@ -313,6 +339,7 @@ void QtPageClient::paintEvent(QPaintEvent* event) {
         QTimer::singleShot(0, this, [this] {
             if (m_view) m_view->ListLinkBoxes();
         });
+        if (m_fullPaints == 1) NotifyPageLoaded(this);
         if (m_fullPaints == 1 && ExitAfterFirstPaint())
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
@@ -324,18 +351,27 @@ void QtPageClient::resizeEvent(QResizeEvent* event) {
 }
 
 void QtPageClient::keyPressEvent(QKeyEvent* event) {
-    if (m_view && event->key() == Qt::Key_Menu) {
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (m_view && (event->key() == Qt::Key_Menu || shiftF10)) {
         event->accept();
+        QPointer<QtPageClient> self(this);
         ShowContextMenu(ContextMenuKeyPoint(*m_view));
+        // The keys come back to the page when the menu closes.
+        if (self && !QApplication::focusWidget()) {
+            self->activateWindow();
+            self->setFocus(Qt::PopupFocusReason);
+        }
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_view && CaretBrowsingKey(this, event)) return;
     if (m_view && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         const int reader = ReaderKeyOf(event->key());
         const bool shift = (modifiers & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
         // The view may be replaced by a followed link before this returns.
         if (reader != 0 && m_view->OnReaderKey(reader, shift)) {
             event->accept();
+            if (reader == VK_TAB) SyncFocusWithRing(this);
             return;
         }
     }

@@ -35,6 +35,7 @@
 #include "qt/qt_device_context.h"
 #include "qt/qt_view_window.h"
 #include "view/find_in_page.h"
+#include "view/page_caret.h"
 
 class PageView;
 class QMenu;
@@ -58,6 +59,8 @@ public:
     PageView* View() const { return m_view; }
     // Full paints so far (passes that laid the page out in full).
     int FullPaintCount() const { return m_fullPaints; }
+    // The caret of caret browsing (F7).
+    PageCaret& Caret() { return m_caret; }
     // Wheel events go to the view from the scroll bars too.
     void Wheel(QWheelEvent* event);
     // The page's context menu for the point p (client coordinates): its
@@ -101,6 +104,7 @@ private:
     int m_wheelRemainder = 0;
     int m_zoomRemainder = 0;
     int m_fullPaints = 0;
+    PageCaret m_caret;
 };
 
 class QtPageView final : public QWidget {
