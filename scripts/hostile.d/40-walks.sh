@@ -32,7 +32,8 @@ mkdir -p "$W/walk-out"
 printf '<title>inside</title>\n<a href="gone.htm">the inside word</a>\n' >"$W/walk-out/in.htm"
 ln -s / "$W/walk-out/root"
 ln -s /proc "$W/walk-out/proc"
-# The one line of in.htm, each from the run again once it has passed.
+# The one line of in.htm, each from the run again once it has passed (the
+# check's closing summary lines aside).
 walk_out_lines() {
     local label=$1
     shift
@@ -40,7 +41,7 @@ walk_out_lines() {
     run "$label" "$@"
     [ $failed -eq $before ] || return
     local lines
-    lines=$(cd "$W" && prlimit --as="$limit_as" timeout -s KILL "$limit_s" "$@" 2>/dev/null | wc -l)
+    lines=$(cd "$W" && prlimit --as="$limit_as" timeout -s KILL "$limit_s" "$@" 2>/dev/null | grep -vc '^summary: ')
     [ "$lines" = 1 ] || fail "$label" "$lines lines, not the one of in.htm"
 }
 walk_out_lines "check links to / and /proc" "$tool" check "$W/walk-out"
