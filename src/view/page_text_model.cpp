@@ -54,7 +54,8 @@ public:
         if (!m_model.chars.empty()) {
             int breaks = m_pendingBreak;
             if (breaks == 0 && docTop != m_lineTop) breaks = 1;
-            const ModelChar& last = m_model.chars.back();
+            // A copy: the pops and pushes below may move the characters.
+            const ModelChar last = m_model.chars.back();
             const TextPosition at{piece.ordinal, piece.raw[0]};
             if (breaks > 0) {
                 while (!m_model.chars.empty() && m_model.chars.back().code == ' ' &&
