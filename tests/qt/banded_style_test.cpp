@@ -1,6 +1,7 @@
 // The banded style over Fusion: scroll bars and tool bars paint the very
 // pixels Fusion paints, and a tall scroll bar's paint starts no threads
-// (plain Fusion's does: the raster engine's parallel fill).
+// (plain Fusion's does: the raster engine's parallel fill); nor does the
+// program icon's drawing, in bands too.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "qt/frame/banded_style.h"
+#include "qt/frame/toolbar_icons.h"
 #include "qt/offscreen.h"
 
 namespace {
@@ -44,8 +46,11 @@ TEST(BandedStyleTest, PaintsTheBaseStylesPixels) {
     BandedStyle banded(QStyleFactory::create(QStringLiteral("Fusion")));
     // Tall and wide, a length that is no whole number of bands, the thumb at
     // either end and inside, and one short enough to be painted straight.
-    const ScrollCase cases[] = {{Qt::Vertical, 900, 0},     {Qt::Vertical, 901, 50}, {Qt::Vertical, 611, 100},
-                                {Qt::Horizontal, 700, 30}, {Qt::Vertical, 40, 10}};
+    const ScrollCase cases[] = {{Qt::Vertical, 900, 0},
+                                {Qt::Vertical, 901, 50},
+                                {Qt::Vertical, 611, 100},
+                                {Qt::Horizontal, 700, 30},
+                                {Qt::Vertical, 40, 10}};
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.length);
         QScrollBar bar(c.orientation);
@@ -77,6 +82,13 @@ TEST(BandedStyleTest, TallScrollBarPaintsOnThisThread) {
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     Render(bar, fusion.get());
     EXPECT_GT(ThreadCount(), before);
+}
+
+TEST(BandedStyleTest, ProgramIconIsDrawnOnThisThread) {
+    EnsureQtApplication();
+    const int before = ThreadCount();
+    EXPECT_FALSE(ProgramIcon().pixmap(64, 64).isNull());
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 }  // namespace

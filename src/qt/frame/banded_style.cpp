@@ -6,18 +6,36 @@
 #include <QStyleOption>
 #include <algorithm>
 
-namespace {
+BandedStyle::BandedStyle() = default;
 
-// Calls paint(bandPainter) once per band of rect (rows when tall, columns
-// when wide), each time on an image of the band's own size whose painter is
-// moved so that the band lands on it, and then lays the image on painter.
-// The image's edges bound the drawing even where the style sets clips of its
-// own, and drawing over transparency and then laying it over the background
-// gives the pixels of drawing straight onto the background. A small rect is
-// painted once, straight.
-template <typename Paint>
-void PaintInBands(QPainter* painter, const QRect& rect, Paint paint) {
-    const int band = BandedStyle::kBand;
+BandedStyle::BandedStyle(QStyle* base) : QProxyStyle(base) {}
+
+void BandedStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const {
+    const auto paint = [&](QPainter* target) {
+        QProxyStyle::drawComplexControl(control, option, target, widget);
+    };
+    // Only down a tall scroll bar: across a wide one the thumb's rounded
+    // ends come out a shade different where a band's edge cuts them.
+    if (control == CC_ScrollBar && option && option->rect.height() > option->rect.width())
+        PaintInBands(painter, option->rect, kBand, paint);
+    else
+        paint(painter);
+}
+
+void BandedStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    const auto paint = [&](QPainter* target) { QProxyStyle::drawControl(element, option, target, widget); };
+    if (element == CE_ToolBar && option)
+        PaintInBands(painter, option->rect, kBand, paint);
+    else
+        paint(painter);
+}
+
+// Documented in banded_style.h
+void PaintInBands(QPainter* painter, const QRect& rect, int band,
+                  const std::function<void(QPainter*)>& paint) {
+    band = std::max(band, 1);
     if (!painter || !painter->device() || (rect.height() <= band && rect.width() <= band)) {
         paint(painter);
         return;
@@ -43,30 +61,4 @@ void PaintInBands(QPainter* painter, const QRect& rect, Paint paint) {
         }
         painter->drawImage(part.topLeft(), image);
     }
-}
-
-}  // namespace
-
-BandedStyle::BandedStyle() = default;
-
-BandedStyle::BandedStyle(QStyle* base) : QProxyStyle(base) {}
-
-void BandedStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                     const QWidget* widget) const {
-    const auto paint = [&](QPainter* target) { QProxyStyle::drawComplexControl(control, option, target, widget); };
-    // Only down a tall scroll bar: across a wide one the thumb's rounded
-    // ends come out a shade different where a band's edge cuts them.
-    if (control == CC_ScrollBar && option && option->rect.height() > option->rect.width())
-        PaintInBands(painter, option->rect, paint);
-    else
-        paint(painter);
-}
-
-void BandedStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                              const QWidget* widget) const {
-    const auto paint = [&](QPainter* target) { QProxyStyle::drawControl(element, option, target, widget); };
-    if (element == CE_ToolBar && option)
-        PaintInBands(painter, option->rect, paint);
-    else
-        paint(painter);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QProxyStyle>
+#include <functional>
 
 class BandedStyle final : public QProxyStyle {
 public:
@@ -25,3 +26,14 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
 };
+
+// Calls paint(bandPainter) once per band of rect, band pixels across (rows
+// when rect is tall, columns when it is wide), each time on an image of the
+// band's own size whose painter is moved so that the band lands on it, and
+// then lays the image on painter. The image's edges bound the drawing even
+// where paint sets clips of its own, and drawing over transparency and then
+// laying it over the background gives the pixels of drawing straight onto
+// the background. A rect no more than band across either way is painted
+// once, straight.
+void PaintInBands(QPainter* painter, const QRect& rect, int band,
+                  const std::function<void(QPainter*)>& paint);
