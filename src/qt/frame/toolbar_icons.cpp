@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/command_ids.h"
+#include "qt/frame/banded_style.h"
 
 namespace {
 
@@ -227,31 +228,39 @@ QIcon ToolBarIcon(uint16_t id) {
 
 namespace {
 
+// The rows the program icon is drawn in at a time: its antialiased shapes
+// then stay below the raster engine's threshold for handing a fill to its
+// pool of threads, which drawing it would otherwise start.
+constexpr int kIconBandRows = 16;
+
 QIcon DrawProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        // Drawn on a 64 x 64 grid, as the desktop icon is.
-        painter.scale(size / 64.0, size / 64.0);
-        painter.setPen(QPen(kOutline, 2));
-        painter.setBrush(QColor(192, 192, 192));
-        painter.drawRoundedRect(QRectF(8, 4, 40, 52), 2, 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kOutline);
-        painter.drawRect(QRectF(14, 11, 22, 4));
-        painter.drawRect(QRectF(14, 20, 28, 2));
-        painter.drawRect(QRectF(14, 30, 26, 2));
-        painter.setBrush(QColor(0, 0, 255));
-        painter.drawRect(QRectF(14, 25, 18, 2));
-        painter.setPen(QPen(kOutline, 6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(45, 45), QPointF(58, 58));
-        painter.setPen(QPen(kOutline, 3));
-        painter.setBrush(QColor(255, 255, 255, 190));
-        painter.drawEllipse(QPointF(38, 38), 11, 11);
-        painter.end();
+        QPainter target(&pixmap);
+        PaintInBands(&target, QRect(0, 0, size, size), kIconBandRows, [size](QPainter* band) {
+            QPainter& painter = *band;
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            // Drawn on a 64 x 64 grid, as the desktop icon is.
+            painter.scale(size / 64.0, size / 64.0);
+            painter.setPen(QPen(kOutline, 2));
+            painter.setBrush(QColor(192, 192, 192));
+            painter.drawRoundedRect(QRectF(8, 4, 40, 52), 2, 2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kOutline);
+            painter.drawRect(QRectF(14, 11, 22, 4));
+            painter.drawRect(QRectF(14, 20, 28, 2));
+            painter.drawRect(QRectF(14, 30, 26, 2));
+            painter.setBrush(QColor(0, 0, 255));
+            painter.drawRect(QRectF(14, 25, 18, 2));
+            painter.setPen(QPen(kOutline, 6, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(45, 45), QPointF(58, 58));
+            painter.setPen(QPen(kOutline, 3));
+            painter.setBrush(QColor(255, 255, 255, 190));
+            painter.drawEllipse(QPointF(38, 38), 11, 11);
+        });
+        target.end();
         icon.addPixmap(pixmap);
     }
     return icon;

@@ -33,6 +33,7 @@
 #include "qt/dialogs/qt_app_dialogs.h"
 #include "qt/dialogs/qt_find_in_pages_dialog.h"
 #include "qt/dialogs/qt_go_to_symbol_dialog.h"
+#include "qt/frame/banded_style.h"
 #include "qt/frame/qt_main_window.h"
 #include "qt/frame/qt_program_host.h"
 #include "qt/qt_content_types.h"
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("pellix"));
     static const QtSvgRenderer svgRenderer;
     InstallSvgRenderer(&svgRenderer);
+    // The desktop's style, with its tall scroll bars painted on this thread.
+    QApplication::setStyle(new BandedStyle);
 
     std::optional<std::string> startPage = line.page;
 
