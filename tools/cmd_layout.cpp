@@ -37,6 +37,7 @@ const char* const kMembers[] = {"maxScrollY", "scrollY",  "elements", "anchors",
                                 "images",     "controls", "draws"};
 
 int RunLayout(int argc, char** argv) {
+    const bool noStyle = TakeNoStyleFlag(argc, argv);
     const char* usage =
         "usage: layout FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] "
         "[--fields LIST]";
@@ -90,6 +91,7 @@ int RunLayout(int argc, char** argv) {
 
     AppSettings settings;
     LoadToolSettings(settings);
+    if (noStyle) settings.pageStyle = 0;
 
     HeadlessOptions options;
     options.width = viewOptions.width;

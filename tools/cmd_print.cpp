@@ -28,6 +28,7 @@
 namespace {
 
 int RunPrint(int argc, char** argv) {
+    const bool noStyle = TakeNoStyleFlag(argc, argv);
     if (argc != 3) return ToolUsageError("usage: pellix-tool print FILE OUT.pdf");
     const std::string path = argv[1];
     const std::string outPath = argv[2];
@@ -40,6 +41,7 @@ int RunPrint(int argc, char** argv) {
 
     AppSettings settings;
     LoadToolSettings(settings);
+    if (noStyle) settings.pageStyle = 0;
 
     // The screen the page was laid out on before it is printed; the page is
     // opened on it as the program opens it, without form controls.

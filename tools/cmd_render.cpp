@@ -25,6 +25,7 @@
 namespace {
 
 int RunRender(int argc, char** argv) {
+    const bool noStyle = TakeNoStyleFlag(argc, argv);
     const char* usage = "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]";
     const char* path = nullptr;
     const char* outPath = nullptr;
@@ -58,6 +59,7 @@ int RunRender(int argc, char** argv) {
 
     AppSettings settings;
     LoadToolSettings(settings);
+    if (noStyle) settings.pageStyle = 0;
 
     EnsureQtApplication();
     OffscreenCanvas canvas(viewOptions.width, viewOptions.height, MakeRgb(192, 192, 192));

@@ -13,12 +13,14 @@
 #include "doc/save_ascii.h"
 #include "doc/url.h"
 #include "headless/headless_form_controls.h"
+#include "style/hidden_elements.h"
 #include "tool_command.h"
 #include "tool_support.h"
 
 namespace {
 
 int RunText(int argc, char** argv) {
+    const bool noStyle = TakeNoStyleFlag(argc, argv);
     const char* usage = "usage: pellix-tool text FILE [--url URL]";
     const char* path = nullptr;
     const char* url = nullptr;
@@ -42,6 +44,7 @@ int RunText(int argc, char** argv) {
 
     AppSettings settings;
     LoadToolSettings(settings);
+    if (noStyle) settings.pageStyle = 0;
 
     const std::string base =
         KeptUrl(url != nullptr ? std::string_view(url) : std::string_view(FileUrlForPath(path)));
@@ -50,6 +53,12 @@ int RunText(int argc, char** argv) {
     ParseDocument(document, bytes.data(), bytes.size());
     const std::size_t pageSize = bytes.size();
     bytes = std::string();
+    // What the page's styles hide is no shown text; the width is the
+    // headless program's window.
+    MediaContext media;
+    media.widthPx = float(ViewOptions().width);
+    media.pageStyles = settings.pageStyle != 0;
+    MarkHiddenElements(document, base, media);
 
     // The controls as the open leaves them: made from the records, as the
     // view's command ID_CREATE_CONTROLS makes them.

@@ -57,7 +57,7 @@ constexpr int kFontWriteOrder[kTextStyleCount] = {STYLE_NORMAL,  STYLE_HEADER1, 
                                                   STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5,
                                                   STYLE_HEADER6, STYLE_FIXEDWIDTH, STYLE_TERMINAL};
 
-enum class Section { None, Media, Skipped, Fonts, HomePage, HotList, Editor, SaveOnExit };
+enum class Section { None, Media, Skipped, Fonts, HomePage, HotList, Editor, SaveOnExit, PageStyle };
 
 struct SectionHeader {
     const char* text;  // lower case, compared against the lower-cased line
@@ -84,6 +84,7 @@ constexpr SectionHeader kSectionHeaders[] = {
     {"[html source file editor]", Section::Editor},
     {"[transfer dialog]", Section::Skipped},
     {"[save settings on exit]", Section::SaveOnExit},
+    {"[page style]", Section::PageStyle},
 };
 
 // The first 20 characters of "[save settings on exit]": the test the exit
@@ -147,6 +148,7 @@ enum class PieceKind {
     HotList,
     Editor,
     SaveOnExit,
+    PageStyle,
     Media,  // a well-formed media line
     Font,   // the font line of one style
 };
@@ -206,6 +208,9 @@ ClassifiedPiece ClassifyPiece(std::string_view line, std::string_view lower, Sec
             break;
         case Section::SaveOnExit:
             piece.kind = PieceKind::SaveOnExit;
+            break;
+        case Section::PageStyle:
+            piece.kind = PieceKind::PageStyle;
             break;
         case Section::Fonts:
             for (int style = 0; style < kTextStyleCount; ++style) {
@@ -322,7 +327,8 @@ std::vector<std::string> MediaLines(const AppSettings& settings) {
 
 // The sections the program writes, in the writer's order.
 constexpr Section kWrittenSections[] = {Section::Media,  Section::HomePage, Section::HotList,
-                                        Section::Editor, Section::Fonts,    Section::SaveOnExit};
+                                        Section::Editor, Section::Fonts,    Section::SaveOnExit,
+                                        Section::PageStyle};
 constexpr int kWrittenSectionCount = int(std::size(kWrittenSections));
 
 int WrittenIndex(Section section) {
@@ -389,6 +395,7 @@ void SetDefaultSettings(AppSettings& settings, const std::string& programDir) {
         settings.stylePointSize[style] = d.pointSize;
     }
     settings.saveSettingsOnExit = 1;
+    settings.pageStyle = 1;
     settings.configEdited = 0;
     settings.mediaTable.clear();
     settings.mediaTable.shrink_to_fit();
@@ -422,6 +429,9 @@ void ReadSettingsText(AppSettings& settings, std::string_view text) {
                 break;
             case PieceKind::SaveOnExit:
                 settings.saveSettingsOnExit = lower.compare(0, 3, "yes") == 0 ? 1 : 0;
+                break;
+            case PieceKind::PageStyle:
+                settings.pageStyle = lower.compare(0, 8, "no style") == 0 ? 0 : 1;
                 break;
             case PieceKind::Font:
                 ReadFontLine(settings, c.style, value);
@@ -462,6 +472,7 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
     const std::string hotListLine = settings.hotListFile + "\n";
     const std::string editorLine = settings.htmlSourceEditor + "\n";
     const std::string saveLine = "yes\n";
+    const std::string pageStyleLine = settings.pageStyle ? "Page Style\n" : "No Style\n";
     std::string fontLines[kTextStyleCount];
     for (int style = 0; style < kTextStyleCount; ++style) fontLines[style] = FontLine(settings, style);
     const std::vector<std::string> mediaLines = MediaLines(settings);
@@ -505,6 +516,9 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 break;
             case PieceKind::SaveOnExit:
                 out += saveLine;
+                break;
+            case PieceKind::PageStyle:
+                out += pageStyleLine;
                 break;
             case PieceKind::Font:
                 out += fontLines[c.style];
@@ -556,6 +570,9 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
             case Section::SaveOnExit:
                 if (!valueWritten[i]) missing[i] = saveLine;
                 break;
+            case Section::PageStyle:
+                if (!valueWritten[i]) missing[i] = pageStyleLine;
+                break;
             case Section::Fonts:
                 for (int style : kFontWriteOrder) {
                     if (!fontWritten[style]) missing[i] += fontLines[style];
@@ -605,6 +622,11 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 break;
             case Section::SaveOnExit:
                 out += "[Save Settings on Exit]\n" + saveLine + "\n";
+                break;
+            case Section::PageStyle:
+                // Written once the user leaves the default: a file that never
+                // chose stays as it was.
+                if (settings.pageStyle == 0) out += "[Page Style]\n" + pageStyleLine + "\n";
                 break;
             default:
                 break;

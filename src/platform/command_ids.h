@@ -64,6 +64,8 @@ enum CommandId : uint16_t {
     ID_FIND_IN_PAGES = 34030,
     ID_RELOAD_WHEN_FILES_CHANGE = 34031,
     ID_SHOW_MAP_REGIONS = 34032,
+    ID_VIEW_PAGE_STYLE = 34033,  // the page's style sheets apply (the default)
+    ID_VIEW_NO_STYLE = 34034,    // the viewer's own look only
     // The installed documentation library.
     ID_DOCS_LIBRARY = 34310,
     ID_GO_TO_SYMBOL = 34311,

@@ -12,6 +12,7 @@
 #include "platform/clipboard.h"
 #include "platform/frame_host.h"
 #include "render/layout_pass.h"
+#include "style/hidden_elements.h"
 #include "view/context_menu.h"
 #include "view/find_in_page.h"
 #include "view/focus_ring.h"
@@ -546,7 +547,37 @@ PassInputs PageView::PassInputsFor(DeviceContext& dc, const ViewRect* band) {
 }
 
 // Documented in page_view.h
+void PageView::UpdatePageStyles(bool printing, int64_t widthPx) {
+    if (!m_content) return;
+    const bool on = m_settings.pageStyle != 0;
+    StylesKey& key = m_stylesKey;
+    if (key.content == m_content && key.on == on && key.printing == printing &&
+        (!key.widthRules || key.widthPx == widthPx))
+        return;
+    key.content = m_content;
+    key.on = on;
+    key.printing = printing;
+    key.widthPx = widthPx;
+    MediaContext media;
+    media.medium = printing ? MediaType::Print : MediaType::Screen;
+    media.widthPx = float(std::max<int64_t>(1, widthPx));
+    media.pageStyles = on;
+    key.widthRules = MarkHiddenElements(*m_content, ShownUrl(), media);
+}
+
+// Documented in page_view.h
 PassResult PageView::RunPass(DeviceContext& dc, const ViewRect* band) {
+    if (m_layout.relayoutPending) {
+        const ViewRect& r = m_layout.layoutRect;
+        const bool printing = m_layout.IsPrinter(dc);
+        int64_t width = int64_t(r.right) - r.left;
+        // The paper's width in CSS pixels (96 to the inch).
+        if (printing) {
+            const int64_t lpx = dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+            if (lpx > 0) width = width * 96 / lpx;
+        }
+        UpdatePageStyles(printing, width);
+    }
     const PassResult result = RunLayoutPass(dc, *m_content, m_layout, PassInputsFor(dc, band));
     if (result.rangeFound) StoreScrollRange(m_history, result.maxScrollY);
     return result;
