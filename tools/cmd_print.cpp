@@ -29,7 +29,7 @@ namespace {
 
 int RunPrint(int argc, char** argv) {
     const bool noStyle = TakeNoStyleFlag(argc, argv);
-    if (argc != 3) return ToolUsageError("usage: pellix-tool print FILE OUT.pdf");
+    if (argc != 3) return ToolUsageError("usage: pellix-tool print FILE OUT.pdf [--no-style]");
     const std::string path = argv[1];
     const std::string outPath = argv[2];
 #ifndef PELLIX_WITH_QT
@@ -66,4 +66,4 @@ int RunPrint(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(print, "print", "FILE OUT.pdf", RunPrint);
+PELLIX_TOOL_COMMAND(print, "print", "FILE OUT.pdf [--no-style]", RunPrint);

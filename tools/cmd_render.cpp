@@ -26,7 +26,8 @@ namespace {
 
 int RunRender(int argc, char** argv) {
     const bool noStyle = TakeNoStyleFlag(argc, argv);
-    const char* usage = "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]";
+    const char* usage =
+        "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME] [--no-style]";
     const char* path = nullptr;
     const char* outPath = nullptr;
     ViewOptions viewOptions;
@@ -101,5 +102,6 @@ int RunRender(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(render, "render", "FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]",
+PELLIX_TOOL_COMMAND(render, "render",
+                    "FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME] [--no-style]",
                     RunRender);

@@ -1,9 +1,12 @@
-// pellix-tool text FILE [--url URL]: Save as ASCII of FILE on standard
-// output, with URL as the page's URL (default: the file URL of FILE) and the form
-// controls as they stand right after the page opened (made by the headless
-// control host, untouched by any user).
+// pellix-tool text FILE [--url URL] [--width W] [--no-style]: Save as ASCII
+// of FILE on standard output, with URL as the page's URL (default: the file
+// URL of FILE) and the form controls as they stand right after the page
+// opened (made by the headless control host, untouched by any user). What
+// the page's styles hide for a screen W pixels wide (default 800) is left
+// out, unless --no-style.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,13 +24,18 @@ namespace {
 
 int RunText(int argc, char** argv) {
     const bool noStyle = TakeNoStyleFlag(argc, argv);
-    const char* usage = "usage: pellix-tool text FILE [--url URL]";
+    const char* usage = "usage: pellix-tool text FILE [--url URL] [--width W] [--no-style]";
     const char* path = nullptr;
     const char* url = nullptr;
+    long width = ViewOptions().width;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--url" && i + 1 < argc && url == nullptr) {
             url = argv[++i];
+        } else if (arg == "--width" && i + 1 < argc) {
+            char* end = nullptr;
+            width = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || width < 1 || width > 100000) return ToolUsageError(usage);
         } else if (path == nullptr && (arg.empty() || arg[0] != '-')) {
             path = argv[i];
         } else {
@@ -53,10 +61,11 @@ int RunText(int argc, char** argv) {
     ParseDocument(document, bytes.data(), bytes.size());
     const std::size_t pageSize = bytes.size();
     bytes = std::string();
-    // What the page's styles hide is no shown text; the width is the
-    // headless program's window.
+    // What the page's styles hide is no shown text; the width is that of
+    // the window the styles' width rules are read for (by default the
+    // headless program's).
     MediaContext media;
-    media.widthPx = float(ViewOptions().width);
+    media.widthPx = float(width);
     media.pageStyles = settings.pageStyle != 0;
     MarkHiddenElements(document, base, media);
 
@@ -79,4 +88,4 @@ int RunText(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(text, "text", "FILE [--url URL]", RunText);
+PELLIX_TOOL_COMMAND(text, "text", "FILE [--url URL] [--width W] [--no-style]", RunText);

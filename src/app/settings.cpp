@@ -326,8 +326,8 @@ std::vector<std::string> MediaLines(const AppSettings& settings) {
 }
 
 // The sections the program writes, in the writer's order.
-constexpr Section kWrittenSections[] = {Section::Media,  Section::HomePage, Section::HotList,
-                                        Section::Editor, Section::Fonts,    Section::SaveOnExit,
+constexpr Section kWrittenSections[] = {Section::Media,    Section::HomePage, Section::HotList,
+                                        Section::Editor,   Section::Fonts,    Section::SaveOnExit,
                                         Section::PageStyle};
 constexpr int kWrittenSectionCount = int(std::size(kWrittenSections));
 

@@ -48,16 +48,25 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     }
     const ComputedStyles styles = ComputeStyles(document, sheets, media);
     const std::size_t count = styles.ElementCount();
-    bool any = false;
-    for (std::size_t i = 0; i < count && !any; ++i) any = styles.IsHidden(i);
-    if (!any) return widthRules;
-    document.hidden.assign(count, kShown);
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t first = 0;
+    while (first < count && !styles.IsHidden(first)) ++first;
+    if (first == count) return widthRules;
+    // Only what the page's rules hide: what the viewer's own look leaves
+    // out (the head, the title, scripts...) it has always handled itself,
+    // and the title still names the page in the saved text.
+    MediaContext own = media;
+    own.pageStyles = false;
+    const ComputedStyles builtIn = ComputeStyles(document, sheets, own);
+    for (std::size_t i = first; i < count; ++i) {
         const ComputedStyle& s = styles.StyleOf(i);
+        std::uint8_t mark = kShown;
         if (s.displayNone)
-            document.hidden[i] = kHiddenNone;
+            mark = kHiddenNone;
         else if (s.visibility != Visibility::Visible)
-            document.hidden[i] = kHiddenInkless;
+            mark = kHiddenInkless;
+        if (mark == kShown || builtIn.IsHidden(i)) continue;
+        if (document.hidden.empty()) document.hidden.assign(count, kShown);
+        document.hidden[i] = mark;
     }
     return widthRules;
 }
