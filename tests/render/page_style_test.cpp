@@ -79,21 +79,29 @@ struct HiddenCase {
 
 TEST(PageStyle, DisplayNoneLaysOutAsThoughTheContentWereNotThere) {
     const std::vector<HiddenCase> cases = {
-        {"phrase", Page(".x{display:none}", "<p>Alpha <span class=x>Secret words</span> Beta</p><p>After</p>"),
+        {"phrase",
+         Page(".x{display:none}", "<p>Alpha <span class=x>Secret words</span> Beta</p><p>After</p>"),
          Page("", "<p>Alpha Beta</p><p>After</p>")},
-        {"block with heading", Page("#nav{display:none}", "<p>One</p><div id=nav><h1>Menu</h1><ul><li>a<li>b</ul></div><p>Two</p>"),
+        {"block with heading",
+         Page("#nav{display:none}", "<p>One</p><div id=nav><h1>Menu</h1><ul><li>a<li>b</ul></div><p>Two</p>"),
          Page("", "<p>One</p><p>Two</p>")},
         {"style attribute", Page("", "<p>One</p><p style=\"display: none\">Gone</p><p>Two</p>"),
          Page("", "<p>One</p><p>Two</p>")},
-        {"descendant selector", Page("div.menu a{display:none}", "<div class=menu>Go <a href=x.htm>there</a> now</div>"),
+        {"descendant selector",
+         Page("div.menu a{display:none}", "<div class=menu>Go <a href=x.htm>there</a> now</div>"),
          Page("", "<div class=menu>Go now</div>")},
-        {"table cell", Page("td.t{display:none}", "<table border=1><tr><td>one<td class=t>two<td>three</table><p>x</p>"),
+        {"table cell",
+         Page("td.t{display:none}", "<table border=1><tr><td>one<td class=t>two<td>three</table><p>x</p>"),
          Page("", "<table border=1><tr><td>one<td>three</table><p>x</p>")},
-        {"table row", Page("tr.t{display:none}", "<table border=1><tr><td>a<td>b<tr class=t><td>c<td>d<tr><td>e<td>f</table>"),
+        {"table row",
+         Page("tr.t{display:none}",
+              "<table border=1><tr><td>a<td>b<tr class=t><td>c<td>d<tr><td>e<td>f</table>"),
          Page("", "<table border=1><tr><td>a<td>b<tr><td>e<td>f</table>")},
         {"whole table", Page("table{display:none}", "<p>a</p><table><tr><td>in</table><p>b</p>"),
          Page("", "<p>a</p><p>b</p>")},
-        {"print only", Page("@media print{.p{display:none}} @media screen{.s{display:none}}", "<p>A<span class=p>P</span><span class=s>S</span></p>"),
+        {"print only",
+         Page("@media print{.p{display:none}} @media screen{.s{display:none}}",
+              "<p>A<span class=p>P</span><span class=s>S</span></p>"),
          Page("", "<p>AP</p>")},
     };
     for (const HiddenCase& c : cases) {
@@ -143,7 +151,8 @@ TEST(PageStyle, HiddenTextIsNeitherFoundNorCopiedAndMakesNoLink) {
 }
 
 TEST(PageStyle, WidthRulesFollowTheWindow) {
-    const std::string html = Page("@media (max-width: 600px){.wide{display:none}}", "<p>Base</p><p class=wide>Wide only</p>");
+    const std::string html =
+        Page("@media (max-width: 600px){.wide{display:none}}", "<p>Base</p><p class=wide>Wide only</p>");
     auto hasWide = [](StyledPage& p) {
         for (const std::string& t : p.Texts())
             if (t.back() == 'W') return true;  // only "Wide only" has a W
