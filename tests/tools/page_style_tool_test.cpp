@@ -47,7 +47,8 @@ TEST_F(PageStyleTool, TextLeavesOutWhatTheSheetsHide) {
     EXPECT_NE(shown.find("Wide"), std::string::npos);
     EXPECT_EQ(Text("--width 500 page.htm").find("Wide"), std::string::npos);
     const std::string all = Text("page.htm --no-style");
-    for (const char* word : {"Menu", "ghost", "Attr", "Wide"}) EXPECT_NE(all.find(word), std::string::npos) << word;
+    for (const char* word : {"Menu", "ghost", "Attr", "Wide"})
+        EXPECT_NE(all.find(word), std::string::npos) << word;
 }
 
 // A page without any style sheet is shown as before: both ways alike.
