@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "style/page_styles.h"
 
@@ -51,12 +52,26 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     std::size_t first = 0;
     while (first < count && !styles.IsHidden(first)) ++first;
     if (first == count) return widthRules;
-    // Only what the page's rules hide: what the viewer's own look leaves
-    // out (the head, the title, scripts...) it has always handled itself,
-    // and the title still names the page in the saved text.
-    MediaContext own = media;
-    own.pageStyles = false;
-    const ComputedStyles builtIn = ComputeStyles(document, sheets, own);
+    // Only what the page's rules hide: the head and the title, which the
+    // viewer's own look leaves out, it has always handled itself (and the
+    // title still names the page in the saved text). They are told as the
+    // layout tells them, along the list: from the head's start tag to its
+    // end or the body's start, and from the title's start tag to its end.
+    std::vector<bool> inHead(count, false);
+    {
+        bool head = false;
+        bool title = false;
+        std::size_t i = 0;
+        for (const HtmlElement* e = document.elementHead; e && i < count; e = e->next, ++i) {
+            if (e->kind == ELEM_HEAD && e->isStart) head = true;
+            if (e->kind == ELEM_TITLE && e->isStart) title = true;
+            if (e->kind == ELEM_BODY && e->isStart) head = false;
+            inHead[i] = head || title;
+            if (e->kind == ELEM_HEAD && !e->isStart) head = false;
+            if (e->kind == ELEM_TITLE && !e->isStart) title = false;
+        }
+    }
+    auto insideHead = [&](std::size_t i) { return inHead[i]; };
     for (std::size_t i = first; i < count; ++i) {
         const ComputedStyle& s = styles.StyleOf(i);
         std::uint8_t mark = kShown;
@@ -64,7 +79,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
             mark = kHiddenNone;
         else if (s.visibility != Visibility::Visible)
             mark = kHiddenInkless;
-        if (mark == kShown || builtIn.IsHidden(i)) continue;
+        if (mark == kShown || insideHead(i)) continue;
         if (document.hidden.empty()) document.hidden.assign(count, kShown);
         document.hidden[i] = mark;
     }
