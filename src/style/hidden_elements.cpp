@@ -1,6 +1,7 @@
 // Documented in hidden_elements.h
 #include "style/hidden_elements.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -9,14 +10,29 @@
 
 namespace {
 
-// Whether text holds "style" in any case.
+// Whether text holds "style" in any case. Eight bytes at a time are first
+// looked at for a 'y' of either case (a byte folded to lower case equal to
+// 'y'), which most tag bodies lack: a big page's bodies are megabytes.
 bool MentionsStyle(std::string_view text) {
-    for (std::size_t i = 0; i + 5 <= text.size(); ++i) {
-        if ((text[i] | 0x20) != 's') continue;
-        if ((text[i + 1] | 0x20) == 't' && (text[i + 2] | 0x20) == 'y' && (text[i + 3] | 0x20) == 'l' &&
-            (text[i + 4] | 0x20) == 'e')
-            return true;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto exactAt = [&](std::size_t y) {
+        // "style" with its 'y' at y.
+        return y >= 2 && y + 2 < n && (text[y - 2] | 0x20) == 's' && (text[y - 1] | 0x20) == 't' &&
+               (text[y + 1] | 0x20) == 'l' && (text[y + 2] | 0x20) == 'e';
+    };
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t folded = (word | (kOnes * 0x20)) ^ (kOnes * 'y');
+        if (((folded - kOnes) & ~folded & kHighs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if ((text[k] | 0x20) == 'y' && exactAt(k)) return true;
     }
+    for (; i < n; ++i)
+        if ((text[i] | 0x20) == 'y' && exactAt(i)) return true;
     return false;
 }
 
