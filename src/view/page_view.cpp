@@ -9,6 +9,7 @@
 #include "doc/picture_loader.h"
 #include "doc/shown_page.h"
 #include "doc/url.h"
+#include "platform/child_controls.h"
 #include "platform/clipboard.h"
 #include "platform/frame_host.h"
 #include "render/layout_pass.h"
@@ -563,6 +564,18 @@ void PageView::UpdatePageStyles(bool printing, int64_t widthPx) {
     media.widthPx = float(std::max<int64_t>(1, widthPx));
     media.pageStyles = on;
     key.widthRules = MarkHiddenElements(*m_content, ShownUrl(), media);
+    // A control shown before may be hidden now: all are hidden, and the
+    // full pass that follows shows those it places.
+    if (ChildControls* windows = m_controls.Windows()) {
+        for (const HtmlForm* form = m_content->formHead; form; form = form->next) {
+            for (const HtmlInput* input = form->firstInput; input; input = input->next)
+                if (input->controlId >= 0) windows->Hide(input->controlId);
+            for (const HtmlTextArea* area = form->firstTextArea; area; area = area->next)
+                if (area->controlId >= 0) windows->Hide(area->controlId);
+            for (const HtmlSelect* select = form->firstSelect; select; select = select->next)
+                if (select->controlId >= 0) windows->Hide(select->controlId);
+        }
+    }
 }
 
 // Documented in page_view.h

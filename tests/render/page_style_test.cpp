@@ -11,6 +11,7 @@
 
 #include "doc/app_settings.h"
 #include "headless/headless_device_context.h"
+#include "headless/headless_form_controls.h"
 #include "support/open_page.h"
 #include "view/find_in_page.h"
 #include "view/page_view.h"
@@ -177,6 +178,27 @@ TEST(PageStyle, NoStyleShowsThePageAsWithoutItsSheet) {
     // The same page with its styles hides both.
     StyledPage styled(Page(".x{display:none} .g{visibility:hidden}", body));
     EXPECT_NE(styled.Texts(), plain.Texts());
+}
+
+// A hidden control is never shown, and one shown under No Style is hidden
+// again when the page's styles come back.
+TEST(PageStyle, HiddenFormControlsAreNotShown) {
+    HeadlessFormControls host;
+    OpenPageOptions options;
+    options.controls = &host;
+    options.settings = [](AppSettings& s) { s.pageStyle = 0; };
+    OpenPage page(Page(".x{display:none}", "<form action=f><input name=a><span class=x><input name=b></span></form>"),
+                  options);
+    auto shown = [&] {
+        page.View().Layout().relayoutPending = true;
+        page.View().OnPaint(page.Context(), nullptr);
+        std::vector<bool> out;
+        for (const HeadlessControl& c : host.Windows().All()) out.push_back(c.shown);
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+    page.View().Settings().pageStyle = 1;
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
 }
 
 TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {

@@ -47,7 +47,8 @@ TEST(MarkHiddenElements, MarksOnlyWhatThePageHides) {
     std::size_t i = 0;
     for (const HtmlElement* e = page.document.elementHead; e; e = e->next, ++i) {
         const std::uint8_t h = page.document.HiddenAt(i);
-        if (h != kShown && e->kind == ELEM_TEXT) marked.push_back(std::string(e->text.view()) + "=" + std::to_string(h));
+        if (h != kShown && e->kind == ELEM_TEXT)
+            marked.push_back(std::string(e->text.view()) + "=" + std::to_string(h));
     }
     // The title is the viewer's own to leave out; b has no room, c no ink.
     EXPECT_EQ(marked, (std::vector<std::string>{"b=1", "c=2"}));
