@@ -187,8 +187,9 @@ TEST(PageStyle, HiddenFormControlsAreNotShown) {
     OpenPageOptions options;
     options.controls = &host;
     options.settings = [](AppSettings& s) { s.pageStyle = 0; };
-    OpenPage page(Page(".x{display:none}", "<form action=f><input name=a><span class=x><input name=b></span></form>"),
-                  options);
+    OpenPage page(
+        Page(".x{display:none}", "<form action=f><input name=a><span class=x><input name=b></span></form>"),
+        options);
     auto shown = [&] {
         page.View().Layout().relayoutPending = true;
         page.View().OnPaint(page.Context(), nullptr);
