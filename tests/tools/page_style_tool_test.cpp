@@ -51,6 +51,24 @@ TEST_F(PageStyleTool, TextLeavesOutWhatTheSheetsHide) {
         EXPECT_NE(all.find(word), std::string::npos) << word;
 }
 
+// Print reads the print rules: what only the screen shows is left off the
+// paper, and what only the paper shows is printed.
+TEST_F(PageStyleTool, PrintFollowsThePrintRules) {
+    if (!fs::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteFile("p.htm",
+              "<style>@media print{.s{display:none}} @media screen{.p{display:none}}</style>"
+              "<p>Both <span class=s>ScreenOnly</span> <span class=p>PaperOnly</span> end</p>");
+    for (const bool noStyle : {false, true}) {
+        const test_support::ProcessRun print =
+            test_support::RunTool(m_dir, std::string("print p.htm p.pdf") + (noStyle ? " --no-style" : ""));
+        ASSERT_EQ(print.status, 0) << print.err;
+        const test_support::ProcessRun text =
+            test_support::RunCommand("pdftotext " + test_support::ShellQuoted(PathOf("p.pdf")) + " -");
+        EXPECT_NE(text.out.find("PaperOnly"), std::string::npos) << text.out;
+        EXPECT_EQ(text.out.find("ScreenOnly") != std::string::npos, noStyle) << text.out;
+    }
+}
+
 // A page without any style sheet is shown as before: both ways alike.
 TEST_F(PageStyleTool, PagesWithoutStylesGiveTheSameOutputBothWays) {
     const fs::path site = fs::path(PELLIX_SOURCE_DIR) / "examples/site";
