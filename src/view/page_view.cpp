@@ -564,6 +564,29 @@ void PageView::UpdatePageStyles(bool printing, int64_t widthPx) {
     media.widthPx = float(std::max<int64_t>(1, widthPx));
     media.pageStyles = on;
     key.widthRules = MarkHiddenElements(*m_content, ShownUrl(), media);
+    // The boxes an earlier layout gave what is hidden now are forgotten, so
+    // that no hidden link, picture or field is hit or focused.
+    if (!m_content->hidden.empty()) {
+        std::size_t i = 0;
+        for (HtmlElement* e = m_content->elementHead; e && i < m_content->hidden.size(); e = e->next, ++i) {
+            if (m_content->hidden[i] != kHiddenNone) continue;
+            if (e->kind == ELEM_ANCHOR && e->anchor) {
+                e->anchor->x1 = e->anchor->y1 = 999;
+                e->anchor->x2 = e->anchor->y2 = 0;
+            } else if (e->kind == ELEM_IMG && e->image) {
+                e->image->width = e->image->height = 0;
+            } else if (e->kind == ELEM_INPUT && e->input) {
+                e->input->x1 = e->input->y1 = 999;
+                e->input->x2 = e->input->y2 = 0;
+            } else if (e->kind == ELEM_SELECT && e->select) {
+                e->select->x1 = e->select->y1 = 999;
+                e->select->x2 = e->select->y2 = 0;
+            } else if (e->kind == ELEM_TEXTAREA && e->textArea) {
+                e->textArea->x1 = e->textArea->y1 = 999;
+                e->textArea->x2 = e->textArea->y2 = 0;
+            }
+        }
+    }
     // A control shown before may be hidden now: all are hidden, and the
     // full pass that follows shows those it places.
     if (ChildControls* windows = m_controls.Windows()) {

@@ -181,15 +181,16 @@ TEST(PageStyle, NoStyleShowsThePageAsWithoutItsSheet) {
 }
 
 // A hidden control is never shown, and one shown under No Style is hidden
-// again when the page's styles come back.
-TEST(PageStyle, HiddenFormControlsAreNotShown) {
+// again when the page's styles come back; a link's box goes with it.
+TEST(PageStyle, HiddenFormControlsAndLinksLoseTheirPlaces) {
     HeadlessFormControls host;
     OpenPageOptions options;
     options.controls = &host;
     options.settings = [](AppSettings& s) { s.pageStyle = 0; };
-    OpenPage page(
-        Page(".x{display:none}", "<form action=f><input name=a><span class=x><input name=b></span></form>"),
-        options);
+    OpenPage page(Page(".x{display:none}",
+                       "<form action=f><input name=a><span class=x><input name=b></span></form>"
+                       "<p class=x><a href=\"y.htm\">link</a></p>"),
+                  options);
     auto shown = [&] {
         page.View().Layout().relayoutPending = true;
         page.View().OnPaint(page.Context(), nullptr);
@@ -198,8 +199,13 @@ TEST(PageStyle, HiddenFormControlsAreNotShown) {
         return out;
     };
     EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+    const HtmlAnchor& link = *page.Document().anchorHead;
+    EXPECT_NE(link.x1, 999);
     page.View().Settings().pageStyle = 1;
     EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+    // The hidden link's box of the earlier layout is gone.
+    EXPECT_EQ(link.x1, 999);
+    EXPECT_EQ(link.x2, 0);
 }
 
 TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {
