@@ -16,7 +16,8 @@ bool PageMayHaveStyles(const DocumentContent& document);
 
 // Sets document.hidden from the page's styles under media: kHiddenNone for
 // the elements display: none removes, kHiddenInkless for those visibility:
-// hidden leaves without ink. Left empty when nothing is hidden, when the
+// hidden leaves without ink; the head and the title are never marked (the
+// layout leaves them out itself). Left empty when nothing is hidden, when the
 // page has no styles, and when media.pageStyles is false (the built-in look
 // hides nothing). Returns whether the page's rules name a window width
 // (min-width or max-width), so that the result depends on media.widthPx.
