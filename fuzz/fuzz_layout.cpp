@@ -1,5 +1,6 @@
 // Fuzz target: opens the input as a page, as the program opens it, and lays
-// it out with the headless device context, in a full pass and then repaints
+// it out with the headless device context (the page's styles applied, so
+// that what they hide is skipped), in a full pass and then repaints
 // of a few bands at a few scroll positions and widths. No crash, no hang, no
 // out-of-bounds access.
 #include <cstddef>

@@ -1,5 +1,5 @@
 // pellix-tool layout FILE [--width W] [--height H] [--scroll Y] [--fragment NAME]
-//                         [--metrics fixed|screen] [--fields LIST]
+//                         [--metrics fixed|screen] [--no-style] [--fields LIST]
 // One full layout pass of FILE in a W x H view scrolled to Y, printed as one
 // JSON object: the scroll range, the element checkpoints, the link, picture
 // and control boxes and every drawing call (see TOOL.md).
@@ -37,8 +37,10 @@ const char* const kMembers[] = {"maxScrollY", "scrollY",  "elements", "anchors",
                                 "images",     "controls", "draws"};
 
 int RunLayout(int argc, char** argv) {
+    const bool noStyle = TakeNoStyleFlag(argc, argv);
     const char* usage =
         "usage: layout FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] "
+        "[--no-style] "
         "[--fields LIST]";
     const char* path = nullptr;
     ViewOptions viewOptions;
@@ -90,6 +92,7 @@ int RunLayout(int argc, char** argv) {
 
     AppSettings settings;
     LoadToolSettings(settings);
+    if (noStyle) settings.pageStyle = 0;
 
     HeadlessOptions options;
     options.width = viewOptions.width;
@@ -186,7 +189,7 @@ int RunLayout(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(
-    layout, "layout",
-    "FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] [--fields LIST]",
-    RunLayout);
+PELLIX_TOOL_COMMAND(layout, "layout",
+                    "FILE [--width W] [--height H] [--scroll Y] [--fragment NAME] [--metrics fixed|screen] "
+                    "[--no-style] [--fields LIST]",
+                    RunLayout);

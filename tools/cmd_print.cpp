@@ -28,7 +28,8 @@
 namespace {
 
 int RunPrint(int argc, char** argv) {
-    if (argc != 3) return ToolUsageError("usage: pellix-tool print FILE OUT.pdf");
+    const bool noStyle = TakeNoStyleFlag(argc, argv);
+    if (argc != 3) return ToolUsageError("usage: pellix-tool print FILE OUT.pdf [--no-style]");
     const std::string path = argv[1];
     const std::string outPath = argv[2];
 #ifndef PELLIX_WITH_QT
@@ -40,6 +41,7 @@ int RunPrint(int argc, char** argv) {
 
     AppSettings settings;
     LoadToolSettings(settings);
+    if (noStyle) settings.pageStyle = 0;
 
     // The screen the page was laid out on before it is printed; the page is
     // opened on it as the program opens it, without form controls.
@@ -64,4 +66,4 @@ int RunPrint(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(print, "print", "FILE OUT.pdf", RunPrint);
+PELLIX_TOOL_COMMAND(print, "print", "FILE OUT.pdf [--no-style]", RunPrint);

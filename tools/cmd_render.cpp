@@ -25,7 +25,9 @@
 namespace {
 
 int RunRender(int argc, char** argv) {
-    const char* usage = "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]";
+    const bool noStyle = TakeNoStyleFlag(argc, argv);
+    const char* usage =
+        "usage: render FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME] [--no-style]";
     const char* path = nullptr;
     const char* outPath = nullptr;
     ViewOptions viewOptions;
@@ -58,6 +60,7 @@ int RunRender(int argc, char** argv) {
 
     AppSettings settings;
     LoadToolSettings(settings);
+    if (noStyle) settings.pageStyle = 0;
 
     EnsureQtApplication();
     OffscreenCanvas canvas(viewOptions.width, viewOptions.height, MakeRgb(192, 192, 192));
@@ -99,5 +102,6 @@ int RunRender(int argc, char** argv) {
 
 }  // namespace
 
-PELLIX_TOOL_COMMAND(render, "render", "FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME]",
+PELLIX_TOOL_COMMAND(render, "render",
+                    "FILE OUT.png [--width W] [--height H] [--scroll Y] [--fragment NAME] [--no-style]",
                     RunRender);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "doc/folder_listing.h"
@@ -67,6 +68,21 @@ void LoadToolSettings(AppSettings& settings) {
     std::error_code ec;
     std::filesystem::path cwd = std::filesystem::current_path(ec);
     LoadSettings(settings, ec ? StartupProgramDir() : cwd.string());
+}
+
+// Documented in tool_support.h
+bool TakeNoStyleFlag(int& argc, char** argv) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--no-style") {
+            found = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return found;
 }
 
 namespace {

@@ -39,6 +39,11 @@ OptionResult TakeViewOption(int argc, char** argv, int& i, ViewOptions& view, st
 // start-up fallback when that cannot be had).
 void LoadToolSettings(AppSettings& settings);
 
+// Removes every "--no-style" from argv[1..] (argc shrinks) and returns
+// whether there was one: the page is then shown without its style sheets,
+// as View > No Style shows it.
+bool TakeNoStyleFlag(int& argc, char** argv);
+
 // Writes bytes to standard output; false when the system refused them (a
 // full disk, a closed pipe). The first refusal's reason is kept for
 // FinishStandardOutput, since the stream itself only remembers that it failed.

@@ -12,7 +12,9 @@
 #include "app/site_walk.h"
 #include "doc/parser.h"
 #include "doc/save_ascii.h"
+#include "doc/url.h"
 #include "platform/regular_file.h"
+#include "style/hidden_elements.h"
 
 namespace {
 
@@ -36,10 +38,12 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-// The shown text of a page's bytes (cut at their first NUL).
-void MakeTextOfBytes(const std::string& bytes, PageText& page) {
+// The shown text of a page's bytes (cut at their first NUL), read from
+// path: what its styles hide (for a screen of the usual width) is left out.
+void MakeTextOfBytes(const std::string& bytes, PageText& page, const std::string& path) {
     DocumentContent document;
     ParseDocument(document, bytes.data(), bytes.size());
+    MarkHiddenElements(document, FileUrlForPath(path), MediaContext{});
     std::string text;
     text.reserve(bytes.size() / 2);
     WriteAsciiText(document, "", nullptr, text);
@@ -74,7 +78,7 @@ bool WordsAvoidEntityBytes(const std::vector<std::string>& words) {
 bool MakePageText(const std::string& path, PageText& page) {
     std::string bytes;
     if (!ReadRegularFileToNul(path, bytes, kPageFileLimit)) return false;
-    MakeTextOfBytes(bytes, page);
+    MakeTextOfBytes(bytes, page, path);
     return true;
 }
 
@@ -102,7 +106,7 @@ std::shared_ptr<const PageText> PageTextCache::Get(const std::string& path, std:
         if (failure) *failure = readFailure.reason;
         return nullptr;
     }
-    MakeTextOfBytes(bytes, *page);
+    MakeTextOfBytes(bytes, *page, path);
     // The entry carries the size and time seen before the read: a file
     // changed during the read is read again next time. Its cost counts the
     // memory of its strings, the path twice (the key and its place in the
@@ -268,7 +272,7 @@ std::optional<SearchHit> SearchOnePage(const SitePage& page, const std::vector<s
         }
         if (prefilter && !MayHoldAll(Folded(bytes), words)) return std::nullopt;
         auto made = std::make_shared<PageText>();
-        MakeTextOfBytes(bytes, *made);
+        MakeTextOfBytes(bytes, *made, page.normal);
         text = std::move(made);
     }
     if (!text) return std::nullopt;

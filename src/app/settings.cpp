@@ -57,7 +57,7 @@ constexpr int kFontWriteOrder[kTextStyleCount] = {STYLE_NORMAL,  STYLE_HEADER1, 
                                                   STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5,
                                                   STYLE_HEADER6, STYLE_FIXEDWIDTH, STYLE_TERMINAL};
 
-enum class Section { None, Media, Skipped, Fonts, HomePage, HotList, Editor, SaveOnExit, Display };
+enum class Section { None, Media, Skipped, Fonts, HomePage, HotList, Editor, SaveOnExit, Display, PageStyle };
 
 struct SectionHeader {
     const char* text;  // lower case, compared against the lower-cased line
@@ -85,6 +85,7 @@ constexpr SectionHeader kSectionHeaders[] = {
     {"[transfer dialog]", Section::Skipped},
     {"[save settings on exit]", Section::SaveOnExit},
     {"[pellix display]", Section::Display},
+    {"[page style]", Section::PageStyle},
 };
 
 // The one line of the display section.
@@ -152,6 +153,7 @@ enum class PieceKind {
     Editor,
     SaveOnExit,
     DesktopColours,
+    PageStyle,
     Media,  // a well-formed media line
     Font,   // the font line of one style
 };
@@ -215,6 +217,9 @@ ClassifiedPiece ClassifyPiece(std::string_view line, std::string_view lower, Sec
         case Section::Display:
             if (lower.compare(0, kDesktopColoursKey.size(), kDesktopColoursKey) == 0)
                 piece.kind = PieceKind::DesktopColours;
+            break;
+        case Section::PageStyle:
+            piece.kind = PieceKind::PageStyle;
             break;
         case Section::Fonts:
             for (int style = 0; style < kTextStyleCount; ++style) {
@@ -330,9 +335,9 @@ std::vector<std::string> MediaLines(const AppSettings& settings) {
 }
 
 // The sections the program writes, in the writer's order.
-constexpr Section kWrittenSections[] = {Section::Media,  Section::HomePage, Section::HotList,
-                                        Section::Editor, Section::Fonts,    Section::SaveOnExit,
-                                        Section::Display};
+constexpr Section kWrittenSections[] = {Section::Media,   Section::HomePage, Section::HotList,
+                                        Section::Editor,  Section::Fonts,    Section::SaveOnExit,
+                                        Section::Display, Section::PageStyle};
 constexpr int kWrittenSectionCount = int(std::size(kWrittenSections));
 
 int WrittenIndex(Section section) {
@@ -399,6 +404,7 @@ void SetDefaultSettings(AppSettings& settings, const std::string& programDir) {
         settings.stylePointSize[style] = d.pointSize;
     }
     settings.saveSettingsOnExit = 1;
+    settings.pageStyle = 1;
     settings.configEdited = 0;
     settings.mediaTable.clear();
     settings.mediaTable.shrink_to_fit();
@@ -439,6 +445,9 @@ void ReadSettingsText(AppSettings& settings, std::string_view text) {
                     equals != std::string::npos && lower.compare(equals + 1, 3, "yes") == 0 ? 1 : 0;
                 break;
             }
+            case PieceKind::PageStyle:
+                settings.pageStyle = lower.compare(0, 8, "no style") == 0 ? 0 : 1;
+                break;
             case PieceKind::Font:
                 ReadFontLine(settings, c.style, value);
                 break;
@@ -480,6 +489,7 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
     const std::string saveLine = "yes\n";
     const std::string displayLine =
         std::string(kDesktopColoursKey) + (settings.desktopColours ? "=yes\n" : "=no\n");
+    const std::string pageStyleLine = settings.pageStyle ? "Page Style\n" : "No Style\n";
     std::string fontLines[kTextStyleCount];
     for (int style = 0; style < kTextStyleCount; ++style) fontLines[style] = FontLine(settings, style);
     const std::vector<std::string> mediaLines = MediaLines(settings);
@@ -526,6 +536,9 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 break;
             case PieceKind::DesktopColours:
                 out += displayLine;
+                break;
+            case PieceKind::PageStyle:
+                out += pageStyleLine;
                 break;
             case PieceKind::Font:
                 out += fontLines[c.style];
@@ -579,6 +592,9 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 break;
             case Section::Display:
                 if (!valueWritten[i]) missing[i] = displayLine;
+                break;
+            case Section::PageStyle:
+                if (!valueWritten[i]) missing[i] = pageStyleLine;
                 break;
             case Section::Fonts:
                 for (int style : kFontWriteOrder) {
@@ -634,6 +650,11 @@ std::string MergeSettings(const AppSettings& settings, std::string_view old) {
                 // Written once the option was ever on; a file without it
                 // reads as off.
                 if (settings.desktopColours) out += "[Pellix display]\n" + displayLine + "\n";
+                break;
+            case Section::PageStyle:
+                // Written once the user leaves the default: a file that never
+                // chose stays as it was.
+                if (settings.pageStyle == 0) out += "[Page Style]\n" + pageStyleLine + "\n";
                 break;
             default:
                 break;

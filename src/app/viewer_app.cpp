@@ -268,6 +268,10 @@ bool ViewerApp::OnCommand(uint16_t id) {
             if (view && view->Window()) view->Window()->InvalidateAll(true);
             return true;
         }
+        case ID_VIEW_PAGE_STYLE:
+        case ID_VIEW_NO_STYLE:
+            SetPageStyle(id == ID_VIEW_PAGE_STYLE);
+            return true;
         default:
             return false;
     }
@@ -285,6 +289,17 @@ void ViewerApp::FindInPages() {
         m_lastFindWords = searched->words;
         m_lastFindFolder = searched->folder;
     }
+}
+
+void ViewerApp::SetPageStyle(bool on) {
+    if ((m_settings.pageStyle != 0) == on) return;
+    m_settings.pageStyle = on ? 1 : 0;
+    // The next full pass reads the page's styles again (or drops them).
+    PageDocument* const document = m_navigation.Shown().document;
+    PageView* view = m_documents ? m_documents->ViewOf(document) : nullptr;
+    if (!view) return;
+    view->Layout().relayoutPending = true;
+    if (view->Window()) view->Window()->InvalidateAll(true);
 }
 
 void ViewerApp::ToggleMapRegions() {
@@ -342,6 +357,11 @@ bool ViewerApp::OnUpdateCommand(uint16_t id, CommandState* state) {
         case ID_SHOW_MAP_REGIONS:
             state->enabled = true;
             state->checked = m_viewServices.options.showMapRegions;
+            return true;
+        case ID_VIEW_PAGE_STYLE:
+        case ID_VIEW_NO_STYLE:
+            state->enabled = true;
+            state->checked = (m_settings.pageStyle != 0) == (id == ID_VIEW_PAGE_STYLE);
             return true;
         default:
             return false;

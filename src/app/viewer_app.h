@@ -173,6 +173,8 @@ private:
     std::unique_ptr<LiveReload> m_liveReload;
     void FindInPages();
     void ToggleMapRegions();
+    // View > Page Style and No Style: whether the page's style sheets apply.
+    void SetPageStyle(bool on);
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<FrameHost> m_window;
 };

@@ -52,6 +52,9 @@ struct AppSettings {
     // Default: the desktop's text editor (the rule of DesktopTextEditor).
     std::string htmlSourceEditor;
     int16_t saveSettingsOnExit = 1;
+    // View > Page Style: 1 the page's own style sheets apply, 0 "No Style"
+    // (the viewer's own look only). Kept as the "[Page Style]" section.
+    int16_t pageStyle = 1;
     // Set once the user opened the settings file in the editor; never cleared.
     int16_t configEdited = 0;
     // The media table in file order (room for 256 once the file is open,

@@ -56,6 +56,7 @@ void FreeContent(DocumentContent& document) {
     document.whiteAfter.clear();
     document.tagBodies.clear();
     document.styleTexts.clear();
+    document.hidden.clear();
 }
 
 // Documented in document_content.h

@@ -37,6 +37,11 @@ inline constexpr std::size_t kStyleTextLimit = 32u << 20;
 // Size of the title buffer: the title keeps at most 254 bytes.
 inline constexpr std::size_t kTitleBufferSize = 256;
 
+// The values of DocumentContent::hidden.
+inline constexpr std::uint8_t kShown = 0;
+inline constexpr std::uint8_t kHiddenNone = 1;
+inline constexpr std::uint8_t kHiddenInkless = 2;
+
 struct DocumentContent {
     DocumentContent() = default;
     ~DocumentContent();
@@ -100,6 +105,16 @@ struct DocumentContent {
         std::string text;
     };
     std::vector<StyleText> styleTexts;
+
+    // What the page's styles hide, by element ordinal (kShown,
+    // kHiddenNone: display none, no room; kHiddenInkless: visibility
+    // hidden, room without ink). Empty when nothing is hidden: a page
+    // without styles, or one shown without them. Set after the parse by
+    // the style engine (style/hidden_elements.h).
+    std::vector<std::uint8_t> hidden;
+    std::uint8_t HiddenAt(std::size_t ordinal) const {
+        return ordinal < hidden.size() ? hidden[ordinal] : std::uint8_t(0);
+    }
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

@@ -138,6 +138,11 @@ struct AsciiWriter {
     bool whiteSeen = false;
     bool inPre = false;
     std::size_t whiteIndex = 0;
+    // What the page's styles hide (DocumentContent::hidden).
+    const std::vector<std::uint8_t>* hidden = nullptr;
+    std::uint8_t HiddenAt(std::uint32_t ordinal) const {
+        return hidden && ordinal < hidden->size() ? (*hidden)[ordinal] : kShown;
+    }
 
     // Writes the elements from first (whose ordinal is ordinal) up to end
     // (exclusive; null: the list's end).
@@ -176,6 +181,7 @@ const HtmlElement* AsciiWriter::WriteTable(const HtmlElement* table, std::uint32
     auto closeCell = [&](const HtmlElement* stop) {
         if (!cellStart) return;
         AsciiWriter cell{whiteAfter, host, tableDepth + 1};
+        cell.hidden = hidden;
         cell.atLineStart = true;
         std::string text;
         cell.Write(cellStart->next, stop, cellOrdinal + 1, text);
@@ -203,6 +209,7 @@ const HtmlElement* AsciiWriter::WriteTable(const HtmlElement* table, std::uint32
         cellStart = nullptr;
     };
     for (; e; e = e->next, ++at) {
+        if (HiddenAt(at) == kHiddenNone) continue;
         if (e->kind == ELEM_TABLE) {
             if (e->isStart) {
                 ++depth;
@@ -287,6 +294,13 @@ void AsciiWriter::Write(const HtmlElement* from, const HtmlElement* stop, std::u
     whiteIndex =
         std::size_t(std::lower_bound(whiteAfter.begin(), whiteAfter.end(), ordinal) - whiteAfter.begin());
     for (const HtmlElement* e = from; e != nullptr && e != stop; e = e->next, ++ordinal) {
+        // What the page's styles hide is not shown text; its white space
+        // still counts between the runs around it.
+        if (const std::uint8_t h = HiddenAt(ordinal);
+            h == kHiddenNone || (h == kHiddenInkless && e->kind == ELEM_TEXT)) {
+            markWhite();
+            continue;
+        }
         if (e->kind == ELEM_TABLE && e->isStart && tableDepth < kTableDepth) {
             markWhite();
             if (!atLineStart) archive += kLineEnd;
@@ -390,6 +404,7 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
     archive += currentUrl;
     archive += kLineEnd;
     AsciiWriter writer{document.whiteAfter, host};
+    writer.hidden = &document.hidden;
     writer.Write(document.elementHead, nullptr, 0, archive);
 }
 

@@ -487,6 +487,27 @@ std::set<std::size_t> MapAnchors(std::string_view text) {
     return anchors;
 }
 
+// The start positions of the link tags ("<link " up to its ">") that name
+// a style sheet (their text holds "stylesheet", any case): the sheet that
+// the href names is copied as a map file is.
+void AddSheetLinks(std::string_view text, std::set<std::size_t>& links) {
+    static constexpr std::string_view kWord = "stylesheet";
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        if (!TagStartsAt(text, i + 1, "link")) continue;
+        const std::size_t close = text.find('>', i);
+        if (close == std::string_view::npos) break;
+        const std::string_view tag = text.substr(i, close - i);
+        for (std::size_t k = 0; k + kWord.size() <= tag.size(); ++k) {
+            std::size_t m = 0;
+            while (m < kWord.size() && LowerAscii(tag[k + m]) == kWord[m]) ++m;
+            if (m == kWord.size()) {
+                links.insert(i);
+                break;
+            }
+        }
+    }
+}
+
 // tagText with its src value [start, end) replaced by name.
 void RewriteSource(std::string& tagText, std::size_t start, std::size_t end, const std::string& name) {
     tagText.replace(start, end - start, name);
@@ -533,7 +554,12 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
         if (slash != std::string::npos) copier.SetPageDirectory(basePath.substr(0, slash + 1));
     }
     const std::string text = TextModeRead(fileBytes);
-    const std::set<std::size_t> mapAnchors = MapAnchors(text);
+    // The links around ismap pictures and the links to local style sheets:
+    // the files their hrefs name are copied (any regular file within the
+    // map files' limit), and each href names its copy when that had to go
+    // beside the saved file.
+    std::set<std::size_t> mapAnchors = MapAnchors(text);
+    AddSheetLinks(text, mapAnchors);
     auto nextMapAnchor = mapAnchors.begin();
     std::size_t pos = 0;
     for (;;) {

@@ -45,6 +45,8 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 // (against baseUrl) rewrites that text and gives the picture's local file.
 // Every anchor tag ("<a " to its ">") before whose "</a" an ismap picture
 // tag stands names, by its href, a map file that is copied the same way.
+// Every link tag ("<link " to its ">") whose text holds "stylesheet" names,
+// by its href, a style sheet that is copied as a map file is.
 // Where a copy goes, D being the saved file's folder:
 //  - a relative reference ("pictures/logo.gif", no "/" or scheme in front)
 //    whose file lies below the page's folder (baseUrl's) is copied to D +
@@ -60,7 +62,7 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 // from D's descriptor down (copy_file.h), so a folder swapped for a
 // symlink during the save is never written through.
 // Only regular files are copied: pictures by their content (as
-// CopyPictureBeside checks them), map files of at most 16 MiB. A place that
+// CopyPictureBeside checks them), map files and style sheets of at most 16 MiB. A place that
 // already holds the same bytes (an earlier copy, or the file itself when
 // the save goes into the page's own folder) is left as it is; nothing else
 // there is ever replaced, written through, or reached through a symlink;

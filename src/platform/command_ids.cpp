@@ -59,6 +59,8 @@ constexpr std::array kCommands{
     CommandInfo{ID_RELOAD_WHEN_FILES_CHANGE, "Reload the page when its files change on disk"},
     CommandInfo{ID_SHOW_MAP_REGIONS, "Outline the regions of image maps"},
     CommandInfo{ID_DESKTOP_COLOURS, "Draw the page in the desktop's colours"},
+    CommandInfo{ID_VIEW_PAGE_STYLE, "Show the page as its style sheets ask"},
+    CommandInfo{ID_VIEW_NO_STYLE, "Show the page without its style sheets"},
     CommandInfo{ID_DOCS_LIBRARY, "List the manuals installed on this machine"},
     CommandInfo{ID_GO_TO_SYMBOL, "Look up a name in the installed manuals"},
     CommandInfo{ID_SEARCH_DOCS, "Search the text of every installed manual"},
@@ -131,6 +133,9 @@ constexpr std::array kPageView{
     Separator(),
     Item("Show &Map Regions", ID_SHOW_MAP_REGIONS),
     Item("Use the &Desktop's Colours", ID_DESKTOP_COLOURS),
+    Separator(),
+    Item("&Page Style", ID_VIEW_PAGE_STYLE),
+    Item("N&o Style", ID_VIEW_NO_STYLE),
 };
 constexpr std::array kPageOptions{
     Item("&Toolbar", ID_VIEW_TOOLBAR),

@@ -65,6 +65,8 @@ enum CommandId : uint16_t {
     ID_RELOAD_WHEN_FILES_CHANGE = 34031,
     ID_SHOW_MAP_REGIONS = 34032,
     ID_DESKTOP_COLOURS = 34033,
+    ID_VIEW_PAGE_STYLE = 34034,  // the page's style sheets apply (the default)
+    ID_VIEW_NO_STYLE = 34035,    // the viewer's own look only
     // The installed documentation library.
     ID_DOCS_LIBRARY = 34310,
     ID_GO_TO_SYMBOL = 34311,

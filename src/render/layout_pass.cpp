@@ -357,14 +357,20 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         pass.element = &e;
         pass.ordinal = ordinal;
         pass.positionsWanted = false;
-        if (inputs.textProbe) inputs.textProbe->Element(e, ordinal);
-        ApplyElementRule(pass, e);
-        if (pass.ended) break;
+        // What the page's styles remove takes no room and makes nothing: no
+        // text, no link box, no target, no control.
+        const uint8_t hidden = document.HiddenAt(ordinal);
+        pass.inkless = hidden == kHiddenInkless;
+        if (hidden != kHiddenNone) {
+            if (inputs.textProbe) inputs.textProbe->Element(e, ordinal);
+            ApplyElementRule(pass, e);
+            if (pass.ended) break;
+        }
         reachedAny = true;
         while (whiteIndex < whiteAfter.size() && whiteAfter[whiteIndex] < ordinal) ++whiteIndex;
         if (whiteIndex < whiteAfter.size() && whiteAfter[whiteIndex] == ordinal) pass.whiteSeen = 1;
         while (idCursor && idCursor->element == &e) {
-            if (IsIdTarget(*idCursor)) PlaceFragmentTarget(pass, *idCursor);
+            if (hidden != kHiddenNone && IsIdTarget(*idCursor)) PlaceFragmentTarget(pass, *idCursor);
             idCursor = idCursor->next;
         }
 

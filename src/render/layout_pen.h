@@ -200,6 +200,7 @@ struct LayoutPass {
     bool nestedSeen = false;     // a measuring walk placed a nested table as one block
     int16_t tablesMeasured = 0;  // tables whose cells the measuring walks are in
     const HtmlElement* skipTo = nullptr;
+    uint32_t skipOrdinal = 0;  // skipTo's ordinal
 
     // What the pass has selected, so that a restored snapshot can select it
     // again: the style of currentFont and the text colour.
@@ -222,6 +223,9 @@ struct LayoutPass {
     uint32_t ordinal = 0;
     size_t textLength = 0;
     bool positionsWanted = false;
+    // The element is hidden by visibility: its text takes its room but is
+    // neither drawn nor reported to the probe.
+    bool inkless = false;
     std::vector<uint32_t> rawOffsets;
     std::vector<uint32_t> pieceRaw;
 

@@ -237,16 +237,30 @@ void StartMeasuredBox(LayoutPass& pass, int32_t room) {
     pass.cellFresh = true;
 }
 
+void WalkMeasured(LayoutPass& pass, const HtmlElement* from, uint32_t ordinal, const HtmlElement* stop);
+
 // Walks the content of one cell with the rules, measuring.
 void WalkCell(LayoutPass& pass, const TableCellBox& cell) {
     pass.layout.boldOn = cell.header ? 1 : 0;
-    for (const HtmlElement* e = cell.start->next; e && e != cell.end; e = e->next) {
+    WalkMeasured(pass, cell.start->next, cell.startOrdinal + 1, cell.end);
+}
+
+// Runs the rules over [from, stop), measuring; the elements the page's
+// styles remove are left out.
+void WalkMeasured(LayoutPass& pass, const HtmlElement* from, uint32_t ordinal, const HtmlElement* stop) {
+    const std::vector<uint8_t>& hidden = pass.document.hidden;
+    for (const HtmlElement* e = from; e && e != stop; e = e->next, ++ordinal) {
+        const uint8_t h = ordinal < hidden.size() ? hidden[ordinal] : kShown;
+        if (h == kHiddenNone) continue;
         pass.element = e;
+        pass.ordinal = ordinal;
+        pass.inkless = h == kHiddenInkless;
         ApplyElementRule(pass, *e);
         if (pass.skipSet) {
             pass.skipSet = false;
             e = pass.skipTo;
-            if (!e || e == cell.end) break;
+            ordinal = pass.skipOrdinal;
+            if (!e || e == stop) break;
         }
     }
 }
@@ -279,14 +293,7 @@ void MeasureTable(LayoutPass& pass, TableGeometry& t) {
         // The caption's widest line, to centre it over the table.
         pass.widest = true;
         StartMeasuredBox(pass, kMeasureRoom);
-        for (const HtmlElement* e = t.captionStart->next; e && e != t.captionEnd; e = e->next) {
-            ApplyElementRule(pass, *e);
-            if (pass.skipSet) {
-                pass.skipSet = false;
-                e = pass.skipTo;
-                if (!e || e == t.captionEnd) break;
-            }
-        }
+        WalkMeasured(pass, t.captionStart->next, t.captionOrdinal + 1, t.captionEnd);
         t.captionWidth = Clamp32(pass.measureRight);
     }
     Restore(pass, saved);
@@ -397,7 +404,7 @@ TableGeometry* GeometryFor(LayoutPass& pass, const HtmlElement& element) {
     if (it != memo.tables.end()) return it->second.get();
     if (!pass.fullPass) return nullptr;
     auto table = std::make_shared<TableGeometry>();
-    ReadTableStructure(element, *table);
+    ReadTableStructure(element, *table, pass.ordinal, &pass.document.hidden);
     table->border = DeviceLength(pass, table->border);
     table->spacing = DeviceLength(pass, table->spacing);
     table->padding = DeviceLength(pass, table->padding);
@@ -574,6 +581,7 @@ bool TableStart(LayoutPass& pass, const HtmlElement& element) {
         pass.NewLine(pass.lineHeight);
         pass.skipSet = true;
         pass.skipTo = t->end;
+        pass.skipOrdinal = t->endOrdinal;
         pass.nestedSeen = true;
         return true;
     }
@@ -621,7 +629,8 @@ int32_t TableGeometry::CellHeight(const TableCellBox& c) const {
 }
 
 // Documented in table_layout.h
-void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
+void ReadTableStructure(const HtmlElement& start, TableGeometry& t, uint32_t startOrdinal,
+                        const std::vector<uint8_t>* hidden) {
     bool hasBorder = false;
     const std::string_view border = AttributeOf(start, "border", &hasBorder);
     t.border = hasBorder ? NumberOf(border, 1, 100) : 0;
@@ -649,7 +658,9 @@ void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
         rowVAlign = tr ? VAlignOf(AttributeOf(*tr, "valign"), 1) : 1;
     };
     const HtmlElement* e = start.next;
-    for (; e; e = e->next) {
+    uint32_t ordinal = startOrdinal + 1;
+    for (; e; e = e->next, ++ordinal) {
+        if (hidden && ordinal < hidden->size() && (*hidden)[ordinal] == kHiddenNone) continue;
         if (e->kind == ELEM_TABLE) {
             if (e->isStart) {
                 ++depth;
@@ -663,7 +674,10 @@ void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
         if (depth > 0) continue;
         switch (e->kind) {
             case ELEM_CAPTION:
-                if (e->isStart && t.cells.empty() && !t.captionStart) t.captionStart = e;
+                if (e->isStart && t.cells.empty() && !t.captionStart) {
+                    t.captionStart = e;
+                    t.captionOrdinal = ordinal;
+                }
                 if (!e->isStart && t.cells.empty() && !open && !t.captionEnd && t.captionStart)
                     t.captionEnd = e;
                 break;
@@ -693,6 +707,7 @@ void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
                 }
                 TableCellBox c;
                 c.start = e;
+                c.startOrdinal = ordinal;
                 c.row = uint32_t(std::min<int64_t>(row, INT32_MAX));
                 c.col = col;
                 c.header = e->kind == ELEM_TH;
@@ -719,6 +734,7 @@ void ReadTableStructure(const HtmlElement& start, TableGeometry& t) {
     }
     closeCell(e);
     t.end = e;
+    t.endOrdinal = ordinal;
     t.rowCount = uint32_t(std::max<int64_t>(0, row + 1));
     uint32_t cols = 0;
     for (TableCellBox& c : t.cells) {

@@ -19,6 +19,7 @@ struct LayoutPass;
 
 struct TableCellBox {
     const HtmlElement* start = nullptr;  // the TD or TH start tag
+    uint32_t startOrdinal = 0;           // its ordinal in the element list
     const HtmlElement* end = nullptr;    // the element after its content (null: the list's end)
     uint32_t row = 0;
     uint32_t col = 0;
@@ -40,6 +41,8 @@ struct TableGeometry {
     const HtmlElement* end = nullptr;           // the table's end tag, or null
     const HtmlElement* captionStart = nullptr;  // a caption before the first cell: its start tag
     const HtmlElement* captionEnd = nullptr;    // and its end tag
+    uint32_t captionOrdinal = 0;                // the caption start tag's ordinal
+    uint32_t endOrdinal = 0;                    // the end tag's ordinal
     int32_t captionWidth = 0;                   // its widest line
     int32_t border = 0;
     int32_t spacing = 2;
@@ -85,7 +88,10 @@ void NoteMeasured(LayoutPass& pass);
 
 // The structure of the table whose start tag is start: rows, cells, spans
 // and the attributes; nothing measured. Public for the tests.
-void ReadTableStructure(const HtmlElement& start, TableGeometry& table);
+// start is the element of ordinal startOrdinal; the elements hidden[]
+// marks kHiddenNone (by ordinal; empty: none) are no part of the grid.
+void ReadTableStructure(const HtmlElement& start, TableGeometry& table, uint32_t startOrdinal = 0,
+                        const std::vector<uint8_t>* hidden = nullptr);
 
 // Column widths from the measured minimum and maximum for the room the
 // table has, then its column edges.

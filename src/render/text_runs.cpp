@@ -87,6 +87,7 @@ enum class PieceKind { Flowing, Separator, Preformatted };
 // text otherwise. The pen does not move.
 void PlaceText(LayoutPass& pass, const char* text, size_t count, size_t first, PieceKind kind) {
     if (count > 0) pass.cellFresh = false;
+    if (pass.inkless) return;
     if (!pass.positionsWanted) {
         DrawAtPen(pass, text, count);
         return;

@@ -69,7 +69,9 @@ public:
 
     // The current element when it is a searchable run.
     bool AtRun() const {
-        return m_at.element && m_at.element->kind == ELEM_TEXT && !m_inTitle && !m_at.element->text.IsNull();
+        // What the page's styles hide is not found.
+        return m_at.element && m_at.element->kind == ELEM_TEXT && !m_inTitle &&
+               !m_at.element->text.IsNull() && m_document.HiddenAt(m_at.ordinal) == kShown;
     }
     const Cursor& At() const { return m_at; }
     bool Done() const { return m_at.element == nullptr; }

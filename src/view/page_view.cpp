@@ -9,9 +9,11 @@
 #include "doc/picture_loader.h"
 #include "doc/shown_page.h"
 #include "doc/url.h"
+#include "platform/child_controls.h"
 #include "platform/clipboard.h"
 #include "platform/frame_host.h"
 #include "render/layout_pass.h"
+#include "style/hidden_elements.h"
 #include "view/context_menu.h"
 #include "view/find_in_page.h"
 #include "view/focus_ring.h"
@@ -547,7 +549,72 @@ PassInputs PageView::PassInputsFor(DeviceContext& dc, const ViewRect* band) {
 }
 
 // Documented in page_view.h
+void PageView::UpdatePageStyles(bool printing, int64_t widthPx) {
+    if (!m_content) return;
+    const bool on = m_settings.pageStyle != 0;
+    StylesKey& key = m_stylesKey;
+    if (key.content == m_content && key.on == on && key.printing == printing &&
+        (!key.widthRules || key.widthPx == widthPx))
+        return;
+    key.content = m_content;
+    key.on = on;
+    key.printing = printing;
+    key.widthPx = widthPx;
+    MediaContext media;
+    media.medium = printing ? MediaType::Print : MediaType::Screen;
+    media.widthPx = float(std::max<int64_t>(1, widthPx));
+    media.pageStyles = on;
+    key.widthRules = MarkHiddenElements(*m_content, ShownUrl(), media);
+    // The boxes an earlier layout gave what is hidden now are forgotten, so
+    // that no hidden link, picture or field is hit or focused.
+    if (!m_content->hidden.empty()) {
+        std::size_t i = 0;
+        for (HtmlElement* e = m_content->elementHead; e && i < m_content->hidden.size(); e = e->next, ++i) {
+            if (m_content->hidden[i] != kHiddenNone) continue;
+            if (e->kind == ELEM_ANCHOR && e->anchor) {
+                e->anchor->x1 = e->anchor->y1 = 999;
+                e->anchor->x2 = e->anchor->y2 = 0;
+            } else if (e->kind == ELEM_IMG && e->image) {
+                e->image->width = e->image->height = 0;
+            } else if (e->kind == ELEM_INPUT && e->input) {
+                e->input->x1 = e->input->y1 = 999;
+                e->input->x2 = e->input->y2 = 0;
+            } else if (e->kind == ELEM_SELECT && e->select) {
+                e->select->x1 = e->select->y1 = 999;
+                e->select->x2 = e->select->y2 = 0;
+            } else if (e->kind == ELEM_TEXTAREA && e->textArea) {
+                e->textArea->x1 = e->textArea->y1 = 999;
+                e->textArea->x2 = e->textArea->y2 = 0;
+            }
+        }
+    }
+    // A control shown before may be hidden now: all are hidden, and the
+    // full pass that follows shows those it places.
+    if (ChildControls* windows = m_controls.Windows()) {
+        for (const HtmlForm* form = m_content->formHead; form; form = form->next) {
+            for (const HtmlInput* input = form->firstInput; input; input = input->next)
+                if (input->controlId >= 0) windows->Hide(input->controlId);
+            for (const HtmlTextArea* area = form->firstTextArea; area; area = area->next)
+                if (area->controlId >= 0) windows->Hide(area->controlId);
+            for (const HtmlSelect* select = form->firstSelect; select; select = select->next)
+                if (select->controlId >= 0) windows->Hide(select->controlId);
+        }
+    }
+}
+
+// Documented in page_view.h
 PassResult PageView::RunPass(DeviceContext& dc, const ViewRect* band) {
+    if (m_layout.relayoutPending) {
+        const ViewRect& r = m_layout.layoutRect;
+        const bool printing = m_layout.IsPrinter(dc);
+        int64_t width = int64_t(r.right) - r.left;
+        // The paper's width in CSS pixels (96 to the inch).
+        if (printing) {
+            const int64_t lpx = dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+            if (lpx > 0) width = width * 96 / lpx;
+        }
+        UpdatePageStyles(printing, width);
+    }
     const PassResult result = RunLayoutPass(dc, *m_content, m_layout, PassInputsFor(dc, band));
     if (result.rangeFound) StoreScrollRange(m_history, result.maxScrollY);
     return result;

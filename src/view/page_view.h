@@ -250,6 +250,11 @@ public:
     // full pass's scroll range is kept in the history as the page's
     // scrollRange.
     PassResult RunPass(DeviceContext& dc, const ViewRect* band);
+    // Before a full pass: what the page's styles hide for the pass's medium
+    // (the printer's paper or the screen) and width, and whether View > Page
+    // Style is on; read again only when one of them changed in a way the
+    // page's rules can tell.
+    void UpdatePageStyles(bool printing, int64_t widthPx);
 
     // Drawn over the page after each screen pass: the outlines of the image
     // maps' regions while View > Show Map Regions is on (view/map_hover.h).
@@ -318,6 +323,15 @@ private:
     void ShiftPageBoxes(ScrollAxis axis, int64_t delta);
 
     static ViewHost s_noHost;
+
+    // What the page's hidden marks were last computed for.
+    struct StylesKey {
+        const DocumentContent* content = nullptr;
+        bool on = false;
+        bool printing = false;
+        int64_t widthPx = -1;
+        bool widthRules = false;  // the page's rules name a width
+    } m_stylesKey;
 
     AppSettings& m_settings;
     NavHistory& m_history;

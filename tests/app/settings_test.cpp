@@ -186,6 +186,13 @@ TEST(SettingsReader, DesktopColoursLine) {
     EXPECT_EQ(Read("[Homepage]\ndesktop colours=yes\n").homePage, "desktop colours=yes");
 }
 
+TEST(SettingsReader, PageStyleAnswer) {
+    EXPECT_EQ(Read("").pageStyle, 1);
+    EXPECT_EQ(Read("[Page Style]\nNo Style\n").pageStyle, 0);
+    EXPECT_EQ(Read("[Page Style]\nNo Style\n[Page Style]\nPage Style\n").pageStyle, 1);
+    EXPECT_EQ(Read("[Page Style]\nanything else\n").pageStyle, 1);
+}
+
 TEST(SettingsReader, MediaLines) {
     AppSettings s = Read("[pellix media file extensions]\n.HTML Browser --New Window\n.AVI \n");
     ASSERT_EQ(s.mediaTable.size(), 2u);
@@ -525,6 +532,23 @@ const MergeCase kMergeCases[] = {
      "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n"
      ".gif xdg-open\n.jpg xdg-open\n.txt test-editor\n\n[Homepage]\nhomepage.htm\n\n[Save Settings on "
      "Exit]\nyes\n\n"},
+    // View > Page Style: a file that never chose is written as before; No
+    // Style adds its section; a file that has the section gets its line
+    // replaced where it stands.
+    {"PageStyleDefaultAddsNothing", "[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS, nullptr,
+     "[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS
+     "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n.gif xdg-open\n"
+     ".jpg xdg-open\n.txt test-editor\n\n[Save Settings on Exit]\nyes\n\n"},
+    {"NoStyleAppendsItsSection", "[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n",
+     [](AppSettings& s) { s.pageStyle = 0; },
+     "[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS "[Save Settings on Exit]\nyes\n"
+     "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n.gif xdg-open\n"
+     ".jpg xdg-open\n.txt test-editor\n\n[Page Style]\nNo Style\n\n"},
+    {"PageStyleLineIsReplaced", "[Page Style]\nNo Style\n[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS,
+     [](AppSettings& s) { s.pageStyle = 1; },
+     "[Page Style]\nPage Style\n[Homepage]\nh.htm\n" PELLIX_OTHER_SECTIONS
+     "[Pellix media file extensions]\n.avi xdg-open\n.mov xdg-open\n.wri xdg-open\n.gif xdg-open\n"
+     ".jpg xdg-open\n.txt test-editor\n\n[Save Settings on Exit]\nyes\n\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, testing::ValuesIn(kMergeCases),

@@ -174,6 +174,33 @@ TEST_F(HtmlCopyTest, MapFileOfAnIsmapLinkIsCopiedWhereItsHrefPoints) {
     EXPECT_EQ(ReadFile("out/pic.gif"), kPic);
 }
 
+// Local style sheets of link tags are copied as map files are: where the
+// href points, or beside the copy with the href naming it; only regular
+// files, never one that is there already with other bytes, and links that
+// name no sheet copy nothing.
+TEST_F(HtmlCopyTest, StyleSheetsOfLinkTagsAreCopiedAsMapFilesAre) {
+    WriteFile("site/sub/look.css", "p { color: red }\n");
+    WriteFile("elsewhere.css", "h1 { display: none }\n");
+    WriteFile("site/icon.css", "not linked as a sheet\n");
+    WriteFile("out/taken.css", "other bytes\n");
+    WriteFile("site/taken.css", "the page's\n");
+    const std::string page =
+        "<link rel=\"stylesheet\" href=\"sub/look.css\">\n"
+        "<LINK REL=StyleSheet HREF=../elsewhere.css>\n"
+        "<link rel=icon href=icon.css>\n"
+        "<link rel=stylesheet href=/dev/zero><link rel=stylesheet href=taken.css>\n<p>x\n";
+    EXPECT_EQ(Save(page, "out/s.htm"),
+              "<link rel=\"stylesheet\" href=\"sub/look.css\">\n"
+              "<LINK REL=StyleSheet HREF=elsewhere.css>\n"
+              "<link rel=icon href=icon.css>\n"
+              "<link rel=stylesheet href=/dev/zero><link rel=stylesheet href=taken-1.css>\n<p>x\n");
+    EXPECT_EQ(ReadFile("out/sub/look.css"), "p { color: red }\n");
+    EXPECT_EQ(ReadFile("out/elsewhere.css"), "h1 { display: none }\n");
+    EXPECT_EQ(ReadFile("out/taken.css"), "other bytes\n");
+    EXPECT_EQ(ReadFile("out/taken-1.css"), "the page's\n");
+    EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"sub", "elsewhere.css", "taken.css", "taken-1.css"}));
+}
+
 // The folders on the way are never reached through a symlink or replaced
 // when something else has their name: the copy then goes beside the saved
 // file, with its src rewritten, and nothing is written outside the folder.

@@ -1,0 +1,103 @@
+// Documented in hidden_elements.h
+#include "style/hidden_elements.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "style/page_styles.h"
+
+namespace {
+
+// Whether text holds "style" in any case. Eight bytes at a time are first
+// looked at for a 'y' of either case (a byte folded to lower case equal to
+// 'y'), which most tag bodies lack: a big page's bodies are megabytes.
+bool MentionsStyle(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto exactAt = [&](std::size_t y) {
+        // "style" with its 'y' at y.
+        return y >= 2 && y + 2 < n && (text[y - 2] | 0x20) == 's' && (text[y - 1] | 0x20) == 't' &&
+               (text[y + 1] | 0x20) == 'l' && (text[y + 2] | 0x20) == 'e';
+    };
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t folded = (word | (kOnes * 0x20)) ^ (kOnes * 'y');
+        if (((folded - kOnes) & ~folded & kHighs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if ((text[k] | 0x20) == 'y' && exactAt(k)) return true;
+    }
+    for (; i < n; ++i)
+        if ((text[i] | 0x20) == 'y' && exactAt(i)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Documented in hidden_elements.h
+bool PageMayHaveStyles(const DocumentContent& document) {
+    if (!document.styleTexts.empty()) return true;
+    // A style attribute and a link to a sheet ("rel=stylesheet") both name
+    // "style" in their tag's body; a false hit only costs a style pass.
+    for (const DocumentContent::TagBody& body : document.tagBodies) {
+        if (body.body && MentionsStyle(body.body)) return true;
+    }
+    return false;
+}
+
+// Documented in hidden_elements.h
+bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, const MediaContext& media) {
+    document.hidden.clear();
+    document.hidden.shrink_to_fit();
+    if (!media.pageStyles || !PageMayHaveStyles(document)) return false;
+    const StyleSheetSet sheets = CollectPageStyles(document, pageUrl);
+    bool widthRules = false;
+    for (const MediaCondition& condition : sheets.media) {
+        for (const MediaQuery& query : condition.queries) {
+            for (const MediaFeature& feature : query.features) {
+                if (feature.kind != MediaFeature::Unknown) widthRules = true;
+            }
+        }
+    }
+    const ComputedStyles styles = ComputeStyles(document, sheets, media);
+    const std::size_t count = styles.ElementCount();
+    std::size_t first = 0;
+    while (first < count && !styles.IsHidden(first)) ++first;
+    if (first == count) return widthRules;
+    // Only what the page's rules hide: the head and the title, which the
+    // viewer's own look leaves out, it has always handled itself (and the
+    // title still names the page in the saved text). They are told as the
+    // layout tells them, along the list: from the head's start tag to its
+    // end or the body's start, and from the title's start tag to its end.
+    std::vector<bool> inHead(count, false);
+    {
+        bool head = false;
+        bool title = false;
+        std::size_t i = 0;
+        for (const HtmlElement* e = document.elementHead; e && i < count; e = e->next, ++i) {
+            if (e->kind == ELEM_HEAD && e->isStart) head = true;
+            if (e->kind == ELEM_TITLE && e->isStart) title = true;
+            if (e->kind == ELEM_BODY && e->isStart) head = false;
+            inHead[i] = head || title;
+            if (e->kind == ELEM_HEAD && !e->isStart) head = false;
+            if (e->kind == ELEM_TITLE && !e->isStart) title = false;
+        }
+    }
+    auto insideHead = [&](std::size_t i) { return inHead[i]; };
+    for (std::size_t i = first; i < count; ++i) {
+        const ComputedStyle& s = styles.StyleOf(i);
+        std::uint8_t mark = kShown;
+        if (s.displayNone)
+            mark = kHiddenNone;
+        else if (s.visibility != Visibility::Visible)
+            mark = kHiddenInkless;
+        if (mark == kShown || insideHead(i)) continue;
+        if (document.hidden.empty()) document.hidden.assign(count, kShown);
+        document.hidden[i] = mark;
+    }
+    return widthRules;
+}

@@ -1,0 +1,240 @@
+// What the page's styles hide, as the view lays it out: display: none takes
+// no room and makes nothing (text, link boxes, grid cells), visibility:
+// hidden keeps its room without ink, width rules follow the window, repaints
+// draw what the full pass drew, and No Style shows the page as a page
+// without style sheets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "doc/app_settings.h"
+#include "headless/headless_device_context.h"
+#include "headless/headless_form_controls.h"
+#include "support/open_page.h"
+#include "view/find_in_page.h"
+#include "view/page_view.h"
+
+namespace {
+
+struct StyledPage {
+    explicit StyledPage(const std::string& html, bool pageStyle = true, int width = 800)
+        : page(html, Options(pageStyle, width)) {}
+
+    static OpenPageOptions Options(bool pageStyle, int width) {
+        OpenPageOptions options;
+        options.width = width;
+        options.settings = [pageStyle](AppSettings& s) { s.pageStyle = pageStyle ? 1 : 0; };
+        return options;
+    }
+
+    std::vector<DrawRecord> Full(int scrollY = 0) {
+        page.View().Layout().scrollY = scrollY;
+        page.View().Layout().relayoutPending = true;
+        page.Context().ClearRecords();
+        page.View().OnPaint(page.Context(), nullptr);
+        return page.Context().Records();
+    }
+    std::vector<DrawRecord> Repaint(const ViewRect& band, int scrollY) {
+        page.View().Layout().scrollY = scrollY;
+        page.View().Layout().relayoutPending = false;
+        page.Context().ClearRecords();
+        page.View().OnPaint(page.Context(), &band);
+        return page.Context().Records();
+    }
+    // The ink of a full pass: every non-blank byte drawn, as "x,y:c" (the
+    // fixed metrics give every byte 6 pixels), so that one run drawn in two
+    // pieces reads as the same ink.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const DrawRecord& r : Full()) {
+            if (r.kind != DrawRecord::Kind::Text) continue;
+            for (std::size_t i = 0; i < r.text.size(); ++i) {
+                if (r.text[i] == ' ') continue;
+                out.push_back(std::to_string(r.x + 6 * int(i)) + "," + std::to_string(r.y) + ":" + r.text[i]);
+            }
+        }
+        return out;
+    }
+    std::string Copied() {
+        Full();
+        PageSelection& selection = page.View().Selection();
+        return selection.TextOf(selection.WholePage());
+    }
+
+    OpenPage page;
+};
+
+std::string Page(const std::string& style, const std::string& body) {
+    return "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>";
+}
+
+// Each styled page is laid out exactly as the plain page that lacks what it
+// hides.
+struct HiddenCase {
+    const char* name;
+    std::string styled;
+    std::string plain;
+};
+
+TEST(PageStyle, DisplayNoneLaysOutAsThoughTheContentWereNotThere) {
+    const std::vector<HiddenCase> cases = {
+        {"phrase",
+         Page(".x{display:none}", "<p>Alpha <span class=x>Secret words</span> Beta</p><p>After</p>"),
+         Page("", "<p>Alpha Beta</p><p>After</p>")},
+        {"block with heading",
+         Page("#nav{display:none}", "<p>One</p><div id=nav><h1>Menu</h1><ul><li>a<li>b</ul></div><p>Two</p>"),
+         Page("", "<p>One</p><p>Two</p>")},
+        {"style attribute", Page("", "<p>One</p><p style=\"display: none\">Gone</p><p>Two</p>"),
+         Page("", "<p>One</p><p>Two</p>")},
+        {"descendant selector",
+         Page("div.menu a{display:none}", "<div class=menu>Go <a href=x.htm>there</a> now</div>"),
+         Page("", "<div class=menu>Go now</div>")},
+        {"table cell",
+         Page("td.t{display:none}", "<table border=1><tr><td>one<td class=t>two<td>three</table><p>x</p>"),
+         Page("", "<table border=1><tr><td>one<td>three</table><p>x</p>")},
+        {"table row",
+         Page("tr.t{display:none}",
+              "<table border=1><tr><td>a<td>b<tr class=t><td>c<td>d<tr><td>e<td>f</table>"),
+         Page("", "<table border=1><tr><td>a<td>b<tr><td>e<td>f</table>")},
+        {"whole table", Page("table{display:none}", "<p>a</p><table><tr><td>in</table><p>b</p>"),
+         Page("", "<p>a</p><p>b</p>")},
+        {"print only",
+         Page("@media print{.p{display:none}} @media screen{.s{display:none}}",
+              "<p>A<span class=p>P</span><span class=s>S</span></p>"),
+         Page("", "<p>AP</p>")},
+    };
+    for (const HiddenCase& c : cases) {
+        StyledPage styled(c.styled);
+        StyledPage plain(c.plain);
+        EXPECT_EQ(styled.Texts(), plain.Texts()) << c.name;
+        EXPECT_EQ(styled.page.View().Layout().maxScrollY, plain.page.View().Layout().maxScrollY) << c.name;
+    }
+}
+
+TEST(PageStyle, VisibilityHiddenKeepsItsRoomWithoutInk) {
+    StyledPage hidden(Page(".g{visibility:hidden}", "<p>Gamma <span class=g>Ghost</span> Delta</p>"));
+    StyledPage shown(Page(".g{}", "<p>Gamma <span class=g>Ghost</span> Delta</p>"));
+    std::vector<std::string> expected;
+    for (const std::string& t : shown.Texts()) {
+        // "Ghost" is drawn from x = 12 + 6 * 6 to before Delta.
+        const int x = std::stoi(t);
+        if (x < 48 || x >= 48 + 5 * 6) expected.push_back(t);
+    }
+    ASSERT_EQ(expected.size(), shown.Texts().size() - 5);
+    EXPECT_EQ(hidden.Texts(), expected);
+    EXPECT_EQ(hidden.Copied().find("Ghost"), std::string::npos);
+}
+
+TEST(PageStyle, HiddenTextIsNeitherFoundNorCopiedAndMakesNoLink) {
+    StyledPage page(Page(".x{display:none}",
+                         "<p>Seen <span class=x>needle <a href=\"y.htm\">hidden link</a></span> end</p>"
+                         "<p><a href=\"z.htm\">shown link</a></p>"));
+    page.Full();
+    const DocumentContent& document = page.page.Document();
+    const LayoutMemo& memo = page.page.View().Layout().layoutMemo;
+    EXPECT_FALSE(FindText(document, memo, "needle", false, TextPosition{0, 0}, true));
+    EXPECT_TRUE(FindText(document, memo, "Seen", false, TextPosition{0, 0}, true));
+    const std::string copied = page.Copied();
+    EXPECT_NE(copied.find("Seen"), std::string::npos);
+    EXPECT_EQ(copied.find("needle"), std::string::npos);
+    // The hidden link has no box; the shown one has.
+    int boxes = 0, hiddenBoxes = 0;
+    for (const HtmlAnchor* a = document.anchorHead; a; a = a->next) {
+        if (a->href.empty()) continue;
+        const bool hasBox = a->x2 > a->x1;  // an unplaced link keeps 999..0
+        boxes += hasBox;
+        if (a->href.view() == "y.htm") hiddenBoxes += hasBox;
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(hiddenBoxes, 0);
+}
+
+TEST(PageStyle, WidthRulesFollowTheWindow) {
+    const std::string html =
+        Page("@media (max-width: 600px){.wide{display:none}}", "<p>Base</p><p class=wide>Wide only</p>");
+    auto hasWide = [](StyledPage& p) {
+        for (const std::string& t : p.Texts())
+            if (t.back() == 'W') return true;  // only "Wide only" has a W
+        return false;
+    };
+    StyledPage page(html, true, 800);
+    EXPECT_TRUE(hasWide(page));
+    page.page.View().Layout().layoutRect.right = 500;
+    EXPECT_FALSE(hasWide(page));
+    page.page.View().Layout().layoutRect.right = 800;
+    EXPECT_TRUE(hasWide(page));
+}
+
+TEST(PageStyle, NoStyleShowsThePageAsWithoutItsSheet) {
+    const std::string body =
+        "<p>Alpha <span class=x>Secret</span> Beta</p><div class=x><h2>Gone</h2></div><p>Gamma <span "
+        "class=g>Ghost</span></p>";
+    StyledPage noStyle(Page(".x{display:none} .g{visibility:hidden}", body), false);
+    StyledPage plain("<html><head></head><body>" + body + "</body></html>");
+    EXPECT_EQ(noStyle.Texts(), plain.Texts());
+    EXPECT_TRUE(noStyle.page.Document().hidden.empty());
+    // The same page with its styles hides both.
+    StyledPage styled(Page(".x{display:none} .g{visibility:hidden}", body));
+    EXPECT_NE(styled.Texts(), plain.Texts());
+}
+
+// A hidden control is never shown, and one shown under No Style is hidden
+// again when the page's styles come back; a link's box goes with it.
+TEST(PageStyle, HiddenFormControlsAndLinksLoseTheirPlaces) {
+    HeadlessFormControls host;
+    OpenPageOptions options;
+    options.controls = &host;
+    options.settings = [](AppSettings& s) { s.pageStyle = 0; };
+    OpenPage page(Page(".x{display:none}",
+                       "<form action=f><input name=a><span class=x><input name=b></span></form>"
+                       "<p class=x><a href=\"y.htm\">link</a></p>"),
+                  options);
+    auto shown = [&] {
+        page.View().Layout().relayoutPending = true;
+        page.View().OnPaint(page.Context(), nullptr);
+        std::vector<bool> out;
+        for (const HeadlessControl& c : host.Windows().All()) out.push_back(c.shown);
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+    const HtmlAnchor& link = *page.Document().anchorHead;
+    EXPECT_NE(link.x1, 999);
+    page.View().Settings().pageStyle = 1;
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+    // The hidden link's box of the earlier layout is gone.
+    EXPECT_EQ(link.x1, 999);
+    EXPECT_EQ(link.x2, 0);
+}
+
+TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {
+    // Hidden ranges across many snapshot intervals, in and out of tables.
+    std::string body;
+    for (int i = 0; i < 120; ++i) {
+        body += "<p>Line " + std::to_string(i) + " <span class=x>hidden " + std::to_string(i) +
+                "</span> <b class=g>ghost</b> tail</p>";
+        if (i % 10 == 0) body += "<div class=x><p>block</p><p>more</p></div>";
+        if (i % 25 == 0) body += "<table border=1><tr><td>a<td class=x>b<td>c<tr class=x><td>d</table>";
+    }
+    StyledPage page(Page(".x{display:none} .g{visibility:hidden}", body));
+    page.Full();
+    const int32_t range = page.page.View().Layout().maxScrollY;
+    for (int scrollY : {0, range / 3, range / 2, range}) {
+        std::vector<DrawRecord> reference = page.Full(scrollY);
+        for (const ViewRect& band : {ViewRect{0, 0, 800, 600}, ViewRect{0, 100, 800, 260}}) {
+            std::vector<DrawRecord> repaint = page.Repaint(band, scrollY);
+            auto within = [&](const std::vector<DrawRecord>& records) {
+                std::vector<std::string> out;
+                for (const DrawRecord& r : records)
+                    if (r.kind == DrawRecord::Kind::Text && r.y >= band.top && r.y < band.bottom)
+                        out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text);
+                return out;
+            };
+            EXPECT_EQ(within(repaint), within(reference)) << scrollY << " " << band.top;
+            for (const std::string& t : within(repaint)) EXPECT_EQ(t.find("hidden"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
