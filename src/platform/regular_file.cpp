@@ -72,8 +72,12 @@ bool IsReadableRegularFile(const std::string& path, FileReadFailure* failure) {
     return true;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t limit,
-                     FileReadFailure* failure) {
+namespace {
+
+// Reads the regular file at path into bytes, at most limit of them; with
+// toNul the read ends at the file's first NUL, which is left out.
+bool ReadLimited(const std::string& path, std::string& bytes, std::uint64_t limit, FileReadFailure* failure,
+                 bool toNul) {
     bytes.clear();
     int fd = OpenRegularFile(path, failure);
     if (fd < 0) return false;
@@ -91,23 +95,40 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t 
     int error = 0;
     bool ok = true;
     try {
-        // The buffer is sized from the file's size, so that the common case
-        // (the file is as large as it says) holds exactly its bytes. A file
-        // that grew meanwhile is read on, up to the limit (one byte past it
-        // tells it is larger); only then does the buffer grow past the size.
-        ok = ReadSome(fd, bytes, std::size_t(st.st_size), error);
-        while (ok && bytes.size() <= limit) {
-            char chunk[16384];
-            std::uint64_t room = limit + 1 - bytes.size();
-            ssize_t n = ::read(fd, chunk, std::size_t(room < sizeof chunk ? room : sizeof chunk));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error = errno;
-                ok = false;
-                break;
+        if (toNul) {
+            // Chunks of 1 MiB, each looked through for a NUL before the next
+            // is read; one byte past the limit tells a file that grew.
+            constexpr std::size_t kChunk = std::size_t(1) << 20;
+            while (ok && bytes.size() <= limit) {
+                const std::size_t start = bytes.size();
+                const std::uint64_t room = limit + 1 - start;
+                ok = ReadSome(fd, bytes, std::size_t(room < kChunk ? room : kChunk), error);
+                if (const void* nul = std::memchr(bytes.data() + start, '\0', bytes.size() - start)) {
+                    bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
+                    break;
+                }
+                if (bytes.size() == start) break;
             }
-            if (n == 0) break;
-            bytes.append(chunk, std::size_t(n));
+        } else {
+            // The buffer is sized from the file's size, so that the common
+            // case (the file is as large as it says) holds exactly its bytes.
+            // A file that grew meanwhile is read on, up to the limit (one
+            // byte past it tells it is larger); only then does the buffer
+            // grow past the size.
+            ok = ReadSome(fd, bytes, std::size_t(st.st_size), error);
+            while (ok && bytes.size() <= limit) {
+                char chunk[16384];
+                std::uint64_t room = limit + 1 - bytes.size();
+                ssize_t n = ::read(fd, chunk, std::size_t(room < sizeof chunk ? room : sizeof chunk));
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    error = errno;
+                    ok = false;
+                    break;
+                }
+                if (n == 0) break;
+                bytes.append(chunk, std::size_t(n));
+            }
         }
     } catch (const std::bad_alloc&) {
         ::close(fd);
@@ -130,57 +151,16 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t 
     return true;
 }
 
+}  // namespace
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t limit,
+                     FileReadFailure* failure) {
+    return ReadLimited(path, bytes, limit, failure, false);
+}
+
 bool ReadRegularFileToNul(const std::string& path, std::string& bytes, std::uint64_t limit,
                           FileReadFailure* failure) {
-    bytes.clear();
-    int fd = OpenRegularFile(path, failure);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
-        Fail(failure, errno);
-        ::close(fd);
-        return false;
-    }
-    if (std::uint64_t(st.st_size) > limit) {
-        ::close(fd);
-        Fail(failure, EFBIG, "file too large");
-        return false;
-    }
-    int error = 0;
-    bool ok = true;
-    try {
-        // Chunks of 1 MiB, each looked through for a NUL before the next is
-        // read; one byte past the limit tells a file that grew meanwhile.
-        constexpr std::size_t kChunk = std::size_t(1) << 20;
-        while (ok && bytes.size() <= limit) {
-            const std::size_t start = bytes.size();
-            const std::uint64_t room = limit + 1 - start;
-            ok = ReadSome(fd, bytes, std::size_t(room < kChunk ? room : kChunk), error);
-            if (const void* nul = std::memchr(bytes.data() + start, '\0', bytes.size() - start)) {
-                bytes.resize(std::size_t(static_cast<const char*>(nul) - bytes.data()));
-                break;
-            }
-            if (bytes.size() == start) break;
-        }
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        bytes.clear();
-        bytes.shrink_to_fit();
-        Fail(failure, ENOMEM);
-        return false;
-    }
-    ::close(fd);
-    if (!ok) {
-        bytes.clear();
-        Fail(failure, error);
-        return false;
-    }
-    if (bytes.size() > limit) {
-        bytes.clear();
-        Fail(failure, EFBIG, "file too large");
-        return false;
-    }
-    return true;
+    return ReadLimited(path, bytes, limit, failure, true);
 }
 
 bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t count,
