@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/files.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
@@ -28,34 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::RunCommand;
+using test_support::SpawnChild;
+using test_support::StopChild;
 
 bool OnPath(const char* program) {
     return RunCommand(std::string("command -v ") + program).status == 0;
-}
-
-pid_t Spawn(const std::string& dir, const std::vector<std::string>& argv) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-    unsetenv("QT_QPA_PLATFORM");
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
 }
 
 std::string Inventory(const std::string& lines) {
@@ -72,9 +50,9 @@ std::string Inventory(const std::string& lines) {
 class DocsScreenshotTest : public testing::Test {
 protected:
     void TearDown() override {
-        Stop(m_pellix);
-        Stop(m_openbox);
-        Stop(m_xvfb);
+        StopChild(m_pellix);
+        StopChild(m_openbox);
+        StopChild(m_xvfb);
     }
     // The name of the window whose name holds part, polled for a few seconds.
     std::string WaitForWindow(const std::string& part) {
@@ -115,15 +93,17 @@ TEST_F(DocsScreenshotTest, GoToSymbolLandsOnTheTarget) {
     int number = 150 + int(getpid() % 100);
     while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
     const std::string display = ":" + std::to_string(number);
-    m_xvfb = Spawn("", {"Xvfb", display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
+    m_xvfb = SpawnChild("", display,
+                        {"Xvfb", display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
     for (int i = 0; i < 40 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     setenv("DISPLAY", display.c_str(), 1);
     setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     setenv("PELLIX_DOCS_FOLDERS", (dir / "doc").c_str(), 1);
     m_env = "DISPLAY=" + display + " ";
-    m_openbox = Spawn("", {"openbox"});
-    m_pellix = Spawn((dir / "run").string(), {std::string(PELLIX_BINARY_DIR) + "/src/qt/pellix", "--docs"});
+    m_openbox = SpawnChild("", display, {"openbox"});
+    m_pellix = SpawnChild((dir / "run").string(), display,
+                          {std::string(PELLIX_BINARY_DIR) + "/src/qt/pellix", "--docs"});
 
     ASSERT_NE(WaitForWindow("docs-library.html"), "") << "the library page did not open";
     RunCommand(m_env + "xdotool search --name docs-library.html windowactivate --sync");

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 
@@ -31,36 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 
 using test_support::RunCommand;
+using test_support::SpawnChild;
+using test_support::StopChild;
 
 bool OnPath(const char* program) {
     return RunCommand(std::string("command -v ") + program).status == 0;
-}
-
-// Starts argv as a child in directory dir with extra environment; returns its id.
-pid_t Spawn(const std::string& dir, const std::string& display, const std::vector<std::string>& argv) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("QT_QPA_PLATFORM");
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
 }
 
 bool IsGrey(QRgb p) {
@@ -101,8 +77,8 @@ Area FindPage(const QImage& shot) {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        Stop(m_pellix);
-        Stop(m_xvfb);
+        StopChild(m_pellix);
+        StopChild(m_xvfb);
     }
     pid_t m_xvfb = -1;
     pid_t m_pellix = -1;
@@ -125,8 +101,8 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
     int number = 90 + int(getpid() % 100);
     while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
     const std::string display = ":" + std::to_string(number);
-    m_xvfb =
-        Spawn("", "", {"Xvfb", display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
+    m_xvfb = SpawnChild("", "",
+                        {"Xvfb", display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
     const std::string pellix = std::string(PELLIX_BINARY_DIR) + "/src/qt/pellix";
     ASSERT_TRUE(fs::exists(pellix)) << pellix;
 
@@ -137,7 +113,7 @@ TEST_F(ScreenshotTest, TheDemoHomePageShowsAsLaidOut) {
     for (int attempt = 0; attempt < 60; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         if (m_pellix < 0 && fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
-            m_pellix = Spawn(site.string(), display, {pellix});
+            m_pellix = SpawnChild(site.string(), display, {pellix});
         if (m_pellix < 0) continue;
         RunCommand("DISPLAY=" + display + " import -window root " + shotPath.string());
         if (!shot.load(QString::fromStdString(shotPath.string()))) continue;
