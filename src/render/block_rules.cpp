@@ -124,13 +124,19 @@ void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
     }
 }
 
+// A screen leading as the pass uses it: scaled to the printer on paper.
+int16_t PassLeading(const LayoutPass& pass, int16_t screenLeading) {
+    if (!pass.printingPass) return screenLeading;
+    return DeviceLeading(screenLeading, pass.inputs.printerLogPixelsY, pass.layout.screenLogPixelsY);
+}
+
 void ParagraphRule(LayoutPass& pass) {
     if (pass.itemStart.inDefinition) pass.itemStart.definitionHeldBlock = 1;
     if (AtItemStart(pass)) return;
     if (pass.lineHeight < 3) {
         int16_t extra = pass.layout.extraLeading;
         int64_t cell = SelectedCellHeight(pass);
-        pass.lineHeight = Clamp16(extra > 3 ? cell : cell + extra);
+        pass.lineHeight = Clamp16(extra > PassLeading(pass, kNormalLeading) ? cell : cell + extra);
     }
     pass.NewLine(2 * int64_t(pass.lineHeight));
 }
@@ -173,7 +179,7 @@ void HorizontalRule(LayoutPass& pass) {
 void FormRule(LayoutPass& pass, const HtmlElement& element) {
     SelectStyleFont(pass, STYLE_NORMAL);
     pass.NewLine(int64_t(pass.lineHeight) * 12 / 10);
-    pass.layout.extraLeading = element.isStart ? kFormLeading : kNormalLeading;
+    pass.layout.extraLeading = PassLeading(pass, element.isStart ? kFormLeading : kNormalLeading);
     LineHeightFromFont(pass, true);
 }
 
