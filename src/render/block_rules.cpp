@@ -333,29 +333,55 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
         case BlockLayout::ListItem:
             if (start) ListItem(pass);
             break;
-        case BlockLayout::DefinitionList:
-            if (!start) {
+        case BlockLayout::DefinitionList: {
+            ItemStart& item = pass.itemStart;
+            if (start) {
+                if (item.definitionDepth < INT16_MAX) ++item.definitionDepth;
+            } else if (item.definitionDepth > 1) {
+                // A list inside a definition ends its last line only, and
+                // the pen goes back to the enclosing definition's indent.
+                --item.definitionDepth;
+                pass.indent = Clamp16(int64_t(IndentStep(pass)) * item.definitionDepth);
+                LineIfMidLine(pass);
+                item.inDefinition = 1;
+                item.definitionHeldBlock = 0;
+                item.definitionClosedTop = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
+            } else {
+                item.definitionDepth = 0;
                 pass.indent = 0;
                 pass.NewLine(pass.lineHeight);
-                pass.itemStart.inDefinition = 0;
-                pass.itemStart.definitionHeldBlock = 0;
+                item.inDefinition = 0;
+                item.definitionHeldBlock = 0;
             }
             break;
+        }
         case BlockLayout::DefinitionTerm:
             if (start) {
-                pass.indent = 0;
+                ItemStart& item = pass.itemStart;
+                const int16_t depth = item.definitionDepth;
                 // A term after a definition that held paragraphs is set off
-                // from it as a paragraph is.
-                const bool spaced = pass.itemStart.definitionHeldBlock != 0;
-                pass.NewLine((spaced ? 2 : 1) * int64_t(pass.lineHeight));
-                pass.itemStart.inDefinition = 0;
-                pass.itemStart.definitionHeldBlock = 0;
+                // from it as a paragraph is. In a list inside a definition,
+                // a term that starts the definition, or that follows a
+                // nested list's end, takes the line the pen is on.
+                const bool spaced = item.definitionHeldBlock != 0;
+                const bool onLine = (depth > 1 && AtItemStart(pass)) ||
+                                    (pass.penX == pass.LineStartX() &&
+                                     int64_t(pass.lineTop) + pass.layout.scrollY == item.definitionClosedTop);
+                pass.indent = depth > 1 ? Clamp16(int64_t(IndentStep(pass)) * (depth - 1)) : int16_t(0);
+                if (!onLine || spaced)
+                    pass.NewLine((spaced ? 2 : 1) * int64_t(pass.lineHeight));
+                else
+                    pass.SetPenX(pass.LineStartX());
+                item.inDefinition = 0;
+                item.definitionHeldBlock = 0;
+                item.definitionClosedTop = INT32_MIN;
                 MarkItemStart(pass);
             }
             break;
         case BlockLayout::DefinitionData:
             if (start) {
-                pass.indent = IndentStep(pass);
+                const int16_t depth = pass.itemStart.definitionDepth;
+                pass.indent = Clamp16(int64_t(IndentStep(pass)) * std::max<int16_t>(1, depth));
                 pass.NewLine(pass.lineHeight);
                 pass.itemStart.inDefinition = 1;
                 pass.itemStart.definitionHeldBlock = 0;
