@@ -133,12 +133,22 @@ int16_t PassLeading(const LayoutPass& pass, int16_t screenLeading) {
 void ParagraphRule(LayoutPass& pass) {
     if (pass.itemStart.inDefinition) pass.itemStart.definitionHeldBlock = 1;
     if (AtItemStart(pass)) return;
+    const bool afterSectionBreak =
+        pass.penX == pass.LineStartX() &&
+        int64_t(pass.lineTop) + pass.layout.scrollY == pass.itemStart.sectionBreakTop;
     if (pass.lineHeight < 3) {
         int16_t extra = pass.layout.extraLeading;
         int64_t cell = SelectedCellHeight(pass);
         pass.lineHeight = Clamp16(extra > PassLeading(pass, kNormalLeading) ? cell : cell + extra);
     }
-    pass.NewLine(2 * int64_t(pass.lineHeight));
+    pass.NewLine((afterSectionBreak ? 1 : 2) * int64_t(pass.lineHeight));
+}
+
+// LineIfMidLine for a DIV or CENTER tag, noting the line it broke to.
+void SectionBreak(LayoutPass& pass) {
+    if (pass.penX == pass.LineStartX()) return;
+    pass.NewLine(pass.lineHeight);
+    pass.itemStart.sectionBreakTop = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
 }
 
 void HorizontalRule(LayoutPass& pass) {
@@ -399,7 +409,7 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             TableCell(pass, element);
             break;
         case BlockLayout::Section:
-            LineIfMidLine(pass);  // start and end tags alike
+            SectionBreak(pass);  // start and end tags alike
             if (element.kind == ELEM_DIV) NestedAlign(pass, start, start ? AlignOf(element) : -1);
             break;
         case BlockLayout::None:
@@ -409,6 +419,6 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
 
 // Documented in block_rules.h
 void ApplyCenterRule(LayoutPass& pass, const HtmlElement& element) {
-    LineIfMidLine(pass);
+    SectionBreak(pass);
     NestedAlign(pass, element.isStart != 0, 1);
 }

@@ -74,6 +74,10 @@ struct ItemStart {
     // Document y of the line a nested DL's end left the pen on (its next
     // term takes that line), INT32_MIN: none.
     int32_t definitionClosedTop = INT32_MIN;
+    // Document y of the line a DIV's or CENTER's tag broke to (the pen was
+    // mid-line), INT32_MIN: none. A paragraph that starts there leaves one
+    // blank line, not two.
+    int32_t sectionBreakTop = INT32_MIN;
 };
 
 // The alignment blocks give their lines: DIV and CENTER nest (each end

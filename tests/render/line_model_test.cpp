@@ -105,6 +105,12 @@ const LineCase kItems[] = {
     {"ParagraphInDefinition",
      "<dl><dt>t<dd><p>d</p><dt>u<dd>e</dl>",
      {"12,30:t -12 400 0 0 0", "32,48:d -12 400 0 0 0", "12,84:u -12 400 0 0 0", "32,102:e -12 400 0 0 0"}},
+    // Paragraphs each in a DIV: one blank line between them, as between
+    // paragraphs; after a line break a paragraph still leaves two.
+    {"ParagraphsInDivisions",
+     "x<div><p>a</p></div>\n<div><p>b</p></div><center><p>c</p></center>d<br><p>e",
+     {"12,12:x -12 400 0 0 0", "12,48:a -12 400 0 0 0", "12,84:b -12 400 0 0 0", "397,120:c -12 400 0 0 0",
+      "12,138:d -12 400 0 0 0", "12,192:e -12 400 0 0 0"}},
     // A table of contents of nested definition lists: each level one step
     // further in, no blank line where a nested list starts or ends.
     {"NestedDefinitionLists",
