@@ -285,6 +285,9 @@ struct HtmlImage : HtmlRecord {
     std::int16_t width = 0, height = 0;    // box set by the layout, view coordinates
     std::int32_t x = 0, y = 0;
     std::int16_t isMap = 0;  // 1 when the tag carries ismap
+    // The width and height attributes in pixels (0 when absent or not a
+    // plain number of pixels): an SVG file is drawn at that size.
+    std::uint32_t askedWidth = 0, askedHeight = 0;
     // The loaded picture, or null. Shared: every picture of the page that
     // shows the same file holds the one DibFile decoded from it.
     std::shared_ptr<const DibFile> bitmap;

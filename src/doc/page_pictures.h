@@ -47,11 +47,14 @@ struct PictureFileKey {
     std::uint64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    // The width and height attributes an SVG file is drawn for (0 x 0 for
+    // other pictures): one file asked for at two sizes is two pictures.
+    std::uint32_t askedWidth = 0, askedHeight = 0;
 
     bool operator<(const PictureFileKey& other) const {
-        return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds) <
+        return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds, askedWidth, askedHeight) <
                std::tie(other.device, other.inode, other.size, other.modifiedSeconds,
-                        other.modifiedNanoseconds);
+                        other.modifiedNanoseconds, other.askedWidth, other.askedHeight);
     }
 };
 

@@ -34,6 +34,48 @@ using tokenizer::ScanPath;
 constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
 constexpr const char* kFileEmpty = "*ERROR* File is empty !";
 
+// An inline SVG picture's alt text is its first <title>'s, at most this long.
+constexpr std::size_t kSvgTitleMax = 254;
+
+// Where the first "<title" tag of source starts (letters in any case, then a
+// blank, "/" or ">"), or npos.
+std::size_t FindTitleTag(std::string_view source) {
+    for (std::size_t at = source.find('<'); at != std::string_view::npos; at = source.find('<', at + 1)) {
+        const std::string_view rest = source.substr(at + 1);
+        if (rest.size() < 6 || !StartsWithNoCase(rest.substr(0, 5), "title")) continue;
+        const char c = rest[5];
+        if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r') return at;
+    }
+    return std::string_view::npos;
+}
+
+// The words of an inline SVG's first <title> (references decoded, blanks and
+// line ends folded to one blank), for its alt text; empty when it has none.
+std::string SvgTitleOf(std::string_view source, TextEncoding encoding) {
+    const std::size_t tag = FindTitleTag(source);
+    if (tag == std::string_view::npos) return {};
+    const std::size_t open = source.find('>', tag);
+    if (open == std::string_view::npos || source[open - 1] == '/') return {};
+    std::string_view content = source.substr(open + 1);
+    const std::size_t close = content.find('<');
+    if (close != std::string_view::npos) content = content.substr(0, close);
+    std::string decoded;
+    AppendDecodedReferences(content, encoding, decoded);
+    std::string words;
+    for (const char c : decoded) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (blank) {
+            if (!words.empty() && words.back() != ' ') words += ' ';
+        } else if (words.size() < kSvgTitleMax || (static_cast<unsigned char>(c) & 0xC0) == 0x80) {
+            words += c;  // a character is never cut
+        } else {
+            break;
+        }
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
 // Runs of words up to this length are looked for among recent copies; longer
 // ones are nearly always unique.
 constexpr std::size_t kShareWordMax = 16;
@@ -197,6 +239,9 @@ const char* Parser::InlineSvg(HtmlElement* e, const char* start, const char* aft
     // A picture larger than an SVG may be is kept without its source: it
     // shows nothing, like any picture that does not load.
     if (size <= kSvgFileLimit) image->inlineSvg = XmlOfInlineSvg(std::string_view(start, size));
+    // The picture's title stands for it where it is not drawn.
+    std::string title = SvgTitleOf(std::string_view(start, size), m_encoding);
+    if (!title.empty()) image->alt = std::move(title);
     image->inlineTried = image->inlineSvg.empty();
     if (m_doc.imageCursor)
         m_doc.imageCursor->next = image;

@@ -56,8 +56,13 @@ bool NamesSvg(std::string_view text) {
 // file's outcome.
 PictureLoadResult LoadSvgBytes(HtmlImage& image, std::string_view bytes, PagePictures& pictures) {
     const SvgRenderer* renderer = InstalledSvgRenderer();
-    const SvgProbe probe = ProbeSvg(bytes);
+    SvgProbe probe = ProbeSvg(bytes);
     if (!renderer || !probe.Ok()) return PictureLoadResult::Failed;
+    // A vector picture is drawn at the size its tag asks for (one side given:
+    // the other by the picture's own proportions), not drawn and then scaled.
+    const SvgSize size = SvgSizeFor(probe.width, probe.height, image.askedWidth, image.askedHeight);
+    probe.width = size.width;
+    probe.height = size.height;
     if (std::uint64_t(probe.width) * probe.height > kPictureMaxPixels) return PictureLoadResult::Failed;
     const std::uint64_t dib = 40 + ((std::uint64_t(probe.width) * 3 + 3) & ~std::uint64_t(3)) * probe.height;
     const std::uint64_t attempt = PictureCost(dib, probe.width, probe.height);
@@ -263,7 +268,12 @@ PictureLoadResult LoadLocalPicture(HtmlImage& image, std::string_view pageUrl, P
         const PictureFileKey key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino),
                                  std::uint64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
                                  std::int64_t(st.st_mtim.tv_nsec)};
-        if (KindOfName(path) == PictureKind::None) return LoadSvgFile(image, path, key, pictures);
+        if (KindOfName(path) == PictureKind::None) {
+            PictureFileKey sized = key;
+            sized.askedWidth = image.askedWidth;
+            sized.askedHeight = image.askedHeight;
+            return LoadSvgFile(image, path, sized, pictures);
+        }
         return LoadPictureFile(image, path, key, pictures);
     } catch (const std::bad_alloc&) {
         // No memory for the picture (or for its name): it is not shown.

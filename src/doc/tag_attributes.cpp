@@ -9,6 +9,7 @@
 #include "doc/parser.h"
 #include "doc/text_match.h"
 #include "doc/tokenizer.h"
+#include "image/svg_picture.h"
 
 namespace {
 constexpr const char* kMallocFailed = "*ERROR* malloc() failed !";
@@ -310,6 +311,32 @@ int ParseAnchorAttributes(std::string_view body, DocumentContent& document) {
     return 1;
 }
 
+namespace {
+
+// A width or height attribute in pixels: digits (a "px" after them allowed),
+// at most kSvgMaxSide; 0 for a percentage, anything else or nothing.
+std::uint32_t PixelsOfAttribute(std::string_view value) {
+    std::size_t i = 0;
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+    std::uint64_t n = 0;
+    const std::size_t first = i;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9') {
+        n = std::min<std::uint64_t>(n * 10 + std::uint64_t(value[i] - '0'), kSvgMaxSide);
+        ++i;
+    }
+    if (i == first) return 0;
+    if (i < value.size() && value[i] == '.') {  // "48.5": the whole pixels
+        ++i;
+        while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+    }
+    std::string_view rest = value.substr(i);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    if (!rest.empty() && rest != "px") return 0;
+    return std::uint32_t(n);
+}
+
+}  // namespace
+
 int ParsePictureAttributes(std::string_view body, DocumentContent& document) {
     HtmlElement* element = document.elementCursor;
     std::string copy = AttributeCopy(body, 3);
@@ -321,6 +348,9 @@ int ParsePictureAttributes(std::string_view body, DocumentContent& document) {
     GetAttributeValue(copy, "alt", alt, document);
     if (alt.empty()) alt = " ";
     GetAttributeValue(copy, "align", align, document);
+    std::string width, height;
+    GetAttributeValue(copy, "width", width, document);
+    GetAttributeValue(copy, "height", height, document);
 
     HtmlImage* image = new (std::nothrow) HtmlImage();
     if (!image) {
@@ -330,6 +360,8 @@ int ParsePictureAttributes(std::string_view body, DocumentContent& document) {
     image->src = std::move(src);
     image->alt = std::move(alt);
     image->align = AlignFromValue(align);
+    image->askedWidth = PixelsOfAttribute(width);
+    image->askedHeight = PixelsOfAttribute(height);
     // Only these three spellings count, anywhere in the tag (also in a value).
     image->isMap = (Contains(copy, "ismap") || Contains(copy, "ISMAP") || Contains(copy, "Ismap")) ? 1 : 0;
     if (document.imageCursor)

@@ -1,6 +1,7 @@
 // Documented in svg_picture.h
 #include "image/svg_picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -182,6 +183,26 @@ bool NamesSvg(std::string_view text) {
 }  // namespace
 
 // Documented in svg_picture.h
+// Documented in svg_picture.h
+SvgSize SvgSizeFor(std::uint32_t width, std::uint32_t height, std::uint32_t askedWidth,
+                   std::uint32_t askedHeight) noexcept {
+    const auto side = [](std::uint64_t v) {
+        return std::uint32_t(std::clamp<std::uint64_t>(v, 1, kSvgMaxSide));
+    };
+    width = side(width);
+    height = side(height);
+    if (askedWidth > 0 && askedHeight > 0) return {side(askedWidth), side(askedHeight)};
+    if (askedWidth > 0) {
+        const std::uint32_t w = side(askedWidth);
+        return {w, side((std::uint64_t(w) * height + width / 2) / width)};
+    }
+    if (askedHeight > 0) {
+        const std::uint32_t h = side(askedHeight);
+        return {side((std::uint64_t(h) * width + height / 2) / height), h};
+    }
+    return {width, height};
+}
+
 SvgProbe ProbeSvg(std::string_view text) noexcept {
     SvgProbe probe;
     if (text.size() > kSvgFileLimit) {

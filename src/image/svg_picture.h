@@ -50,6 +50,18 @@ struct SvgProbe {
     bool Ok() const { return status == SvgProbeStatus::Ok; }
 };
 
+// The size an SVG picture of its own size width x height (each 1 to
+// kSvgMaxSide) is drawn at when a tag asks for askedWidth x askedHeight (0:
+// not asked): both asked, that; one, the other in the same proportions as
+// the picture's own (to the nearest pixel); none, its own. Each side 1 to
+// kSvgMaxSide.
+struct SvgSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+SvgSize SvgSizeFor(std::uint32_t width, std::uint32_t height, std::uint32_t askedWidth,
+                   std::uint32_t askedHeight) noexcept;
+
 // Probes the SVG document in bytes. Never throws.
 SvgProbe ProbeSvg(std::string_view bytes) noexcept;
 

@@ -124,15 +124,31 @@ void HeadingRule(LayoutPass& pass, const HtmlElement& element) {
     }
 }
 
+// A screen leading as the pass uses it: scaled to the printer on paper.
+int16_t PassLeading(const LayoutPass& pass, int16_t screenLeading) {
+    if (!pass.printingPass) return screenLeading;
+    return DeviceLeading(screenLeading, pass.inputs.printerLogPixelsY, pass.layout.screenLogPixelsY);
+}
+
 void ParagraphRule(LayoutPass& pass) {
     if (pass.itemStart.inDefinition) pass.itemStart.definitionHeldBlock = 1;
     if (AtItemStart(pass)) return;
+    const bool afterSectionBreak =
+        pass.penX == pass.LineStartX() &&
+        int64_t(pass.lineTop) + pass.layout.scrollY == pass.itemStart.sectionBreakTop;
     if (pass.lineHeight < 3) {
         int16_t extra = pass.layout.extraLeading;
         int64_t cell = SelectedCellHeight(pass);
-        pass.lineHeight = Clamp16(extra > 3 ? cell : cell + extra);
+        pass.lineHeight = Clamp16(extra > PassLeading(pass, kNormalLeading) ? cell : cell + extra);
     }
-    pass.NewLine(2 * int64_t(pass.lineHeight));
+    pass.NewLine((afterSectionBreak ? 1 : 2) * int64_t(pass.lineHeight));
+}
+
+// LineIfMidLine for a DIV or CENTER tag, noting the line it broke to.
+void SectionBreak(LayoutPass& pass) {
+    if (pass.penX == pass.LineStartX()) return;
+    pass.NewLine(pass.lineHeight);
+    pass.itemStart.sectionBreakTop = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
 }
 
 void HorizontalRule(LayoutPass& pass) {
@@ -173,7 +189,7 @@ void HorizontalRule(LayoutPass& pass) {
 void FormRule(LayoutPass& pass, const HtmlElement& element) {
     SelectStyleFont(pass, STYLE_NORMAL);
     pass.NewLine(int64_t(pass.lineHeight) * 12 / 10);
-    pass.layout.extraLeading = element.isStart ? kFormLeading : kNormalLeading;
+    pass.layout.extraLeading = PassLeading(pass, element.isStart ? kFormLeading : kNormalLeading);
     LineHeightFromFont(pass, true);
 }
 
@@ -327,29 +343,55 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
         case BlockLayout::ListItem:
             if (start) ListItem(pass);
             break;
-        case BlockLayout::DefinitionList:
-            if (!start) {
+        case BlockLayout::DefinitionList: {
+            ItemStart& item = pass.itemStart;
+            if (start) {
+                if (item.definitionDepth < INT16_MAX) ++item.definitionDepth;
+            } else if (item.definitionDepth > 1) {
+                // A list inside a definition ends its last line only, and
+                // the pen goes back to the enclosing definition's indent.
+                --item.definitionDepth;
+                pass.indent = Clamp16(int64_t(IndentStep(pass)) * item.definitionDepth);
+                LineIfMidLine(pass);
+                item.inDefinition = 1;
+                item.definitionHeldBlock = 0;
+                item.definitionClosedTop = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
+            } else {
+                item.definitionDepth = 0;
                 pass.indent = 0;
                 pass.NewLine(pass.lineHeight);
-                pass.itemStart.inDefinition = 0;
-                pass.itemStart.definitionHeldBlock = 0;
+                item.inDefinition = 0;
+                item.definitionHeldBlock = 0;
             }
             break;
+        }
         case BlockLayout::DefinitionTerm:
             if (start) {
-                pass.indent = 0;
+                ItemStart& item = pass.itemStart;
+                const int16_t depth = item.definitionDepth;
                 // A term after a definition that held paragraphs is set off
-                // from it as a paragraph is.
-                const bool spaced = pass.itemStart.definitionHeldBlock != 0;
-                pass.NewLine((spaced ? 2 : 1) * int64_t(pass.lineHeight));
-                pass.itemStart.inDefinition = 0;
-                pass.itemStart.definitionHeldBlock = 0;
+                // from it as a paragraph is. In a list inside a definition,
+                // a term that starts the definition, or that follows a
+                // nested list's end, takes the line the pen is on.
+                const bool spaced = item.definitionHeldBlock != 0;
+                const bool onLine = (depth > 1 && AtItemStart(pass)) ||
+                                    (pass.penX == pass.LineStartX() &&
+                                     int64_t(pass.lineTop) + pass.layout.scrollY == item.definitionClosedTop);
+                pass.indent = depth > 1 ? Clamp16(int64_t(IndentStep(pass)) * (depth - 1)) : int16_t(0);
+                if (!onLine || spaced)
+                    pass.NewLine((spaced ? 2 : 1) * int64_t(pass.lineHeight));
+                else
+                    pass.SetPenX(pass.LineStartX());
+                item.inDefinition = 0;
+                item.definitionHeldBlock = 0;
+                item.definitionClosedTop = INT32_MIN;
                 MarkItemStart(pass);
             }
             break;
         case BlockLayout::DefinitionData:
             if (start) {
-                pass.indent = IndentStep(pass);
+                const int16_t depth = pass.itemStart.definitionDepth;
+                pass.indent = Clamp16(int64_t(IndentStep(pass)) * std::max<int16_t>(1, depth));
                 pass.NewLine(pass.lineHeight);
                 pass.itemStart.inDefinition = 1;
                 pass.itemStart.definitionHeldBlock = 0;
@@ -367,7 +409,7 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
             TableCell(pass, element);
             break;
         case BlockLayout::Section:
-            LineIfMidLine(pass);  // start and end tags alike
+            SectionBreak(pass);  // start and end tags alike
             if (element.kind == ELEM_DIV) NestedAlign(pass, start, start ? AlignOf(element) : -1);
             break;
         case BlockLayout::None:
@@ -377,6 +419,6 @@ void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
 
 // Documented in block_rules.h
 void ApplyCenterRule(LayoutPass& pass, const HtmlElement& element) {
-    LineIfMidLine(pass);
+    SectionBreak(pass);
     NestedAlign(pass, element.isStart != 0, 1);
 }

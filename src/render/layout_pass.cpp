@@ -233,7 +233,14 @@ bool LayoutPass::isVisibleWith(int64_t y, int height, int extent) const {
     if (boxed && (int64_t(boxLeft) - layout.scrollX > int64_t(clip.right) + kBandMargin ||
                   int64_t(boxRight) - layout.scrollX < int64_t(clip.left) - kBandMargin))
         return false;
-    if (printingPass) return int64_t(clip.top) + 12 <= y && y < int64_t(clip.bottom) - height - 42;
+    if (printingPass) {
+        // A page after the first begins with the line a break moved to 15
+        // below its top; a line above that one was printed on the page
+        // before (when lines are 3 pixels or less, it would still be below
+        // the first page's 12).
+        const int64_t top = int64_t(clip.top) + (layout.scrollY > 0 ? 15 : 12);
+        return top <= y && y < int64_t(clip.bottom) - height - 42;
+    }
     // A picture can make a line taller than the margin; the text after it
     // stands on the line's bottom (lineExtent - lineHeight below its top).
     // Such text is drawn when that lowest position reaches the margin, so a

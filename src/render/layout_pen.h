@@ -69,6 +69,15 @@ struct ItemStart {
     int32_t lineTop = INT32_MIN;  // document y of the item's first line; INT32_MIN: none
     int16_t inDefinition = 0;
     int16_t definitionHeldBlock = 0;
+    // Open DL tags: a list inside a definition is indented one step further.
+    int16_t definitionDepth = 0;
+    // Document y of the line a nested DL's end left the pen on (its next
+    // term takes that line), INT32_MIN: none.
+    int32_t definitionClosedTop = INT32_MIN;
+    // Document y of the line a DIV's or CENTER's tag broke to (the pen was
+    // mid-line), INT32_MIN: none. A paragraph that starts there leaves one
+    // blank line, not two.
+    int32_t sectionBreakTop = INT32_MIN;
 };
 
 // The alignment blocks give their lines: DIV and CENTER nest (each end

@@ -35,6 +35,15 @@ inline constexpr int kStyleFontCount = 9;
 inline constexpr int16_t kNormalLeading = 3;
 inline constexpr int16_t kFormLeading = 10;
 
+// A screen leading on a device of deviceDpi pixels per inch (a printer):
+// scaled by deviceDpi over screenDpi, to the nearest pixel, as fonts are, so
+// that printed lines keep the screen's spacing. The screen's own value when
+// either resolution is unknown.
+inline int16_t DeviceLeading(int16_t screenLeading, int deviceDpi, int screenDpi) {
+    if (deviceDpi <= 0 || screenDpi <= 0) return screenLeading;
+    return int16_t((int64_t(screenLeading) * deviceDpi + screenDpi / 2) / screenDpi);
+}
+
 struct PageLayout {
     ViewRect layoutRect;  // client rectangle, or the print margins while printing
     // The page's background and text colours on the screen: grey and black,

@@ -647,8 +647,13 @@ PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
     if (normal) replaced = dc.SelectFont(normal);
     m_layout.currentFont = &m_layout.styleFont[STYLE_NORMAL];
     if (m_layout.savedFont == nullptr) m_layout.savedFont = replaced;
-    m_layout.lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + kNormalLeading);
-    m_layout.extraLeading = kNormalLeading;
+    // On paper the leading is the screen's scaled to the printer, as the fonts are.
+    const int16_t leading = m_layout.IsPrinter(dc)
+                                ? DeviceLeading(kNormalLeading, dc.GetDeviceCaps(DeviceCap::LogPixelsY),
+                                                m_layout.screenLogPixelsY)
+                                : kNormalLeading;
+    m_layout.lineHeight = Clamp16(int64_t(dc.GetTextMetrics().height) + leading);
+    m_layout.extraLeading = leading;
 
     if (m_content && m_layout.relayoutPending) m_zoom.KeepReadingPosition(dc, band);
     const bool screenPass = m_layout.printing == 0 && !m_layout.IsPrinter(dc);

@@ -91,6 +91,25 @@ TEST(InlineSvg, PictureHoldsTheElementsSourceAsXml) {
     EXPECT_EQ(doc.imageHead->next, nullptr);
 }
 
+// An inline picture's first <title> is its alt text, its words folded.
+TEST(InlineSvg, TitleIsTheAltText) {
+    struct Case {
+        const char* html;
+        const char* alt;
+    };
+    for (const Case c :
+         {Case{"<svg><title>Python\n  logo &amp; mark</title><g/></svg>", "Python logo & mark"},
+          Case{"<svg><TITLE lang=en>T</TITLE><g><title>inner</title></g></svg>", "T"},
+          Case{"<svg><titles>x</titles></svg>", " "}, Case{"<svg><title/>x</svg>", " "},
+          Case{"<svg><rect/></svg>", " "}, Case{"<svg><title>unclosed", "unclosed"}}) {
+        SCOPED_TRACE(c.html);
+        DocumentContent doc;
+        doc_test::Parse(doc, c.html);
+        ASSERT_NE(doc.imageHead, nullptr);
+        EXPECT_EQ(doc.imageHead->alt, c.alt);
+    }
+}
+
 struct XmlCase {
     const char* name;
     const char* html;

@@ -67,6 +67,41 @@ TEST_F(SvgLoader, InlineAndFilePicturesAtTheirSizeOneDrawingPerFile) {
     EXPECT_EQ(m_renderer.calls, 2);
 }
 
+// A picture's width and height attributes size an SVG file's drawing (one
+// given: the other in the picture's proportions); each size is a drawing of
+// its own, and the same size is drawn once.
+TEST_F(SvgLoader, FileDrawnAtTheSizeItsTagAsksFor) {
+    test_support::WriteFile(m_folder.Path() / "p.svg", "<svg width=\"30\" height=\"20\"></svg>");
+    struct Case {
+        const char* attributes;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"width=60 height=10", 60, 10},
+        {"width=\"60px\"", 60, 40},
+        {"height=10", 15, 10},
+        {"width=50%", 30, 20},
+        {"width=x height=4", 6, 4},
+        {"width=99999999 height=1", 16384, 1},
+        {"", 30, 20},
+    };
+    std::string html;
+    for (const Case& c : cases) html += std::string("<img src=p.svg ") + c.attributes + ">";
+    html += "<img src=p.svg height=10>";
+    DocumentContent doc;
+    EXPECT_EQ(Load(html, doc), 8);
+    const HtmlImage* image = doc.imageHead;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(image && image->bitmap);
+        EXPECT_EQ(image->bitmap->Width(), c.width);
+        EXPECT_EQ(image->bitmap->Height(), c.height);
+        image = image->next;
+    }
+    EXPECT_EQ(image->bitmap, doc.imageHead->next->next->bitmap);
+    EXPECT_EQ(m_renderer.calls, 6);  // "width=50%" and none are the picture's own size
+}
+
 TEST_F(SvgLoader, RefusedBeforeTheRendererRuns) {
     ASSERT_EQ(::mkfifo((m_folder.Path() / "f.svg").c_str(), 0600), 0);
     test_support::WriteFile(m_folder.Path() / "bomb.svg",

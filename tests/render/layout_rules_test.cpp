@@ -117,7 +117,7 @@ const DrawCase kBlocks[] = {
     {"BlocksStartALineMidLine",
      "a<div>b</div>c<section><p>d",
      800,
-     {"12,12:a", "12,30:b", "12,48:c", "12,102:d"}},
+     {"12,12:a", "12,30:b", "12,48:c", "12,84:d"}},  // a paragraph after the break: one blank line
     {"NestedBlocksAddNoLines", "<div><nav><div>a</div></nav></div><footer>b", 800, {"12,12:a", "12,30:b"}},
     {"RuleFromThePen",
      "a<hr>b",

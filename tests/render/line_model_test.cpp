@@ -105,6 +105,22 @@ const LineCase kItems[] = {
     {"ParagraphInDefinition",
      "<dl><dt>t<dd><p>d</p><dt>u<dd>e</dl>",
      {"12,30:t -12 400 0 0 0", "32,48:d -12 400 0 0 0", "12,84:u -12 400 0 0 0", "32,102:e -12 400 0 0 0"}},
+    // Paragraphs each in a DIV: one blank line between them, as between
+    // paragraphs; after a line break a paragraph still leaves two.
+    {"ParagraphsInDivisions",
+     "x<div><p>a</p></div>\n<div><p>b</p></div><center><p>c</p></center>d<br><p>e",
+     {"12,12:x -12 400 0 0 0", "12,48:a -12 400 0 0 0", "12,84:b -12 400 0 0 0", "397,120:c -12 400 0 0 0",
+      "12,138:d -12 400 0 0 0", "12,192:e -12 400 0 0 0"}},
+    // A table of contents of nested definition lists: each level one step
+    // further in, no blank line where a nested list starts or ends.
+    {"NestedDefinitionLists",
+     "<dl><dt>a<dd><dl><dt>b<dd><dl><dt>c</dl><dt>d</dl><dt>e</dl>f",
+     {"12,30:a -12 400 0 0 0", "32,48:b -12 400 0 0 0", "52,66:c -12 400 0 0 0", "32,84:d -12 400 0 0 0",
+      "12,102:e -12 400 0 0 0", "12,120:f -12 400 0 0 0"}},
+    {"TextAroundANestedDefinitionList",
+     "<dl><dt>a<dd>x<dl><dt>b<dd>c</dl>y</dl>",
+     {"12,30:a -12 400 0 0 0", "32,48:x -12 400 0 0 0", "32,66:b -12 400 0 0 0", "52,84:c -12 400 0 0 0",
+      "32,102:y -12 400 0 0 0"}},
     // No stray marker where a nested list starts after the item's link, and
     // the next item goes on right below the nested list.
     {"NestedListAfterLink",

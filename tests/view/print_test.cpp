@@ -164,6 +164,35 @@ TEST_F(PrintTest, LongPageCarriesEveryLineOnceBetweenTheMargins) {
     }
 }
 
+// Lines are spaced by the printer's cell height and the screen's 3 pixels
+// of leading scaled to the printer (to the nearest pixel); at low
+// resolutions a line is at most 3 pixels high, and the line above a page's
+// first one (15 below the page top, 12 being the body's top) belongs to the
+// page before: each page break neither repeats nor loses a line.
+TEST_F(PrintTest, LinesKeepTheScreenLeadingAndBreakOnceAtAnyResolution) {
+    Open(NumberedPage(400));
+    struct Case {
+        int dpi;
+        int pitch;  // between two numbered lines
+    };
+    for (const Case c : {Case{12, 1}, Case{16, 3}, Case{24, 4}, Case{96, 18}, Case{192, 36}, Case{300, 55}}) {
+        SCOPED_TRACE(c.dpi);
+        const std::vector<PrintedPage> pages = Print(c.dpi);
+        ASSERT_GE(pages.size(), 2u);
+        ExpectEveryLineOnceInOrder(pages, 400);
+        std::vector<int> y;
+        for (const DrawRecord& r : pages[0].draws)
+            if (r.kind == DrawRecord::Kind::Text && LineNumber(r.text) > 0) y.push_back(r.y);
+        ASSERT_GE(y.size(), 2u);
+        EXPECT_EQ(y[1] - y[0], c.pitch);
+        for (std::size_t p = 1; p < pages.size(); ++p) {
+            if (pages[p].draws.empty() && p + 1 == pages.size()) break;  // a last line at the foot
+            ASSERT_FALSE(pages[p].draws.empty()) << "page " << p + 1;
+            EXPECT_EQ(pages[p].draws.front().y, PrintedPageRect(c.dpi, c.dpi).top + 15) << "page " << p + 1;
+        }
+    }
+}
+
 TEST_F(PrintTest, PageRangePrintsThePagesAskedFor) {
     Open(NumberedPage(300));
     std::vector<PrintedPage> all = Print(96);
@@ -177,11 +206,11 @@ TEST_F(PrintTest, PageRangePrintsThePagesAskedFor) {
 }
 
 TEST_F(PrintTest, MoreThan255PagesPrintEveryLineOnce) {
-    // At 24 pixels per inch a page holds about 27 lines.
-    Open(NumberedPage(8000));
+    // At 24 pixels per inch a page holds 42 lines.
+    Open(NumberedPage(12000));
     std::vector<PrintedPage> pages = Print(24);
     ASSERT_GT(pages.size(), 256u);
-    ExpectEveryLineOnceInOrder(pages, 8000);
+    ExpectEveryLineOnceInOrder(pages, 12000);
     // Pages from 256 on are reached from the page before them.
     std::vector<PrintedPage> range = Print(24, 280, 281);
     ASSERT_EQ(range.size(), 2u);
@@ -323,8 +352,9 @@ TEST_F(PrintTest, TextAroundAPictureSharesItsBaselineOnPaper) {
             if (r.kind == DrawRecord::Kind::Bitmap) pictureBottom = r.y + r.height;
         }
         EXPECT_EQ(y["before"], y["after"]);
-        // The printer's normal font is -12 * dpi / 96: its cell 15 * dpi / 96, and 3 of leading.
-        EXPECT_EQ(y["after"], pictureBottom - (15 * dpi / 96 + 3));
+        // The printer's normal font is -12 * dpi / 96: its cell 15 * dpi / 96,
+        // and the leading 3 * dpi / 96.
+        EXPECT_EQ(y["after"], pictureBottom - (15 * dpi / 96 + 3 * dpi / 96));
     }
 }
 
