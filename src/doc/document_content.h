@@ -116,6 +116,20 @@ struct DocumentContent {
         return ordinal < hidden.size() ? hidden[ordinal] : std::uint8_t(0);
     }
 
+    // The colours the page's styles give each element's text on the
+    // screen, by ordinal, as 0xAARRGGBB (alpha 0: none from the page): the
+    // glyphs' colour, and the background of the run (its own or an inline
+    // ancestor's). Both empty when the page sets no colour, or is shown
+    // without its styles. Set with the hidden marks.
+    std::vector<std::uint32_t> textColours;
+    std::vector<std::uint32_t> textBackgrounds;
+    std::uint32_t TextColourAt(std::size_t ordinal) const {
+        return ordinal < textColours.size() ? textColours[ordinal] : 0;
+    }
+    std::uint32_t TextBackgroundAt(std::size_t ordinal) const {
+        return ordinal < textBackgrounds.size() ? textBackgrounds[ordinal] : 0;
+    }
+
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;
 

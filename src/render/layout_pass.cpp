@@ -1,6 +1,7 @@
 #include "render/layout_pass.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "doc/app_settings.h"
 #include "doc/tag_attributes.h"
@@ -173,6 +174,46 @@ bool OutOfBand(const HtmlElement& e, const LayoutPass& pass) {
     return e.startLineTop - scrollY > bottom && e.startY - scrollY > bottom;
 }
 
+// The ColorRef of a page colour (0xAARRGGBB) laid over under by its alpha.
+ColorRef OverBackground(std::uint32_t colour, ColorRef under) {
+    const unsigned alpha = colour >> 24;
+    auto mix = [&](unsigned top, unsigned bottom) {
+        return std::uint8_t((top * alpha + bottom * (255 - alpha) + 127) / 255);
+    };
+    return MakeRgb(mix((colour >> 16) & 0xFF, RedOf(under)), mix((colour >> 8) & 0xFF, GreenOf(under)),
+                   mix(colour & 0xFF, BlueOf(under)));
+}
+
+int Luminance(ColorRef c) {
+    return (299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c)) / 1000;
+}
+
+// Text whose colour stands this close to its background (in luminance) is
+// drawn in the viewer's colour instead: the page may have meant it for a
+// block background that is not drawn, and it would be unreadable.
+constexpr int kLeastContrast = 48;
+
+// Runs the text rule with the page's colours for the run (0: none): the
+// glyphs' colour and the background behind them, for this run only.
+void ApplyTextInPageColours(LayoutPass& pass, const HtmlElement& e, std::uint32_t colour,
+                            std::uint32_t background) {
+    const ColorRef textColour = pass.textColour;
+    const ColorRef runBackground = pass.background;
+    if (background != 0) pass.background = OverBackground(background, runBackground);
+    if (colour != 0) {
+        const ColorRef glyphs = OverBackground(colour, pass.background);
+        if (std::abs(Luminance(glyphs) - Luminance(pass.background)) >= kLeastContrast)
+            pass.textColour = glyphs;
+    }
+    pass.dc.SetTextColor(pass.textColour);
+    pass.dc.SetBkColor(pass.background);
+    ApplyElementRule(pass, e);
+    pass.textColour = textColour;
+    pass.background = runBackground;
+    pass.dc.SetTextColor(textColour);
+    pass.dc.SetBkColor(runBackground);
+}
+
 }  // namespace
 
 LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout& record,
@@ -331,6 +372,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     // The rightmost pen position any element left (page x): the page's width
     // as the horizontal scroll bar needs it.
     int64_t widest = 0;
+    const bool pageColours = !document.textColours.empty() || !document.textBackgrounds.empty();
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {
@@ -363,7 +405,11 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         pass.inkless = hidden == kHiddenInkless;
         if (hidden != kHiddenNone) {
             if (inputs.textProbe) inputs.textProbe->Element(e, ordinal);
-            ApplyElementRule(pass, e);
+            if (e.kind == ELEM_TEXT && !pass.printingPass && pageColours)
+                ApplyTextInPageColours(pass, e, document.TextColourAt(ordinal),
+                                       document.TextBackgroundAt(ordinal));
+            else
+                ApplyElementRule(pass, e);
             if (pass.ended) break;
         }
         reachedAny = true;

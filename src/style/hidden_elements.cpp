@@ -36,6 +36,41 @@ bool MentionsStyle(std::string_view text) {
     return false;
 }
 
+bool IsInlineLevel(Display display) {
+    return display == Display::Inline || display == Display::InlineBlock;
+}
+
+// How far up the inline ancestors of a run its background is looked for.
+constexpr int kBackgroundDepth = 32;
+
+// Fills the text colours and backgrounds of the text runs from the page's
+// rules. A run's background is its element's or that of the nearest inline
+// ancestor that has one; a block's own background is not the run's.
+void MarkTextColours(DocumentContent& document, const ComputedStyles& styles) {
+    const std::size_t count = styles.ElementCount();
+    std::size_t i = 0;
+    for (const HtmlElement* e = document.elementHead; e && i < count; e = e->next, ++i) {
+        if (e->kind != ELEM_TEXT) continue;
+        const ComputedStyle& s = styles.StyleOf(i);
+        if (s.FromPage(Property::Color) && (s.color >> 24) != 0) {
+            if (document.textColours.empty()) document.textColours.assign(count, 0);
+            document.textColours[i] = s.color;
+        }
+        std::int64_t at = std::int64_t(i);
+        const ComputedStyle* style = &s;
+        for (int depth = 0; depth < kBackgroundDepth && IsInlineLevel(style->display); ++depth) {
+            if (style->FromPage(Property::BackgroundColor) && (style->backgroundColor >> 24) != 0) {
+                if (document.textBackgrounds.empty()) document.textBackgrounds.assign(count, 0);
+                document.textBackgrounds[i] = style->backgroundColor;
+                break;
+            }
+            at = styles.ParentOf(std::size_t(at));
+            if (at < 0) break;
+            style = &styles.StyleOf(std::size_t(at));
+        }
+    }
+}
+
 }  // namespace
 
 // Documented in hidden_elements.h
@@ -53,6 +88,10 @@ bool PageMayHaveStyles(const DocumentContent& document) {
 bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, const MediaContext& media) {
     document.hidden.clear();
     document.hidden.shrink_to_fit();
+    document.textColours.clear();
+    document.textColours.shrink_to_fit();
+    document.textBackgrounds.clear();
+    document.textBackgrounds.shrink_to_fit();
     if (!media.pageStyles || !PageMayHaveStyles(document)) return false;
     const StyleSheetSet sheets = CollectPageStyles(document, pageUrl);
     bool widthRules = false;
@@ -65,6 +104,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     }
     const ComputedStyles styles = ComputeStyles(document, sheets, media);
     const std::size_t count = styles.ElementCount();
+    MarkTextColours(document, styles);
     std::size_t first = 0;
     while (first < count && !styles.IsHidden(first)) ++first;
     if (first == count) return widthRules;

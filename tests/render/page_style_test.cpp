@@ -213,11 +213,12 @@ TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {
     std::string body;
     for (int i = 0; i < 120; ++i) {
         body += "<p>Line " + std::to_string(i) + " <span class=x>hidden " + std::to_string(i) +
-                "</span> <b class=g>ghost</b> tail</p>";
+                "</span> <b class=g>ghost</b> <i class=c>tinted</i> tail</p>";
         if (i % 10 == 0) body += "<div class=x><p>block</p><p>more</p></div>";
         if (i % 25 == 0) body += "<table border=1><tr><td>a<td class=x>b<td>c<tr class=x><td>d</table>";
     }
-    StyledPage page(Page(".x{display:none} .g{visibility:hidden}", body));
+    StyledPage page(
+        Page(".x{display:none} .g{visibility:hidden} .c{color:#c00000;background:#ffff00}", body));
     page.Full();
     const int32_t range = page.page.View().Layout().maxScrollY;
     for (int scrollY : {0, range / 3, range / 2, range}) {
@@ -228,12 +229,71 @@ TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {
                 std::vector<std::string> out;
                 for (const DrawRecord& r : records)
                     if (r.kind == DrawRecord::Kind::Text && r.y >= band.top && r.y < band.bottom)
-                        out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text);
+                        out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text + " " +
+                                      std::to_string(r.colour) + "/" + std::to_string(r.background));
                 return out;
             };
             EXPECT_EQ(within(repaint), within(reference)) << scrollY << " " << band.top;
             for (const std::string& t : within(repaint)) EXPECT_EQ(t.find("hidden"), std::string::npos);
         }
+    }
+}
+
+// The colours of the runs: the glyphs' colour and the background drawn
+// behind them, by the word drawn, with what a page without styles draws
+// (black on the grey page, links blue) wherever the page sets nothing.
+TEST(PageStyle, ColoursOfRuns) {
+    constexpr ColorRef kGrey = MakeRgb(192, 192, 192);
+    constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* word;
+        ColorRef colour;
+        ColorRef background;
+    };
+    const std::vector<Case> cases = {
+        {"colour of a class", Page(".r{color:#c00000}", "<p>a <span class=r>Red</span> b</p>"), "Red",
+         MakeRgb(0xC0, 0, 0), kGrey},
+        {"inherited colour", Page("div{color:green}", "<div><p>In <b>Bold</b></p></div>"), "Bold",
+         MakeRgb(0, 0x80, 0), kGrey},
+        {"unstyled neighbour", Page(".r{color:red}", "<p>Plain <span class=r>x</span></p>"), "Plain", kBlack,
+         kGrey},
+        {"link keeps its blue", Page("body{color:#222}", "<p>t <a href=x.htm>Link</a></p>"), "Link",
+         MakeRgb(0, 0, 255), kGrey},
+        {"link coloured by the page", Page("a{color:#800080}", "<p><a href=x.htm>Visit</a></p>"), "Visit",
+         MakeRgb(0x80, 0, 0x80), kGrey},
+        {"run background", Page("code{background-color:#f0f0f0}", "<p>x <code>Code</code></p>"), "Code",
+         kBlack, MakeRgb(0xF0, 0xF0, 0xF0)},
+        {"background of an inline ancestor",
+         Page(".k{background:#ffff00}", "<p><span class=k>a <i>Nested</i></span></p>"), "Nested", kBlack,
+         MakeRgb(0xFF, 0xFF, 0)},
+        {"a block's background is not the run's", Page("pre{background:#ffffff}", "<pre>Block</pre>"),
+         "Block", kBlack, kGrey},
+        {"half transparent background",
+         Page(".h{background:rgba(0,0,0,0.5)}", "<p><span class=h>Half</span></p>"), "Half", kBlack,
+         MakeRgb(96, 96, 96)},
+        {"unreadable colour left out", Page(".w{color:#c8c8c8}", "<p><span class=w>Pale</span></p>"), "Pale",
+         kBlack, kGrey},
+        {"style attribute", Page("", "<p><span style=\"color:#ffffff;background:#000080\">Hi</span></p>"),
+         "Hi", MakeRgb(0xFF, 0xFF, 0xFF), MakeRgb(0, 0, 0x80)},
+    };
+    for (const Case& c : cases) {
+        StyledPage page(c.html);
+        bool found = false;
+        for (const DrawRecord& r : page.Full()) {
+            if (r.kind != DrawRecord::Kind::Text || r.text.find(c.word) == std::string::npos) continue;
+            found = true;
+            EXPECT_EQ(r.colour, c.colour) << c.name;
+            EXPECT_EQ(r.background, c.background) << c.name;
+        }
+        EXPECT_TRUE(found) << c.name;
+        // Without the page's styles, the viewer's own colours.
+        StyledPage noStyle(c.html, false);
+        for (const DrawRecord& r : noStyle.Full())
+            if (r.kind == DrawRecord::Kind::Text && r.text.find(c.word) != std::string::npos)
+                EXPECT_EQ(r.background, kGrey) << c.name;
+        EXPECT_TRUE(noStyle.page.Document().textColours.empty()) << c.name;
     }
 }
 
