@@ -42,6 +42,16 @@ inline constexpr std::uint8_t kShown = 0;
 inline constexpr std::uint8_t kHiddenNone = 1;
 inline constexpr std::uint8_t kHiddenInkless = 2;
 
+// The bits of DocumentContent::textFonts: what the page's styles change in
+// a text run's font (bold or not, italic or not, the fixed-width or the
+// proportional face).
+inline constexpr std::uint8_t kFontBold = 1;
+inline constexpr std::uint8_t kFontNotBold = 2;
+inline constexpr std::uint8_t kFontItalic = 4;
+inline constexpr std::uint8_t kFontUpright = 8;
+inline constexpr std::uint8_t kFontFixed = 16;
+inline constexpr std::uint8_t kFontProportional = 32;
+
 struct DocumentContent {
     DocumentContent() = default;
     ~DocumentContent();
@@ -128,6 +138,12 @@ struct DocumentContent {
     }
     std::uint32_t TextBackgroundAt(std::size_t ordinal) const {
         return ordinal < textBackgrounds.size() ? textBackgrounds[ordinal] : 0;
+    }
+    // The kFont bits of each text run, by ordinal; empty when the page's
+    // styles change no run's font. Set with the hidden marks.
+    std::vector<std::uint8_t> textFonts;
+    std::uint8_t TextFontAt(std::size_t ordinal) const {
+        return ordinal < textFonts.size() ? textFonts[ordinal] : std::uint8_t(0);
     }
 
     // Where elements, their strings and anchors are allocated.

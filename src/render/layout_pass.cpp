@@ -193,10 +193,19 @@ int Luminance(ColorRef c) {
 // block background that is not drawn, and it would be unreadable.
 constexpr int kLeastContrast = 48;
 
-// Runs the text rule with the page's colours for the run (0: none): the
-// glyphs' colour and the background behind them, for this run only.
-void ApplyTextInPageColours(LayoutPass& pass, const HtmlElement& e, std::uint32_t colour,
-                            std::uint32_t background) {
+// Runs the text rule for the run at ordinal in what the page's styles give
+// it, for this run only: its font, and on the screen the glyphs' colour and
+// the background behind them (print keeps black on white).
+void ApplyTextInPageStyle(LayoutPass& pass, const HtmlElement& e, std::size_t ordinal) {
+    const DocumentContent& document = pass.document;
+    const std::uint8_t font = document.TextFontAt(ordinal);
+    const std::uint32_t colour = pass.printingPass ? 0 : document.TextColourAt(ordinal);
+    const std::uint32_t background = pass.printingPass ? 0 : document.TextBackgroundAt(ordinal);
+    if (font != 0) {
+        DropRunFont(pass);
+        pass.pageFont = font;
+        MakeRunFont(pass);
+    }
     const ColorRef textColour = pass.textColour;
     const ColorRef runBackground = pass.background;
     if (background != 0) pass.background = OverBackground(background, runBackground);
@@ -212,6 +221,11 @@ void ApplyTextInPageColours(LayoutPass& pass, const HtmlElement& e, std::uint32_
     pass.background = runBackground;
     pass.dc.SetTextColor(textColour);
     pass.dc.SetBkColor(runBackground);
+    if (font != 0) {
+        DropRunFont(pass);
+        pass.pageFont = 0;
+        MakeRunFont(pass);
+    }
 }
 
 }  // namespace
@@ -372,7 +386,8 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     // The rightmost pen position any element left (page x): the page's width
     // as the horizontal scroll bar needs it.
     int64_t widest = 0;
-    const bool pageColours = !document.textColours.empty() || !document.textBackgrounds.empty();
+    const bool pageStyled =
+        !document.textColours.empty() || !document.textBackgrounds.empty() || !document.textFonts.empty();
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {
@@ -405,9 +420,8 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         pass.inkless = hidden == kHiddenInkless;
         if (hidden != kHiddenNone) {
             if (inputs.textProbe) inputs.textProbe->Element(e, ordinal);
-            if (e.kind == ELEM_TEXT && !pass.printingPass && pageColours)
-                ApplyTextInPageColours(pass, e, document.TextColourAt(ordinal),
-                                       document.TextBackgroundAt(ordinal));
+            if (e.kind == ELEM_TEXT && pageStyled)
+                ApplyTextInPageStyle(pass, e, ordinal);
             else
                 ApplyElementRule(pass, e);
             if (pass.ended) break;

@@ -290,10 +290,61 @@ TEST(PageStyle, ColoursOfRuns) {
         EXPECT_TRUE(found) << c.name;
         // Without the page's styles, the viewer's own colours.
         StyledPage noStyle(c.html, false);
-        for (const DrawRecord& r : noStyle.Full())
-            if (r.kind == DrawRecord::Kind::Text && r.text.find(c.word) != std::string::npos)
-                EXPECT_EQ(r.background, kGrey) << c.name;
+        for (const DrawRecord& r : noStyle.Full()) {
+            if (r.kind != DrawRecord::Kind::Text || r.text.find(c.word) == std::string::npos) continue;
+            EXPECT_EQ(r.background, kGrey) << c.name;
+        }
         EXPECT_TRUE(noStyle.page.Document().textColours.empty()) << c.name;
+    }
+}
+
+// The weight, the slant and the face of the runs: what the page sets wins
+// over the tags' own, and the face follows the list's generic family.
+TEST(PageStyle, FontsOfRuns) {
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* word;
+        int weight;
+        int italic;
+        std::uint8_t bits;  // DocumentContent::textFonts of the word's run
+    };
+    const std::vector<Case> cases = {
+        {"bold by class", Page(".b{font-weight:bold}", "<p>a <span class=b>Heavy</span></p>"), "Heavy", 700,
+         0, kFontBold},
+        {"numeric weight", Page(".b{font-weight:600}", "<p><span class=b>Six</span></p>"), "Six", 700, 0,
+         kFontBold},
+        {"b made normal", Page("b{font-weight:normal}", "<p><b>Light</b></p>"), "Light", 400, 0,
+         kFontNotBold},
+        {"heading made normal", Page("h2{font-weight:400}", "<h2>Title</h2>"), "Title", 400, 0, kFontNotBold},
+        {"italic", Page("p{font-style:italic}", "<p>Slanted</p>"), "Slanted", 400, 1, kFontItalic},
+        {"em made upright", Page("em{font-style:normal}", "<p><em>Upright</em></p>"), "Upright", 700, 0,
+         kFontUpright},  // EM is drawn bold in the viewer's look
+        {"monospace", Page("div.c{font-family:'Menlo', Consolas, monospace}", "<div class=c>Code</div>"),
+         "Code", 400, 0, kFontFixed},
+        {"sans-serif code", Page("code{font-family:Arial, sans-serif}", "<p><code>Prop</code></p>"), "Prop",
+         400, 0, kFontProportional},
+        {"a named face alone", Page("p{font-family:Georgia}", "<p>Named</p>"), "Named", 400, 0, 0},
+    };
+    for (const Case& c : cases) {
+        StyledPage page(c.html);
+        bool found = false;
+        for (const DrawRecord& r : page.Full()) {
+            if (r.kind != DrawRecord::Kind::Text || r.text.find(c.word) == std::string::npos) continue;
+            found = true;
+            EXPECT_EQ(r.weight, c.weight) << c.name;
+            EXPECT_EQ(r.italic, c.italic) << c.name;
+        }
+        EXPECT_TRUE(found) << c.name;
+        const DocumentContent& document = page.page.Document();
+        std::uint8_t bits = 0;
+        std::size_t ordinal = 0;
+        for (const HtmlElement* e = document.elementHead; e; e = e->next, ++ordinal)
+            if (e->kind == ELEM_TEXT && !e->text.IsNull() && std::string(e->text.c_str()).find(c.word) == 0)
+                bits = document.TextFontAt(ordinal);
+        EXPECT_EQ(bits, c.bits) << c.name;
+        StyledPage noStyle(c.html, false);
+        EXPECT_TRUE(noStyle.page.Document().textFonts.empty()) << c.name;
     }
 }
 
