@@ -44,13 +44,15 @@ inline constexpr std::uint8_t kHiddenInkless = 2;
 
 // The bits of DocumentContent::textFonts: what the page's styles change in
 // a text run's font (bold or not, italic or not, the fixed-width or the
-// proportional face).
+// proportional face, underlined or not).
 inline constexpr std::uint8_t kFontBold = 1;
 inline constexpr std::uint8_t kFontNotBold = 2;
 inline constexpr std::uint8_t kFontItalic = 4;
 inline constexpr std::uint8_t kFontUpright = 8;
 inline constexpr std::uint8_t kFontFixed = 16;
 inline constexpr std::uint8_t kFontProportional = 32;
+inline constexpr std::uint8_t kFontUnderline = 64;
+inline constexpr std::uint8_t kFontNoUnderline = 128;
 
 struct DocumentContent {
     DocumentContent() = default;

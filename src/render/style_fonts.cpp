@@ -190,16 +190,18 @@ void MakeRunFont(LayoutPass& pass) {
     if (page & kFontProportional) takeFace(STYLE_NORMAL);
     if (layout.boldOn) spec.weight = kBoldWeight;
     if (layout.italicOn) spec.italic = 1;
+    if (layout.underlineOn) spec.underline = 1;
     // What the page's styles set for the run wins over the tags.
     if (page & kFontBold) spec.weight = kBoldWeight;
     if (page & kFontNotBold) spec.weight = kNormalWeight;
     if (page & kFontItalic) spec.italic = 1;
     if (page & kFontUpright) spec.italic = 0;
+    if (page & kFontUnderline) spec.underline = 1;
+    if (page & kFontNoUnderline) spec.underline = 0;
     // A page's font that changes nothing makes no run font.
     if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0 &&
         !fixedInHeading && layout.currentFont && spec == layout.currentFont->spec)
         return;
-    if (layout.underlineOn) spec.underline = 1;
     if (layout.fontSizeDelta != 0) {
         spec.height = Clamp16(int64_t(spec.height) +
                               (-int64_t(layout.fontSizeDelta) * ScreenDpi(layout.screenLogPixelsY)) / 72);

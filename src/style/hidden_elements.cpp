@@ -68,6 +68,10 @@ std::uint8_t FontBitsOf(const ComputedStyle& s, const ComputedStyles& styles) {
     if (s.FromPage(Property::FontWeight)) bits |= s.fontWeight >= 600 ? kFontBold : kFontNotBold;
     if (s.FromPage(Property::FontStyle))
         bits |= s.fontStyle != FontStyle::Normal ? kFontItalic : kFontUpright;
+    // The line is the element's own (it is drawn through its inline
+    // descendants, which the viewer's underline of links and U already is).
+    if (s.FromPage(Property::TextDecoration))
+        bits |= (s.textDecoration & kUnderline) ? kFontUnderline : kFontNoUnderline;
     if (s.FromPage(Property::FontFamily) && s.fontFamily != 0 && s.fontFamily < styles.Families().size())
         bits |= FaceOfFamilies(styles.Families()[s.fontFamily]);
     return bits;

@@ -307,7 +307,8 @@ TEST(PageStyle, FontsOfRuns) {
         const char* word;
         int weight;
         int italic;
-        std::uint8_t bits;  // DocumentContent::textFonts of the word's run
+        std::uint8_t bits;
+        int underline = 0;  // DocumentContent::textFonts of the word's run
     };
     const std::vector<Case> cases = {
         {"bold by class", Page(".b{font-weight:bold}", "<p>a <span class=b>Heavy</span></p>"), "Heavy", 700,
@@ -325,6 +326,12 @@ TEST(PageStyle, FontsOfRuns) {
         {"sans-serif code", Page("code{font-family:Arial, sans-serif}", "<p><code>Prop</code></p>"), "Prop",
          400, 0, kFontProportional},
         {"a named face alone", Page("p{font-family:Georgia}", "<p>Named</p>"), "Named", 400, 0, 0},
+        {"link without its line", Page("a{text-decoration:none}", "<p><a href=x.htm>Bare</a></p>"), "Bare",
+         400, 0, kFontNoUnderline},
+        {"link keeps its line", Page("p{text-decoration:none}", "<p><a href=x.htm>Lined</a></p>"), "Lined",
+         400, 0, 0, 1},
+        {"underlined by class", Page(".u{text-decoration:underline}", "<p><span class=u>Under</span></p>"),
+         "Under", 400, 0, kFontUnderline, 1},
     };
     for (const Case& c : cases) {
         StyledPage page(c.html);
@@ -334,6 +341,7 @@ TEST(PageStyle, FontsOfRuns) {
             found = true;
             EXPECT_EQ(r.weight, c.weight) << c.name;
             EXPECT_EQ(r.italic, c.italic) << c.name;
+            EXPECT_EQ(r.underline, c.underline) << c.name;
         }
         EXPECT_TRUE(found) << c.name;
         const DocumentContent& document = page.page.Document();
