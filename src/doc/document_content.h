@@ -147,6 +147,13 @@ struct DocumentContent {
     std::uint8_t TextFontAt(std::size_t ordinal) const {
         return ordinal < textFonts.size() ? textFonts[ordinal] : std::uint8_t(0);
     }
+    // The alignment the page's styles give the lines a text run begins, by
+    // ordinal: 0 none from the page, else 1 + the line alignment (0 left,
+    // 1 centre, 2 right). Empty when the page sets none.
+    std::vector<std::uint8_t> textAligns;
+    std::uint8_t TextAlignAt(std::size_t ordinal) const {
+        return ordinal < textAligns.size() ? textAligns[ordinal] : std::uint8_t(0);
+    }
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

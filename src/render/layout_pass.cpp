@@ -208,6 +208,10 @@ void ApplyTextInPageStyle(LayoutPass& pass, const HtmlElement& e, std::size_t or
     }
     const ColorRef textColour = pass.textColour;
     const ColorRef runBackground = pass.background;
+    // A line takes the alignment in force when it opens, so the lines this
+    // run begins take the run's (its block's, inherited).
+    const std::uint8_t lineAlign = pass.lineAlign;
+    if (const std::uint8_t align = document.TextAlignAt(ordinal)) pass.lineAlign = std::uint8_t(align - 1);
     if (background != 0) pass.background = OverBackground(background, runBackground);
     if (colour != 0) {
         const ColorRef glyphs = OverBackground(colour, pass.background);
@@ -217,6 +221,7 @@ void ApplyTextInPageStyle(LayoutPass& pass, const HtmlElement& e, std::size_t or
     pass.dc.SetTextColor(pass.textColour);
     pass.dc.SetBkColor(pass.background);
     ApplyElementRule(pass, e);
+    pass.lineAlign = lineAlign;
     pass.textColour = textColour;
     pass.background = runBackground;
     pass.dc.SetTextColor(textColour);
@@ -386,8 +391,8 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     // The rightmost pen position any element left (page x): the page's width
     // as the horizontal scroll bar needs it.
     int64_t widest = 0;
-    const bool pageStyled =
-        !document.textColours.empty() || !document.textBackgrounds.empty() || !document.textFonts.empty();
+    const bool pageStyled = !document.textColours.empty() || !document.textBackgrounds.empty() ||
+                            !document.textFonts.empty() || !document.textAligns.empty();
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {

@@ -93,6 +93,11 @@ void MarkTextColours(DocumentContent& document, const ComputedStyles& styles) {
             if (document.textFonts.empty()) document.textFonts.assign(count, 0);
             document.textFonts[i] = font;
         }
+        if (s.FromPage(Property::TextAlign)) {
+            if (document.textAligns.empty()) document.textAligns.assign(count, 0);
+            const bool right = s.textAlign == TextAlign::Right;
+            document.textAligns[i] = std::uint8_t(1 + (right ? 2 : s.textAlign == TextAlign::Center ? 1 : 0));
+        }
         if (s.FromPage(Property::Color) && (s.color >> 24) != 0) {
             if (document.textColours.empty()) document.textColours.assign(count, 0);
             document.textColours[i] = s.color;
@@ -135,6 +140,8 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     document.textBackgrounds.shrink_to_fit();
     document.textFonts.clear();
     document.textFonts.shrink_to_fit();
+    document.textAligns.clear();
+    document.textAligns.shrink_to_fit();
     if (!media.pageStyles || !PageMayHaveStyles(document)) return false;
     const StyleSheetSet sheets = CollectPageStyles(document, pageUrl);
     bool widthRules = false;

@@ -212,13 +212,15 @@ TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {
     // Hidden ranges across many snapshot intervals, in and out of tables.
     std::string body;
     for (int i = 0; i < 120; ++i) {
-        body += "<p>Line " + std::to_string(i) + " <span class=x>hidden " + std::to_string(i) +
+        body += std::string(i % 7 == 0 ? "<p class=r>" : "<p>") + "Line " + std::to_string(i) +
+                " <span class=x>hidden " + std::to_string(i) +
                 "</span> <b class=g>ghost</b> <i class=c>tinted</i> tail</p>";
         if (i % 10 == 0) body += "<div class=x><p>block</p><p>more</p></div>";
         if (i % 25 == 0) body += "<table border=1><tr><td>a<td class=x>b<td>c<tr class=x><td>d</table>";
     }
-    StyledPage page(
-        Page(".x{display:none} .g{visibility:hidden} .c{color:#c00000;background:#ffff00}", body));
+    StyledPage page(Page(
+        ".x{display:none} .g{visibility:hidden} .c{color:#c00000;background:#ffff00} .r{text-align:center}",
+        body));
     page.Full();
     const int32_t range = page.page.View().Layout().maxScrollY;
     for (int scrollY : {0, range / 3, range / 2, range}) {
@@ -353,6 +355,29 @@ TEST(PageStyle, FontsOfRuns) {
         EXPECT_EQ(bits, c.bits) << c.name;
         StyledPage noStyle(c.html, false);
         EXPECT_TRUE(noStyle.page.Document().textFonts.empty()) << c.name;
+    }
+}
+
+// text-align moves the lines a block's runs begin, as the tags' ALIGN does.
+TEST(PageStyle, AlignmentOfLines) {
+    struct Case {
+        const char* name;
+        std::string styled;
+        std::string plain;  // the same lines aligned by the tags
+    };
+    const std::vector<Case> cases = {
+        {"centre", Page("p.c{text-align:center}", "<p class=c>Middle words</p>"),
+         Page("", "<p align=center>Middle words</p>")},
+        {"right, inherited", Page("div{text-align:right}", "<div><p>Right <b>side</b></p></div>"),
+         Page("", "<div><p align=right>Right <b>side</b></p></div>")},
+        {"left over a centre", Page("p{text-align:left}", "<center><p>Left</p></center>"),
+         Page("", "<p>Left</p>")},
+    };
+    for (const Case& c : cases) {
+        StyledPage styled(c.styled);
+        StyledPage plain(c.plain);
+        EXPECT_EQ(styled.Texts(), plain.Texts()) << c.name;
+        EXPECT_NE(StyledPage(c.styled, false).Texts(), plain.Texts()) << c.name;
     }
 }
 
