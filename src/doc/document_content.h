@@ -42,6 +42,18 @@ inline constexpr std::uint8_t kShown = 0;
 inline constexpr std::uint8_t kHiddenNone = 1;
 inline constexpr std::uint8_t kHiddenInkless = 2;
 
+// The bits of DocumentContent::textFonts: what the page's styles change in
+// a text run's font (bold or not, italic or not, the fixed-width or the
+// proportional face, underlined or not).
+inline constexpr std::uint8_t kFontBold = 1;
+inline constexpr std::uint8_t kFontNotBold = 2;
+inline constexpr std::uint8_t kFontItalic = 4;
+inline constexpr std::uint8_t kFontUpright = 8;
+inline constexpr std::uint8_t kFontFixed = 16;
+inline constexpr std::uint8_t kFontProportional = 32;
+inline constexpr std::uint8_t kFontUnderline = 64;
+inline constexpr std::uint8_t kFontNoUnderline = 128;
+
 struct DocumentContent {
     DocumentContent() = default;
     ~DocumentContent();
@@ -114,6 +126,33 @@ struct DocumentContent {
     std::vector<std::uint8_t> hidden;
     std::uint8_t HiddenAt(std::size_t ordinal) const {
         return ordinal < hidden.size() ? hidden[ordinal] : std::uint8_t(0);
+    }
+
+    // The colours the page's styles give each element's text on the
+    // screen, by ordinal, as 0xAARRGGBB (alpha 0: none from the page): the
+    // glyphs' colour, and the background of the run (its own or an inline
+    // ancestor's). Both empty when the page sets no colour, or is shown
+    // without its styles. Set with the hidden marks.
+    std::vector<std::uint32_t> textColours;
+    std::vector<std::uint32_t> textBackgrounds;
+    std::uint32_t TextColourAt(std::size_t ordinal) const {
+        return ordinal < textColours.size() ? textColours[ordinal] : 0;
+    }
+    std::uint32_t TextBackgroundAt(std::size_t ordinal) const {
+        return ordinal < textBackgrounds.size() ? textBackgrounds[ordinal] : 0;
+    }
+    // The kFont bits of each text run, by ordinal; empty when the page's
+    // styles change no run's font. Set with the hidden marks.
+    std::vector<std::uint8_t> textFonts;
+    std::uint8_t TextFontAt(std::size_t ordinal) const {
+        return ordinal < textFonts.size() ? textFonts[ordinal] : std::uint8_t(0);
+    }
+    // The alignment the page's styles give the lines a text run begins, by
+    // ordinal: 0 none from the page, else 1 + the line alignment (0 left,
+    // 1 centre, 2 right). Empty when the page sets none.
+    std::vector<std::uint8_t> textAligns;
+    std::uint8_t TextAlignAt(std::size_t ordinal) const {
+        return ordinal < textAligns.size() ? textAligns[ordinal] : std::uint8_t(0);
     }
 
     // Where elements, their strings and anchors are allocated.

@@ -1,6 +1,7 @@
 #include "render/layout_pass.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "doc/app_settings.h"
 #include "doc/tag_attributes.h"
@@ -173,6 +174,65 @@ bool OutOfBand(const HtmlElement& e, const LayoutPass& pass) {
     return e.startLineTop - scrollY > bottom && e.startY - scrollY > bottom;
 }
 
+// The ColorRef of a page colour (0xAARRGGBB) laid over under by its alpha.
+ColorRef OverBackground(std::uint32_t colour, ColorRef under) {
+    const unsigned alpha = colour >> 24;
+    auto mix = [&](unsigned top, unsigned bottom) {
+        return std::uint8_t((top * alpha + bottom * (255 - alpha) + 127) / 255);
+    };
+    return MakeRgb(mix((colour >> 16) & 0xFF, RedOf(under)), mix((colour >> 8) & 0xFF, GreenOf(under)),
+                   mix(colour & 0xFF, BlueOf(under)));
+}
+
+int Luminance(ColorRef c) {
+    return (299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c)) / 1000;
+}
+
+// Text whose colour stands this close to its background (in luminance) is
+// drawn in the viewer's colour instead: the page may have meant it for a
+// block background that is not drawn, and it would be unreadable.
+constexpr int kLeastContrast = 48;
+
+// Runs the text rule for the run at ordinal in what the page's styles give
+// it, for this run only: its font, and on the screen the glyphs' colour and
+// the background behind them (print keeps black on white).
+void ApplyTextInPageStyle(LayoutPass& pass, const HtmlElement& e, std::size_t ordinal) {
+    const DocumentContent& document = pass.document;
+    const std::uint8_t font = document.TextFontAt(ordinal);
+    const std::uint32_t colour = pass.printingPass ? 0 : document.TextColourAt(ordinal);
+    const std::uint32_t background = pass.printingPass ? 0 : document.TextBackgroundAt(ordinal);
+    if (font != 0) {
+        DropRunFont(pass);
+        pass.pageFont = font;
+        MakeRunFont(pass);
+    }
+    const ColorRef textColour = pass.textColour;
+    const ColorRef runBackground = pass.background;
+    // A line takes the alignment in force when it opens, so the lines this
+    // run begins take the run's (its block's, inherited).
+    const std::uint8_t lineAlign = pass.lineAlign;
+    if (const std::uint8_t align = document.TextAlignAt(ordinal)) pass.lineAlign = std::uint8_t(align - 1);
+    if (background != 0) pass.background = OverBackground(background, runBackground);
+    if (colour != 0) {
+        const ColorRef glyphs = OverBackground(colour, pass.background);
+        if (std::abs(Luminance(glyphs) - Luminance(pass.background)) >= kLeastContrast)
+            pass.textColour = glyphs;
+    }
+    pass.dc.SetTextColor(pass.textColour);
+    pass.dc.SetBkColor(pass.background);
+    ApplyElementRule(pass, e);
+    pass.lineAlign = lineAlign;
+    pass.textColour = textColour;
+    pass.background = runBackground;
+    pass.dc.SetTextColor(textColour);
+    pass.dc.SetBkColor(runBackground);
+    if (font != 0) {
+        DropRunFont(pass);
+        pass.pageFont = 0;
+        MakeRunFont(pass);
+    }
+}
+
 }  // namespace
 
 LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout& record,
@@ -338,6 +398,8 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     // The rightmost pen position any element left (page x): the page's width
     // as the horizontal scroll bar needs it.
     int64_t widest = 0;
+    const bool pageStyled = !document.textColours.empty() || !document.textBackgrounds.empty() ||
+                            !document.textFonts.empty() || !document.textAligns.empty();
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {
@@ -370,7 +432,10 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         pass.inkless = hidden == kHiddenInkless;
         if (hidden != kHiddenNone) {
             if (inputs.textProbe) inputs.textProbe->Element(e, ordinal);
-            ApplyElementRule(pass, e);
+            if (e.kind == ELEM_TEXT && pageStyled)
+                ApplyTextInPageStyle(pass, e, ordinal);
+            else
+                ApplyElementRule(pass, e);
             if (pass.ended) break;
         }
         reachedAny = true;

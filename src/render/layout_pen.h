@@ -161,6 +161,9 @@ struct LayoutPass {
     // and weight in the fixed-width face.
     int16_t blockStyle = 0;
     int16_t fixedDepth = 0;
+    // The kFont bits the page's styles give the text run being laid out
+    // (DocumentContent::textFonts); 0 outside page-styled runs.
+    uint8_t pageFont = 0;
     int16_t inPre = 0;
     int16_t inPlain = 0;
     // The blank rule: two runs that meet mid-line are joined by a blank

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "doc/app_settings.h"
+#include "doc/document_content.h"
 #include "render/layout_pen.h"
 #include "render/page_layout.h"
 
@@ -13,6 +14,7 @@ constexpr int kMadeStyles[] = {STYLE_NORMAL,  STYLE_FIXEDWIDTH, STYLE_HEADER1, S
                                STYLE_HEADER3, STYLE_HEADER4,    STYLE_HEADER5, STYLE_HEADER6};
 
 constexpr int16_t kBoldWeight = 700;
+constexpr int16_t kNormalWeight = 400;
 
 // A start tag opens one more level, an end tag closes one (never below 0).
 void CountNesting(int16_t& depth, bool start) {
@@ -169,22 +171,37 @@ int16_t SelectedCellHeight(LayoutPass& pass) {
 void MakeRunFont(LayoutPass& pass) {
     PageLayout& layout = pass.layout;
     const bool fixedInHeading = pass.fixedDepth > 0 && IsHeadingStyle(pass.currentStyle);
+    const uint8_t page = pass.pageFont;
     if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0 &&
-        !fixedInHeading)
+        !fixedInHeading && page == 0)
         return;
     layout.runLogFont = layout.currentFont ? layout.currentFont->spec : StyleFontSpec{};
     StyleFontSpec& spec = layout.runLogFont;
-    if (fixedInHeading) {
-        // Fixed-width text in a heading: the heading's size and weight in
-        // the fixed-width face.
-        const StyleFontSpec& fixed = layout.styleFont[STYLE_FIXEDWIDTH].spec;
-        std::memcpy(spec.faceName, fixed.faceName, sizeof spec.faceName);
-        spec.pitchAndFamily = fixed.pitchAndFamily;
-        spec.charSet = fixed.charSet;
-    }
+    // The face of another style at this one's size and weight.
+    auto takeFace = [&](int style) {
+        const StyleFontSpec& face = layout.styleFont[style].spec;
+        std::memcpy(spec.faceName, face.faceName, sizeof spec.faceName);
+        spec.pitchAndFamily = face.pitchAndFamily;
+        spec.charSet = face.charSet;
+    };
+    // Fixed-width text in a heading: the heading's size and weight in the
+    // fixed-width face.
+    if (fixedInHeading || (page & kFontFixed)) takeFace(STYLE_FIXEDWIDTH);
+    if (page & kFontProportional) takeFace(STYLE_NORMAL);
     if (layout.boldOn) spec.weight = kBoldWeight;
     if (layout.italicOn) spec.italic = 1;
     if (layout.underlineOn) spec.underline = 1;
+    // What the page's styles set for the run wins over the tags.
+    if (page & kFontBold) spec.weight = kBoldWeight;
+    if (page & kFontNotBold) spec.weight = kNormalWeight;
+    if (page & kFontItalic) spec.italic = 1;
+    if (page & kFontUpright) spec.italic = 0;
+    if (page & kFontUnderline) spec.underline = 1;
+    if (page & kFontNoUnderline) spec.underline = 0;
+    // A page's font that changes nothing makes no run font.
+    if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0 &&
+        !fixedInHeading && layout.currentFont && spec == layout.currentFont->spec)
+        return;
     if (layout.fontSizeDelta != 0) {
         spec.height = Clamp16(int64_t(spec.height) +
                               (-int64_t(layout.fontSizeDelta) * ScreenDpi(layout.screenLogPixelsY)) / 72);

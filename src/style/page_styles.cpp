@@ -39,6 +39,7 @@ pre, xmp, listing, plaintext { white-space: pre }
 textarea { white-space: pre-wrap }
 center { text-align: center }
 u, ins, a:link { text-decoration: underline }
+a:link { color: #0000ff }
 s, strike, del { text-decoration: line-through }
 sub { vertical-align: sub }
 sup { vertical-align: super }

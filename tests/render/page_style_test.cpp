@@ -212,12 +212,15 @@ TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {
     // Hidden ranges across many snapshot intervals, in and out of tables.
     std::string body;
     for (int i = 0; i < 120; ++i) {
-        body += "<p>Line " + std::to_string(i) + " <span class=x>hidden " + std::to_string(i) +
-                "</span> <b class=g>ghost</b> tail</p>";
+        body += std::string(i % 7 == 0 ? "<p class=r>" : "<p>") + "Line " + std::to_string(i) +
+                " <span class=x>hidden " + std::to_string(i) +
+                "</span> <b class=g>ghost</b> <i class=c>tinted</i> tail</p>";
         if (i % 10 == 0) body += "<div class=x><p>block</p><p>more</p></div>";
         if (i % 25 == 0) body += "<table border=1><tr><td>a<td class=x>b<td>c<tr class=x><td>d</table>";
     }
-    StyledPage page(Page(".x{display:none} .g{visibility:hidden}", body));
+    StyledPage page(Page(
+        ".x{display:none} .g{visibility:hidden} .c{color:#c00000;background:#ffff00} .r{text-align:center}",
+        body));
     page.Full();
     const int32_t range = page.page.View().Layout().maxScrollY;
     for (int scrollY : {0, range / 3, range / 2, range}) {
@@ -228,12 +231,153 @@ TEST(PageStyle, RepaintsDrawWhatTheFullPassDrew) {
                 std::vector<std::string> out;
                 for (const DrawRecord& r : records)
                     if (r.kind == DrawRecord::Kind::Text && r.y >= band.top && r.y < band.bottom)
-                        out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text);
+                        out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + ":" + r.text + " " +
+                                      std::to_string(r.colour) + "/" + std::to_string(r.background));
                 return out;
             };
             EXPECT_EQ(within(repaint), within(reference)) << scrollY << " " << band.top;
             for (const std::string& t : within(repaint)) EXPECT_EQ(t.find("hidden"), std::string::npos);
         }
+    }
+}
+
+// The colours of the runs: the glyphs' colour and the background drawn
+// behind them, by the word drawn, with what a page without styles draws
+// (black on the grey page, links blue) wherever the page sets nothing.
+TEST(PageStyle, ColoursOfRuns) {
+    constexpr ColorRef kGrey = MakeRgb(192, 192, 192);
+    constexpr ColorRef kBlack = MakeRgb(0, 0, 0);
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* word;
+        ColorRef colour;
+        ColorRef background;
+    };
+    const std::vector<Case> cases = {
+        {"colour of a class", Page(".r{color:#c00000}", "<p>a <span class=r>Red</span> b</p>"), "Red",
+         MakeRgb(0xC0, 0, 0), kGrey},
+        {"inherited colour", Page("div{color:green}", "<div><p>In <b>Bold</b></p></div>"), "Bold",
+         MakeRgb(0, 0x80, 0), kGrey},
+        {"unstyled neighbour", Page(".r{color:red}", "<p>Plain <span class=r>x</span></p>"), "Plain", kBlack,
+         kGrey},
+        {"link keeps its blue", Page("body{color:#222}", "<p>t <a href=x.htm>Link</a></p>"), "Link",
+         MakeRgb(0, 0, 255), kGrey},
+        {"link coloured by the page", Page("a{color:#800080}", "<p><a href=x.htm>Visit</a></p>"), "Visit",
+         MakeRgb(0x80, 0, 0x80), kGrey},
+        {"run background", Page("code{background-color:#f0f0f0}", "<p>x <code>Code</code></p>"), "Code",
+         kBlack, MakeRgb(0xF0, 0xF0, 0xF0)},
+        {"background of an inline ancestor",
+         Page(".k{background:#ffff00}", "<p><span class=k>a <i>Nested</i></span></p>"), "Nested", kBlack,
+         MakeRgb(0xFF, 0xFF, 0)},
+        {"a block's background is not the run's", Page("pre{background:#ffffff}", "<pre>Block</pre>"),
+         "Block", kBlack, kGrey},
+        {"half transparent background",
+         Page(".h{background:rgba(0,0,0,0.5)}", "<p><span class=h>Half</span></p>"), "Half", kBlack,
+         MakeRgb(96, 96, 96)},
+        {"unreadable colour left out", Page(".w{color:#c8c8c8}", "<p><span class=w>Pale</span></p>"), "Pale",
+         kBlack, kGrey},
+        {"style attribute", Page("", "<p><span style=\"color:#ffffff;background:#000080\">Hi</span></p>"),
+         "Hi", MakeRgb(0xFF, 0xFF, 0xFF), MakeRgb(0, 0, 0x80)},
+    };
+    for (const Case& c : cases) {
+        StyledPage page(c.html);
+        bool found = false;
+        for (const DrawRecord& r : page.Full()) {
+            if (r.kind != DrawRecord::Kind::Text || r.text.find(c.word) == std::string::npos) continue;
+            found = true;
+            EXPECT_EQ(r.colour, c.colour) << c.name;
+            EXPECT_EQ(r.background, c.background) << c.name;
+        }
+        EXPECT_TRUE(found) << c.name;
+        // Without the page's styles, the viewer's own colours.
+        StyledPage noStyle(c.html, false);
+        for (const DrawRecord& r : noStyle.Full()) {
+            if (r.kind != DrawRecord::Kind::Text || r.text.find(c.word) == std::string::npos) continue;
+            EXPECT_EQ(r.background, kGrey) << c.name;
+        }
+        EXPECT_TRUE(noStyle.page.Document().textColours.empty()) << c.name;
+    }
+}
+
+// The weight, the slant and the face of the runs: what the page sets wins
+// over the tags' own, and the face follows the list's generic family.
+TEST(PageStyle, FontsOfRuns) {
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* word;
+        int weight;
+        int italic;
+        std::uint8_t bits;
+        int underline = 0;  // DocumentContent::textFonts of the word's run
+    };
+    const std::vector<Case> cases = {
+        {"bold by class", Page(".b{font-weight:bold}", "<p>a <span class=b>Heavy</span></p>"), "Heavy", 700,
+         0, kFontBold},
+        {"numeric weight", Page(".b{font-weight:600}", "<p><span class=b>Six</span></p>"), "Six", 700, 0,
+         kFontBold},
+        {"b made normal", Page("b{font-weight:normal}", "<p><b>Light</b></p>"), "Light", 400, 0,
+         kFontNotBold},
+        {"heading made normal", Page("h2{font-weight:400}", "<h2>Title</h2>"), "Title", 400, 0, kFontNotBold},
+        {"italic", Page("p{font-style:italic}", "<p>Slanted</p>"), "Slanted", 400, 1, kFontItalic},
+        {"em made upright", Page("em{font-style:normal}", "<p><em>Upright</em></p>"), "Upright", 700, 0,
+         kFontUpright},  // EM is drawn bold in the viewer's look
+        {"monospace", Page("div.c{font-family:'Menlo', Consolas, monospace}", "<div class=c>Code</div>"),
+         "Code", 400, 0, kFontFixed},
+        {"sans-serif code", Page("code{font-family:Arial, sans-serif}", "<p><code>Prop</code></p>"), "Prop",
+         400, 0, kFontProportional},
+        {"a named face alone", Page("p{font-family:Georgia}", "<p>Named</p>"), "Named", 400, 0, 0},
+        {"link without its line", Page("a{text-decoration:none}", "<p><a href=x.htm>Bare</a></p>"), "Bare",
+         400, 0, kFontNoUnderline},
+        {"link keeps its line", Page("p{text-decoration:none}", "<p><a href=x.htm>Lined</a></p>"), "Lined",
+         400, 0, 0, 1},
+        {"underlined by class", Page(".u{text-decoration:underline}", "<p><span class=u>Under</span></p>"),
+         "Under", 400, 0, kFontUnderline, 1},
+    };
+    for (const Case& c : cases) {
+        StyledPage page(c.html);
+        bool found = false;
+        for (const DrawRecord& r : page.Full()) {
+            if (r.kind != DrawRecord::Kind::Text || r.text.find(c.word) == std::string::npos) continue;
+            found = true;
+            EXPECT_EQ(r.weight, c.weight) << c.name;
+            EXPECT_EQ(r.italic, c.italic) << c.name;
+            EXPECT_EQ(r.underline, c.underline) << c.name;
+        }
+        EXPECT_TRUE(found) << c.name;
+        const DocumentContent& document = page.page.Document();
+        std::uint8_t bits = 0;
+        std::size_t ordinal = 0;
+        for (const HtmlElement* e = document.elementHead; e; e = e->next, ++ordinal)
+            if (e->kind == ELEM_TEXT && !e->text.IsNull() && std::string(e->text.c_str()).find(c.word) == 0)
+                bits = document.TextFontAt(ordinal);
+        EXPECT_EQ(bits, c.bits) << c.name;
+        StyledPage noStyle(c.html, false);
+        EXPECT_TRUE(noStyle.page.Document().textFonts.empty()) << c.name;
+    }
+}
+
+// text-align moves the lines a block's runs begin, as the tags' ALIGN does.
+TEST(PageStyle, AlignmentOfLines) {
+    struct Case {
+        const char* name;
+        std::string styled;
+        std::string plain;  // the same lines aligned by the tags
+    };
+    const std::vector<Case> cases = {
+        {"centre", Page("p.c{text-align:center}", "<p class=c>Middle words</p>"),
+         Page("", "<p align=center>Middle words</p>")},
+        {"right, inherited", Page("div{text-align:right}", "<div><p>Right <b>side</b></p></div>"),
+         Page("", "<div><p align=right>Right <b>side</b></p></div>")},
+        {"left over a centre", Page("p{text-align:left}", "<center><p>Left</p></center>"),
+         Page("", "<p>Left</p>")},
+    };
+    for (const Case& c : cases) {
+        StyledPage styled(c.styled);
+        StyledPage plain(c.plain);
+        EXPECT_EQ(styled.Texts(), plain.Texts()) << c.name;
+        EXPECT_NE(StyledPage(c.styled, false).Texts(), plain.Texts()) << c.name;
     }
 }
 
