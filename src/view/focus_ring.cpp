@@ -24,19 +24,6 @@ bool IsLinkStart(const HtmlElement& e) {
     return e.kind == ELEM_ANCHOR && e.isStart == 1 && e.anchor && !e.anchor->href.IsNull();
 }
 
-bool IsControl(const HtmlElement& e) {
-    switch (e.kind) {
-        case ELEM_INPUT:
-            return e.input && e.input->type != INPUT_HIDDEN;
-        case ELEM_SELECT:
-            return e.isStart == 1 && e.select;
-        case ELEM_TEXTAREA:
-            return e.isStart == 1 && e.textArea;
-        default:
-            return false;
-    }
-}
-
 // The control's box as the pass wrote it (view coordinates), or false when
 // it has none yet.
 bool ControlBox(const HtmlElement& e, ViewRect* box) {
@@ -119,10 +106,24 @@ void ScrollIntoView(PageView& view, const HtmlElement& e) {
 }  // namespace
 
 // Documented in focus_ring.h
+bool IsFocusableControl(const HtmlElement& e) {
+    switch (e.kind) {
+        case ELEM_INPUT:
+            return e.input && e.input->type != INPUT_HIDDEN;
+        case ELEM_SELECT:
+            return e.isStart == 1 && e.select;
+        case ELEM_TEXTAREA:
+            return e.isStart == 1 && e.textArea;
+        default:
+            return false;
+    }
+}
+
+// Documented in focus_ring.h
 std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content) {
     std::vector<const HtmlElement*> targets;
     for (const HtmlElement* e = content.elementHead; e; e = e->next) {
-        if ((IsLinkStart(*e) && e->anchor->element == e) || IsControl(*e)) targets.push_back(e);
+        if ((IsLinkStart(*e) && e->anchor->element == e) || IsFocusableControl(*e)) targets.push_back(e);
     }
     return targets;
 }

@@ -22,6 +22,10 @@ class PageView;
 std::vector<const HtmlElement*> FocusTargets(const DocumentContent& content);
 
 // Where Enter clicks the focused link.
+// Whether the element is a form control the ring stops at (a shown input,
+// a drop-down list or a text area).
+bool IsFocusableControl(const HtmlElement& e);
+
 struct FocusPoint {
     int x = 0;
     int y = 0;

@@ -9,6 +9,7 @@
 #include "doc/html_form.h"
 #include "doc/save_ascii.h"
 #include "platform/text_encoding.h"
+#include "view/focus_ring.h"
 #include "view/map_hover.h"
 #include "view/page_view.h"
 
@@ -104,19 +105,6 @@ private:
     int m_spaceWidth = 0;
     int m_lineTop = INT_MIN;
 };
-
-bool IsControl(const HtmlElement& e) {
-    switch (e.kind) {
-        case ELEM_INPUT:
-            return e.input && e.input->type != INPUT_HIDDEN;
-        case ELEM_SELECT:
-            return e.isStart == 1 && e.select;
-        case ELEM_TEXTAREA:
-            return e.isStart == 1 && e.textArea;
-        default:
-            return false;
-    }
-}
 
 std::string Trimmed(std::string_view s) {
     size_t a = 0;
@@ -308,12 +296,12 @@ private:
             default:
                 break;
         }
-        if (IsControl(e)) AddControl(e, ordinal);
+        if (IsFocusableControl(e)) AddControl(e, ordinal);
     }
 
     // The text of the first run after e, before any other control.
     static std::string TextAfter(const HtmlElement& e) {
-        for (const HtmlElement* next = e.next; next && !IsControl(*next); next = next->next) {
+        for (const HtmlElement* next = e.next; next && !IsFocusableControl(*next); next = next->next) {
             if (next->kind != ELEM_TEXT || next->text.IsNull()) continue;
             std::string t = Trimmed(next->text.view());
             if (!t.empty()) return t;
