@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "doc/content_arena.h"
+#include "doc/font_styles.h"
 #include "doc/html_element.h"
 #include "doc/html_form.h"
 #include "doc/page_pictures.h"
@@ -154,6 +155,9 @@ struct DocumentContent {
     std::uint8_t TextAlignAt(std::size_t ordinal) const {
         return ordinal < textAligns.size() ? textAligns[ordinal] : std::uint8_t(0);
     }
+    // The sizes, installed faces, line heights and baseline shifts the
+    // page's styles give its text runs. Set with the hidden marks.
+    FontStyles fontStyles;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

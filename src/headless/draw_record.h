@@ -26,6 +26,7 @@ struct DrawRecord {
     // background colour. The background is compared but printed by neither form.
     std::string text;
     int fontHeight = 0;
+    std::string face;  // the font's face name (printed by neither form)
     int weight = 0;
     int italic = 0;
     int underline = 0;

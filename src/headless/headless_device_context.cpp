@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -73,6 +76,17 @@ std::unique_ptr<DeviceFont> HeadlessDeviceContext::CreateFont(const StyleFontSpe
     return std::make_unique<HeadlessFont>(spec);
 }
 
+// Documented in headless_device_context.h
+bool HeadlessDeviceContext::HasFontFamily(std::string_view family) {
+    static constexpr std::string_view kFaces[] = {"dejavu sans",     "dejavu serif",     "dejavu sans mono",
+                                                  "liberation sans", "liberation serif", "liberation mono"};
+    std::string lower(family);
+    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (std::string_view face : kFaces)
+        if (lower == face) return true;
+    return false;
+}
+
 // Documented in device_context.h
 DeviceFont* HeadlessDeviceContext::SelectFont(DeviceFont* font) {
     DeviceFont* before = m_selected;
@@ -90,6 +104,7 @@ void HeadlessDeviceContext::TextOut(int x, int y, const char* text, int count) {
     r.y = y;
     r.text.assign(text, size_t(count));
     r.fontHeight = spec.height;
+    r.face.assign(spec.faceName, strnlen(spec.faceName, sizeof spec.faceName));
     r.weight = spec.weight;
     r.italic = spec.italic;
     r.underline = spec.underline;

@@ -57,6 +57,10 @@ public:
 
     std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) override;
     DeviceFont* SelectFont(DeviceFont* font) override;
+    // A fixed set of faces, so that tests of installed faces do not depend
+    // on the machine: DejaVu Sans, DejaVu Serif, DejaVu Sans Mono,
+    // Liberation Sans, Liberation Serif and Liberation Mono.
+    bool HasFontFamily(std::string_view family) override;
     void SetTextColor(ColorRef colour) override { m_textColour = colour; }
     void SetBkColor(ColorRef colour) override { m_background = colour; }
     // Ignored for measuring: the headless context measures bytes.

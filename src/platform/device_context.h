@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/font_record.h"
 #include "platform/text_encoding.h"
@@ -82,6 +83,10 @@ public:
     // default font; it returns the font selected before (null for the default).
     virtual std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) = 0;
     virtual DeviceFont* SelectFont(DeviceFont* font) = 0;
+    // Whether the platform has an installed font family of this name (ASCII
+    // case ignored), so that a font asked for with it is drawn in it. A
+    // context that knows none answers false.
+    virtual bool HasFontFamily(std::string_view /*family*/) { return false; }
 
     // Text colour (black at the start) and the colour of the opaque text cells
     // (white at the start).

@@ -111,6 +111,11 @@ std::unique_ptr<DeviceFont> QtDeviceContext::CreateFont(const StyleFontSpec& spe
 }
 
 // Documented in device_context.h
+bool QtDeviceContext::HasFontFamily(std::string_view family) {
+    return IsInstalledFamily(family);
+}
+
+// Documented in device_context.h
 DeviceFont* QtDeviceContext::SelectFont(DeviceFont* font) {
     DeviceFont* before = m_selected;
     // Fonts given to this context were made by it (device_context.h).

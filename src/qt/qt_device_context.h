@@ -41,6 +41,7 @@ public:
 
     std::unique_ptr<DeviceFont> CreateFont(const StyleFontSpec& spec) override;
     DeviceFont* SelectFont(DeviceFont* font) override;
+    bool HasFontFamily(std::string_view family) override;
     void SetTextColor(ColorRef colour) override;
     void SetBkColor(ColorRef colour) override;
     void SetTextEncoding(TextEncoding encoding) override { m_encoding = encoding; }

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -37,6 +40,20 @@ bool HasFixedAdvances(const QFont& font) {
 }
 
 }  // namespace
+
+// Documented in qt_font.h
+bool IsInstalledFamily(std::string_view family) {
+    // The font database's families, in lower case, read once: asking it
+    // for every family list of every page would be slow.
+    static const std::unordered_set<std::string> families = [] {
+        std::unordered_set<std::string> names;
+        for (const QString& name : QFontDatabase::families()) names.insert(name.toLower().toStdString());
+        return names;
+    }();
+    std::string lower(family);
+    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return families.count(lower) != 0;
+}
 
 // Documented in qt_font.h
 bool IsDosFixedPitchFace(const char* faceName) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/device_context.h"
@@ -37,6 +38,10 @@ QFont MakeQFont(const StyleFontSpec& spec);
 
 // Whether the face name is one of the DOS fixed-pitch faces.
 bool IsDosFixedPitchFace(const char* faceName);
+
+// Whether the system's font database has a family of this name (case
+// ignored); the database's families are read once.
+bool IsInstalledFamily(std::string_view family);
 
 class QtDeviceFont : public DeviceFont {
 public:

@@ -11,6 +11,7 @@
 #include "render/layout_memo.h"
 #include "render/layout_pen.h"
 #include "render/link_rules.h"
+#include "render/page_fonts.h"
 #include "render/print_hooks.h"
 #include "render/style_fonts.h"
 #include "render/table_layout.h"
@@ -201,11 +202,13 @@ void ApplyTextInPageStyle(LayoutPass& pass, const HtmlElement& e, std::size_t or
     const std::uint8_t font = document.TextFontAt(ordinal);
     const std::uint32_t colour = pass.printingPass ? 0 : document.TextColourAt(ordinal);
     const std::uint32_t background = pass.printingPass ? 0 : document.TextBackgroundAt(ordinal);
-    if (font != 0) {
+    PageFontRun fonts = BeginPageFontRun(pass, ordinal);
+    if (font != 0 || fonts.active) {
         DropRunFont(pass);
         pass.pageFont = font;
         MakeRunFont(pass);
     }
+    PlacePageFontLine(pass, fonts);
     const ColorRef textColour = pass.textColour;
     const ColorRef runBackground = pass.background;
     // A line takes the alignment in force when it opens, so the lines this
@@ -226,10 +229,14 @@ void ApplyTextInPageStyle(LayoutPass& pass, const HtmlElement& e, std::size_t or
     pass.background = runBackground;
     pass.dc.SetTextColor(textColour);
     pass.dc.SetBkColor(runBackground);
-    if (font != 0) {
+    EndPageFontRun(pass, fonts);
+    if (font != 0 || fonts.active) {
+        // The run's font goes with the run: a run font made here for the
+        // tags in force would stay selected for whatever comes next (a run
+        // without page styles draws in the font it finds), which a repaint
+        // that starts later would not find.
         DropRunFont(pass);
         pass.pageFont = 0;
-        MakeRunFont(pass);
     }
 }
 
@@ -399,7 +406,8 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     // as the horizontal scroll bar needs it.
     int64_t widest = 0;
     const bool pageStyled = !document.textColours.empty() || !document.textBackgrounds.empty() ||
-                            !document.textFonts.empty() || !document.textAligns.empty();
+                            !document.textFonts.empty() || !document.textAligns.empty() ||
+                            !document.fontStyles.empty();
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {

@@ -21,6 +21,7 @@
 #include "platform/device_context.h"
 #include "platform/view_window.h"
 #include "render/line_buffer.h"
+#include "render/page_fonts.h"
 
 struct LayoutMemo;
 struct PageLayout;
@@ -164,6 +165,8 @@ struct LayoutPass {
     // The kFont bits the page's styles give the text run being laid out
     // (DocumentContent::textFonts); 0 outside page-styled runs.
     uint8_t pageFont = 0;
+    // The page's sizes, faces and line heights of the run (render/page_fonts.h).
+    PageFontPen pageFonts;
     int16_t inPre = 0;
     int16_t inPlain = 0;
     // The blank rule: two runs that meet mid-line are joined by a blank

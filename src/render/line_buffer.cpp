@@ -103,6 +103,7 @@ void NoteLineEnd(LayoutPass& pass, int64_t x) {
 
 // Documented in line_buffer.h
 void ShiftedPosition(LayoutPass& pass, int* x, int* y) {
+    *y += pass.pageFonts.lead + pass.pageFonts.raise;
     if (Collects(pass) || pass.measuring) return;
     const LineShift& shift = ShiftOfLine(pass);
     *x += shift.dx;
@@ -113,6 +114,10 @@ void ShiftedPosition(LayoutPass& pass, int* x, int* y) {
 void LineText(LayoutPass& pass, int x, int y, const char* text, int count, ColorRef colour,
               ColorRef background, bool visible) {
     if (count <= 0 || pass.measuring) return;
+    // The page's line height sets the text below the pen by half its
+    // leading; sub and super move the glyphs off the line's baseline.
+    y += pass.pageFonts.lead;
+    const int raise = pass.pageFonts.raise;
     if (!Collects(pass)) {
         const LineShift& shift = ShiftOfLine(pass);
         x += shift.dx;
@@ -127,7 +132,7 @@ void LineText(LayoutPass& pass, int x, int y, const char* text, int count, Color
         if (!visible) return;
         pass.dc.SetTextColor(colour);
         pass.dc.SetBkColor(background);
-        pass.dc.TextOut(x, y, text, count);
+        pass.dc.TextOut(x, y + raise, text, count);
         pass.dc.SetTextColor(pass.textColour);
         pass.dc.SetBkColor(pass.background);
         return;
@@ -142,7 +147,7 @@ void LineText(LayoutPass& pass, int x, int y, const char* text, int count, Color
     if (!visible && int64_t(line.lineTop) >= int64_t(pass.clip.bottom)) return;
     line.steps.push_back({LineBuffer::Step::Kind::Text, uint32_t(line.texts.size())});
     line.texts.push_back(LineBuffer::Text{x, y, ascent, pass.selectedFont, colour, background, visible,
-                                          pass.lineHeight, pass.lineExtent,
+                                          pass.lineHeight, pass.lineExtent, int16_t(raise),
                                           std::string(text, size_t(count))});
 }
 
@@ -253,7 +258,7 @@ void FlushLine(LayoutPass& pass) {
                 if (!visible) break;
                 dc.SetTextColor(t.colour);
                 dc.SetBkColor(t.background);
-                const int y = t.y + drop;
+                const int y = t.y + drop + t.raise;
                 dc.TextOut(int(Clamp32(int64_t(t.x) + shift.dx)), y, t.bytes.data(), int(t.bytes.size()));
                 break;
             }

@@ -56,6 +56,7 @@ struct LineBuffer {
         bool visible = false;  // the draw test where it was laid out
         int16_t lineHeight = 0;
         int16_t lineExtent = 0;
+        int16_t raise = 0;  // drawn this far below its baseline (sub), above when negative (super)
         std::string bytes;
     };
     struct Picture {

@@ -5,6 +5,7 @@
 #include "doc/app_settings.h"
 #include "doc/document_content.h"
 #include "render/layout_pen.h"
+#include "render/page_fonts.h"
 #include "render/page_layout.h"
 
 namespace {
@@ -173,7 +174,7 @@ void MakeRunFont(LayoutPass& pass) {
     const bool fixedInHeading = pass.fixedDepth > 0 && IsHeadingStyle(pass.currentStyle);
     const uint8_t page = pass.pageFont;
     if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0 &&
-        !fixedInHeading && page == 0)
+        !fixedInHeading && page == 0 && !PageFontSet(pass))
         return;
     layout.runLogFont = layout.currentFont ? layout.currentFont->spec : StyleFontSpec{};
     StyleFontSpec& spec = layout.runLogFont;
@@ -198,6 +199,7 @@ void MakeRunFont(LayoutPass& pass) {
     if (page & kFontUpright) spec.italic = 0;
     if (page & kFontUnderline) spec.underline = 1;
     if (page & kFontNoUnderline) spec.underline = 0;
+    ApplyPageFontSpec(pass, spec);
     // A page's font that changes nothing makes no run font.
     if (!layout.boldOn && !layout.italicOn && !layout.underlineOn && layout.fontSizeDelta == 0 &&
         !fixedInHeading && layout.currentFont && spec == layout.currentFont->spec)

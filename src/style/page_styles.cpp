@@ -32,6 +32,11 @@ tr { display: table-row }
 td, th { display: table-cell }
 th { font-weight: bold; text-align: center }
 b, strong, h1, h2, h3, h4, h5, h6, dt { font-weight: bold }
+h1 { font-size: 2em }
+h2 { font-size: 1.5em }
+h3 { font-size: 1.17em }
+h5 { font-size: 0.83em }
+h6 { font-size: 0.67em }
 i, em, cite, var, address, dfn { font-style: italic }
 tt, code, kbd, samp, pre, xmp, listing, plaintext { font-family: monospace }
 pre, xmp, listing, plaintext { white-space: pre }

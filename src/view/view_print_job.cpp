@@ -29,6 +29,7 @@ public:
         return m_printer.CreateFont(spec);
     }
     DeviceFont* SelectFont(DeviceFont* font) override { return m_printer.SelectFont(font); }
+    bool HasFontFamily(std::string_view family) override { return m_printer.HasFontFamily(family); }
     void SetTextColor(ColorRef) override {}
     void SetBkColor(ColorRef) override {}
     void SetTextEncoding(TextEncoding) override {}

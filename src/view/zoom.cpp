@@ -31,6 +31,7 @@ public:
         return m_inner.CreateFont(spec);
     }
     DeviceFont* SelectFont(DeviceFont* font) override { return m_inner.SelectFont(font); }
+    bool HasFontFamily(std::string_view family) override { return m_inner.HasFontFamily(family); }
     void SetTextColor(ColorRef) override {}
     void SetBkColor(ColorRef) override {}
     void SetTextEncoding(TextEncoding) override {}

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout_harness.h"
@@ -173,9 +174,25 @@ class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
 // With a selection, the range runs from one of the first elements over many
 // more, so it shows at the top and reaches down the page.
-void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100) {
+// styled: the page's own sizes, faces, line heights and sub and super on
+// the bold, italic and fixed-width runs and the paragraphs.
+void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100, bool styled = false) {
     PageMaker maker(p.seed);
-    const std::string html = maker.Make(p.blocks);
+    std::string html = maker.Make(p.blocks);
+    if (styled) {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"<b>", "<b class=big>"},
+                                       {"<i>", "<i class=up>"},
+                                       {"<tt>", "<tt class=lh>"}}) {
+            for (std::size_t at = html.find(from); at != std::string::npos;
+                 at = html.find(from, at + to.size()))
+                html.replace(at, from.size(), to);
+        }
+        html =
+            "<style>p, li, dd, blockquote{font-size:90%} p{line-height:1.5} b.big{font-size:180%}"
+            " i.up{vertical-align:super;font-size:smaller} h2{font-size:12px}"
+            " tt.lh{line-height:30px;font-family:\"DejaVu Sans Mono\",monospace}</style>" +
+            html;
+    }
     const int height = 600;
     LayoutHarness page(html, p.width, height, zoomPercent);
 
@@ -244,6 +261,14 @@ TEST_P(ZoomedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
     CheckRepaints(GetParam(), false, 150);
 }
 
+// Pages with the page's own font sizes, faces, line heights and sub and
+// super, at 100 % and at 150 %.
+class StyledFontRepaintProperty : public testing::TestWithParam<PageSeed> {};
+
+TEST_P(StyledFontRepaintProperty, RepaintDrawsWhatFullPassDrew) {
+    CheckRepaints(GetParam(), false, GetParam().seed % 2 ? 100 : 150, true);
+}
+
 std::vector<PageSeed> Seeds() {
     std::vector<PageSeed> seeds;
     for (unsigned i = 1; i <= 40; ++i)
@@ -262,6 +287,16 @@ std::vector<PageSeed> ZoomedSeeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPagesAt150, ZoomedRepaintProperty, testing::ValuesIn(ZoomedSeeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
+
+std::vector<PageSeed> StyledSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 201; i <= 216; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(StyledPages, StyledFontRepaintProperty, testing::ValuesIn(StyledSeeds()),
                          [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 }  // namespace
