@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "doc/content_arena.h"
+#include "doc/float_styles.h"
 #include "doc/html_element.h"
 #include "doc/html_form.h"
 #include "doc/page_pictures.h"
@@ -154,6 +155,11 @@ struct DocumentContent {
     std::uint8_t TextAlignAt(std::size_t ordinal) const {
         return ordinal < textAligns.size() ? textAligns[ordinal] : std::uint8_t(0);
     }
+
+    // The page's floated blocks, clears and the margins beside floats
+    // (doc/float_styles.h); empty when the page floats nothing. Set with
+    // the hidden marks.
+    FloatStyles floatStyles;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;
