@@ -44,7 +44,8 @@ bool InsetsApply(const LayoutPass& pass) {
 
 // Whether a placed float narrows the lines of the pen's context.
 bool InContext(const LayoutPass& pass, const FloatBeside& b) {
-    return b.depth == pass.floats.floatDepth && b.boxed == pass.boxed && (!pass.boxed || b.boxLeft == pass.boxLeft);
+    return b.depth == pass.floats.floatDepth && b.boxed == pass.boxed &&
+           (!pass.boxed || b.boxLeft == pass.boxLeft);
 }
 
 bool Overlaps(const FloatBeside& b, int64_t top, int64_t height) {
@@ -91,9 +92,9 @@ void PenToLine(LayoutPass& pass, int64_t documentTop) {
 void Remember(LayoutPass& pass, const FloatBeside& b) {
     std::vector<FloatBeside>& beside = pass.floats.beside;
     if (beside.size() >= kMostBeside) {
-        auto highest = std::min_element(beside.begin(), beside.end(), [](const FloatBeside& a, const FloatBeside& c) {
-            return a.bottom < c.bottom;
-        });
+        auto highest =
+            std::min_element(beside.begin(), beside.end(),
+                             [](const FloatBeside& a, const FloatBeside& c) { return a.bottom < c.bottom; });
         beside.erase(highest);
     }
     beside.push_back(b);
@@ -115,7 +116,7 @@ void CloseFloat(LayoutPass& pass, const FloatFrame& frame) {
     // The float's content ends at the pen (a fresh line) or below the line
     // it is on, or at the lowest float inside it.
     int64_t bottom = pass.penX == pass.LineStartX() ? int64_t(pass.penY) + scrollY
-                                                   : DocumentLineTop(pass) + pass.lineExtent;
+                                                    : DocumentLineTop(pass) + pass.lineExtent;
     bottom = std::max<int64_t>(bottom, frame.innerBottom);
     FlushLine(pass);
     FloatPlaces& places = pass.layout.layoutMemo.floatPlaces;
@@ -267,7 +268,8 @@ void OpenInset(LayoutPass& pass, const FloatStyles::Inset& inset) {
         f.insetLeft = 0;
         f.insetRight = 0;
     }
-    const int64_t container = std::max<int64_t>(0, BoxRight(pass) - BoxLeft(pass) - f.insetLeft - f.insetRight);
+    const int64_t container =
+        std::max<int64_t>(0, BoxRight(pass) - BoxLeft(pass) - f.insetLeft - f.insetRight);
     f.insetLeft = Clamp32(int64_t(f.insetLeft) + Resolve(inset.left, container));
     f.insetRight = Clamp32(int64_t(f.insetRight) + Resolve(inset.right, container));
     f.insetBoxed = pass.boxed;
@@ -329,7 +331,8 @@ int32_t FloatLineStart(const LayoutPass& pass, int32_t base) {
     if (InsetsApply(pass)) x += pass.floats.insetLeft;
     const int64_t top = DocumentLineTop(pass);
     for (const FloatBeside& b : pass.floats.beside) {
-        if (b.side != FloatStyles::kLeft || !InContext(pass, b) || !Overlaps(b, top, pass.lineHeight)) continue;
+        if (b.side != FloatStyles::kLeft || !InContext(pass, b) || !Overlaps(b, top, pass.lineHeight))
+            continue;
         x = std::max<int64_t>(x, int64_t(b.right) - pass.layout.scrollX + pass.indent);
     }
     return Clamp16(x);
@@ -342,7 +345,8 @@ int32_t FloatWrapLimit(const LayoutPass& pass, int32_t base) {
     if (InsetsApply(pass)) x -= pass.floats.insetRight;
     const int64_t top = DocumentLineTop(pass);
     for (const FloatBeside& b : pass.floats.beside) {
-        if (b.side != FloatStyles::kRight || !InContext(pass, b) || !Overlaps(b, top, pass.lineHeight)) continue;
+        if (b.side != FloatStyles::kRight || !InContext(pass, b) || !Overlaps(b, top, pass.lineHeight))
+            continue;
         x = std::min<int64_t>(x, int64_t(b.left) - pass.layout.scrollX);
     }
     return Clamp16(x);
@@ -361,7 +365,8 @@ void FloatsMoveBelow(LayoutPass& pass) {
         if (right - left - pass.indent >= kLeastRoom) break;
         int64_t next = INT64_MAX;
         for (const FloatBeside& b : f.beside)
-            if (InContext(pass, b) && Overlaps(b, top, pass.lineHeight)) next = std::min<int64_t>(next, b.bottom);
+            if (InContext(pass, b) && Overlaps(b, top, pass.lineHeight))
+                next = std::min<int64_t>(next, b.bottom);
         if (next == INT64_MAX) break;
         top = next;
     }
@@ -373,6 +378,12 @@ void FloatsMoveBelow(LayoutPass& pass) {
 
 // Documented in page_floats.h
 bool FloatsLetStop(const LayoutPass& pass) {
+    const FloatPen& f = pass.floats;
+    // A float met before anything is placed on a line that moved below
+    // floats goes back up to where the line was.
+    if (f.movedTo != INT32_MIN && DocumentLineTop(pass) == f.movedTo && pass.penX == pass.LineStartX() &&
+        int64_t(f.movedFrom) - pass.layout.scrollY < pass.clip.bottom)
+        return false;
     for (const FloatFrame& frame : pass.floats.open) {
         if (frame.inset) continue;
         if (int64_t(frame.lineTop) - pass.layout.scrollY < pass.clip.bottom) return false;

@@ -40,8 +40,8 @@ struct FloatBeside {
 
 // An open float or block with side margins, and what it changed.
 struct FloatFrame {
-    uint32_t last = 0;      // ordinal of its last element
-    bool inset = false;     // a block with side margins (else a float)
+    uint32_t last = 0;   // ordinal of its last element
+    bool inset = false;  // a block with side margins (else a float)
     int32_t savedInsetLeft = 0;
     int32_t savedInsetRight = 0;
     bool savedInsetBoxed = false;

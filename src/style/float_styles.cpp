@@ -1,6 +1,7 @@
 // Documented in float_styles.h
 #include "style/float_styles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -68,7 +69,7 @@ void MarkFloatStyles(DocumentContent& document, const ComputedStyles& styles) {
     const std::size_t count = styles.ElementCount();
     std::vector<const HtmlElement*> elements;
     // Floats and clears, from the page's rules only.
-    std::vector<std::uint8_t> tracked;  // per ordinal: 1 float, 2 inset block
+    std::vector<std::uint8_t> tracked;  // per ordinal: 1 float, 2 inset block, 3 flex row
     {
         std::size_t i = 0;
         for (const HtmlElement* e = document.elementHead; e && i < count; e = e->next, ++i) {
@@ -76,15 +77,17 @@ void MarkFloatStyles(DocumentContent& document, const ComputedStyles& styles) {
             const ComputedStyle& s = styles.StyleOf(i);
             if (s.displayNone) continue;
             if (s.FromPage(Property::Clear) && s.clear != Clear::None) {
-                const std::uint8_t sides = s.clear == Clear::Left    ? FloatStyles::kLeft
-                                           : s.clear == Clear::Right ? FloatStyles::kRight
-                                                                     : FloatStyles::kLeft | FloatStyles::kRight;
+                const std::uint8_t sides = s.clear == Clear::Left ? FloatStyles::kLeft
+                                           : s.clear == Clear::Right
+                                               ? FloatStyles::kRight
+                                               : FloatStyles::kLeft | FloatStyles::kRight;
                 out.clears.push_back({std::uint32_t(i), sides});
             }
             // The items of a flex row with a width stand side by side, as
             // left floats do.
             const std::int64_t parent = styles.ParentOf(i);
-            const bool flexItem = parent >= 0 && styles.StyleOf(std::size_t(parent)).display == Display::Flex &&
+            const bool flexItem = parent >= 0 &&
+                                  styles.StyleOf(std::size_t(parent)).display == Display::Flex &&
                                   styles.StyleOf(std::size_t(parent)).FromPage(Property::Display);
             const bool floating = s.FromPage(Property::Float) && s.floating != Float::None;
             if ((floating || flexItem) && s.FromPage(Property::Width) && UsableLength(s.width) &&
@@ -92,11 +95,11 @@ void MarkFloatStyles(DocumentContent& document, const ComputedStyles& styles) {
                 FloatStyles::Box box;
                 box.start = std::uint32_t(i);
                 box.side = floating && s.floating == Float::Right && !flexItem ? FloatStyles::kRight
-                                                                                : FloatStyles::kLeft;
+                                                                               : FloatStyles::kLeft;
                 box.width = {s.width.value, s.width.kind == StyleLength::Percent};
                 for (int side = 0; side < 4; ++side)
-                    box.margin[side] = LengthOf(s, static_cast<Property>(int(Property::MarginTop) + side),
-                                                s.margin[side]);
+                    box.margin[side] =
+                        LengthOf(s, static_cast<Property>(int(Property::MarginTop) + side), s.margin[side]);
                 out.boxes.push_back(box);
             }
         }
@@ -106,7 +109,13 @@ void MarkFloatStyles(DocumentContent& document, const ComputedStyles& styles) {
     for (const HtmlElement* e = document.elementHead; e && elements.size() < count; e = e->next)
         elements.push_back(e);
     tracked.assign(count, 0);
-    for (const FloatStyles::Box& box : out.boxes) tracked[box.start] = 1;
+    for (const FloatStyles::Box& box : out.boxes) {
+        tracked[box.start] = 1;
+        // A flex row holds its items: what follows it goes below them.
+        const std::int64_t parent = styles.ParentOf(box.start);
+        if (parent >= 0 && styles.StyleOf(std::size_t(parent)).display == Display::Flex)
+            tracked[std::size_t(parent)] = 3;
+    }
     // The blocks a float stands among: its children, and its siblings.
     std::vector<std::uint8_t> floatParent(count, 0);
     for (const FloatStyles::Box& box : out.boxes) {
@@ -136,8 +145,8 @@ void MarkFloatStyles(DocumentContent& document, const ComputedStyles& styles) {
         const std::uint32_t f = open.back();
         open.pop_back();
         const HtmlElement& e = *elements[j];
-        const bool endTag = !e.isStart && e.kind == elements[f]->kind &&
-                            styles.ParentOf(j) == styles.ParentOf(f);
+        const bool endTag =
+            !e.isStart && e.kind == elements[f]->kind && styles.ParentOf(j) == styles.ParentOf(f);
         lastOf[f] = std::uint32_t(endTag ? j : j - 1);
     };
     for (std::size_t j = 0; j < count; ++j) {
@@ -153,5 +162,26 @@ void MarkFloatStyles(DocumentContent& document, const ComputedStyles& styles) {
         lastOf[f] = std::uint32_t(count - 1);
     }
     for (FloatStyles::Box& box : out.boxes) box.last = lastOf[box.start];
+    bool flexRows = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tracked[i] != 3) continue;
+        out.clears.push_back({lastOf[i], FloatStyles::kLeft | FloatStyles::kRight});
+        flexRows = true;
+    }
+    if (flexRows) {
+        std::sort(out.clears.begin(), out.clears.end(),
+                  [](const FloatStyles::Clearing& a, const FloatStyles::Clearing& b) {
+                      return a.element < b.element;
+                  });
+        // One mark per element: the sides of both.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out.clears.size(); ++i) {
+            if (kept > 0 && out.clears[kept - 1].element == out.clears[i].element)
+                out.clears[kept - 1].sides |= out.clears[i].sides;
+            else
+                out.clears[kept++] = out.clears[i];
+        }
+        out.clears.resize(kept);
+    }
     for (FloatStyles::Inset& inset : out.insets) inset.last = lastOf[inset.start];
 }
