@@ -9,6 +9,7 @@
 #include "render/layout_pen.h"
 #include "render/line_buffer.h"
 #include "render/page_layout.h"
+#include "render/print_hooks.h"
 
 namespace {
 
@@ -21,8 +22,19 @@ constexpr std::size_t kMostBeside = 64;
 // The most floats and margin blocks open at once; deeper ones flow.
 constexpr std::size_t kMostOpen = 32;
 
-int64_t Resolve(const FloatStyles::Length& length, int64_t width) {
-    const double v = length.percent ? double(length.value) * double(width) / 100.0 : double(length.value);
+// Pixels of the page on paper: scaled by the printer's pixels per inch
+// over the screen's, as fonts, pictures and indents are, so that a side bar
+// keeps its screen size when printed.
+double PixelScale(const LayoutPass& pass) {
+    if (!pass.printingPass) return 1;
+    const int screen = pass.layout.screenLogPixelsY;
+    const int printer = pass.dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+    return screen > 0 && printer > 0 ? double(printer) / screen : 1;
+}
+
+int64_t Resolve(const LayoutPass& pass, const FloatStyles::Length& length, int64_t width) {
+    const double v = length.percent ? double(length.value) * double(width) / 100.0
+                                    : double(length.value) * PixelScale(pass);
     if (!std::isfinite(v)) return 0;
     return int64_t(std::clamp(v, -1.0e7, 1.0e7));
 }
@@ -182,11 +194,11 @@ void OpenFloat(LayoutPass& pass, const HtmlElement& element, const FloatStyles::
         containerRight -= f.insetRight;
     }
     const int64_t container = std::max<int64_t>(0, containerRight - containerLeft);
-    const int64_t width = std::max<int64_t>(1, Resolve(box.width, container));
-    const int64_t mt = Resolve(box.margin[0], container);
-    const int64_t mr = Resolve(box.margin[1], container);
-    const int64_t mb = Resolve(box.margin[2], container);
-    const int64_t ml = Resolve(box.margin[3], container);
+    const int64_t width = std::max<int64_t>(1, Resolve(pass, box.width, container));
+    const int64_t mt = Resolve(pass, box.margin[0], container);
+    const int64_t mr = Resolve(pass, box.margin[1], container);
+    const int64_t mb = Resolve(pass, box.margin[2], container);
+    const int64_t ml = Resolve(pass, box.margin[3], container);
     const int64_t outer = ml + width + mr;
     std::erase_if(f.beside, [&](const FloatBeside& b) { return InContext(pass, b) && b.bottom <= y; });
     // The first line from y down where the float fits beside the floats
@@ -270,8 +282,8 @@ void OpenInset(LayoutPass& pass, const FloatStyles::Inset& inset) {
     }
     const int64_t container =
         std::max<int64_t>(0, BoxRight(pass) - BoxLeft(pass) - f.insetLeft - f.insetRight);
-    f.insetLeft = Clamp32(int64_t(f.insetLeft) + Resolve(inset.left, container));
-    f.insetRight = Clamp32(int64_t(f.insetRight) + Resolve(inset.right, container));
+    f.insetLeft = Clamp32(int64_t(f.insetLeft) + Resolve(pass, inset.left, container));
+    f.insetRight = Clamp32(int64_t(f.insetRight) + Resolve(pass, inset.right, container));
     f.insetBoxed = pass.boxed;
     f.insetBoxLeft = pass.boxLeft;
     if (atStart) pass.penX = pass.LineStartX();
@@ -315,7 +327,14 @@ void FloatsAtElement(LayoutPass& pass, const HtmlElement& element, uint32_t ordi
 // Documented in page_floats.h
 void FloatsEndPass(LayoutPass& pass) {
     FloatsBeforeElement(pass, UINT32_MAX);
-    const FloatPen& f = pass.floats;
+    FloatPen& f = pass.floats;
+    // A page break that waited for a float's end is taken now.
+    if (pass.printingPass && !pass.ended && f.heldBreak != INT32_MIN) {
+        const int32_t lineTop = pass.lineTop;
+        pass.lineTop = Clamp32(std::max<int64_t>(f.heldBreak - pass.layout.scrollY, pass.lineTop));
+        if (PageBreakCheck(pass)) pass.ended = true;
+        pass.lineTop = lineTop;
+    }
     if (!pass.fullPass || pass.ended || f.lowest == INT32_MIN) return;
     const int64_t lowest = int64_t(f.lowest) - pass.layout.scrollY;
     if (pass.penY < lowest) {
@@ -379,6 +398,8 @@ void FloatsMoveBelow(LayoutPass& pass) {
 // Documented in page_floats.h
 bool FloatsLetStop(const LayoutPass& pass) {
     const FloatPen& f = pass.floats;
+    // A printed page waits for its break.
+    if (pass.printingPass && f.heldBreak != INT32_MIN) return false;
     // A float met before anything is placed on a line that moved below
     // floats goes back up to where the line was.
     if (f.movedTo != INT32_MIN && DocumentLineTop(pass) == f.movedTo && pass.penX == pass.LineStartX() &&
@@ -389,6 +410,27 @@ bool FloatsLetStop(const LayoutPass& pass) {
         if (int64_t(frame.lineTop) - pass.layout.scrollY < pass.clip.bottom) return false;
     }
     return true;
+}
+
+// Documented in page_floats.h
+bool HoldPageBreak(LayoutPass& pass, int64_t& lineTop) {
+    FloatPen& f = pass.floats;
+    const int64_t scrollY = pass.layout.scrollY;
+    // A break kept on an earlier page (a snapshot's) is no longer this page's.
+    if (f.heldBreak != INT32_MIN && int64_t(f.heldBreak) - scrollY <= int64_t(pass.clip.top) + 15)
+        f.heldBreak = INT32_MIN;
+    const bool open =
+        std::any_of(f.open.begin(), f.open.end(), [](const FloatFrame& frame) { return !frame.inset; });
+    if (open) {
+        if (f.heldBreak == INT32_MIN || lineTop + scrollY < f.heldBreak)
+            f.heldBreak = Clamp32(lineTop + scrollY);
+        return true;
+    }
+    if (f.heldBreak != INT32_MIN) {
+        lineTop = std::min<int64_t>(lineTop, int64_t(f.heldBreak) - scrollY);
+        f.heldBreak = INT32_MIN;
+    }
+    return false;
 }
 
 // Documented in page_floats.h

@@ -86,6 +86,9 @@ struct FloatPen {
     // move left, as nothing was placed on it.
     int32_t movedFrom = INT32_MIN;
     int32_t movedTo = INT32_MIN;
+    // Printing: document y of the highest line that did not fit on the page
+    // while a float was open (INT32_MIN: none).
+    int32_t heldBreak = INT32_MIN;
 
     bool Active() const { return !beside.empty() || insetLeft != 0 || insetRight != 0; }
 };
@@ -121,5 +124,10 @@ void FloatsMoveBelow(LayoutPass& pass);
 // Whether a repaint may end: every open float's column lies below the band
 // too (the elements after a float go back up to where it began).
 bool FloatsLetStop(const LayoutPass& pass);
+// The page-break check of a line at view y lineTop that does not fit: while
+// a float is open (the walk still goes back up beside it) the break waits,
+// keeping the highest such line, and true is returned; once none is open
+// lineTop becomes the highest line that waited, and false is returned.
+bool HoldPageBreak(LayoutPass& pass, int64_t& lineTop);
 // The line buffer's key of the lines of the open float (0: none).
 int32_t FloatCell(const LayoutPass& pass);

@@ -77,7 +77,11 @@ TEST(PageStyleFloats, BlocksFloatBesideTheText) {
         {"left px",
          ".s{float:left;width:100px}",
          "<div class=s>side bar words wrap in the column</div>" + kFlow,
-         {{"side", "12,12"}, {"wrap", "12,30"}, {"column", "12,48"}, {"alpha", "112,48"}, {"omega", "12,102"}}},
+         {{"side", "12,12"},
+          {"wrap", "12,30"},
+          {"column", "12,48"},
+          {"alpha", "112,48"},
+          {"omega", "12,102"}}},
         // 25 % of the 776 between the margins: 194, at the right edge.
         {"right percent",
          ".s{float:right;width:25%}",
@@ -182,15 +186,17 @@ TEST(PageStyleFloats, RepaintsBesideFloatsDrawWhatTheFullPassDrew) {
         body += "</div></div><div class=bar>side " + std::to_string(i) + kFlow + "</div>";
         body += "<div class=r>right " + std::to_string(i) + "</div><div class=c>footer</div>";
     }
-    FloatPage page(Page(".w{float:left;width:100%}.m{margin-left:230px}.bar{float:left;width:220px;"
-                        "margin-left:-100%}.r{float:right;width:30%}.c{clear:both}",
-                        body));
+    FloatPage page(
+        Page(".w{float:left;width:100%}.m{margin-left:230px}.bar{float:left;width:220px;"
+             "margin-left:-100%}.r{float:right;width:30%}.c{clear:both}",
+             body));
     page.Full();
     const int32_t range = page.page.View().Layout().maxScrollY;
     ASSERT_GT(range, 5000);
     for (int scrollY : {0, 700, range / 3, range / 2, range}) {
         const std::vector<DrawRecord> reference = page.Full(scrollY);
-        for (const ViewRect& band : {ViewRect{0, 0, 800, 600}, ViewRect{0, 150, 800, 170}, ViewRect{0, 400, 800, 600}}) {
+        for (const ViewRect& band :
+             {ViewRect{0, 0, 800, 600}, ViewRect{0, 150, 800, 170}, ViewRect{0, 400, 800, 600}}) {
             const std::vector<DrawRecord> repaint = page.Repaint(band, scrollY);
             auto within = [&](const std::vector<DrawRecord>& records) {
                 std::vector<std::string> out;
