@@ -157,6 +157,25 @@ TEST(PageStyleFloats, BlocksFloatBesideTheText) {
     }
 }
 
+// A rule in a float's column keeps to the column, and one beside a float to
+// the room beside it; without floats it spans the page.
+TEST(PageStyleFloats, RulesKeepToTheLinesRoom) {
+    auto rules = [](const std::string& html) {
+        FloatPage page(html);
+        std::vector<std::string> out;
+        for (const DrawRecord& r : page.Full())
+            if (r.kind == DrawRecord::Kind::Line && r.y == r.y2)
+                out.push_back(std::to_string(r.x) + "-" + std::to_string(r.x2));
+        return out;
+    };
+    const std::string style = ".s{float:left;width:200px}";
+    EXPECT_EQ(rules(Page(style, "<div class=s>side<hr>bar</div>")),
+              (std::vector<std::string>{"12-212", "12-212"}));
+    EXPECT_EQ(rules(Page(style, "<div class=s>side<br>bar</div><hr>")),
+              (std::vector<std::string>{"212-788", "212-788"}));
+    EXPECT_EQ(rules(Page("", "<div>side<hr>bar</div>")), (std::vector<std::string>{"12-788", "12-788"}));
+}
+
 // The page is as long as the lowest float or line; under No Style the
 // floats are gone.
 TEST(PageStyleFloats, PageLengthCountsTheLowestFloat) {
