@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "doc/content_arena.h"
+#include "doc/float_styles.h"
 #include "doc/font_styles.h"
 #include "doc/html_element.h"
 #include "doc/html_form.h"
@@ -158,6 +159,11 @@ struct DocumentContent {
     // The sizes, installed faces, line heights and baseline shifts the
     // page's styles give its text runs. Set with the hidden marks.
     FontStyles fontStyles;
+
+    // The page's floated blocks, clears and the margins beside floats
+    // (doc/float_styles.h); empty when the page floats nothing. Set with
+    // the hidden marks.
+    FloatStyles floatStyles;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

@@ -172,6 +172,11 @@ void HorizontalRule(LayoutPass& pass) {
         // across the page between the margins (indent and scrollX ignored).
         int left = layout.left + 12;
         int right = layout.right - 12;
+        // In a float's column, or beside floats, the rule keeps to the lines' room.
+        if (pass.floats.floatDepth > 0 || pass.floats.Active()) {
+            left = pass.LineStartX();
+            right = pass.WrapLimit();
+        }
         pass.dc.SetROP2(PenMode::Black);
         pass.dc.MoveTo(left, pass.penY);
         pass.dc.LineTo(right, pass.penY);

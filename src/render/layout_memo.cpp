@@ -59,6 +59,7 @@ void LayoutMemo::Reset(const HtmlElement* listHead) {
     lineShifts.clear();
     deepestDrop = 0;
     tables.clear();
+    floatPlaces.clear();
 }
 
 // Documented in layout_memo.h

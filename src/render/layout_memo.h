@@ -113,6 +113,7 @@ struct LayoutSnapshot {
     int32_t boxLeft = 0;
     int32_t boxRight = 0;
     TableStack tables;
+    FloatPen floats;
 };
 
 struct LayoutMemo {
@@ -137,6 +138,8 @@ struct LayoutMemo {
     // The grid of every table a full pass laid out, by its start tag
     // (render/table_layout.h).
     std::unordered_map<const HtmlElement*, std::shared_ptr<TableGeometry>> tables;
+    // Where the full pass placed each float, by its start tag (render/page_floats.h).
+    FloatPlaces floatPlaces;
 
     // Empties the memo and binds it to the list starting at head.
     void Reset(const HtmlElement* listHead);

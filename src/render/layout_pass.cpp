@@ -118,6 +118,7 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     s.boxLeft = pass.boxLeft;
     s.boxRight = pass.boxRight;
     s.tables = pass.tables;
+    s.floats = pass.floats;
     return s;
 }
 
@@ -147,6 +148,7 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     pass.boxLeft = s.boxLeft;
     pass.boxRight = s.boxRight;
     pass.tables = s.tables;
+    pass.floats = s.floats;
     // The grids the walk starts inside are drawn now: their start tags lie
     // before the walk.
     DrawOpenTableGrids(pass);
@@ -248,13 +250,15 @@ LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout&
 
 // Documented in layout_pen.h
 int32_t LayoutPass::LineStartX() const {
-    if (boxed) return Clamp16(int64_t(boxLeft) + indent - layout.scrollX);
-    return Clamp16(int64_t(layout.layoutRect.left) + indent + 12 - layout.scrollX);
+    const int32_t base = boxed ? Clamp16(int64_t(boxLeft) + indent - layout.scrollX)
+                               : Clamp16(int64_t(layout.layoutRect.left) + indent + 12 - layout.scrollX);
+    return floats.Active() ? FloatLineStart(*this, base) : base;
 }
 // Documented in layout_pen.h
 int32_t LayoutPass::WrapLimit() const {
-    if (boxed) return Clamp16(int64_t(boxRight) - layout.scrollX);
-    return Clamp16(int64_t(layout.layoutRect.right) - layout.scrollX - 12);
+    const int32_t base = boxed ? Clamp16(int64_t(boxRight) - layout.scrollX)
+                               : Clamp16(int64_t(layout.layoutRect.right) - layout.scrollX - 12);
+    return floats.Active() ? FloatWrapLimit(*this, base) : base;
 }
 // Documented in layout_pen.h
 void LayoutPass::SetPenX(int64_t x) {
@@ -281,11 +285,13 @@ void LayoutPass::NewLine(int64_t step) {
     // A cell's gap stands for the blank before its first run only when that
     // run follows on the gap's line.
     cellStart = 0;
-    penX = LineStartX();
     if (cellFresh) step = 0;
     AddPenY(step);
     lineTop = penY;
     lineExtent = lineHeight;
+    // The line start may depend on the line's height beside floats.
+    penX = LineStartX();
+    if (floats.Active()) FloatsMoveBelow(*this);
 }
 
 // Documented in layout_pen.h
@@ -323,7 +329,7 @@ bool LayoutPass::StopCheck() {
     // the walk may end only once the current row starts below the band.
     const bool rowBelow =
         tables.depth == 0 || int64_t(tables.frames[0].rowTop) - layout.scrollY >= clip.bottom;
-    if (!fullPass && lineTop >= clip.bottom && rowBelow) ended = true;
+    if (!fullPass && lineTop >= clip.bottom && rowBelow && FloatsLetStop(*this)) ended = true;
     return ended;
 }
 
@@ -408,8 +414,10 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     const bool pageStyled = !document.textColours.empty() || !document.textBackgrounds.empty() ||
                             !document.textFonts.empty() || !document.textAligns.empty() ||
                             !document.fontStyles.empty();
+    const bool floatsShown = !document.floatStyles.empty();
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
+        if (pass.floats.open.size()) FloatsBeforeElement(pass, ordinal);
         if (pass.fullPass) {
             if (ordinal % kSnapshotInterval == 0)
                 memo.snapshots.push_back(TakeSnapshot(pass, element, ordinal));
@@ -430,6 +438,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
             pass.indent = e.startIndent;
             if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, memo.carried[ordinal]);
         }
+        if (floatsShown) FloatsAtElement(pass, e, ordinal);
 
         pass.element = &e;
         pass.ordinal = ordinal;
@@ -467,6 +476,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
         if (pass.StopCheck()) break;
     }
 
+    if (floatsShown) FloatsEndPass(pass);
     if (pass.fullPass) {
         memo.complete = !pass.ended;
         if (!pass.printingPass) layout.pageWidth = Clamp32(widest);

@@ -21,6 +21,7 @@
 #include "platform/device_context.h"
 #include "platform/view_window.h"
 #include "render/line_buffer.h"
+#include "render/page_floats.h"
 #include "render/page_fonts.h"
 
 struct LayoutMemo;
@@ -197,6 +198,8 @@ struct LayoutPass {
     int32_t boxLeft = 0;
     int32_t boxRight = 0;
     TableStack tables;
+    // The floats the pen is in or beside (render/page_floats.h).
+    FloatPen floats;
     // The right edge (page x) of the widest table the pass has placed, for
     // the page's width.
     int64_t tableRight = 0;

@@ -86,6 +86,7 @@ int DropToBaseline(const LineShift& shift, int32_t lineTop, int y, int ascent) {
 
 // Documented in line_buffer.h
 int32_t LineCellOf(const LayoutPass& pass) {
+    if (const int32_t cell = FloatCell(pass)) return cell;
     return pass.boxed ? pass.boxLeft : INT32_MIN;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "render/layout_pen.h"
+#include "render/page_floats.h"
 #include "render/page_layout.h"
 #include "render/style_fonts.h"
 
@@ -23,7 +24,9 @@ bool BreakAt(LayoutPass& pass, int64_t lineTop);
 bool PageBreakCheck(LayoutPass& pass) {
     if (!pass.printingPass) return false;
     if (pass.lineTop < PageLimit(pass)) return false;
-    return BreakAt(pass, pass.lineTop);
+    int64_t lineTop = pass.lineTop;
+    if (HoldPageBreak(pass, lineTop)) return false;
+    return BreakAt(pass, lineTop);
 }
 
 // Documented in print_hooks.h

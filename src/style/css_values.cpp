@@ -132,6 +132,8 @@ const KeywordRow<BorderStyle> kBorderStyles[] = {
     {"groove", BorderStyle::Groove}, {"ridge", BorderStyle::Ridge},   {"inset", BorderStyle::Inset},
     {"outset", BorderStyle::Outset}};
 const KeywordRow<Float> kFloats[] = {{"none", Float::None}, {"left", Float::Left}, {"right", Float::Right}};
+const KeywordRow<Clear> kClears[] = {
+    {"none", Clear::None}, {"left", Clear::Left}, {"right", Clear::Right}, {"both", Clear::Both}};
 const KeywordRow<ListStyleType> kListStyles[] = {{"disc", ListStyleType::Disc},
                                                  {"circle", ListStyleType::Circle},
                                                  {"square", ListStyleType::Square},
@@ -711,6 +713,7 @@ const PropertyRow kLonghands[] = {
     {"vertical-align", Property::VerticalAlign},
     {"position", Property::Position},
     {"overflow", Property::Overflow},
+    {"clear", Property::Clear},
 };
 
 // One value of a longhand.
@@ -823,6 +826,12 @@ bool ParseLonghand(Property p, const std::vector<Range>& parts, FamilyTable& fam
         case Property::Float: {
             Float x;
             if (!LookUp(r, kFloats, x)) return false;
+            v = KeywordValue(x);
+            return true;
+        }
+        case Property::Clear: {
+            Clear x;
+            if (!LookUp(r, kClears, x)) return false;
             v = KeywordValue(x);
             return true;
         }

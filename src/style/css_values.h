@@ -54,6 +54,7 @@ enum class Property : std::uint8_t {
     VerticalAlign,
     Position,
     Overflow,
+    Clear,
     Count
 };
 inline constexpr int kPropertyCount = static_cast<int>(Property::Count);
@@ -99,6 +100,7 @@ enum class BorderStyle : std::uint8_t {
     Outset
 };
 enum class Float : std::uint8_t { None, Left, Right };
+enum class Clear : std::uint8_t { None, Left, Right, Both };
 enum class ListStyleType : std::uint8_t {
     Disc,
     Circle,
@@ -159,6 +161,7 @@ struct ComputedStyle {
     VerticalAlign verticalAlign = VerticalAlign::Baseline;
     Position position = Position::Static;
     Overflow overflow = Overflow::Visible;
+    Clear clear = Clear::None;
     // Set when the element or one of its ancestors has display: none.
     bool displayNone = false;
 

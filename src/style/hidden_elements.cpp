@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "style/float_styles.h"
 #include "style/font_styles.h"
 #include "style/page_styles.h"
 
@@ -144,6 +145,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     document.textAligns.clear();
     document.textAligns.shrink_to_fit();
     document.fontStyles.clear();
+    document.floatStyles.clear();
     if (!media.pageStyles || !PageMayHaveStyles(document)) return false;
     const StyleSheetSet sheets = CollectPageStyles(document, pageUrl);
     bool widthRules = false;
@@ -158,6 +160,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     const std::size_t count = styles.ElementCount();
     MarkTextColours(document, styles);
     MarkFontStyles(document, styles);
+    MarkFloatStyles(document, styles);
     std::size_t first = 0;
     while (first < count && !styles.IsHidden(first)) ++first;
     if (first == count) return widthRules;

@@ -860,6 +860,7 @@ public:
                 parent);
         Keyword(Property::Position, s.position, parent.position, initial.position, s, w, parent);
         Keyword(Property::Overflow, s.overflow, parent.overflow, initial.overflow, s, w, parent);
+        Keyword(Property::Clear, s.clear, parent.clear, initial.clear, s, w, parent);
 
         // A floated or taken-out box, and the root, are blocks.
         if (isRoot || s.floating != Float::None || s.position == Position::Absolute ||

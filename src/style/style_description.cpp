@@ -65,6 +65,7 @@ std::string ValueText(const ComputedStyle& s, Property p, const ComputedStyles& 
                                             "middle",   "bottom", "text-top", "text-bottom"};
     static const char* const kPosition[] = {"static", "relative", "absolute", "fixed", "sticky"};
     static const char* const kOverflow[] = {"visible", "hidden", "scroll", "auto"};
+    static const char* const kClear[] = {"none", "left", "right", "both"};
     const int side = static_cast<int>(p) % 4;
     switch (p) {
         case Property::Display:
@@ -139,6 +140,8 @@ std::string ValueText(const ComputedStyle& s, Property p, const ComputedStyles& 
             return Name(kPosition, static_cast<int>(s.position));
         case Property::Overflow:
             return Name(kOverflow, static_cast<int>(s.overflow));
+        case Property::Clear:
+            return Name(kClear, static_cast<int>(s.clear));
         default:
             return "?";
     }

@@ -23,10 +23,17 @@ namespace {
 // blocks, and paragraphs that start list items.
 class PageMaker {
 public:
-    explicit PageMaker(unsigned seed) : m_random(seed) {}
+    explicit PageMaker(unsigned seed, bool floats = false) : m_random(seed), m_floats(floats) {}
 
     std::string Make(int blocks) {
         std::string page = "<title>generated page</title>";
+        // Side bars: floats to both sides (nested, with negative margins),
+        // blocks with side margins among them, and clears.
+        if (m_floats)
+            page +=
+                "<style>.fl{float:left;width:30%;margin-right:8px}.fr{float:right;width:150px;margin:4px}"
+                ".wide{float:left;width:100%}.back{float:left;width:120px;margin-left:-100%}"
+                ".in{margin-left:130px}.clr{clear:both}.cl{clear:left}</style>";
         for (int i = 0; i < blocks; ++i) Block(page, 0);
         if (Chance(10)) page += "<plaintext>" + Words(30, true);
         return page;
@@ -99,7 +106,26 @@ private:
         if (Chance(5)) page += "</ul>";  // surplus end tag
     }
 
+    void Float(std::string& page, int depth) {
+        static const char* const kKinds[] = {"fl", "fr", "clr", "cl"};
+        if (Chance(15)) {
+            page += "<div class=wide><div class=in>";
+            for (int i = 0, n = 1 + Pick(4); i < n; ++i) Block(page, depth + 1);
+            page += "</div></div><div class=back>" + Words(3 + Pick(20)) + "</div><div class=clr></div>";
+            return;
+        }
+        page += std::string("<div class=") + kKinds[Pick(4)] + ">";
+        Inline(page);
+        if (depth < 3 && Chance(40)) Block(page, depth + 1);
+        Inline(page);
+        page += "</div>";
+    }
+
     void Block(std::string& page, int depth) {
+        if (m_floats && Chance(20)) {
+            Float(page, depth);
+            return;
+        }
         switch (Pick(14)) {
             case 0:
                 page += "<h" + std::to_string(1 + Pick(6)) + ">" + Words(1 + Pick(5)) + "</h1>";
@@ -157,12 +183,14 @@ private:
     }
 
     std::mt19937 m_random;
+    bool m_floats = false;
 };
 
 struct PageSeed {
     unsigned seed;
     int blocks;
     int width;
+    bool floats = false;
 };
 
 // Test names and failure messages show a case by its seed, not its bytes.
@@ -177,7 +205,7 @@ class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 // styled: the page's own sizes, faces, line heights and sub and super on
 // the bold, italic and fixed-width runs and the paragraphs.
 void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100, bool styled = false) {
-    PageMaker maker(p.seed);
+    PageMaker maker(p.seed, p.floats);
     std::string html = maker.Make(p.blocks);
     if (styled) {
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"<b>", "<b class=big>"},
@@ -285,6 +313,18 @@ std::vector<PageSeed> ZoomedSeeds() {
         seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
     return seeds;
 }
+
+// Pages with side bars: the lines beside a float, the float's column and
+// what goes back up beside it after its end.
+std::vector<PageSeed> FloatSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 201; i <= 224; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800, true});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedPagesWithFloats, RepaintProperty, testing::ValuesIn(FloatSeeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPagesAt150, ZoomedRepaintProperty, testing::ValuesIn(ZoomedSeeds()),
                          [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });

@@ -164,6 +164,58 @@ TEST_F(PrintTest, LongPageCarriesEveryLineOnceBetweenTheMargins) {
     }
 }
 
+// A side bar prints beside the text as on the screen: a float of the whole
+// width whose text keeps a left margin, and a side bar brought back to the
+// left beside it, both longer than a page. Every line of each prints once,
+// in order; the bar's first line stands level with the text's, to its left.
+TEST_F(PrintTest, SideBarsPrintBesideTheTextOnEveryPage) {
+    std::string html =
+        "<style>.w{float:left;width:100%}.m{margin-left:230px}"
+        ".bar{float:left;width:200px;margin-left:-100%}</style><div class=w><div class=m>";
+    char line[64];
+    for (int i = 1; i <= 300; ++i) {
+        std::snprintf(line, sizeof line, "line%05d a few words<br>\n", i);
+        html += line;
+    }
+    html += "</div></div><div class=bar>";
+    for (int i = 1; i <= 200; ++i) {
+        std::snprintf(line, sizeof line, "side%05d<br>\n", i);
+        html += line;
+    }
+    html += "</div><p>after";
+    Open(html);
+    for (int dpi : {96, 150}) {
+        SCOPED_TRACE(dpi);
+        const std::vector<PrintedPage> pages = Print(dpi);
+        ASSERT_GE(pages.size(), 4u);
+        ExpectEveryLineOnceInOrder(pages, 300);
+        int nextSide = 1;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            int lineY = -1;
+            int lineX = -1;
+            for (const DrawRecord& r : pages[p].draws) {
+                if (r.kind != DrawRecord::Kind::Text) continue;
+                if (LineNumber(r.text) > 0 && lineY < 0) {
+                    lineY = r.y;
+                    lineX = r.x;
+                }
+                const std::size_t at = r.text.find("side");
+                if (at == std::string::npos) continue;
+                EXPECT_EQ(std::atoi(r.text.c_str() + at + 4), nextSide) << "page " << p + 1;
+                ++nextSide;
+                if (p == 0 && nextSide == 2) {
+                    EXPECT_EQ(r.y, pages[0].draws.front().y);
+                    EXPECT_LT(r.x, lineX < 0 ? 0 : lineX);
+                }
+            }
+            if (p == 0) {
+                EXPECT_GE(lineX, 230 * dpi / 96);
+            }
+        }
+        EXPECT_EQ(nextSide, 201);
+    }
+}
+
 // Lines are spaced by the printer's cell height and the screen's 3 pixels
 // of leading scaled to the printer (to the nearest pixel); at low
 // resolutions a line is at most 3 pixels high, and the line above a page's
