@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/box_styles.h"
 #include "doc/content_arena.h"
 #include "doc/html_element.h"
 #include "doc/html_form.h"
@@ -154,6 +155,10 @@ struct DocumentContent {
     std::uint8_t TextAlignAt(std::size_t ordinal) const {
         return ordinal < textAligns.size() ? textAligns[ordinal] : std::uint8_t(0);
     }
+    // The boxes of block-level elements (margins, padding, borders,
+    // backgrounds, widths, first-line indents) that the page's styles set;
+    // empty when they set none. Set with the hidden marks.
+    BoxStyles boxStyles;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

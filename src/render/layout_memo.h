@@ -113,6 +113,7 @@ struct LayoutSnapshot {
     int32_t boxLeft = 0;
     int32_t boxRight = 0;
     TableStack tables;
+    BoxPen boxPen;
 };
 
 struct LayoutMemo {
@@ -137,6 +138,9 @@ struct LayoutMemo {
     // The grid of every table a full pass laid out, by its start tag
     // (render/table_layout.h).
     std::unordered_map<const HtmlElement*, std::shared_ptr<TableGeometry>> tables;
+    // The bottom (document y) of every block box a full pass closed, by
+    // its start tag's ordinal (render/block_boxes.h).
+    std::unordered_map<uint32_t, int32_t> boxBottoms;
 
     // Empties the memo and binds it to the list starting at head.
     void Reset(const HtmlElement* listHead);

@@ -20,6 +20,7 @@
 #include "doc/document_content.h"
 #include "platform/device_context.h"
 #include "platform/view_window.h"
+#include "render/block_boxes.h"
 #include "render/line_buffer.h"
 
 struct LayoutMemo;
@@ -194,6 +195,8 @@ struct LayoutPass {
     int32_t boxLeft = 0;
     int32_t boxRight = 0;
     TableStack tables;
+    // The block boxes the pen is inside (render/block_boxes.h).
+    BoxPen boxPen;
     // The right edge (page x) of the widest table the pass has placed, for
     // the page's width.
     int64_t tableRight = 0;
