@@ -68,8 +68,9 @@ struct BoxStyles {
     }
     // The first event at or after ordinal.
     std::size_t FirstAt(std::uint32_t ordinal) const {
-        return std::size_t(std::lower_bound(events.begin(), events.end(), ordinal,
-                                            [](const BoxEvent& e, std::uint32_t o) { return e.ordinal < o; }) -
-                           events.begin());
+        return std::size_t(
+            std::lower_bound(events.begin(), events.end(), ordinal,
+                             [](const BoxEvent& e, std::uint32_t o) { return e.ordinal < o; }) -
+            events.begin());
     }
 };

@@ -113,7 +113,8 @@ void FillTiles(LayoutPass& pass, int64_t x1, int64_t x2, int64_t y1, int64_t y2,
         const int64_t top = std::max(y1, row);
         const int64_t bottom = std::min(y2, row + kTile);
         if (bottom <= top) continue;
-        pass.dc.FillRect(Clamp32(left), Clamp32(top - scrollY), Clamp32(x2 - x1), Clamp32(bottom - top), colour);
+        pass.dc.FillRect(Clamp32(left), Clamp32(top - scrollY), Clamp32(x2 - x1), Clamp32(bottom - top),
+                         colour);
     }
 }
 
@@ -157,11 +158,13 @@ void DrawBox(LayoutPass& pass, const OpenBlockBox& open, int64_t bottom) {
     // drew them.
     FlushLine(pass);
     if ((box.background >> 24) != 0)
-        FillTiles(pass, open.left, open.right, top, bottom, Opaque(box.background, pass.layout.screenBackground));
+        FillTiles(pass, open.left, open.right, top, bottom,
+                  Opaque(box.background, pass.layout.screenBackground));
     const int64_t w[4] = {BorderOn(pass, box, 0), BorderOn(pass, box, 1), BorderOn(pass, box, 2),
                           BorderOn(pass, box, 3)};
     for (int side = 0; side < 4; ++side) {
-        if (w[side] == 0 || box.borderStyle[side] == BoxBorderStyle::None || (box.borderColour[side] >> 24) == 0)
+        if (w[side] == 0 || box.borderStyle[side] == BoxBorderStyle::None ||
+            (box.borderColour[side] >> 24) == 0)
             continue;
         const ColorRef colour = Opaque(box.borderColour[side], pass.layout.screenBackground);
         const BoxBorderStyle style = box.borderStyle[side];
@@ -219,15 +222,23 @@ void OpenBox(LayoutPass& pass, std::uint32_t index, int32_t lineTopBefore, bool 
     const int64_t room = std::max<int64_t>(0, wrap - lineStart);
     const int64_t scrollY = pass.layout.scrollY;
 
-    // Down: the top margin, collapsed with the margin the pen stands on.
+    // Down: the top margin (the blank the rule left, when the page gives
+    // none), collapsed with the margin the pen stands on: the one a box
+    // that ended on the line before left below it, or the top margin of
+    // the box this one starts.
     if (AtLineStart(pass)) {
         const int64_t base = lineStartBefore ? lineTopBefore : int64_t(lineTopBefore) + lineHeightBefore;
-        const int64_t gap = std::max<int64_t>(0, int64_t(pass.lineTop) - base);
-        const int64_t at =
-            lineStartBefore && DocY(pass, lineTopBefore) == b.marginEnd ? std::max(0, b.adjoining) : 0;
-        const int64_t margin = box.margin[0].kind == BoxLength::Unset ? gap : Positive(pass, box.margin[0], room);
+        const bool applied = b.appliedTop == DocY(pass, pass.lineTop);
+        const int64_t fixed = applied ? b.appliedBelow - b.appliedMargin : 0;
+        const int64_t gap =
+            std::max<int64_t>(0, int64_t(pass.lineTop) - base - (applied ? b.appliedBelow : 0));
+        int64_t at = applied ? b.appliedMargin : 0;
+        if (!applied && lineStartBefore && DocY(pass, lineTopBefore) == b.marginEnd)
+            at = std::max(0, b.adjoining);
+        const int64_t margin =
+            box.margin[0].kind == BoxLength::Unset ? gap : Positive(pass, box.margin[0], room);
         const int64_t total = std::max(margin, at);
-        MoveLineDown(pass, base + (total - at) - pass.lineTop);
+        MoveLineDown(pass, base + fixed + (applied ? total : total - at) - pass.lineTop);
         b.marginEnd = DocY(pass, pass.lineTop);
         b.adjoining = Clamp32(total);
     }
@@ -244,10 +255,11 @@ void OpenBox(LayoutPass& pass, std::uint32_t index, int32_t lineTopBefore, bool 
     // them to it, placed by the auto margins.
     int64_t ml = Positive(pass, box.margin[3], room);
     int64_t mr = Positive(pass, box.margin[1], room);
-    const int64_t sides = BorderOn(pass, box, 1) + BorderOn(pass, box, 3) + Positive(pass, box.padding[1], room) +
-                          Positive(pass, box.padding[3], room);
+    const int64_t sides = BorderOn(pass, box, 1) + BorderOn(pass, box, 3) +
+                          Positive(pass, box.padding[1], room) + Positive(pass, box.padding[3], room);
     int64_t width = -1;  // of the content; -1: as wide as the room allows
-    if (box.width.kind == BoxLength::Px || (box.width.kind == BoxLength::Percent && !pass.narrowest && !pass.widest))
+    if (box.width.kind == BoxLength::Px ||
+        (box.width.kind == BoxLength::Percent && !pass.narrowest && !pass.widest))
         width = Positive(pass, box.width, room);
     if (box.maxWidth.kind == BoxLength::Px ||
         (box.maxWidth.kind == BoxLength::Percent && !pass.narrowest && !pass.widest)) {
@@ -310,32 +322,43 @@ void CloseBox(LayoutPass& pass) {
     const int64_t margin = Positive(pass, box.margin[2], room);
     const bool inContext = o.key == KeyOf(pass);
     const bool startOfLine = AtLineStart(pass);
+    const int64_t contentBottom = ContentBottom(pass);
     --b.depth;
     SetBoxBackground(pass);
     LayoutMemo& memo = pass.layout.layoutMemo;
+    const bool keep = pass.fullPass && !pass.measuring;
     if (!inContext) {
         // A box left open in a cell the pen has left.
-        if (pass.fullPass && !pass.measuring) memo.boxBottoms[o.ordinal] = DocY(pass, pass.lineTop);
+        if (keep) memo.boxBottoms[o.ordinal] = DocY(pass, pass.lineTop);
         return;
     }
-    if (below == 0 && margin == 0) {
-        // Nothing goes below the box: the flow goes on as it would.
-        if (pass.fullPass && !pass.measuring) memo.boxBottoms[o.ordinal] = Clamp32(ContentBottom(pass));
-        if (startOfLine) pass.penX = pass.LineStartX();
-        return;
-    }
+    const int32_t lineTop = DocY(pass, pass.lineTop);
     if (!startOfLine) {
-        pass.NewLine(pass.lineHeight);
-        pass.itemStart.sectionBreakTop = DocY(pass, pass.lineTop);
+        // The pen is still on the box's last line: what goes below the box
+        // waits for the line to end, so that the rule that ends it spaces
+        // the next line as it always has, and the space comes on top. It
+        // takes in what an inner box left below the same line.
+        const bool same = b.pendingBelow > 0 && b.pendingLineTop == lineTop;
+        const int64_t innerFixed = same ? b.pendingBelow - b.pendingMargin : 0;
+        const int64_t innerMargin = same ? b.pendingMargin : 0;
+        int64_t fixed = innerFixed;
+        int64_t collapsed = std::max(margin, innerMargin);
+        if (below > 0) {
+            fixed = innerFixed + innerMargin + below;
+            collapsed = margin;
+        }
+        if (keep) memo.boxBottoms[o.ordinal] = Clamp32(contentBottom + fixed);
+        b.pendingBelow = Clamp32(fixed + collapsed);
+        b.pendingMargin = Clamp32(collapsed);
+        b.pendingLineTop = lineTop;
+        return;
     }
     pass.penX = pass.LineStartX();
-    const int32_t lineTop = DocY(pass, pass.lineTop);
     const int64_t at = lineTop == b.marginEnd ? std::max(0, b.adjoining) : 0;
     if (below > 0) MoveLineDown(pass, below);
-    if (pass.fullPass && !pass.measuring) memo.boxBottoms[o.ordinal] = DocY(pass, pass.lineTop);
+    if (keep) memo.boxBottoms[o.ordinal] = DocY(pass, pass.lineTop);
     const int64_t total = below > 0 ? margin : std::max(margin, at);
     MoveLineDown(pass, total - (below > 0 ? 0 : at));
-    if (total > 0 || below > 0) pass.itemStart.sectionBreakTop = DocY(pass, pass.lineTop);
     b.marginEnd = DocY(pass, pass.lineTop);
     b.adjoining = Clamp32(total);
 }
@@ -362,12 +385,14 @@ void ApplyBoxedRule(LayoutPass& pass, const HtmlElement& element) {
     if (at > events.size() || (at < events.size() && events[at].ordinal < pass.ordinal) ||
         (at > 0 && events[at - 1].ordinal >= pass.ordinal))
         at = styles.FirstAt(pass.ordinal);
-    for (; at < events.size() && events[at].ordinal == pass.ordinal && events[at].kind == BoxEvent::CloseBefore;
+    for (;
+         at < events.size() && events[at].ordinal == pass.ordinal && events[at].kind == BoxEvent::CloseBefore;
          ++at) {
         CloseBox(pass);
     }
     const int32_t lineTop = pass.lineTop;
     const bool lineStart = AtLineStart(pass);
+    b.appliedTop = INT32_MIN;
     const int16_t lineHeight = pass.lineHeight;
     if (element.kind == ELEM_TEXT) {
         // The first line of a box starts at its text indent.
@@ -413,4 +438,24 @@ void KeepOpenBoxBottoms(LayoutPass& pass) {
     const BoxPen& b = pass.boxPen;
     for (int i = 0; i < b.depth; ++i)
         pass.layout.layoutMemo.boxBottoms[b.open[i].ordinal] = Clamp32(ContentBottom(pass));
+}
+
+// Documented in render/block_boxes.h
+int64_t TakeBoxSpaceBelow(LayoutPass& pass) {
+    BoxPen& b = pass.boxPen;
+    if (b.pendingBelow <= 0 || int64_t(pass.lineTop) + pass.layout.scrollY != b.pendingLineTop) return 0;
+    const int64_t below = b.pendingBelow;
+    b.appliedBelow = b.pendingBelow;
+    b.appliedMargin = b.pendingMargin;
+    b.pendingBelow = 0;
+    b.pendingMargin = 0;
+    return below;
+}
+
+// Documented in render/block_boxes.h
+void NoteBoxSpaceTaken(LayoutPass& pass) {
+    BoxPen& b = pass.boxPen;
+    b.appliedTop = DocY(pass, pass.lineTop);
+    b.marginEnd = b.appliedTop;
+    b.adjoining = b.appliedMargin;
 }

@@ -34,16 +34,16 @@ struct LayoutPass;
 inline constexpr int kBoxDepth = 16;
 
 struct OpenBlockBox {
-    uint32_t box = 0;         // index in BoxStyles::boxes
-    uint32_t ordinal = 0;     // its start tag
-    int32_t key = 0;          // the line context it opened in (the cell's left edge, INT32_MIN: the page)
-    int32_t top = 0;          // document y of the border box's top
-    int32_t contentTop = 0;   // document y of its first line
-    int32_t left = 0;         // document x of the border box's edges
+    uint32_t box = 0;        // index in BoxStyles::boxes
+    uint32_t ordinal = 0;    // its start tag
+    int32_t key = 0;         // the line context it opened in (the cell's left edge, INT32_MIN: the page)
+    int32_t top = 0;         // document y of the border box's top
+    int32_t contentTop = 0;  // document y of its first line
+    int32_t left = 0;        // document x of the border box's edges
     int32_t right = 0;
-    int16_t insetLeft = 0;    // the insets of the lines in its context while it is open
+    int16_t insetLeft = 0;  // the insets of the lines in its context while it is open
     int16_t insetRight = 0;
-    int16_t textIndent = 0;   // of its first line
+    int16_t textIndent = 0;  // of its first line
 };
 
 // The box state a pass carries (and snapshots keep).
@@ -55,6 +55,17 @@ struct BoxPen {
     // line top when nothing has been placed since).
     int32_t marginEnd = INT32_MIN;
     int32_t adjoining = 0;
+    // What a box that ended mid-line leaves below that line (document y
+    // pendingLineTop): its padding and border and its bottom margin (of
+    // which pendingMargin collapses with what comes next), added when the
+    // pen leaves the line; and what the last line break took of it, at the
+    // line top it made (appliedTop).
+    int32_t pendingBelow = 0;
+    int32_t pendingMargin = 0;
+    int32_t pendingLineTop = INT32_MIN;
+    int32_t appliedTop = INT32_MIN;
+    int32_t appliedBelow = 0;
+    int32_t appliedMargin = 0;
     // The last event looked at (a hint for the next lookup).
     uint32_t hint = 0;
 };
@@ -67,6 +78,12 @@ void ApplyBoxedRule(LayoutPass& pass, const HtmlElement& element);
 // The insets of the lines in the pen's context.
 int32_t BoxInsetLeft(const LayoutPass& pass);
 int32_t BoxInsetRight(const LayoutPass& pass);
+
+// The space a box that ended on the pen's line leaves below it, taken by
+// the line break that leaves the line (0 when there is none); the break
+// calls NoteBoxSpaceTaken once its new line top is set.
+int64_t TakeBoxSpaceBelow(LayoutPass& pass);
+void NoteBoxSpaceTaken(LayoutPass& pass);
 
 // Whether any box of the page has a background or a border.
 bool BoxesHaveInk(const DocumentContent& document);

@@ -290,9 +290,11 @@ void LayoutPass::NewLine(int64_t step) {
     cellStart = 0;
     penX = LineStartX();
     if (cellFresh) step = 0;
-    AddPenY(step);
+    const int64_t boxSpace = boxPen.pendingBelow > 0 ? TakeBoxSpaceBelow(*this) : 0;
+    AddPenY(step + boxSpace);
     lineTop = penY;
     lineExtent = lineHeight;
+    if (boxSpace > 0) NoteBoxSpaceTaken(*this);
 }
 
 // Documented in layout_pen.h

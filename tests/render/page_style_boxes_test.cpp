@@ -34,10 +34,10 @@ void ExpectExactRepaints(LayoutHarness& page, int width, int height) {
             const std::vector<std::string> got = Within(page.Repaint(band, scrollY), band);
             std::size_t k = 0;
             while (k < want.size() && k < got.size() && want[k] == got[k]) ++k;
-            ASSERT_EQ(got.size(), want.size()) << "scroll " << scrollY << " band " << band.top << "-"
-                                               << band.bottom << " first difference at " << k << ": "
-                                               << (k < got.size() ? got[k] : "-") << " / "
-                                               << (k < want.size() ? want[k] : "-");
+            ASSERT_EQ(got.size(), want.size())
+                << "scroll " << scrollY << " band " << band.top << "-" << band.bottom
+                << " first difference at " << k << ": " << (k < got.size() ? got[k] : "-") << " / "
+                << (k < want.size() ? want[k] : "-");
             ASSERT_EQ(got, want) << "scroll " << scrollY << " band " << band.top << "-" << band.bottom
                                  << " first difference at " << k << ": " << got[k] << " / " << want[k];
         }
