@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/box_styles.h"
 #include "doc/content_arena.h"
 #include "doc/float_styles.h"
 #include "doc/font_styles.h"
@@ -164,6 +165,10 @@ struct DocumentContent {
     // (doc/float_styles.h); empty when the page floats nothing. Set with
     // the hidden marks.
     FloatStyles floatStyles;
+    // The boxes of block-level elements (margins, padding, borders,
+    // backgrounds, widths, first-line indents) that the page's styles set;
+    // empty when they set none. Set with the hidden marks.
+    BoxStyles boxStyles;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

@@ -57,6 +57,9 @@ std::string DrawRecordJson(const DrawRecord& r) {
                    PenName(r.pen) + "\"]";
         case DrawRecord::Kind::Bitmap:
             return "[\"bitmap\"," + n(r.x) + "," + n(r.y) + "," + n(r.width) + "," + n(r.height) + "]";
+        case DrawRecord::Kind::Fill:
+            return "[\"fill\"," + n(r.x) + "," + n(r.y) + "," + n(r.width) + "," + n(r.height) + ",\"" +
+                   ColourHex(r.colour) + "\"]";
     }
     return "[]";
 }
@@ -95,6 +98,9 @@ std::string DrawRecordLogLine(const DrawRecord& r) {
             return "LINE " + n(r.x) + "," + n(r.y) + " " + n(r.x2) + "," + n(r.y2) + " " + PenName(r.pen);
         case DrawRecord::Kind::Bitmap:
             return "BITMAP x=" + n(r.x) + " y=" + n(r.y) + " " + n(r.width) + "x" + n(r.height);
+        case DrawRecord::Kind::Fill:
+            return "FILL x=" + n(r.x) + " y=" + n(r.y) + " " + n(r.width) + "x" + n(r.height) + " " +
+                   ColourHex(r.colour);
     }
     return "";
 }

@@ -10,7 +10,7 @@
 #include "platform/device_context.h"
 
 struct DrawRecord {
-    enum class Kind { Text, Line, Bitmap };
+    enum class Kind { Text, Line, Bitmap, Fill };
     Kind kind = Kind::Text;
     // Text and Bitmap: the top left corner. Line: the start point.
     int x = 0;
@@ -18,7 +18,8 @@ struct DrawRecord {
     // Line: the end point (excluded from the drawn pixels, as LineTo does).
     int x2 = 0;
     int y2 = 0;
-    // Bitmap: the size of the copied rectangle.
+    // Bitmap: the size of the copied rectangle. Fill: the size of the
+    // rectangle, filled with colour.
     int width = 0;
     int height = 0;
     // Text: the bytes, and the fields of the selected font that the record keeps
@@ -42,6 +43,7 @@ struct DrawRecord {
 //   ["text",x,y,S,height,weight,italic,underline,"#rrggbb"]
 //   ["line",x1,y1,x2,y2,"black"|"white"]
 //   ["bitmap",x,y,width,height]
+//   ["fill",x,y,width,height,"#rrggbb"]
 // S is a JSON string in which byte b is the character with code point b,
 // written as \u00XX when it is not printable ASCII.
 std::string DrawRecordJson(const DrawRecord& record);
@@ -53,6 +55,7 @@ std::string DrawRecordsJson(const std::vector<DrawRecord>& records);
 //   TEXT x=12 y=40 h=-16 w=400 i=0 u=0 #000000 "Hello"
 //   LINE 12,40 788,40 black
 //   BITMAP x=12 y=40 32x20
+//   FILL x=12 y=40 32x20 #rrggbb
 // Bytes outside printable ASCII, the quote and the backslash are written \xHH.
 std::string DrawRecordLogLine(const DrawRecord& record);
 

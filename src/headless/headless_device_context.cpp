@@ -134,6 +134,19 @@ void HeadlessDeviceContext::MoveTo(int x, int y) {
 }
 
 // Documented in device_context.h
+void HeadlessDeviceContext::FillRect(int x, int y, int width, int height, ColorRef colour) {
+    if (width <= 0 || height <= 0 || !m_drawing) return;
+    DrawRecord r;
+    r.kind = DrawRecord::Kind::Fill;
+    r.x = x;
+    r.y = y;
+    r.width = width;
+    r.height = height;
+    r.colour = colour;
+    m_records.push_back(std::move(r));
+}
+
+// Documented in device_context.h
 void HeadlessDeviceContext::LineTo(int x, int y) {
     DrawRecord r;
     r.kind = DrawRecord::Kind::Line;

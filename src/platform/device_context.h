@@ -111,6 +111,9 @@ public:
     virtual void SetROP2(PenMode mode) = 0;
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
+    // Fills the width x height rectangle at (x, y) with colour (nothing when
+    // either size is not positive). A context that shows nothing may ignore it.
+    virtual void FillRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/, ColorRef /*colour*/) {}
 
     virtual int GetDeviceCaps(DeviceCap cap) = 0;
     // Identifies the attribute context: a view compares it with the printer handle of its print job.

@@ -425,6 +425,12 @@ void QtDeviceContext::MoveTo(int x, int y) {
 }
 
 // Documented in device_context.h
+void QtDeviceContext::FillRect(int x, int y, int width, int height, ColorRef colour) {
+    if (width <= 0 || height <= 0 || !m_drawing || !m_painter.isActive()) return;
+    m_painter.fillRect(QRect(x, y, width, height), ToQColor(colour));
+}
+
+// Documented in device_context.h
 void QtDeviceContext::LineTo(int x, int y) {
     const int x1 = m_currentX;
     const int y1 = m_currentY;

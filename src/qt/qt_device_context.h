@@ -51,6 +51,7 @@ public:
     void SetROP2(PenMode mode) override { m_pen = mode; }
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void FillRect(int x, int y, int width, int height, ColorRef colour) override;
     int GetDeviceCaps(DeviceCap cap) override;
     uintptr_t AttributeHandle() const override;
     std::unique_ptr<DeviceBitmap> CreateBitmap(int width, int height, const uint32_t* pixels) override;

@@ -58,6 +58,7 @@ void LayoutMemo::Reset(const HtmlElement* listHead) {
     anchorsListed = false;
     lineShifts.clear();
     deepestDrop = 0;
+    boxBottoms.clear();
     tables.clear();
     floatPlaces.clear();
 }

@@ -114,6 +114,7 @@ struct LayoutSnapshot {
     int32_t boxRight = 0;
     TableStack tables;
     FloatPen floats;
+    BoxPen boxPen;
 };
 
 struct LayoutMemo {
@@ -140,6 +141,9 @@ struct LayoutMemo {
     std::unordered_map<const HtmlElement*, std::shared_ptr<TableGeometry>> tables;
     // Where the full pass placed each float, by its start tag (render/page_floats.h).
     FloatPlaces floatPlaces;
+    // The bottom (document y) of every block box a full pass closed, by
+    // its start tag's ordinal (render/block_boxes.h).
+    std::unordered_map<uint32_t, int32_t> boxBottoms;
 
     // Empties the memo and binds it to the list starting at head.
     void Reset(const HtmlElement* listHead);

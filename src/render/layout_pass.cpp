@@ -6,6 +6,7 @@
 #include "doc/app_settings.h"
 #include "doc/tag_attributes.h"
 #include "doc/tag_table.h"
+#include "render/block_boxes.h"
 #include "render/block_rules.h"
 #include "render/inline_objects.h"
 #include "render/layout_memo.h"
@@ -29,6 +30,14 @@ constexpr int kBandMargin = 100;
 
 // Documented in layout_pass.h
 void ApplyElementRule(LayoutPass& pass, const HtmlElement& element) {
+    if (!pass.document.boxStyles.empty())
+        ApplyBoxedRule(pass, element);
+    else
+        ApplyElementKindRule(pass, element);
+}
+
+// Documented in layout_pass.h
+void ApplyElementKindRule(LayoutPass& pass, const HtmlElement& element) {
     if (ApplyTableRule(pass, element)) return;
     if (BlockKindOf(element.kind).layout != BlockLayout::None) {
         ApplyBlockRule(pass, element);
@@ -119,6 +128,7 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     s.boxRight = pass.boxRight;
     s.tables = pass.tables;
     s.floats = pass.floats;
+    s.boxPen = pass.boxPen;
     return s;
 }
 
@@ -149,6 +159,8 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     pass.boxRight = s.boxRight;
     pass.tables = s.tables;
     pass.floats = s.floats;
+    pass.boxPen = s.boxPen;
+    DrawOpenBoxes(pass);
     // The grids the walk starts inside are drawn now: their start tags lie
     // before the walk.
     DrawOpenTableGrids(pass);
@@ -250,14 +262,17 @@ LayoutPass::LayoutPass(DeviceContext& context, DocumentContent& doc, PageLayout&
 
 // Documented in layout_pen.h
 int32_t LayoutPass::LineStartX() const {
-    const int32_t base = boxed ? Clamp16(int64_t(boxLeft) + indent - layout.scrollX)
-                               : Clamp16(int64_t(layout.layoutRect.left) + indent + 12 - layout.scrollX);
+    const int64_t inset = boxPen.depth > 0 ? BoxInsetLeft(*this) : 0;
+    const int32_t base =
+        boxed ? Clamp16(int64_t(boxLeft) + indent + inset - layout.scrollX)
+              : Clamp16(int64_t(layout.layoutRect.left) + indent + inset + 12 - layout.scrollX);
     return floats.Active() ? FloatLineStart(*this, base) : base;
 }
 // Documented in layout_pen.h
 int32_t LayoutPass::WrapLimit() const {
-    const int32_t base = boxed ? Clamp16(int64_t(boxRight) - layout.scrollX)
-                               : Clamp16(int64_t(layout.layoutRect.right) - layout.scrollX - 12);
+    const int64_t inset = boxPen.depth > 0 ? BoxInsetRight(*this) : 0;
+    const int32_t base = boxed ? Clamp16(int64_t(boxRight) - inset - layout.scrollX)
+                               : Clamp16(int64_t(layout.layoutRect.right) - inset - layout.scrollX - 12);
     return floats.Active() ? FloatWrapLimit(*this, base) : base;
 }
 // Documented in layout_pen.h
@@ -286,12 +301,14 @@ void LayoutPass::NewLine(int64_t step) {
     // run follows on the gap's line.
     cellStart = 0;
     if (cellFresh) step = 0;
-    AddPenY(step);
+    const int64_t boxSpace = boxPen.pendingBelow > 0 ? TakeBoxSpaceBelow(*this) : 0;
+    AddPenY(step + boxSpace);
     lineTop = penY;
     lineExtent = lineHeight;
     // The line start may depend on the line's height beside floats.
     penX = LineStartX();
     if (floats.Active()) FloatsMoveBelow(*this);
+    if (boxSpace > 0) NoteBoxSpaceTaken(*this);
 }
 
 // Documented in layout_pen.h
@@ -372,6 +389,11 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     pass.lineExtent = pass.lineHeight;
     pass.currentStyle = layout.currentFont ? int(layout.currentFont - layout.styleFont) : int(STYLE_NORMAL);
 
+    // The page's block boxes are drawn under their lines from a bottom a
+    // full pass learns only at their end: such a pass draws nothing, and
+    // the repaint of its band after it draws.
+    const bool drawAfter = pass.fullPass && !pass.printingPass && BoxesHaveInk(document);
+    if (drawAfter) dc.SetDrawingEnabled(false);
     pass.textColour = pass.printingPass ? kBlack : layout.screenText;
     dc.SetTextColor(pass.textColour);
     pass.background = pass.printingPass ? kPaperWhite : layout.screenBackground;
@@ -478,6 +500,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
 
     if (floatsShown) FloatsEndPass(pass);
     if (pass.fullPass) {
+        KeepOpenBoxBottoms(pass);
         memo.complete = !pass.ended;
         if (!pass.printingPass) layout.pageWidth = Clamp32(widest);
         // The range after the last element (each element's end sets it; only
@@ -500,5 +523,19 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     layout.penX = pass.penX;
     layout.penY = pass.penY;
     layout.lineHeight = pass.lineHeight;
+    if (drawAfter) {
+        dc.SetDrawingEnabled(true);
+        const auto penX = layout.penX;
+        const auto penY = layout.penY;
+        const auto lineHeight = layout.lineHeight;
+        PassInputs repaint = inputs;
+        repaint.textProbe = nullptr;
+        layout.relayoutPending = false;
+        RunLayoutPass(dc, document, layout, repaint);
+        layout.relayoutPending = true;
+        layout.penX = penX;
+        layout.penY = penY;
+        layout.lineHeight = lineHeight;
+    }
     return result;
 }

@@ -24,3 +24,6 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
 // Runs the rule of one element's kind at the pen (the walk's step; the table
 // rules use it for their measuring walks).
 void ApplyElementRule(LayoutPass& pass, const HtmlElement& element);
+// The rule of the element's kind alone (ApplyElementRule without the page's
+// block boxes around it).
+void ApplyElementKindRule(LayoutPass& pass, const HtmlElement& element);

@@ -20,6 +20,7 @@
 #include "doc/document_content.h"
 #include "platform/device_context.h"
 #include "platform/view_window.h"
+#include "render/block_boxes.h"
 #include "render/line_buffer.h"
 #include "render/page_floats.h"
 #include "render/page_fonts.h"
@@ -200,6 +201,8 @@ struct LayoutPass {
     TableStack tables;
     // The floats the pen is in or beside (render/page_floats.h).
     FloatPen floats;
+    // The block boxes the pen is inside (render/block_boxes.h).
+    BoxPen boxPen;
     // The right edge (page x) of the widest table the pass has placed, for
     // the page's width.
     int64_t tableRight = 0;

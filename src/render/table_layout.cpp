@@ -147,6 +147,8 @@ struct SavedPass {
     bool boxed, cellFresh;
     int32_t boxLeft, boxRight;
     TableStack tables;
+    BoxPen boxPen;
+    ColorRef background;
     bool measuring, narrowest, widest;
     int64_t measureRight, measureBottom;
     int16_t fontSizeDelta, boldOn, italicOn, underlineOn, extraLeading;
@@ -158,16 +160,14 @@ struct SavedPass {
 
 SavedPass Save(const LayoutPass& p) {
     const PageLayout& l = p.layout;
-    return SavedPass{p.penX,       p.penY,         p.lineTop,        p.lineHeight,
-                     p.lineExtent, p.indent,       p.inTitle,        p.inPre,
-                     p.inPlain,    p.whiteSeen,    p.cellStart,      p.linkStartPending,
-                     p.joinX,      p.joinLineTop,  p.firstPageBreak, p.separatorDue,
-                     p.list,       p.currentLink,  p.currentStyle,   p.textColour,
-                     p.lineAlign,  p.boxed,        p.cellFresh,      p.boxLeft,
-                     p.boxRight,   p.tables,       p.measuring,      p.narrowest,
-                     p.widest,     p.measureRight, p.measureBottom,  l.fontSizeDelta,
-                     l.boldOn,     l.italicOn,     l.underlineOn,    l.extraLeading,
-                     p.element,    p.ordinal,      p.textLength,     p.positionsWanted};
+    return SavedPass{
+        p.penX,         p.penY,         p.lineTop,        p.lineHeight,    p.lineExtent, p.indent,
+        p.inTitle,      p.inPre,        p.inPlain,        p.whiteSeen,     p.cellStart,  p.linkStartPending,
+        p.joinX,        p.joinLineTop,  p.firstPageBreak, p.separatorDue,  p.list,       p.currentLink,
+        p.currentStyle, p.textColour,   p.lineAlign,      p.boxed,         p.cellFresh,  p.boxLeft,
+        p.boxRight,     p.tables,       p.boxPen,         p.background,    p.measuring,  p.narrowest,
+        p.widest,       p.measureRight, p.measureBottom,  l.fontSizeDelta, l.boldOn,     l.italicOn,
+        l.underlineOn,  l.extraLeading, p.element,        p.ordinal,       p.textLength, p.positionsWanted};
 }
 
 void Restore(LayoutPass& p, const SavedPass& s) {
@@ -199,6 +199,9 @@ void Restore(LayoutPass& p, const SavedPass& s) {
     p.boxLeft = s.boxLeft;
     p.boxRight = s.boxRight;
     p.tables = s.tables;
+    p.boxPen = s.boxPen;
+    p.background = s.background;
+    p.dc.SetBkColor(s.background);
     p.measuring = s.measuring;
     p.narrowest = s.narrowest;
     p.widest = s.widest;

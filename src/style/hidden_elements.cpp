@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "style/box_styles.h"
 #include "style/float_styles.h"
 #include "style/font_styles.h"
 #include "style/page_styles.h"
@@ -146,6 +147,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     document.textAligns.shrink_to_fit();
     document.fontStyles.clear();
     document.floatStyles.clear();
+    document.boxStyles.clear();
     if (!media.pageStyles || !PageMayHaveStyles(document)) return false;
     const StyleSheetSet sheets = CollectPageStyles(document, pageUrl);
     bool widthRules = false;
@@ -161,6 +163,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     MarkTextColours(document, styles);
     MarkFontStyles(document, styles);
     MarkFloatStyles(document, styles);
+    MarkBoxStyles(document, styles);
     std::size_t first = 0;
     while (first < count && !styles.IsHidden(first)) ++first;
     if (first == count) return widthRules;

@@ -91,7 +91,7 @@ inline bool InBand(const DrawRecord& r, const ViewRect& band) {
         StyleFontSpec spec;
         spec.height = static_cast<int16_t>(r.fontHeight);
         bottom = r.y + HeadlessDeviceContext::FixedMetrics(spec).height;
-    } else if (r.kind == DrawRecord::Kind::Bitmap) {
+    } else if (r.kind == DrawRecord::Kind::Bitmap || r.kind == DrawRecord::Kind::Fill) {
         bottom = r.y + r.height;
     }
     return bottom > band.top && top < band.bottom;
