@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "doc/content_arena.h"
+#include "doc/flow_styles.h"
 #include "doc/html_element.h"
 #include "doc/html_form.h"
 #include "doc/page_pictures.h"
@@ -154,6 +155,11 @@ struct DocumentContent {
     std::uint8_t TextAlignAt(std::size_t ordinal) const {
         return ordinal < textAligns.size() ? textAligns[ordinal] : std::uint8_t(0);
     }
+
+    // How the page's styles change the flow (display, list markers,
+    // white-space, justified lines), by ordinal; empty when they change
+    // nothing. Set with the hidden marks.
+    FlowStyles flowStyles;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

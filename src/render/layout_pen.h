@@ -21,6 +21,7 @@
 #include "platform/device_context.h"
 #include "platform/view_window.h"
 #include "render/line_buffer.h"
+#include "render/page_flow.h"
 
 struct LayoutMemo;
 struct PageLayout;
@@ -184,6 +185,7 @@ struct LayoutPass {
     ListState list;
     ItemStart itemStart;
     BlockAlign blockAlign;
+    FlowPen flow;
     HtmlAnchor* currentLink = nullptr;
 
     // Inside a grid cell the lines start and wrap at the cell's content box

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "style/flow_styles.h"
 #include "style/page_styles.h"
 
 namespace {
@@ -142,6 +143,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     document.textFonts.shrink_to_fit();
     document.textAligns.clear();
     document.textAligns.shrink_to_fit();
+    document.flowStyles.Clear();
     if (!media.pageStyles || !PageMayHaveStyles(document)) return false;
     const StyleSheetSet sheets = CollectPageStyles(document, pageUrl);
     bool widthRules = false;
@@ -155,6 +157,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     const ComputedStyles styles = ComputeStyles(document, sheets, media);
     const std::size_t count = styles.ElementCount();
     MarkTextColours(document, styles);
+    MarkFlowStyles(document, styles);
     std::size_t first = 0;
     while (first < count && !styles.IsHidden(first)) ++first;
     if (first == count) return widthRules;

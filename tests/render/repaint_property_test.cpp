@@ -162,7 +162,14 @@ struct PageSeed {
     unsigned seed;
     int blocks;
     int width;
+    bool styled = false;  // with a sheet that changes the flow of the generated tags
 };
+
+// Display and list markers changed on the tags the generator writes.
+constexpr const char* kFlowSheet =
+    "<style>b{display:block} i{display:list-item} h3,h5{display:inline} p{display:inline}"
+    " ol{list-style-type:lower-roman} ul ul{list-style-type:none} li li li{list-style-type:upper-alpha}"
+    " dd{display:inline} tt{display:block}</style>";
 
 // Test names and failure messages show a case by its seed, not its bytes.
 void PrintTo(const PageSeed& c, std::ostream* os) {
@@ -175,11 +182,14 @@ class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 // more, so it shows at the top and reaches down the page.
 void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100) {
     PageMaker maker(p.seed);
-    const std::string html = maker.Make(p.blocks);
+    const std::string html = (p.styled ? std::string(kFlowSheet) : std::string()) + maker.Make(p.blocks);
     const int height = 600;
     LayoutHarness page(html, p.width, height, zoomPercent);
 
     page.Full(0);
+    if (p.styled) {
+        EXPECT_FALSE(page.Document().flowStyles.Empty());
+    }
     int highlighted = 0;
     if (withSelection) {
         std::mt19937 pick(p.seed * 31u + 5);
@@ -260,6 +270,16 @@ std::vector<PageSeed> ZoomedSeeds() {
         seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
     return seeds;
 }
+
+std::vector<PageSeed> StyledSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 201; i <= 216; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800, true});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(StyledPages, RepaintProperty, testing::ValuesIn(StyledSeeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPagesAt150, ZoomedRepaintProperty, testing::ValuesIn(ZoomedSeeds()),
                          [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
