@@ -17,10 +17,10 @@
 // DocumentContent::FlowStyles::display: what an element does to the lines
 // beside what its kind does.
 enum FlowDisplay : std::uint8_t {
-    kFlowAsKind = 0,    // as its kind
-    kFlowBlock = 1,     // an inline kind shown as a block: lines break around it as around a DIV
-    kFlowInline = 2,    // a block kind shown inline: its block rule is not run (no break, no blank line)
-    kFlowListItem = 3,  // a kind other than LI shown as a list item: breaks as LI does, with a marker
+    kFlowAsKind = 0,     // as its kind
+    kFlowBlock = 1,      // an inline kind shown as a block: lines break around it as around a DIV
+    kFlowInline = 2,     // a block kind shown inline: its block rule is not run (no break, no blank line)
+    kFlowListItem = 3,   // a kind other than LI shown as a list item: breaks as LI does, with a marker
     kFlowListBreak = 4,  // a list whose items are shown inline: its start tag breaks as a DIV's does
 };
 
@@ -50,6 +50,28 @@ enum FlowWhiteSpace : std::uint8_t {
     kWhitePreWrap,  // kept, wrapped
     kWhitePreLine,  // blanks collapsed, line ends kept, wrapped
 };
+// Set beside the value (whiteSpace & kWhiteLineEndBefore) on a run that a
+// line end of the page parts from the run before it: the parser ends a
+// run at a line end and starts the next with one blank for it.
+inline constexpr std::uint8_t kWhiteLineEndBefore = 0x80;
+inline constexpr std::uint8_t kWhiteModeMask = 0x07;
+
+// How a text run of FlowStyles::whiteSpace value white is laid out and
+// saved: whether its blanks are kept, whether it wraps, whether a line end
+// goes before it (and its first byte, the line end's blank, is dropped).
+struct RunWhiteSpace {
+    bool keepBlanks = false;
+    bool wrap = true;
+    bool lineEndBefore = false;
+};
+inline RunWhiteSpace RunWhiteSpaceOf(std::uint8_t white) {
+    RunWhiteSpace out;
+    const std::uint8_t mode = white & kWhiteModeMask;
+    out.keepBlanks = mode == kWhitePre || mode == kWhitePreWrap;
+    out.wrap = mode != kWhitePre && mode != kWhiteNowrap;
+    out.lineEndBefore = (white & kWhiteLineEndBefore) != 0 && (out.keepBlanks || mode == kWhitePreLine);
+    return out;
+}
 
 struct FlowStyles {
     std::vector<std::uint8_t> display;     // FlowDisplay by ordinal

@@ -321,6 +321,23 @@ void AsciiWriter::Write(const HtmlElement* from, const HtmlElement* stop, std::u
         }
         if (e->kind == ELEM_TEXT) {
             std::string_view text = e->text.view();
+            // The page's white-space, as the layout takes it.
+            const RunWhiteSpace white =
+                flow && !inPre ? RunWhiteSpaceOf(flow->WhiteSpaceAt(ordinal)) : RunWhiteSpace{};
+            if (white.lineEndBefore && !text.empty()) {
+                text.remove_prefix(1);
+                archive += kLineEnd;
+                atLineStart = true;
+                afterText = false;
+            }
+            if (white.keepBlanks && !text.empty()) {
+                AppendShownText(text, archive);
+                atLineStart = false;
+                afterText = true;
+                whiteSeen = text.back() == ' ' || text.back() == '\t';
+                markWhite();
+                continue;
+            }
             std::size_t first = 0;
             while (first < text.size() && text[first] == ' ') ++first;
             const bool leadingWhite =

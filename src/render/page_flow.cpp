@@ -19,7 +19,7 @@ std::string Roman(int n, bool upper) {
         int value;
         const char* digits;
     } kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-                   {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},   {4, "iv"},  {1, "i"}};
+                   {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
     std::string out;
     for (const auto& d : kDigits) {
         while (n >= d.value) {
@@ -72,7 +72,8 @@ bool ApplyFlowBefore(LayoutPass& pass, const HtmlElement& element) {
 // Documented in page_flow.h
 void ApplyFlowAfter(LayoutPass& pass, const HtmlElement& element) {
     const std::uint8_t display = pass.document.flowStyles.DisplayAt(pass.ordinal);
-    if (display != kFlowBlock && (display != kFlowListItem || BlockKindOf(element.kind).layout != BlockLayout::None))
+    if (display != kFlowBlock &&
+        (display != kFlowListItem || BlockKindOf(element.kind).layout != BlockLayout::None))
         return;
     if (!element.isStart || IsVoidKind(element.kind)) ApplyBlockLayout(pass, element, BlockLayout::Section);
 }

@@ -100,6 +100,39 @@ void Set(std::vector<std::uint8_t>& table, std::size_t count, std::size_t ordina
     table[ordinal] = value;
 }
 
+// The parser ends a run at a line end, or after kRunSoftLimit (80) bytes at
+// a blank; the run after a line end starts with one blank for it. So a run
+// that starts with a blank right after a shorter run (at most 81 bytes and
+// the blank a line end left in front of it) follows a line end.
+constexpr std::size_t kLineRunMost = 82;
+
+void MarkWhiteSpace(FlowStyles& flow, std::size_t count, std::size_t i, const HtmlElement& e,
+                    const HtmlElement* before, const ComputedStyle& s) {
+    if (!s.FromPage(Property::WhiteSpace) || s.whiteSpace == WhiteSpace::Normal) return;
+    std::uint8_t white = kWhiteAsKind;
+    switch (s.whiteSpace) {
+        case WhiteSpace::Pre:
+            white = kWhitePre;
+            break;
+        case WhiteSpace::PreWrap:
+            white = kWhitePreWrap;
+            break;
+        case WhiteSpace::PreLine:
+            white = kWhitePreLine;
+            break;
+        case WhiteSpace::Nowrap:
+            white = kWhiteNowrap;
+            break;
+        case WhiteSpace::Normal:
+            break;
+    }
+    const std::string_view text = e.text.IsNull() ? std::string_view() : e.text.view();
+    if (before && before->kind == ELEM_TEXT && !before->text.IsNull() &&
+        before->text.view().size() <= kLineRunMost && !text.empty() && text[0] == ' ')
+        white |= kWhiteLineEndBefore;
+    Set(flow.whiteSpace, count, i, white);
+}
+
 }  // namespace
 
 // Documented in flow_styles.h
@@ -107,6 +140,7 @@ void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
     FlowStyles& flow = document.flowStyles;
     const std::size_t count = styles.ElementCount();
     bool head = false;
+    const HtmlElement* previous = nullptr;
     // Which elements are lists (their items' parents).
     std::vector<bool> lists(count, false);
     std::size_t i = 0;
@@ -116,8 +150,14 @@ void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
         // The head is never laid out; its tags keep their kinds.
         if (e->kind == ELEM_HEAD) head = e->isStart != 0;
         if (e->kind == ELEM_BODY) head = false;
-        if (head || e->kind == ELEM_TEXT) continue;
+        const HtmlElement* before = previous;
+        previous = e;
+        if (head) continue;
         const ComputedStyle& s = styles.StyleOf(i);
+        if (e->kind == ELEM_TEXT) {
+            MarkWhiteSpace(flow, count, i, *e, before, s);
+            continue;
+        }
         if (s.displayNone) continue;
         const BlockKind row = BlockKindOf(e->kind);
         if (s.FromPage(Property::Display)) {

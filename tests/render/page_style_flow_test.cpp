@@ -16,11 +16,12 @@
 namespace {
 
 struct FlowPage {
-    explicit FlowPage(const std::string& html, bool pageStyle = true) : page(html, Options(pageStyle)) {}
+    explicit FlowPage(const std::string& html, bool pageStyle = true, int width = 600)
+        : page(html, Options(pageStyle, width)) {}
 
-    static OpenPageOptions Options(bool pageStyle) {
+    static OpenPageOptions Options(bool pageStyle, int width) {
         OpenPageOptions options;
-        options.width = 600;
+        options.width = width;
         options.settings = [pageStyle](AppSettings& s) { s.pageStyle = pageStyle ? 1 : 0; };
         return options;
     }
@@ -92,7 +93,8 @@ TEST(PageStyleFlow, DisplayGivesTheBreaksOfTheKindItNames) {
          "Title text"},
         {"menu of inline items", Styled("li{display:inline}", "x<ul><li>a</li> <li>b</li></ul>y"),
          Plain("x<div><ul>a b</ul></div>y"), "x\na b\ny"},
-        {"list item kind", Styled(".m{display:list-item}", "<ul><div class=m>a</div><div class=m>b</div></ul>"),
+        {"list item kind",
+         Styled(".m{display:list-item}", "<ul><div class=m>a</div><div class=m>b</div></ul>"),
          Plain("<ul><li>a</li><li>b</li></ul>"), "a\n\nb"},
         {"definitions inline", Styled("dt,dd{display:inline}", "<dl><dt>term</dt> <dd>meaning</dd></dl>z"),
          Plain("<dl>term meaning</dl>z"), "term meaning\nz"},
@@ -148,8 +150,8 @@ TEST(PageStyleFlow, ListStyleTypeDrawsTheMarker) {
     };
     for (const MarkerCase& c : cases) {
         const std::string list = c.list;
-        FlowPage page(Styled(list + "{" + c.style + "}",
-                             "<" + list + "><li>w<li>w<li>w<li>w</" + list + ">"));
+        FlowPage page(
+            Styled(list + "{" + c.style + "}", "<" + list + "><li>w<li>w<li>w<li>w</" + list + ">"));
         std::vector<std::string> markers;
         for (const DrawRecord& r : page.Full())
             if (r.kind == DrawRecord::Kind::Text && r.text != "w" && r.text != " ") markers.push_back(r.text);
@@ -160,12 +162,53 @@ TEST(PageStyleFlow, ListStyleTypeDrawsTheMarker) {
 // An item's own type wins over its list's; a nested list of a listed type
 // numbers by its own level only; an item shown as a plain block has none.
 TEST(PageStyleFlow, ItemMarkersFollowTheItem) {
-    FlowPage page(Styled("ol{list-style-type:lower-alpha} li.r{list-style-type:upper-roman} li.b{display:block}",
-                         "<ol><li>w<li class=r>w<li>w<ol><li>w<li>w</ol><li class=b>w</ol>"));
+    FlowPage page(
+        Styled("ol{list-style-type:lower-alpha} li.r{list-style-type:upper-roman} li.b{display:block}",
+               "<ol><li>w<li class=r>w<li>w<ol><li>w<li>w</ol><li class=b>w</ol>"));
     std::vector<std::string> markers;
     for (const DrawRecord& r : page.Full())
         if (r.kind == DrawRecord::Kind::Text && r.text != "w" && r.text != " ") markers.push_back(r.text);
     EXPECT_EQ(markers, (std::vector<std::string>{"a. ", "II. ", "c. ", "a. ", "b. "}));
+}
+
+// white-space on elements other than PRE, at a width of 120 (16 bytes of
+// 6 pixels a line): the ink of each run and the saved text.
+struct WhiteCase {
+    const char* style;
+    std::string body;
+    std::vector<std::string> ink;
+    const char* saved;
+};
+
+TEST(PageStyleFlow, WhiteSpaceKeepsBlanksAndLineEnds) {
+    const std::vector<WhiteCase> cases = {
+        {"white-space:pre", "a   b\n    c", {"12,12:a", "36,12:b", "36,30:c"}, "a   b\n    c"},
+        {"white-space:pre",
+         "a long line that never wraps",
+         {"12,12:a",  "24,12:l",  "30,12:o",  "36,12:n",  "42,12:g",  "54,12:l",  "60,12:i",  "66,12:n",
+          "72,12:e",  "84,12:t",  "90,12:h",  "96,12:a",  "102,12:t", "114,12:n", "120,12:e", "126,12:v",
+          "132,12:e", "138,12:r", "150,12:w", "156,12:r", "162,12:a", "168,12:p", "174,12:s"},
+         "a long line that never wraps"},
+        {"white-space:pre-wrap",
+         "ab   cd ef gh ij kl",
+         {"12,12:a", "18,12:b", "42,12:c", "48,12:d", "60,12:e", "66,12:f", "78,12:g", "84,12:h", "12,30:i",
+          "18,30:j", "30,30:k", "36,30:l"},
+         "ab   cd ef gh ij kl"},
+        {"white-space:pre-line", "x   y\n  z", {"12,12:x", "24,12:y", "12,30:z"}, "x   y\nz"},
+        {"white-space:nowrap",
+         "lead <span>aaa bbb ccc dd</span>",
+         {"12,12:l", "18,12:e", "24,12:a", "30,12:d", "12,30:a", "18,30:a", "24,30:a", "36,30:b", "42,30:b",
+          "48,30:b", "60,30:c", "66,30:c", "72,30:c", "84,30:d", "90,30:d"},
+         "lead aaa bbb ccc dd"},
+    };
+    for (const WhiteCase& c : cases) {
+        FlowPage page(Styled(std::string("div{") + c.style + "}", "<div>" + c.body + "</div>"), true, 120);
+        EXPECT_EQ(page.Texts(), c.ink) << c.style << ": " << c.body;
+        std::string saved = page.Saved();
+        while (!saved.empty() && (saved.back() == '\n' || saved.back() == ' ')) saved.pop_back();
+        while (!saved.empty() && (saved.front() == '\n' || saved.front() == ' ')) saved.erase(saved.begin());
+        EXPECT_EQ(saved, c.saved) << c.style << ": " << c.body;
+    }
 }
 
 }  // namespace
