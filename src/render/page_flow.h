@@ -16,6 +16,9 @@ struct LayoutPass;
 // tag state (LayoutPass::flow, LayoutSnapshot::flow).
 struct FlowPen {
     std::uint8_t marker = 0;  // FlowMarker of the list item being laid out
+    // The text run being laid out is justified (set for the run only, so
+    // always false between elements): the lines it opens take it.
+    bool justify = false;
 };
 
 // Before the element's own rule: the breaks its display adds in front of

@@ -235,6 +235,7 @@ void FlowText(LayoutPass& pass, bool wrap = true) {
         const int64_t room = int64_t(pass.WrapLimit()) - pass.penX;
         const int64_t w = MeasureUpTo(dc, text, 0, len, INT64_MAX / 2);
         if (w > room && pass.penX != pass.LineStartX()) {
+            NoteLineWrapped(pass);
             if (!pass.GuardedLineBreak()) return;
         } else if (pass.penX != pass.LineStartX() && pass.separatorDue) {
             PlaceSeparator(pass, 0);
@@ -307,6 +308,7 @@ void FlowText(LayoutPass& pass, bool wrap = true) {
                 }
                 if (lastFit >= len) lastFit = len - 1;
             } else {
+                NoteLineWrapped(pass);
                 if (!pass.GuardedLineBreak()) return;
                 continue;
             }
@@ -323,6 +325,7 @@ void FlowText(LayoutPass& pass, bool wrap = true) {
             NoteLineEnd(pass,
                         int64_t(pass.penX) + dc.GetTextExtent(text + pieceStart, int(end - pieceStart)));
         }
+        NoteLineWrapped(pass);
         if (!pass.GuardedLineBreak()) return;
         pieceStart = lastFit + 1;
     }
@@ -417,6 +420,8 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
             }
         }
     }
+    // The lines this run opens are stretched when the page justifies it.
+    pass.flow.justify = pass.document.flowStyles.JustifiedAt(pass.ordinal);
     const bool keptPre = white.keepBlanks && !white.wrap;
     const bool keptWrap = white.keepBlanks && white.wrap;
     {
@@ -477,5 +482,6 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         }
         pass.separatorDue = true;
     }
+    pass.flow.justify = false;
     DropRunFont(pass);
 }

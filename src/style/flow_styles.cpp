@@ -156,6 +156,8 @@ void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
         const ComputedStyle& s = styles.StyleOf(i);
         if (e->kind == ELEM_TEXT) {
             MarkWhiteSpace(flow, count, i, *e, before, s);
+            if (s.FromPage(Property::TextAlign) && s.textAlign == TextAlign::Justify)
+                Set(flow.justify, count, i, 1);
             continue;
         }
         if (s.displayNone) continue;

@@ -171,8 +171,9 @@ TEST(PageStyleFlow, ItemMarkersFollowTheItem) {
     EXPECT_EQ(markers, (std::vector<std::string>{"a. ", "II. ", "c. ", "a. ", "b. "}));
 }
 
-// white-space on elements other than PRE, at a width of 120 (16 bytes of
-// 6 pixels a line): the ink of each run and the saved text.
+// white-space on elements other than PRE, and justified lines, at a width
+// of 120 (16 bytes of 6 pixels a line): the ink of each run and the saved
+// text.
 struct WhiteCase {
     const char* style;
     std::string body;
@@ -180,7 +181,7 @@ struct WhiteCase {
     const char* saved;
 };
 
-TEST(PageStyleFlow, WhiteSpaceKeepsBlanksAndLineEnds) {
+TEST(PageStyleFlow, WhiteSpaceAndJustifyPlaceTheRuns) {
     const std::vector<WhiteCase> cases = {
         {"white-space:pre", "a   b\n    c", {"12,12:a", "36,12:b", "36,30:c"}, "a   b\n    c"},
         {"white-space:pre",
@@ -200,6 +201,12 @@ TEST(PageStyleFlow, WhiteSpaceKeepsBlanksAndLineEnds) {
          {"12,12:l", "18,12:e", "24,12:a", "30,12:d", "12,30:a", "18,30:a", "24,30:a", "36,30:b", "42,30:b",
           "48,30:b", "60,30:c", "66,30:c", "72,30:c", "84,30:d", "90,30:d"},
          "lead aaa bbb ccc dd"},
+        // 12 pixels of room over the first line's four blanks; the last line as laid out.
+        {"text-align:justify",
+         "aa bb cc dd ee ff gg",
+         {"12,12:a", "18,12:a", "33,12:b", "39,12:b", "54,12:c", "60,12:c", "75,12:d", "81,12:d", "96,12:e",
+          "102,12:e", "12,30:f", "18,30:f", "30,30:g", "36,30:g"},
+         "aa bb cc dd ee ff gg"},
     };
     for (const WhiteCase& c : cases) {
         FlowPage page(Styled(std::string("div{") + c.style + "}", "<div>" + c.body + "</div>"), true, 120);

@@ -170,7 +170,7 @@ constexpr const char* kFlowSheet =
     "<style>b{display:block} i{display:list-item} h3,h5{display:inline} p{display:inline}"
     " ol{list-style-type:lower-roman} ul ul{list-style-type:none} li li li{list-style-type:upper-alpha}"
     " dd{display:inline} tt{display:block;white-space:pre-wrap} a{white-space:nowrap}"
-    " blockquote{white-space:pre-line} h4{white-space:pre}</style>";
+    " blockquote{white-space:pre-line} h4{white-space:pre} li,blockquote,div{text-align:justify}</style>";
 
 // Test names and failure messages show a case by its seed, not its bytes.
 void PrintTo(const PageSeed& c, std::ostream* os) {
