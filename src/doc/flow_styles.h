@@ -22,6 +22,10 @@ enum FlowDisplay : std::uint8_t {
     kFlowInline = 2,     // a block kind shown inline: its block rule is not run (no break, no blank line)
     kFlowListItem = 3,   // a kind other than LI shown as a list item: breaks as LI does, with a marker
     kFlowListBreak = 4,  // a list whose items are shown inline: its start tag breaks as a DIV's does
+    // A block kind shown inline right after the end of a block (a note's
+    // title paragraph): it starts on a line of its own (as a DIV's start
+    // tag breaks), and is inline after that.
+    kFlowInlineAfterBlock = 5,
 };
 
 // FlowStyles::marker: the marker of a list item (by the ordinal of its
@@ -102,10 +106,13 @@ private:
 // layout and for Save as text alike: a block kind shown inline has none, an
 // inline kind shown as a block breaks as a section (DIV) does, and one shown
 // as a list item as LI does. Kinds the page leaves alone keep BlockKindOf.
-inline BlockKind FlowBlockKindOf(int kind, std::uint8_t flowDisplay) {
+// start: the element is a start tag.
+inline BlockKind FlowBlockKindOf(int kind, std::uint8_t flowDisplay, bool start) {
     switch (flowDisplay) {
         case kFlowInline:
             return BlockKind{};
+        case kFlowInlineAfterBlock:
+            return start ? BlockKind{BlockLayout::Section, BlockText::None} : BlockKind{};
         case kFlowBlock:
             return BlockKind{BlockLayout::Section, BlockText::None};
         case kFlowListItem:

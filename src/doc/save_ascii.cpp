@@ -147,7 +147,8 @@ struct AsciiWriter {
     // row of an element, as the layout takes it.
     const FlowStyles* flow = nullptr;
     BlockKind RowOf(const HtmlElement& e, std::uint32_t ordinal) const {
-        return FlowBlockKindOf(e.kind, flow ? flow->DisplayAt(ordinal) : std::uint8_t(kFlowAsKind));
+        return FlowBlockKindOf(e.kind, flow ? flow->DisplayAt(ordinal) : std::uint8_t(kFlowAsKind),
+                               e.isStart != 0);
     }
 
     // Writes the elements from first (whose ordinal is ordinal) up to end
@@ -435,8 +436,8 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
 }
 
 // Documented in save_ascii.h
-int AsciiBreaksOfTag(int kind, std::uint8_t flowDisplay) {
-    const BlockPiece piece = BlockPieceOf(FlowBlockKindOf(kind, flowDisplay));
+int AsciiBreaksOfTag(int kind, std::uint8_t flowDisplay, bool start) {
+    const BlockPiece piece = BlockPieceOf(FlowBlockKindOf(kind, flowDisplay, start));
     if (!piece.known) return 0;
     return piece.text == kParagraphEnd ? 2 : 1;
 }

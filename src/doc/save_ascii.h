@@ -42,5 +42,5 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
 // paragraph's end), 1 for a line end (a rule counts as one), 0 for none. Copy
 // breaks the copied text the same way. flowDisplay is the element's
 // FlowDisplay (doc/flow_styles.h): a block kind the page shows inline
-// breaks nothing.
-int AsciiBreaksOfTag(int kind, std::uint8_t flowDisplay = 0);
+// breaks nothing; start: the tag is a start tag.
+int AsciiBreaksOfTag(int kind, std::uint8_t flowDisplay = 0, bool start = true);

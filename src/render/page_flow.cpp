@@ -51,7 +51,11 @@ bool ApplyFlowBefore(LayoutPass& pass, const HtmlElement& element) {
     const FlowStyles& flow = pass.document.flowStyles;
     const std::uint8_t display = flow.DisplayAt(pass.ordinal);
     if (display == kFlowInline) return true;
-    const BlockLayout layout = FlowBlockKindOf(element.kind, display).layout;
+    if (display == kFlowInlineAfterBlock) {
+        if (element.isStart) ApplyBlockLayout(pass, element, BlockLayout::Section);
+        return true;
+    }
+    const BlockLayout layout = FlowBlockKindOf(element.kind, display, element.isStart != 0).layout;
     if (layout == BlockLayout::ListItem && element.isStart) pass.flow.marker = flow.MarkerAt(pass.ordinal);
     if (display == kFlowListItem && BlockKindOf(element.kind).layout != BlockLayout::None) {
         // A block shown as an item: the item's rule instead of the block's.

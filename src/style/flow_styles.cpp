@@ -69,6 +69,14 @@ bool BreaksAsBlock(const HtmlElement& e) {
     }
 }
 
+bool IsBlankRun(const HtmlElement& e) {
+    if (e.kind != ELEM_TEXT) return false;
+    if (e.text.IsNull()) return true;
+    for (const char c : e.text.view())
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
 std::uint8_t MarkerOf(ListStyleType type) {
     switch (type) {
         case ListStyleType::None:
@@ -141,6 +149,8 @@ void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
     const std::size_t count = styles.ElementCount();
     bool head = false;
     const HtmlElement* previous = nullptr;
+    const HtmlElement* significant = nullptr;
+    std::size_t significantOrdinal = 0;
     // Which elements are lists (their items' parents).
     std::vector<bool> lists(count, false);
     std::size_t i = 0;
@@ -152,6 +162,14 @@ void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
         if (e->kind == ELEM_BODY) head = false;
         const HtmlElement* before = previous;
         previous = e;
+        // The element before this one that shows anything or is a tag
+        // (blank runs and comments left out).
+        const HtmlElement* lastTag = significant;
+        const std::size_t lastTagOrdinal = significantOrdinal;
+        if (!IsBlankRun(*e) && !(e->kind == ELEM_UNKNOWN && !BreaksAsBlock(*e))) {
+            significant = e;
+            significantOrdinal = i;
+        }
         if (head) continue;
         const ComputedStyle& s = styles.StyleOf(i);
         if (e->kind == ELEM_TEXT) {
@@ -165,7 +183,13 @@ void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
         if (s.FromPage(Property::Display)) {
             const bool inlineDisplay = IsInlineDisplay(s.display);
             if (inlineDisplay && FlowsInline(e->kind)) {
-                Set(flow.display, count, i, kFlowInline);
+                // Right after a block's end the line has ended in a browser,
+                // where the viewer's own blocks break at their start only.
+                const bool afterBlock = e->isStart && lastTag && lastTag->kind != ELEM_TEXT &&
+                                        !lastTag->isStart &&
+                                        BlockKindOf(lastTag->kind).layout != BlockLayout::None &&
+                                        flow.DisplayAt(lastTagOrdinal) == kFlowAsKind;
+                Set(flow.display, count, i, afterBlock ? kFlowInlineAfterBlock : kFlowInline);
                 // A list of inline items still starts on a line of its own.
                 const std::int64_t list = styles.ParentOf(i);
                 if (row.layout == BlockLayout::ListItem && e->isStart && list >= 0 && std::size_t(list) < i &&

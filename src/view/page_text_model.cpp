@@ -37,7 +37,8 @@ public:
         : m_model(model), m_encoding(encoding), m_flow(flow) {}
 
     void Element(const HtmlElement& element, uint32_t ordinal) override {
-        m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind, m_flow.DisplayAt(ordinal)));
+        m_pendingBreak = std::max(
+            m_pendingBreak, AsciiBreaksOfTag(element.kind, m_flow.DisplayAt(ordinal), element.isStart != 0));
         if (ordinalStart.size() <= ordinal) ordinalStart.resize(size_t(ordinal) + 1, -1);
         ordinalStart[ordinal] = m_model.Length();
     }
@@ -142,7 +143,8 @@ public:
             // The page's display: a block kind shown inline opens no block;
             // an inline kind shown as a block ends the paragraph around it.
             const std::uint8_t display = flow.DisplayAt(ordinal);
-            if (display == kFlowInline && e->kind != ELEM_TEXT) {
+            if (display == kFlowInlineAfterBlock && e->isStart) Block(ordinal);
+            if ((display == kFlowInline || display == kFlowInlineAfterBlock) && e->kind != ELEM_TEXT) {
                 if (IsFocusableControl(*e)) AddControl(*e, ordinal);
                 continue;
             }

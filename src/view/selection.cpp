@@ -151,7 +151,8 @@ public:
 
     void Element(const HtmlElement& element, uint32_t ordinal) override {
         if (ordinal <= m_range.start.ordinal || ordinal > m_range.end.ordinal) return;
-        m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind, m_flow.DisplayAt(ordinal)));
+        m_pendingBreak = std::max(
+            m_pendingBreak, AsciiBreaksOfTag(element.kind, m_flow.DisplayAt(ordinal), element.isStart != 0));
         if (BreaksLines(element.kind)) m_lineElement = true;
         // A table's cells are copied with tabs between them and its rows
         // with line ends, so that the text pastes into a spreadsheet.
