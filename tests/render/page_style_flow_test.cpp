@@ -221,4 +221,20 @@ TEST(PageStyleFlow, WhiteSpaceAndJustifyPlaceTheRuns) {
     }
 }
 
+// Positioned boxes are drawn where they stand in the flow, and what a
+// scroll container holds is drawn in full: the page lays out as without
+// these rules.
+TEST(PageStyleFlow, PositionAndOverflowKeepTheFlow) {
+    const std::string body =
+        "<div class=a>head <span class=a>mark</span></div><p>text <b class=a>bold</b> more</p>"
+        "<pre class=a>one\ntwo\nthree</pre>";
+    for (const char* rule : {"position:fixed", "position:sticky", "position:absolute", "position:relative",
+                             "overflow:auto", "overflow:scroll", "overflow:hidden"}) {
+        FlowPage styled(Styled(std::string(".a{") + rule + "}", body));
+        FlowPage plain(Plain(body));
+        EXPECT_EQ(styled.Texts(), plain.Texts()) << rule;
+        EXPECT_EQ(styled.page.View().Layout().maxScrollY, plain.page.View().Layout().maxScrollY) << rule;
+    }
+}
+
 }  // namespace
