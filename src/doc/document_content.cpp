@@ -57,6 +57,7 @@ void FreeContent(DocumentContent& document) {
     document.tagBodies.clear();
     document.styleTexts.clear();
     document.hidden.clear();
+    document.flowStyles.Clear();
 }
 
 // Documented in document_content.h

@@ -19,6 +19,7 @@
 #include "doc/box_styles.h"
 #include "doc/content_arena.h"
 #include "doc/float_styles.h"
+#include "doc/flow_styles.h"
 #include "doc/font_styles.h"
 #include "doc/html_element.h"
 #include "doc/html_form.h"
@@ -169,6 +170,11 @@ struct DocumentContent {
     // backgrounds, widths, first-line indents) that the page's styles set;
     // empty when they set none. Set with the hidden marks.
     BoxStyles boxStyles;
+
+    // How the page's styles change the flow (display, list markers,
+    // white-space, justified lines), by ordinal; empty when they change
+    // nothing. Set with the hidden marks.
+    FlowStyles flowStyles;
 
     // Where elements, their strings and anchors are allocated.
     ContentArena arena;

@@ -25,8 +25,8 @@ struct BlockPiece {
     bool known;
 };
 
-BlockPiece BlockPieceOf(int kind) {
-    switch (BlockKindOf(kind).text) {
+BlockPiece BlockPieceOf(BlockKind row) {
+    switch (row.text) {
         case BlockText::ParagraphEnd:
             return {kParagraphEnd, true};
         case BlockText::LineEnd:
@@ -143,6 +143,13 @@ struct AsciiWriter {
     std::uint8_t HiddenAt(std::uint32_t ordinal) const {
         return hidden && ordinal < hidden->size() ? (*hidden)[ordinal] : kShown;
     }
+    // How they change the flow (DocumentContent::flowStyles): the block
+    // row of an element, as the layout takes it.
+    const FlowStyles* flow = nullptr;
+    BlockKind RowOf(const HtmlElement& e, std::uint32_t ordinal) const {
+        return FlowBlockKindOf(e.kind, flow ? flow->DisplayAt(ordinal) : std::uint8_t(kFlowAsKind),
+                               e.isStart != 0);
+    }
 
     // Writes the elements from first (whose ordinal is ordinal) up to end
     // (exclusive; null: the list's end).
@@ -182,6 +189,7 @@ const HtmlElement* AsciiWriter::WriteTable(const HtmlElement* table, std::uint32
         if (!cellStart) return;
         AsciiWriter cell{whiteAfter, host, tableDepth + 1};
         cell.hidden = hidden;
+        cell.flow = flow;
         cell.atLineStart = true;
         std::string text;
         cell.Write(cellStart->next, stop, cellOrdinal + 1, text);
@@ -314,6 +322,23 @@ void AsciiWriter::Write(const HtmlElement* from, const HtmlElement* stop, std::u
         }
         if (e->kind == ELEM_TEXT) {
             std::string_view text = e->text.view();
+            // The page's white-space, as the layout takes it.
+            const RunWhiteSpace white =
+                flow && !inPre ? RunWhiteSpaceOf(flow->WhiteSpaceAt(ordinal)) : RunWhiteSpace{};
+            if (white.lineEndBefore && !text.empty()) {
+                text.remove_prefix(1);
+                archive += kLineEnd;
+                atLineStart = true;
+                afterText = false;
+            }
+            if (white.keepBlanks && !text.empty()) {
+                AppendShownText(text, archive);
+                atLineStart = false;
+                afterText = true;
+                whiteSeen = text.back() == ' ' || text.back() == '\t';
+                markWhite();
+                continue;
+            }
             std::size_t first = 0;
             while (first < text.size() && text[first] == ' ') ++first;
             const bool leadingWhite =
@@ -344,7 +369,8 @@ void AsciiWriter::Write(const HtmlElement* from, const HtmlElement* stop, std::u
         markWhite();
         if (e->kind == ELEM_PRE) inPre = e->isStart != 0;
         if (e->kind == ELEM_TR && !e->isStart) continue;  // a row's end writes nothing
-        if (e->kind == ELEM_TR || BlockKindOf(e->kind).layout == BlockLayout::Section) {
+        const BlockKind row = RowOf(*e, ordinal);
+        if (e->kind == ELEM_TR || row.layout == BlockLayout::Section) {
             // A new line unless the text already stands at one (no blank line).
             if ((e->isStart || e->kind != ELEM_TR) && !atLineStart) {
                 archive += kLineEnd;
@@ -358,7 +384,7 @@ void AsciiWriter::Write(const HtmlElement* from, const HtmlElement* stop, std::u
             if (e->isStart) afterText = false;
             continue;
         }
-        BlockPiece block = BlockPieceOf(e->kind);
+        BlockPiece block = BlockPieceOf(row);
         if (block.known) {
             archive += block.text;
             atLineStart = true;
@@ -405,12 +431,13 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
     archive += kLineEnd;
     AsciiWriter writer{document.whiteAfter, host};
     writer.hidden = &document.hidden;
+    writer.flow = &document.flowStyles;
     writer.Write(document.elementHead, nullptr, 0, archive);
 }
 
 // Documented in save_ascii.h
-int AsciiBreaksOfTag(int kind) {
-    const BlockPiece piece = BlockPieceOf(kind);
+int AsciiBreaksOfTag(int kind, std::uint8_t flowDisplay, bool start) {
+    const BlockPiece piece = BlockPieceOf(FlowBlockKindOf(kind, flowDisplay, start));
     if (!piece.known) return 0;
     return piece.text == kParagraphEnd ? 2 : 1;
 }

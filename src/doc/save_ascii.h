@@ -4,6 +4,8 @@
 // written as the page holds them, one space apart.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -38,5 +40,7 @@ void WriteAsciiText(DocumentContent& document, std::string_view currentUrl, Form
 
 // The breaks Save as ASCII writes for a tag of kind: 2 for a blank line (a
 // paragraph's end), 1 for a line end (a rule counts as one), 0 for none. Copy
-// breaks the copied text the same way.
-int AsciiBreaksOfTag(int kind);
+// breaks the copied text the same way. flowDisplay is the element's
+// FlowDisplay (doc/flow_styles.h): a block kind the page shows inline
+// breaks nothing; start: the tag is a start tag.
+int AsciiBreaksOfTag(int kind, std::uint8_t flowDisplay = 0, bool start = true);

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "doc/app_settings.h"
+#include "doc/flow_styles.h"
 #include "doc/tag_table.h"
 #include "render/layout_pen.h"
+#include "render/page_flow.h"
 #include "render/page_layout.h"
 #include "render/style_fonts.h"
 
@@ -294,10 +296,14 @@ void DrawListMarker(LayoutPass& pass) {
     if (list.listLevel == list.markedLevel && list.CurrentCount() == list.markedCount) return;
     if (list.listKind == 0) return;
     std::string label = list.listKind < 0 ? std::string("* ") : NumberedLabel(list.itemCount, list.listLevel);
+    if (pass.flow.marker != kMarkerAsList)
+        label = FlowMarkerLabel(pass.flow.marker, list.CurrentCount(),
+                                pass.inputs.textEncoding == TextEncoding::Utf8);
     list.markerDone = 1;
     int count = int(label.size());
-    LineText(pass, pass.penX, pass.penY, label.data(), count, pass.textColour, pass.background,
-             pass.isVisible(pass.lineTop));
+    if (count > 0)
+        LineText(pass, pass.penX, pass.penY, label.data(), count, pass.textColour, pass.background,
+                 pass.isVisible(pass.lineTop));
     pass.SetPenX(int64_t(pass.penX) + pass.dc.GetTextExtent(label.data(), count));
     list.markedLevel = list.listLevel;
     list.markedCount = list.CurrentCount();
@@ -305,8 +311,13 @@ void DrawListMarker(LayoutPass& pass) {
 
 // Documented in block_rules.h
 void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element) {
+    ApplyBlockLayout(pass, element, BlockKindOf(element.kind).layout);
+}
+
+// Documented in block_rules.h
+void ApplyBlockLayout(LayoutPass& pass, const HtmlElement& element, BlockLayout layout) {
     bool start = element.isStart != 0;
-    switch (BlockKindOf(element.kind).layout) {
+    switch (layout) {
         case BlockLayout::Heading:
             HeadingRule(pass, element);
             break;

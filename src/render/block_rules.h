@@ -9,6 +9,7 @@
 #include <string>
 
 #include "doc/html_element.h"
+#include "doc/tag_table.h"
 
 struct LayoutPass;
 
@@ -16,6 +17,9 @@ struct LayoutPass;
 // names (BlockKindOf(kind).layout, doc/tag_table.h); nothing for a kind
 // without one.
 void ApplyBlockRule(LayoutPass& pass, const HtmlElement& element);
+// The block rule of the row layout for element (its start or end tag),
+// whatever its kind's row: the breaks the page's display asks for.
+void ApplyBlockLayout(LayoutPass& pass, const HtmlElement& element, BlockLayout layout);
 
 // CENTER, start and end tags: a block whose lines are centred.
 void ApplyCenterRule(LayoutPass& pass, const HtmlElement& element);

@@ -102,6 +102,7 @@ struct LayoutSnapshot {
     ListState list;
     ItemStart itemStart;
     BlockAlign blockAlign;
+    FlowPen flow;
     HtmlAnchor* currentLink = nullptr;
     int currentStyle = 0;
     ColorRef textColour = 0;

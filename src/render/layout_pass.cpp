@@ -28,16 +28,10 @@ constexpr int kBandMargin = 100;
 
 }  // namespace
 
-// Documented in layout_pass.h
-void ApplyElementRule(LayoutPass& pass, const HtmlElement& element) {
-    if (!pass.document.boxStyles.empty())
-        ApplyBoxedRule(pass, element);
-    else
-        ApplyElementKindRule(pass, element);
-}
+namespace {
 
-// Documented in layout_pass.h
-void ApplyElementKindRule(LayoutPass& pass, const HtmlElement& element) {
+// The rule of the element's kind.
+void ApplyKindRule(LayoutPass& pass, const HtmlElement& element) {
     if (ApplyTableRule(pass, element)) return;
     if (BlockKindOf(element.kind).layout != BlockLayout::None) {
         ApplyBlockRule(pass, element);
@@ -96,6 +90,27 @@ void ApplyElementKindRule(LayoutPass& pass, const HtmlElement& element) {
     }
 }
 
+}  // namespace
+
+// Documented in layout_pass.h
+void ApplyElementRule(LayoutPass& pass, const HtmlElement& element) {
+    if (!pass.document.boxStyles.empty())
+        ApplyBoxedRule(pass, element);
+    else
+        ApplyElementKindRule(pass, element);
+}
+
+// Documented in layout_pass.h
+void ApplyElementKindRule(LayoutPass& pass, const HtmlElement& element) {
+    if (pass.document.flowStyles.Empty() || element.kind == ELEM_TEXT) {
+        ApplyKindRule(pass, element);
+        return;
+    }
+    if (ApplyFlowBefore(pass, element)) return;
+    ApplyKindRule(pass, element);
+    ApplyFlowAfter(pass, element);
+}
+
 namespace {
 
 LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32_t ordinal) {
@@ -116,6 +131,7 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     s.list = pass.list;
     s.itemStart = pass.itemStart;
     s.blockAlign = pass.blockAlign;
+    s.flow = pass.flow;
     s.currentLink = pass.currentLink;
     s.currentStyle = pass.currentStyle;
     s.textColour = pass.textColour;
@@ -146,6 +162,7 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     pass.list = s.list;
     pass.itemStart = s.itemStart;
     pass.blockAlign = s.blockAlign;
+    pass.flow = s.flow;
     pass.currentLink = s.currentLink;
     SelectStyleFont(pass, s.currentStyle);
     pass.textColour = s.textColour;

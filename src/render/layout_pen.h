@@ -23,6 +23,7 @@
 #include "render/block_boxes.h"
 #include "render/line_buffer.h"
 #include "render/page_floats.h"
+#include "render/page_flow.h"
 #include "render/page_fonts.h"
 
 struct LayoutMemo;
@@ -189,6 +190,7 @@ struct LayoutPass {
     ListState list;
     ItemStart itemStart;
     BlockAlign blockAlign;
+    FlowPen flow;
     HtmlAnchor* currentLink = nullptr;
 
     // Inside a grid cell the lines start and wrap at the cell's content box

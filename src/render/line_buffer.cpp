@@ -30,6 +30,7 @@ const LineShift& ShiftOfLine(LayoutPass& pass) {
         line.cached = true;
         line.cachedKey = key;
         line.cachedShift = LineShift{};
+        line.blanksDrawn = 0;
         if (pass.useMemo) {
             const LineShifts& shifts = pass.layout.layoutMemo.lineShifts;
             const auto it = shifts.find(key);
@@ -56,6 +57,55 @@ void OpenLine(LayoutPass& pass) {
     line.baseline = INT32_MIN;
     line.highest = INT32_MAX;
     line.baselinesDiffer = false;
+    line.justify = pass.flow.justify;
+    line.wrapped = false;
+    line.gaps = 0;
+    line.pendingBlanks = 0;
+    line.contentRight = INT32_MIN;
+}
+
+// Counts the blanks of a piece laid out at x on a justified line, and where
+// its last word ends.
+void CountGaps(LineBuffer& line, DeviceContext& dc, int x, const char* text, int count) {
+    int last = count - 1;
+    while (last >= 0 && text[last] == ' ') --last;
+    if (last < 0) {
+        line.pendingBlanks += count;
+        return;
+    }
+    int32_t blanks = line.pendingBlanks;
+    for (int i = 0; i < last; ++i) blanks += text[i] == ' ' ? 1 : 0;
+    line.gaps += blanks;
+    line.pendingBlanks = count - 1 - last;
+    line.contentRight = Clamp32(int64_t(x) + dc.GetTextExtent(text, last + 1));
+}
+
+// Draws a piece at x of a justified line: each word moved right by the
+// share of the line's room its blanks before it on the line give it
+// (blanksSeen: the line's blanks drawn before the piece; it counts on).
+void DrawJustified(DeviceContext& dc, int x, int y, const char* bytes, int count, const LineShift& shift,
+                   int32_t& blanksSeen) {
+    int i = 0;
+    while (i < count) {
+        if (bytes[i] == ' ') {
+            ++blanksSeen;
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < count && bytes[j] != ' ') ++j;
+        const int64_t k = std::min(blanksSeen, shift.justifyGaps);
+        const int64_t at =
+            int64_t(x) + dc.GetTextExtent(bytes, i) + int64_t(shift.justifyRoom) * k / shift.justifyGaps;
+        dc.TextOut(int(Clamp32(at)), y, bytes + i, j - i);
+        i = j;
+    }
+}
+
+int32_t BlanksIn(const char* bytes, int count) {
+    int32_t n = 0;
+    for (int i = 0; i < count; ++i) n += bytes[i] == ' ' ? 1 : 0;
+    return n;
 }
 
 void NoteBaseline(LineBuffer& line, int32_t baseline) {
@@ -96,6 +146,13 @@ void NoteLinePen(LayoutPass& pass) {
 }
 
 // Documented in line_buffer.h
+void NoteLineWrapped(LayoutPass& pass) {
+    if (!Collects(pass)) return;
+    LineBuffer& line = pass.line;
+    if (line.open && line.lineTop == pass.lineTop && line.cell == LineCellOf(pass)) line.wrapped = true;
+}
+
+// Documented in line_buffer.h
 void NoteLineEnd(LayoutPass& pass, int64_t x) {
     if (!Collects(pass)) return;
     OpenLine(pass);
@@ -108,6 +165,9 @@ void ShiftedPosition(LayoutPass& pass, int* x, int* y) {
     if (Collects(pass) || pass.measuring) return;
     const LineShift& shift = ShiftOfLine(pass);
     *x += shift.dx;
+    if (shift.justifyGaps > 0)
+        *x += int(int64_t(shift.justifyRoom) * std::min(pass.line.blanksDrawn, shift.justifyGaps) /
+                  shift.justifyGaps);
     if (shift.baseline != INT32_MIN) *y += DropToBaseline(shift, pass.lineTop, *y, AscentOfSelected(pass));
 }
 
@@ -130,10 +190,16 @@ void LineText(LayoutPass& pass, int x, int y, const char* text, int count, Color
                 y += drop;
             }
         }
-        if (!visible) return;
+        if (!visible) {
+            if (shift.justifyGaps > 0) pass.line.blanksDrawn += BlanksIn(text, count);
+            return;
+        }
         pass.dc.SetTextColor(colour);
         pass.dc.SetBkColor(background);
-        pass.dc.TextOut(x, y + raise, text, count);
+        if (shift.justifyGaps > 0)
+            DrawJustified(pass.dc, x, y + raise, text, count, shift, pass.line.blanksDrawn);
+        else
+            pass.dc.TextOut(x, y + raise, text, count);
         pass.dc.SetTextColor(pass.textColour);
         pass.dc.SetBkColor(pass.background);
         return;
@@ -142,6 +208,7 @@ void LineText(LayoutPass& pass, int x, int y, const char* text, int count, Color
     LineBuffer& line = pass.line;
     const int ascent = AscentOfSelected(pass);
     NoteBaseline(line, Clamp32(int64_t(y) - line.lineTop + ascent));
+    if (line.justify) CountGaps(line, pass.dc, x, text, count);
     // A piece is kept when it is drawn, and also when it is not but lies
     // above the band: moved down to the baseline, it may come into it. (Below
     // the band it stays out of it.)
@@ -176,6 +243,7 @@ void LinePicture(LayoutPass& pass, const DibFile& bitmap, int x, int y, int widt
     }
     OpenLine(pass);
     LineBuffer& line = pass.line;
+    line.justify = false;  // only lines of text are stretched
     line.steps.push_back({LineBuffer::Step::Kind::Picture, uint32_t(line.pictures.size())});
     line.pictures.push_back(
         LineBuffer::Picture{&bitmap, pass.inputs.palette, x, y, width, height, scaled, rebuild});
@@ -196,6 +264,7 @@ void LineControl(LayoutPass& pass, int id, int32_t x1, int32_t y1, int32_t x2, i
     }
     OpenLine(pass);
     LineBuffer& line = pass.line;
+    line.justify = false;
     line.steps.push_back({LineBuffer::Step::Kind::Control, uint32_t(line.controls.size())});
     line.controls.push_back(LineBuffer::Control{id, x1, y1, x2, y2, hideFirst});
 }
@@ -226,7 +295,14 @@ void FlushLine(LayoutPass& pass) {
         if (room > 0) shift.dx = Clamp16(line.align == 1 ? room / 2 : room);
     }
     if (line.baselinesDiffer) shift.baseline = line.baseline;
-    if (shift.dx != 0 || shift.baseline != INT32_MIN) {
+    if (line.justify && line.wrapped && line.gaps > 0 && line.contentRight != INT32_MIN) {
+        const int64_t room = int64_t(line.wrapLimit) - line.contentRight - shift.dx;
+        if (room > 0) {
+            shift.justifyRoom = Clamp16(room);
+            shift.justifyGaps = line.gaps;
+        }
+    }
+    if (shift.dx != 0 || shift.baseline != INT32_MIN || shift.justifyGaps != 0) {
         try {
             pass.layout.layoutMemo.lineShifts[LineKey(DocumentTop(pass, line.lineTop), line.cell)] = shift;
         } catch (const std::bad_alloc&) {
@@ -243,6 +319,7 @@ void FlushLine(LayoutPass& pass) {
     DeviceContext& dc = pass.dc;
     DeviceFont* selected = pass.selectedFont;
     bool fontChanged = false;
+    int32_t blanksDrawn = 0;
     for (const LineBuffer::Step& step : line.steps) {
         switch (step.kind) {
             case LineBuffer::Step::Kind::Text: {
@@ -256,11 +333,18 @@ void FlushLine(LayoutPass& pass) {
                 const bool visible =
                     drop > 0 ? pass.isVisibleWith(int64_t(line.lineTop) + drop, t.lineHeight, t.lineExtent)
                              : t.visible;
-                if (!visible) break;
+                if (!visible) {
+                    blanksDrawn += BlanksIn(t.bytes.data(), int(t.bytes.size()));
+                    break;
+                }
                 dc.SetTextColor(t.colour);
                 dc.SetBkColor(t.background);
                 const int y = t.y + drop + t.raise;
-                dc.TextOut(int(Clamp32(int64_t(t.x) + shift.dx)), y, t.bytes.data(), int(t.bytes.size()));
+                const int x = int(Clamp32(int64_t(t.x) + shift.dx));
+                if (shift.justifyGaps > 0)
+                    DrawJustified(dc, x, y, t.bytes.data(), int(t.bytes.size()), shift, blanksDrawn);
+                else
+                    dc.TextOut(x, y, t.bytes.data(), int(t.bytes.size()));
                 break;
             }
             case LineBuffer::Step::Kind::Picture: {

@@ -32,7 +32,12 @@ struct SharedPalette;
 // by dx, and its pieces moved down to a baseline this far below its top.
 struct LineShift {
     int16_t dx = 0;
+    // A justified line: justifyRoom pixels spread over its justifyGaps
+    // blanks (those before its last word), the word after the k-th blank
+    // moved right by justifyRoom * k / justifyGaps. 0 gaps: not justified.
+    int16_t justifyRoom = 0;
     int32_t baseline = INT32_MIN;  // INT32_MIN: every piece stays where it was laid out
+    int32_t justifyGaps = 0;
 };
 
 // The shifts of the lines a full pass moved, by LineKey: the document line
@@ -90,6 +95,15 @@ struct LineBuffer {
     int32_t baseline = INT32_MIN;  // the lowest baseline so far, below lineTop
     int32_t highest = INT32_MAX;   // the highest one: the deepest drop is the difference
     bool baselinesDiffer = false;  // some piece stands on another baseline
+    // Justified lines (the page's text-align: justify): the line began in a
+    // justified run, and a wrap ended it (the last line of a paragraph is
+    // not stretched); its blanks before its last word, the blanks after
+    // that word so far, and the x its last word ends at.
+    bool justify = false;
+    bool wrapped = false;
+    int32_t gaps = 0;
+    int32_t pendingBlanks = 0;
+    int32_t contentRight = INT32_MIN;
     std::vector<Text> texts;
     std::vector<Picture> pictures;
     std::vector<Control> controls;
@@ -105,6 +119,7 @@ struct LineBuffer {
     bool cached = false;
     int64_t cachedKey = 0;
     LineShift cachedShift;
+    int32_t blanksDrawn = 0;  // blanks of the cached line drawn so far (justified lines)
 };
 
 // The table cell the pass's pen is in, by the document x of its left edge;
@@ -115,6 +130,9 @@ int32_t LineCellOf(const LayoutPass& pass);
 // calls it): on a full pass a new line top ends the line collected so far,
 // and the line's right end grows.
 void NoteLinePen(LayoutPass& pass);
+// Notes that the current line ends by a wrap (the text goes on on the next
+// line): a justified line is stretched then.
+void NoteLineWrapped(LayoutPass& pass);
 // Notes that what the line holds reaches x (a piece placed just before the
 // line breaks, whose end the pen never moves to).
 void NoteLineEnd(LayoutPass& pass, int64_t x);

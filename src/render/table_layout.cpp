@@ -140,6 +140,7 @@ struct SavedPass {
     int32_t joinX, joinLineTop, firstPageBreak;
     bool separatorDue;
     ListState list;
+    FlowPen flow;
     HtmlAnchor* currentLink;
     int currentStyle;
     ColorRef textColour;
@@ -160,14 +161,17 @@ struct SavedPass {
 
 SavedPass Save(const LayoutPass& p) {
     const PageLayout& l = p.layout;
-    return SavedPass{
-        p.penX,         p.penY,         p.lineTop,        p.lineHeight,    p.lineExtent, p.indent,
-        p.inTitle,      p.inPre,        p.inPlain,        p.whiteSeen,     p.cellStart,  p.linkStartPending,
-        p.joinX,        p.joinLineTop,  p.firstPageBreak, p.separatorDue,  p.list,       p.currentLink,
-        p.currentStyle, p.textColour,   p.lineAlign,      p.boxed,         p.cellFresh,  p.boxLeft,
-        p.boxRight,     p.tables,       p.boxPen,         p.background,    p.measuring,  p.narrowest,
-        p.widest,       p.measureRight, p.measureBottom,  l.fontSizeDelta, l.boldOn,     l.italicOn,
-        l.underlineOn,  l.extraLeading, p.element,        p.ordinal,       p.textLength, p.positionsWanted};
+    return SavedPass{p.penX,         p.penY,          p.lineTop,        p.lineHeight,
+                     p.lineExtent,   p.indent,        p.inTitle,        p.inPre,
+                     p.inPlain,      p.whiteSeen,     p.cellStart,      p.linkStartPending,
+                     p.joinX,        p.joinLineTop,   p.firstPageBreak, p.separatorDue,
+                     p.list,         p.flow,          p.currentLink,    p.currentStyle,
+                     p.textColour,   p.lineAlign,     p.boxed,          p.cellFresh,
+                     p.boxLeft,      p.boxRight,      p.tables,         p.boxPen,
+                     p.background,   p.measuring,     p.narrowest,      p.widest,
+                     p.measureRight, p.measureBottom, l.fontSizeDelta,  l.boldOn,
+                     l.italicOn,     l.underlineOn,   l.extraLeading,   p.element,
+                     p.ordinal,      p.textLength,    p.positionsWanted};
 }
 
 void Restore(LayoutPass& p, const SavedPass& s) {
@@ -189,6 +193,7 @@ void Restore(LayoutPass& p, const SavedPass& s) {
     p.firstPageBreak = s.firstPageBreak;
     p.separatorDue = s.separatorDue;
     p.list = s.list;
+    p.flow = s.flow;
     p.currentLink = s.currentLink;
     SelectStyleFont(p, s.currentStyle);
     p.textColour = s.textColour;

@@ -224,12 +224,28 @@ void PlaceSeparator(LayoutPass& pass, size_t pieceStart) {
     pass.SetPenX(pass.penX + width);
 }
 
-// The flowing rule on the collapsed text buffer.
-void FlowText(LayoutPass& pass) {
+// The flowing rule on the collapsed text buffer; without wrap the run is
+// kept on one line (on the next one when it does not fit on this one).
+void FlowText(LayoutPass& pass, bool wrap = true) {
     const std::string& buffer = pass.textBuffer;
     const char* text = buffer.data();
     const size_t len = buffer.size();
     DeviceContext& dc = pass.dc;
+    if (!wrap && len > 0) {
+        const int64_t room = int64_t(pass.WrapLimit()) - pass.penX;
+        const int64_t w = MeasureUpTo(dc, text, 0, len, INT64_MAX / 2);
+        if (w > room && pass.penX != pass.LineStartX()) {
+            NoteLineWrapped(pass);
+            if (!pass.GuardedLineBreak()) return;
+        } else if (pass.penX != pass.LineStartX() && pass.separatorDue) {
+            PlaceSeparator(pass, 0);
+        }
+        ReanchorLinkAtText(pass);
+        PlaceText(pass, text, len, 0, PieceKind::Flowing);
+        if (pass.measuring) NoteMeasuredPiece(pass, text, len);
+        pass.SetPenX(pass.penX + w);
+        return;
+    }
     size_t pieceStart = 0;
     // The next space at or after spaceFrom (len when there is none), kept
     // between lines so that a long word is searched once, not once a line.
@@ -292,6 +308,7 @@ void FlowText(LayoutPass& pass) {
                 }
                 if (lastFit >= len) lastFit = len - 1;
             } else {
+                NoteLineWrapped(pass);
                 if (!pass.GuardedLineBreak()) return;
                 continue;
             }
@@ -308,13 +325,14 @@ void FlowText(LayoutPass& pass) {
             NoteLineEnd(pass,
                         int64_t(pass.penX) + dc.GetTextExtent(text + pieceStart, int(end - pieceStart)));
         }
+        NoteLineWrapped(pass);
         if (!pass.GuardedLineBreak()) return;
         pieceStart = lastFit + 1;
     }
 }
 
-void PreformattedText(LayoutPass& pass, const char* text, size_t length) {
-    size_t i = 0;
+void PreformattedText(LayoutPass& pass, const char* text, size_t length, size_t from = 0) {
+    size_t i = from;
     for (; i < length; ++i) {
         char c = text[i];
         if (c == '\r') continue;
@@ -388,6 +406,24 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
     size_t length = std::strlen(text);
     pass.textLength = length;
     MakeRunFont(pass);
+    // The page's white-space for the run (outside PRE and PLAINTEXT, which
+    // keep their own); from: the first byte laid out.
+    RunWhiteSpace white;
+    size_t from = 0;
+    if (!pass.inPlain && !pass.inPre && !pass.document.flowStyles.whiteSpace.empty()) {
+        white = RunWhiteSpaceOf(pass.document.flowStyles.WhiteSpaceAt(pass.ordinal));
+        if (white.lineEndBefore && length > 0) {
+            from = 1;
+            if (!pass.GuardedLineBreak()) {
+                DropRunFont(pass);
+                return;
+            }
+        }
+    }
+    // The lines this run opens are stretched when the page justifies it.
+    pass.flow.justify = pass.document.flowStyles.JustifiedAt(pass.ordinal);
+    const bool keptPre = white.keepBlanks && !white.wrap;
+    const bool keptWrap = white.keepBlanks && white.wrap;
     {
         // Positions are worked out only where they are used: for a probe, and
         // for the elements the selection reaches (its separators included).
@@ -395,20 +431,33 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         pass.positionsWanted =
             (pass.inputs.textProbe != nullptr && !pass.measuring) ||
             (!range.Empty() && range.start.ordinal <= pass.ordinal && pass.ordinal <= range.end.ordinal);
-        if (pass.positionsWanted && !pass.inPlain && !pass.inPre)
-            CollapsedRawOffsets(text, length, pass.rawOffsets);
+        if (pass.positionsWanted && keptWrap) {
+            pass.rawOffsets.resize(length - from);
+            for (size_t k = from; k < length; ++k) pass.rawOffsets[k - from] = uint32_t(k);
+        } else if (pass.positionsWanted && !pass.inPlain && !pass.inPre && !keptPre) {
+            CollapsedRawOffsets(text + from, length - from, pass.rawOffsets);
+            for (uint32_t& k : pass.rawOffsets) k += uint32_t(from);
+        }
     }
-    if (pass.inPlain || pass.inPre) {
+    if (pass.inPlain || pass.inPre || keptPre) {
         OutsidePendingLink(pass, [&] { DrawListMarker(pass); });
         ReanchorLinkAtText(pass);
         if (pass.inPlain)
             PlainText(pass, text, length);
         else
-            PreformattedText(pass, text, length);
+            PreformattedText(pass, text, length, from);
     } else {
         // A run of blanks draws no list marker: the item's marker waits for
         // its first word, and the link's box for its first character.
-        Collapse(pass, text, length);
+        if (keptWrap) {
+            // The run's blanks are its own: kept as they are (a tab as a
+            // blank), and no separator is added before it.
+            pass.textBuffer.assign(text + from, length - from);
+            for (char& c : pass.textBuffer)
+                if (c == '\t') c = ' ';
+        } else {
+            Collapse(pass, text + from, length - from);
+        }
         if (!pass.textBuffer.empty()) OutsidePendingLink(pass, [&] { DrawListMarker(pass); });
         // The blank rule. A run that goes on where the last one left the pen
         // gets a blank only when the page has white space between them;
@@ -419,13 +468,13 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
                             int64_t(pass.lineTop) + view.scrollY == pass.joinLineTop;
         const bool leadingWhite = length > 0 && IsBlank(text[0]);
         const bool trailingWhite = length > 0 && IsBlank(text[length - 1]);
-        pass.separatorDue = !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
+        pass.separatorDue = !keptWrap && !pass.cellStart && (!joined || pass.whiteSeen || leadingWhite);
         if (pass.positionsWanted && pass.rawOffsets.size() != pass.textBuffer.size())
             pass.positionsWanted = false;
         if (pass.textBuffer.empty()) {
             if (length > 0) pass.whiteSeen = 1;  // a run of blanks is white space
         } else {
-            FlowText(pass);
+            FlowText(pass, white.wrap);
             pass.cellStart = 0;
             pass.joinX = Clamp32(int64_t(pass.penX) + view.scrollX);
             pass.joinLineTop = Clamp32(int64_t(pass.lineTop) + view.scrollY);
@@ -433,5 +482,6 @@ void ApplyTextRule(LayoutPass& pass, const HtmlElement& element) {
         }
         pass.separatorDue = true;
     }
+    pass.flow.justify = false;
     DropRunFont(pass);
 }

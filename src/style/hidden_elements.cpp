@@ -8,6 +8,7 @@
 
 #include "style/box_styles.h"
 #include "style/float_styles.h"
+#include "style/flow_styles.h"
 #include "style/font_styles.h"
 #include "style/page_styles.h"
 
@@ -148,6 +149,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     document.fontStyles.clear();
     document.floatStyles.clear();
     document.boxStyles.clear();
+    document.flowStyles.Clear();
     if (!media.pageStyles || !PageMayHaveStyles(document)) return false;
     const StyleSheetSet sheets = CollectPageStyles(document, pageUrl);
     bool widthRules = false;
@@ -164,6 +166,7 @@ bool MarkHiddenElements(DocumentContent& document, const std::string& pageUrl, c
     MarkFontStyles(document, styles);
     MarkFloatStyles(document, styles);
     MarkBoxStyles(document, styles);
+    MarkFlowStyles(document, styles);
     std::size_t first = 0;
     while (first < count && !styles.IsHidden(first)) ++first;
     if (first == count) return widthRules;

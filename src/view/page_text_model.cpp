@@ -33,10 +33,12 @@ bool IsWordChar(char32_t c) {
 // between blocks and lines.
 class CharCollector final : public TextPieceSink {
 public:
-    CharCollector(PageTextModel& model, TextEncoding encoding) : m_model(model), m_encoding(encoding) {}
+    CharCollector(PageTextModel& model, TextEncoding encoding, const FlowStyles& flow)
+        : m_model(model), m_encoding(encoding), m_flow(flow) {}
 
     void Element(const HtmlElement& element, uint32_t ordinal) override {
-        m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind));
+        m_pendingBreak = std::max(
+            m_pendingBreak, AsciiBreaksOfTag(element.kind, m_flow.DisplayAt(ordinal), element.isStart != 0));
         if (ordinalStart.size() <= ordinal) ordinalStart.resize(size_t(ordinal) + 1, -1);
         ordinalStart[ordinal] = m_model.Length();
     }
@@ -98,6 +100,7 @@ public:
 private:
     PageTextModel& m_model;
     TextEncoding m_encoding;
+    const FlowStyles& m_flow;
     int m_pendingBreak = 0;
     bool m_pendingSpace = false;
     TextPosition m_spaceAt;
@@ -135,7 +138,19 @@ public:
 
     void Walk(const DocumentContent& content) {
         uint32_t ordinal = 0;
-        for (const HtmlElement* e = content.elementHead; e; e = e->next, ++ordinal) Step(*e, ordinal);
+        const FlowStyles& flow = content.flowStyles;
+        for (const HtmlElement* e = content.elementHead; e; e = e->next, ++ordinal) {
+            // The page's display: a block kind shown inline opens no block;
+            // an inline kind shown as a block ends the paragraph around it.
+            const std::uint8_t display = flow.DisplayAt(ordinal);
+            if (display == kFlowInlineAfterBlock && e->isStart) Block(ordinal);
+            if ((display == kFlowInline || display == kFlowInlineAfterBlock) && e->kind != ELEM_TEXT) {
+                if (IsFocusableControl(*e)) AddControl(*e, ordinal);
+                continue;
+            }
+            if (display == kFlowBlock || display == kFlowListItem) Block(ordinal);
+            Step(*e, ordinal);
+        }
         CloseAll(ordinal);
         Finish();
     }
@@ -586,7 +601,7 @@ std::optional<PageTextModel> BuildPageTextModel(PageView& view) {
     PageTextModel model;
     model.scrollX = view.Layout().scrollX;
     model.scrollY = view.Layout().scrollY;
-    CharCollector collector(model, view.Encoding());
+    CharCollector collector(model, view.Encoding(), view.Content()->flowStyles);
     const ViewRect band{view.Layout().layoutRect.left, ClampInt(-int64_t(view.Layout().scrollY) - 1),
                         view.Layout().layoutRect.right, INT_MAX / 4};
     if (!view.Selection().ProbeText(band, collector)) return std::nullopt;

@@ -146,11 +146,13 @@ void AppendPageBytes(std::string& out, const char* bytes, size_t count, TextEnco
 // Builds the text of a range from the pieces and tags a probe reports.
 class TextBuilder final : public TextPieceSink {
 public:
-    TextBuilder(const TextRange& range, TextEncoding encoding) : m_range(range), m_encoding(encoding) {}
+    TextBuilder(const TextRange& range, TextEncoding encoding, const FlowStyles& flow)
+        : m_range(range), m_encoding(encoding), m_flow(flow) {}
 
     void Element(const HtmlElement& element, uint32_t ordinal) override {
         if (ordinal <= m_range.start.ordinal || ordinal > m_range.end.ordinal) return;
-        m_pendingBreak = std::max(m_pendingBreak, AsciiBreaksOfTag(element.kind));
+        m_pendingBreak = std::max(
+            m_pendingBreak, AsciiBreaksOfTag(element.kind, m_flow.DisplayAt(ordinal), element.isStart != 0));
         if (BreaksLines(element.kind)) m_lineElement = true;
         // A table's cells are copied with tabs between them and its rows
         // with line ends, so that the text pastes into a spreadsheet.
@@ -221,6 +223,7 @@ public:
 private:
     TextRange m_range;
     TextEncoding m_encoding;
+    const FlowStyles& m_flow;
     int m_pendingBreak = 0;
     bool m_pendingSpace = false;
     bool m_lineElement = false;  // an element since the last piece starts a line
@@ -377,7 +380,7 @@ std::string PageSelection::TextOf(const TextRange& range) {
     const int64_t bottom =
         last ? int64_t(last->endY) - m_view.Layout().scrollY + 2 * int64_t(m_view.Layout().lineHeight) + 2
              : INT_MAX / 4;
-    TextBuilder builder(range, m_view.Encoding());
+    TextBuilder builder(range, m_view.Encoding(), m_view.Content()->flowStyles);
     if (!ProbeText(ViewRect{m_view.Layout().layoutRect.left, ClampInt(top), m_view.Layout().layoutRect.right,
                             ClampInt(bottom)},
                    builder))

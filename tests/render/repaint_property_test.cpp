@@ -191,7 +191,15 @@ struct PageSeed {
     int blocks;
     int width;
     bool floats = false;
+    bool flowSheet = false;  // with a sheet that changes the flow of the generated tags
 };
+
+// Display and list markers changed on the tags the generator writes.
+constexpr const char* kFlowSheet =
+    "<style>b{display:block} i{display:list-item} h3,h5{display:inline} p{display:inline}"
+    " ol{list-style-type:lower-roman} ul ul{list-style-type:none} li li li{list-style-type:upper-alpha}"
+    " dd{display:inline} tt{display:block;white-space:pre-wrap} a{white-space:nowrap}"
+    " blockquote{white-space:pre-line} h4{white-space:pre} li,blockquote,div{text-align:justify}</style>";
 
 // Test names and failure messages show a case by its seed, not its bytes.
 void PrintTo(const PageSeed& c, std::ostream* os) {
@@ -206,7 +214,7 @@ class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 // the bold, italic and fixed-width runs and the paragraphs.
 void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100, bool styled = false) {
     PageMaker maker(p.seed, p.floats);
-    std::string html = maker.Make(p.blocks);
+    std::string html = (p.flowSheet ? std::string(kFlowSheet) : std::string()) + maker.Make(p.blocks);
     if (styled) {
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"<b>", "<b class=big>"},
                                        {"<i>", "<i class=up>"},
@@ -225,6 +233,9 @@ void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 
     LayoutHarness page(html, p.width, height, zoomPercent);
 
     page.Full(0);
+    if (p.flowSheet) {
+        EXPECT_FALSE(page.Document().flowStyles.Empty());
+    }
     int highlighted = 0;
     if (withSelection) {
         std::mt19937 pick(p.seed * 31u + 5);
@@ -323,7 +334,19 @@ std::vector<PageSeed> FloatSeeds() {
     return seeds;
 }
 
+// Pages whose sheet changes the display, list markers, white space and
+// alignment of the generated tags.
+std::vector<PageSeed> FlowSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 201; i <= 216; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800, false, true});
+    return seeds;
+}
+
 INSTANTIATE_TEST_SUITE_P(GeneratedPagesWithFloats, RepaintProperty, testing::ValuesIn(FloatSeeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
+
+INSTANTIATE_TEST_SUITE_P(FlowStyledPages, RepaintProperty, testing::ValuesIn(FlowSeeds()),
                          [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPagesAt150, ZoomedRepaintProperty, testing::ValuesIn(ZoomedSeeds()),
