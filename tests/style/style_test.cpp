@@ -159,6 +159,16 @@ const Row kSelectorRows[] = {
      "color: #ff0000"},
     {"CellsInRows", "tr > td:last-child{color:red}", "<table><tr><td>a<td id=t>b<tr><td>c</table>",
      "color: #ff0000"},
+    // Phrases and blocks of many names: an end tag ends the open element of
+    // its own name, not the nearest of its kind.
+    {"PhraseEndTagEndsItsOwnName", "abbr span{color:red}", "<abbr><span>a</abbr><span id=t>x</span>",
+     "color: #000000"},
+    {"PhraseEndTagOfNoOpenNameIsStray", "abbr > span{color:red}", "<abbr></label><span id=t>x</span></abbr>",
+     "color: #ff0000"},
+    {"PhraseEndTagOfAnOuterName", "label span{color:red}", "<label><abbr>a</label><span id=t>x</span>",
+     "color: #000000"},
+    {"BlockEndTagEndsItsOwnName", "article aside{color:red}",
+     "<article><aside>a</article><aside id=t>x</aside>", "color: #000000"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Selectors, testing::ValuesIn(kSelectorRows), RowName);
 
