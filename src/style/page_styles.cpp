@@ -1369,6 +1369,20 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
     std::size_t nextStyle = 0;
     std::string name;
     std::vector<TagAttribute> attributes;
+    // The page's first base element with an href gives the base of its
+    // sheet links and of the imports of its style elements.
+    std::string baseUrl = pageUrl;
+    for (const DocumentContent::TagBody& kept : document.tagBodies) {
+        const std::string_view body = kept.body ? std::string_view(kept.body) : std::string_view();
+        if (body.size() < 5 || !EqualNoCase(body.substr(0, 4), "base") || !IsAsciiBlank(body[4])) continue;
+        const std::size_t count = ReadTagAttributesInto(body, name, attributes);
+        const TagAttribute* href = nullptr;
+        for (std::size_t at = 0; at < count && !href; ++at)
+            if (attributes[at].name == "href") href = &attributes[at];
+        if (!href || href->value.empty()) continue;
+        baseUrl = AbsoluteUrl(pageUrl, href->value);
+        break;
+    }
     // Every tag that can bring styles has a kept body (style elements and
     // other unrecognised tags keep theirs too): the element list itself is
     // not walked.
@@ -1396,12 +1410,12 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
                 ++nextStyle;
             if (nextStyle < document.styleTexts.size() && document.styleTexts[nextStyle].element == ordinal) {
                 chain.clear();
-                ReadStyleSheet(set, document.styleTexts[nextStyle].text, pageUrl, StyleOrigin::Page,
+                ReadStyleSheet(set, document.styleTexts[nextStyle].text, baseUrl, StyleOrigin::Page,
                                condition, 0, limits, importer);
             }
         } else if (name == "link" && rel && href && ContainsToken(*rel, "stylesheet", true) &&
                    !ContainsToken(*rel, "alternate", true) && !href->empty()) {
-            const std::string url = AbsoluteUrl(pageUrl, *href);
+            const std::string url = AbsoluteUrl(baseUrl, *href);
             chain.clear();
             std::string text;
             if (readFile(url, text)) {

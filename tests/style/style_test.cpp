@@ -432,6 +432,20 @@ TEST_F(SheetFiles, LinkedSheetAndItsImportsApplyInOrder) {
     EXPECT_EQ(page.sheets.filesRead.size(), 2u);
 }
 
+TEST_F(SheetFiles, TheBaseElementGivesTheBaseOfLinksAndImports) {
+    Write("theme/main.css", "#t{color:red}");
+    Write("theme/more.css", "#t{font-weight:bold}");
+    Write("main.css", "#t{color:blue}");
+    Page page;
+    OpenPage(page,
+             "<head><base href='theme/index.htm'><link rel=stylesheet href=main.css>"
+             "<style>@import 'more.css';</style></head><p id=t>x");
+    const ComputedStyle& s = page.styles.StyleOf(Target(page));
+    EXPECT_EQ(s.color, 0xFFFF0000u);
+    EXPECT_EQ(s.fontWeight, 700);
+    EXPECT_EQ(page.sheets.filesRead.size(), 2u);
+}
+
 TEST_F(SheetFiles, ImportLoopsEnd) {
     Write("a.css", "@import 'b.css'; #t{color:red}");
     Write("b.css", "@import 'a.css'; @import 'b.css'; #t{font-weight:bold}");
