@@ -196,7 +196,16 @@ struct Node {
     std::uint16_t attributeCount = 0;
     bool lastChild = true;
     bool link = false;
+    bool empty = true;                 // no element and no text inside
+    std::uint16_t name = 0;            // the tag name (TagNames id), for the of-type kinds
     std::int32_t styleAttribute = -1;  // index in the set's styleAttributes
+};
+
+// Where each node stands among its siblings (1 for the first), made only
+// when a selector asks.
+struct SiblingPlaces {
+    std::vector<std::uint32_t> child, childFromEnd, type, typeFromEnd;
+    std::vector<std::int32_t> next;  // the next sibling, -1 for none
 };
 
 struct NodeAttribute {
@@ -223,6 +232,7 @@ struct ElementTree {
     std::vector<std::uint32_t> nodeOf;
     // Per ordinal: the ordinal of the parent element's start tag (-1: none).
     std::vector<std::int32_t> parentOf;
+    SiblingPlaces places;
 };
 
 // The tag names of one page as small numbers, with what the tree builder
@@ -348,6 +358,35 @@ struct ReadBody {
 };
 constexpr unsigned kBodyCacheBits = 10;
 
+void PlaceSiblings(ElementTree& tree) {
+    SiblingPlaces& places = tree.places;
+    const std::size_t count = tree.nodes.size();
+    places.child.assign(count, 1);
+    places.childFromEnd.assign(count, 1);
+    places.type.assign(count, 1);
+    places.typeFromEnd.assign(count, 1);
+    places.next.assign(count, -1);
+    // Children per parent (index parent + 1: the elements without one are
+    // siblings too), and per parent and tag name.
+    std::vector<std::uint32_t> children(count + 1, 0);
+    std::unordered_map<std::uint64_t, std::uint32_t> ofType;
+    auto typeKey = [](const Node& node) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(node.parent + 1)) << 16 | node.name;
+    };
+    for (std::size_t n = 0; n < count; ++n) {
+        const Node& node = tree.nodes[n];
+        places.child[n] = ++children[static_cast<std::size_t>(node.parent + 1)];
+        places.type[n] = ++ofType[typeKey(node)];
+        if (node.previous >= 0)
+            places.next[static_cast<std::size_t>(node.previous)] = static_cast<std::int32_t>(n);
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        const Node& node = tree.nodes[n];
+        places.childFromEnd[n] = children[static_cast<std::size_t>(node.parent + 1)] - places.child[n] + 1;
+        places.typeFromEnd[n] = ofType[typeKey(node)] - places.type[n] + 1;
+    }
+}
+
 // How many attribute names attribute selectors may name for them to be
 // looked for one by one in each tag.
 constexpr std::size_t kAttributeScan = 16;
@@ -392,6 +431,7 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         const std::int32_t top = stack.empty() ? -1 : stack.back().node;
         tree.parentOf.push_back(top >= 0 ? static_cast<std::int32_t>(stack.back().ordinal) : -1);
         if (e->kind == ELEM_TEXT || IsMarkupDeclaration(e)) {
+            if (e->kind == ELEM_TEXT && top >= 0) tree.nodes[static_cast<std::size_t>(top)].empty = false;
             tree.nodeOf.push_back(nodeRef(top));
             continue;
         }
@@ -579,6 +619,8 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             std::copy(tree.classes.begin() + node.classBegin, tree.classes.end(), slot.classes);
         }
         node.link = hasHref && (tag == T::kA || tag == T::kArea || tag == T::kLink);
+        node.name = tag;
+        if (node.parent >= 0) tree.nodes[static_cast<std::size_t>(node.parent)].empty = false;
         while (styleAttribute < set.styleAttributes.size() &&
                set.styleAttributes[styleAttribute].element < ordinal)
             ++styleAttribute;
@@ -596,6 +638,11 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         tree.parentOf.back() = node.parent >= 0 ? static_cast<std::int32_t>(stack.back().ordinal) : -1;
         if (!(flags & kVoid) && stack.size() < kMaxOpen) stack.push_back({index, ordinal, tag, e->kind, -1});
     }
+    bool placesAsked = false;
+    for (const SimpleSelector& simple : set.simples)
+        placesAsked =
+            placesAsked || (simple.kind >= SimpleKind::NthChild && simple.kind <= SimpleKind::OnlyOfType);
+    if (placesAsked) PlaceSiblings(tree);
     return tree;
 }
 
@@ -638,10 +685,71 @@ private:
         return true;
     }
 
-    bool SimpleMatches(const SimpleSelector& s, std::int32_t n) const {
+    // Whether place (1 for the first) is a * k + b for some k >= 0.
+    static bool AtPlace(std::int64_t place, std::int64_t a, std::int64_t b) {
+        if (a == 0) return place == b;
+        const std::int64_t d = place - b;
+        return d % a == 0 && d / a >= 0;
+    }
+
+    // Whether one selector of list matches node n as its subject.
+    bool ListMatches(std::int32_t list, std::int32_t n) {
+        if (list < 0) return true;
+        const SelectorList& l = m_set.lists[static_cast<std::size_t>(list)];
+        for (std::uint32_t i = 0; i < l.count; ++i)
+            if (Check(m_set.listSelectors[l.first + i], 0, n) == MatchResult::Matches) return true;
+        return false;
+    }
+
+    // The place of n among its siblings that match list, from the start or the end.
+    std::int64_t PlaceAmong(std::int32_t list, std::int32_t n, bool fromEnd) {
+        std::int64_t place = 1;
+        const SiblingPlaces& places = m_tree.places;
+        for (std::int32_t b = fromEnd ? places.next[static_cast<std::size_t>(n)] : At(n).previous; b >= 0;
+             b = fromEnd ? places.next[static_cast<std::size_t>(b)] : At(b).previous) {
+            if (m_budget <= 0) return 0;  // past the budget: no place
+            if (ListMatches(list, b)) ++place;
+        }
+        return place;
+    }
+
+    bool SimpleMatches(const SimpleSelector& s, std::int32_t n) {
         const Node& node = At(n);
+        const std::size_t at = static_cast<std::size_t>(n);
         bool match = false;
         switch (s.kind) {
+            case SimpleKind::NthChild:
+            case SimpleKind::NthLastChild: {
+                if (node.parent < 0) break;
+                const bool fromEnd = s.kind == SimpleKind::NthLastChild;
+                if (s.list >= 0) {
+                    if (!ListMatches(s.list, n)) break;
+                    const std::int64_t place = PlaceAmong(s.list, n, fromEnd);
+                    match = place > 0 && AtPlace(place, s.a, s.b);
+                } else {
+                    match =
+                        AtPlace(fromEnd ? m_tree.places.childFromEnd[at] : m_tree.places.child[at], s.a, s.b);
+                }
+                break;
+            }
+            case SimpleKind::NthOfType:
+                match = node.parent >= 0 && AtPlace(m_tree.places.type[at], s.a, s.b);
+                break;
+            case SimpleKind::NthLastOfType:
+                match = node.parent >= 0 && AtPlace(m_tree.places.typeFromEnd[at], s.a, s.b);
+                break;
+            case SimpleKind::OnlyChild:
+                match = node.parent >= 0 && node.previous < 0 && node.lastChild;
+                break;
+            case SimpleKind::OnlyOfType:
+                match = node.parent >= 0 && m_tree.places.type[at] == 1 && m_tree.places.typeFromEnd[at] == 1;
+                break;
+            case SimpleKind::Empty:
+                match = node.empty;
+                break;
+            case SimpleKind::Matches:
+                match = ListMatches(s.list, n);
+                break;
             case SimpleKind::Tag:
                 match = node.tag == s.name;
                 break;
@@ -713,7 +821,7 @@ private:
         return match != s.negated;
     }
 
-    bool CompoundMatches(const Compound& c, std::int32_t n) const {
+    bool CompoundMatches(const Compound& c, std::int32_t n) {
         for (std::uint32_t i = 0; i < c.simpleCount; ++i)
             if (!SimpleMatches(m_set.simples[c.firstSimple + i], n)) return false;
         return true;
