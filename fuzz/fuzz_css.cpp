@@ -2,14 +2,18 @@
 // split at its first NUL byte into a sheet and a page (no NUL: the input is
 // both the sheet and the page); the sheet is read as a style element of the
 // page and as a style attribute, every element is matched, and every record
-// must be one of the computed records.
+// must be one of the computed records. The sheet is also read for its
+// imports as Save as HTML reads them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doc/document_content.h"
 #include "doc/parser.h"
+#include "doc/save_html.h"
+#include "doc/url.h"
 #include "style/page_styles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     page.append(sheet.substr(0, 200));
     page += "\">";
     page.append(body);
+    const std::vector<std::string> imports = SheetImports(sheet);
+    if (imports.size() > kSheetImportsMax) __builtin_trap();
+    for (const std::string& url : imports)
+        if (url.empty() || url.size() > kUrlMax) __builtin_trap();
     DocumentContent doc;
     ParseDocument(doc, page.data(), page.size());
     const StyleSheetSet sheets = CollectPageStyles(doc, "file:///nowhere/page.htm");

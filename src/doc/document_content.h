@@ -105,9 +105,11 @@ struct DocumentContent {
     std::function<void(std::string_view message)> parseErrorSink;
 
     // What the style engine (src/style) reads beside the elements. The body
-    // of each recognised start tag that holds more than its tag word
-    // (element ordinal in list order, the text in the arena; unrecognised
-    // tags keep their body as their text), ascending by element.
+    // of each recognised start tag that holds more than its tag word, and
+    // of each unrecognised start tag (the same text as its element's), and
+    // the word of each end tag of a kind that stands for many names, after
+    // a "/" ("/span") (element ordinal in list order, the text in the
+    // arena), ascending by element.
     struct TagBody {
         std::uint32_t element;
         const char* body;

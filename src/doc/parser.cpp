@@ -124,6 +124,11 @@ private:
     // Keeps the body of the start tag just made when it holds more than its
     // tag word (its attributes, or a longer name than the table's word).
     void KeepTagBody(std::string_view body);
+    // The longest end tag word kept, with its "/".
+    static constexpr std::size_t kEndWordMax = 40;
+    static constexpr std::size_t kEndWordsKept = 16;
+    void KeepEndTagWord(std::string_view body);
+    std::vector<const char*> m_endWords;  // the end tag words kept first
 
     DocumentContent& m_doc;
     const char* m_begin;
@@ -290,12 +295,20 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
             ReportParseError(m_doc, kMallocFailed);
         else
             e->text.Set(text);
-        if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0])))
+        if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0]))) {
             AddIdTarget(body, m_doc);
+            if (text) m_doc.tagBodies.push_back({m_count - 1, text});
+        }
         return;
     }
     e->kind = match->kind;
-    if (start) KeepTagBody(body);
+    if (start) {
+        KeepTagBody(body);
+    } else if (match->kind == ELEM_PHRASE || match->kind == ELEM_BLOCK) {
+        // These kinds stand for many names: the end tag keeps its word
+        // ("/span"), so that it can be told which element it ends.
+        KeepEndTagWord(body);
+    }
     ParseState& s = m_doc.parseState;
     switch (match->action) {
         case TagAction::None:
@@ -432,6 +445,31 @@ void Parser::KeepTagBody(std::string_view body) {
     }
     const char* text = m_doc.arena.Intern(body.data(), body.size());
     if (text) m_doc.tagBodies.push_back({m_count - 1, text});
+}
+
+void Parser::KeepEndTagWord(std::string_view body) {
+    std::size_t word = 0;
+    while (word < body.size() && word + 1 < kEndWordMax &&
+           !(ClassOf(body[word]) & (kLineEnd | tokenizer::kTab | tokenizer::kSpace)) && body[word] != '/')
+        ++word;
+    // A page ends the same few names over and over: the words kept so far
+    // are looked among first (their texts are "/" and the word, NUL-ended).
+    const char* text = nullptr;
+    for (const char* known : m_endWords) {
+        if (std::strlen(known) == word + 1 && std::memcmp(known + 1, body.data(), word) == 0) {
+            text = known;
+            break;
+        }
+    }
+    if (!text) {
+        char slashed[kEndWordMax + 1];
+        slashed[0] = '/';
+        std::memcpy(slashed + 1, body.data(), word);
+        text = m_doc.arena.Intern(slashed, word + 1);
+        if (!text) return;
+        if (m_endWords.size() < kEndWordsKept) m_endWords.push_back(text);
+    }
+    m_doc.tagBodies.push_back({m_count - 1, text});
 }
 
 void Parser::AppendToTitle(std::string_view run) {

@@ -262,6 +262,28 @@ public:
         return copyName == std::string(value) ? std::string() : copyName;
     }
 
+    // The copy of a sheet that a copied sheet imports (any regular file
+    // within the map files' limit), at its place below the save directory
+    // when it lies below the page's directory, so that the import of the
+    // copy, relative as written, still finds it. Nothing goes beside the
+    // saved file: the importing copy could not name it there. true when
+    // the place holds it afterwards.
+    bool PlaceImport(const std::string& file) {
+        const std::string saveDirectory = SaveDirectory();
+        if (saveDirectory.empty() || m_pageDirectory.empty() || file.size() <= m_pageDirectory.size() ||
+            file.compare(0, m_pageDirectory.size(), m_pageDirectory) != 0)
+            return false;
+        const std::string relative = RelativePlace(file.substr(m_pageDirectory.size()), file);
+        if (relative.empty()) return false;
+        auto key = std::make_pair(saveDirectory, "=" + relative);
+        auto done = m_done.find(key);
+        if (done != m_done.end()) return !done->second.empty();
+        std::string bytes;
+        const bool placed = ReadSource(file, true, bytes) && PlaceAt(saveDirectory, relative, bytes);
+        m_done.emplace(std::move(key), placed ? relative : std::string());
+        return placed;
+    }
+
 private:
     enum class NameState { Free, EarlierCopy, Taken };
 
@@ -508,12 +530,89 @@ void AddSheetLinks(std::string_view text, std::set<std::size_t>& links) {
     }
 }
 
+// The sheets that the sheet at sheetFile imports, copied with it (and
+// theirs, to a depth of kImportCopyDepth; a file met again is not read
+// again, which ends loops).
+constexpr int kImportCopyDepth = 8;
+void CopySheetImports(PictureCopier& copier, const std::string& sheetFile, std::set<std::string>& seen,
+                      int depth) {
+    if (depth >= kImportCopyDepth || !seen.insert(sheetFile).second) return;
+    std::string text;
+    if (!ReadRegularFile(sheetFile, text, kMapCopyLimit)) return;
+    const std::string sheetUrl = FileUrlForPath(sheetFile);
+    for (const std::string& value : SheetImports(text)) {
+        const std::string file = copier.LocalFileOf(value, sheetUrl);
+        if (!file.empty() && copier.PlaceImport(file)) CopySheetImports(copier, file, seen, depth + 1);
+    }
+}
+
 // tagText with its src value [start, end) replaced by name.
 void RewriteSource(std::string& tagText, std::size_t start, std::size_t end, const std::string& name) {
     tagText.replace(start, end - start, name);
 }
 
 }  // namespace
+
+// Documented in save_html.h
+std::vector<std::string> SheetImports(std::string_view sheet) {
+    std::vector<std::string> out;
+    int depth = 0;  // of braces
+    std::size_t i = 0;
+    const std::size_t n = sheet.size();
+    // A quoted string from its opening quote at i; i ends after it.
+    auto readString = [&](std::string& value) {
+        const char quote = sheet[i++];
+        while (i < n && sheet[i] != quote && sheet[i] != '\n') {
+            if (sheet[i] == '\\' && i + 1 < n) ++i;
+            if (value.size() < kUrlMax) value += sheet[i];
+            ++i;
+        }
+        if (i < n && sheet[i] == quote) ++i;
+    };
+    auto skipBlanks = [&] {
+        while (i < n && (sheet[i] == ' ' || sheet[i] == '\t' || sheet[i] == '\n' || sheet[i] == '\r' ||
+                         sheet[i] == '\f'))
+            ++i;
+    };
+    while (i < n && out.size() < kSheetImportsMax) {
+        const char c = sheet[i];
+        if (c == '/' && i + 1 < n && sheet[i + 1] == '*') {
+            const std::size_t close = sheet.find("*/", i + 2);
+            i = close == std::string_view::npos ? n : close + 2;
+        } else if (c == '"' || c == '\'') {
+            std::string ignored;
+            readString(ignored);
+        } else if (c == '{') {
+            ++depth;
+            ++i;
+        } else if (c == '}') {
+            depth = std::max(0, depth - 1);
+            ++i;
+        } else if (c == '@' && depth == 0 && i + 7 <= n && EqualsNoCase(sheet.substr(i + 1, 6), "import")) {
+            i += 7;
+            skipBlanks();
+            std::string value;
+            if (i < n && (sheet[i] == '"' || sheet[i] == '\'')) {
+                readString(value);
+            } else if (i + 4 <= n && EqualsNoCase(sheet.substr(i, 4), "url(")) {
+                i += 4;
+                skipBlanks();
+                if (i < n && (sheet[i] == '"' || sheet[i] == '\'')) {
+                    readString(value);
+                } else {
+                    while (i < n && sheet[i] != ')' && sheet[i] != ' ' && sheet[i] != '\n') {
+                        if (value.size() < kUrlMax) value += sheet[i];
+                        ++i;
+                    }
+                }
+            }
+            if (!value.empty()) out.push_back(std::move(value));
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
 
 // Documented in save_html.h
 std::string PictureFileOfTag(std::string& tagText, std::string_view baseUrl) {
@@ -561,6 +660,7 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
     std::set<std::size_t> mapAnchors = MapAnchors(text);
     AddSheetLinks(text, mapAnchors);
     auto nextMapAnchor = mapAnchors.begin();
+    std::set<std::string> sheetsSeen;
     std::size_t pos = 0;
     for (;;) {
         std::size_t tagAt = FindPictureTag(text, pos);
@@ -585,6 +685,10 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
                 if (!mapFile.empty()) {
                     const std::string reference = copier.Place(mapFile, value, true);
                     if (!reference.empty()) RewriteSource(tagText, valueStart, valueEnd, reference);
+                    // A sheet's imports come with it when its copy keeps its
+                    // place (its relative imports then find theirs).
+                    if (reference.empty() && TagStartsAt(text, anchorAt + 1, "link"))
+                        CopySheetImports(copier, mapFile, sheetsSeen, 0);
                 }
             }
             archive += tagText;

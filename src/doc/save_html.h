@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Longest src value PictureFileOfTag takes (the 512-byte attribute buffer
 // less its terminating zero).
@@ -46,7 +47,10 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 // Every anchor tag ("<a " to its ">") before whose "</a" an ismap picture
 // tag stands names, by its href, a map file that is copied the same way.
 // Every link tag ("<link " to its ">") whose text holds "stylesheet" names,
-// by its href, a style sheet that is copied as a map file is.
+// by its href, a style sheet that is copied as a map file is; when its copy
+// keeps its place, the sheets it imports (SheetImports, resolved against
+// it) that lie below the page's folder are copied to their places too, and
+// theirs, eight deep at most.
 // Where a copy goes, D being the saved file's folder:
 //  - a relative reference ("pictures/logo.gif", no "/" or scheme in front)
 //    whose file lies below the page's folder (baseUrl's) is copied to D +
@@ -72,6 +76,15 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 // is copied at most once per call, however often it is named.
 void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, HtmlCopyTarget target,
                           std::string& archive);
+
+// The most imports SheetImports gives of one sheet.
+constexpr std::size_t kSheetImportsMax = 64;
+
+// The references of the @import rules of a style sheet's text, in order
+// ("@import 'a.css';", "@import url(b.css) screen;"): outside comments,
+// strings and blocks; each at most kUrlMax bytes, at most
+// kSheetImportsMax of them.
+std::vector<std::string> SheetImports(std::string_view sheet);
 
 // For the text of one picture tag (from "<img " up to, not including, its
 // ">"): removes every space directly before or after an "=" in tagText

@@ -31,6 +31,13 @@ void LineHeightFromSelectedFont(LayoutPass& pass) {
 template <class Record>
 void PlaceControl(LayoutPass& pass, int id, Record& record, bool hideFirst) {
     if (pass.measuring) return;  // a measuring walk places nothing
+    if (pass.inkless) {
+        // visibility: hidden keeps the room but shows no control, and leaves
+        // it no box to be hit or focused.
+        record.x1 = record.y1 = 999;
+        record.x2 = record.y2 = 0;
+        return;
+    }
     LineControl(pass, id, record.x1, record.y1, record.x2, record.y2, hideFirst);
     LineBox(pass, &record.x1, record.x1);
     LineBox(pass, &record.x2, record.x2);
@@ -41,7 +48,7 @@ int TextWidth(LayoutPass& pass, const std::string& text) {
 }
 
 bool PictureVisible(const LayoutPass& pass, int height) {
-    if (pass.measuring) return false;
+    if (pass.measuring || pass.inkless) return false;
     const int64_t top = pass.lineTop;
     if (pass.printingPass) {
         return top >= int64_t(pass.clip.top) + 12 && top + pass.lineExtent < int64_t(pass.clip.bottom) - 42;
@@ -51,7 +58,7 @@ bool PictureVisible(const LayoutPass& pass, int height) {
 }
 
 bool AltTextVisible(const LayoutPass& pass) {
-    if (pass.measuring) return false;
+    if (pass.measuring || pass.inkless) return false;
     const int64_t y = pass.penY;
     if (pass.printingPass)
         return int64_t(pass.clip.top) + 12 <= y && y < int64_t(pass.clip.bottom) - pass.lineHeight - 42;

@@ -14,32 +14,6 @@
 
 namespace {
 
-// Whether text holds "style" in any case. Eight bytes at a time are first
-// looked at for a 'y' of either case (a byte folded to lower case equal to
-// 'y'), which most tag bodies lack: a big page's bodies are megabytes.
-bool MentionsStyle(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    auto exactAt = [&](std::size_t y) {
-        // "style" with its 'y' at y.
-        return y >= 2 && y + 2 < n && (text[y - 2] | 0x20) == 's' && (text[y - 1] | 0x20) == 't' &&
-               (text[y + 1] | 0x20) == 'l' && (text[y + 2] | 0x20) == 'e';
-    };
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t folded = (word | (kOnes * 0x20)) ^ (kOnes * 'y');
-        if (((folded - kOnes) & ~folded & kHighs) == 0) continue;
-        for (std::size_t k = i; k < i + 8; ++k)
-            if ((text[k] | 0x20) == 'y' && exactAt(k)) return true;
-    }
-    for (; i < n; ++i)
-        if ((text[i] | 0x20) == 'y' && exactAt(i)) return true;
-    return false;
-}
-
 bool IsInlineLevel(Display display) {
     return display == Display::Inline || display == Display::InlineBlock;
 }
@@ -129,7 +103,7 @@ bool PageMayHaveStyles(const DocumentContent& document) {
     // A style attribute and a link to a sheet ("rel=stylesheet") both name
     // "style" in their tag's body; a false hit only costs a style pass.
     for (const DocumentContent::TagBody& body : document.tagBodies) {
-        if (body.body && MentionsStyle(body.body)) return true;
+        if (body.body && MentionsStyleWord(body.body)) return true;
     }
     return false;
 }

@@ -2,8 +2,10 @@
 #include "style/page_styles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <unordered_map>
 
@@ -62,6 +64,54 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Whether a equals b, which is in lower case, in ASCII case.
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != b[i]) return false;
+    return true;
+}
+
+// Calls visit(name, value) for each attribute of the rest of a tag body
+// after its tag word: the name as written, the value with its quotes
+// removed and its character references left as they are (empty when the
+// attribute has none).
+template <class Visit>
+void ScanTagAttributes(std::string_view body, Visit&& visit) {
+    std::size_t i = 0;
+    while (i < body.size()) {
+        while (i < body.size() && (IsAsciiBlank(body[i]) || body[i] == '/')) ++i;
+        if (i >= body.size()) break;
+        std::size_t j = i;
+        while (j < body.size() && !IsAsciiBlank(body[j]) && body[j] != '=' && body[j] != '/' &&
+               !(j > i && body[j] == '>'))
+            ++j;
+        if (j == i) j = i + 1;  // a lone "=" starts a name
+        const std::string_view name = body.substr(i, j - i);
+        std::string_view raw;
+        i = j;
+        std::size_t k = i;
+        while (k < body.size() && IsAsciiBlank(body[k])) ++k;
+        if (k < body.size() && body[k] == '=') {
+            ++k;
+            while (k < body.size() && IsAsciiBlank(body[k])) ++k;
+            if (k < body.size() && (body[k] == '"' || body[k] == '\'')) {
+                const char quote = body[k];
+                const std::size_t close = body.find(quote, k + 1);
+                const std::size_t stop = close == std::string_view::npos ? body.size() : close;
+                raw = body.substr(k + 1, stop - k - 1);
+                i = close == std::string_view::npos ? body.size() : close + 1;
+            } else {
+                std::size_t e = k;
+                while (e < body.size() && !IsAsciiBlank(body[e])) ++e;
+                raw = body.substr(k, e - k);
+                i = e;
+            }
+        }
+        visit(name, raw);
+    }
+}
+
 bool ContainsToken(std::string_view list, std::string_view token, bool noCase) {
     std::size_t i = 0;
     while (i < list.size()) {
@@ -89,10 +139,15 @@ public:
     explicit TagBodies(const DocumentContent& document) : m_bodies(document.tagBodies) {}
     // Called with ascending ordinals.
     std::string_view BodyOf(std::uint32_t ordinal, const HtmlElement* e) {
+        const char* body = BodyTextOf(ordinal, e);
+        return body ? std::string_view(body) : std::string_view();
+    }
+    // The same as a NUL-ended text (null for none), not yet measured.
+    const char* BodyTextOf(std::uint32_t ordinal, const HtmlElement* e) {
         while (m_next < m_bodies.size() && m_bodies[m_next].element < ordinal) ++m_next;
         if (m_next < m_bodies.size() && m_bodies[m_next].element == ordinal) return m_bodies[m_next].body;
-        if (e->kind == ELEM_UNKNOWN && e->text) return e->text.view();
-        return {};
+        if (e->kind == ELEM_UNKNOWN && e->text) return e->text.c_str();
+        return nullptr;
     }
 
 private:
@@ -146,12 +201,27 @@ struct Node {
     std::uint16_t attributeCount = 0;
     bool lastChild = true;
     bool link = false;
+    bool empty = true;                 // no element and no text inside
+    std::uint16_t name = 0;            // the tag name (TagNames id), for the of-type kinds
     std::int32_t styleAttribute = -1;  // index in the set's styleAttributes
+};
+
+// Where each node stands among its siblings (1 for the first), made only
+// when a selector asks.
+struct SiblingPlaces {
+    std::vector<std::uint32_t> child, childFromEnd, type, typeFromEnd;
+    std::vector<std::int32_t> next;  // the next sibling, -1 for none
 };
 
 struct NodeAttribute {
     std::uint32_t name;
-    std::string value;
+    std::string_view value;  // in the tag body, or in ElementTree::decodedValues
+};
+
+// An attribute name that an attribute selector of the sheets asks for.
+struct AttributeName {
+    std::string_view name;  // lower case
+    std::uint32_t atom;
 };
 
 // The element tree of the flat list, with what the selectors ask of each
@@ -161,10 +231,13 @@ struct ElementTree {
     std::vector<Node> nodes;
     std::vector<std::uint32_t> classes;
     std::vector<NodeAttribute> attributes;
-    // Per ordinal: the node whose style it takes (-1: none), and whether it
-    // is that node's own start tag.
-    std::vector<std::int32_t> nodeOf;
+    // The values that held character references, decoded (stable places).
+    std::deque<std::string> decodedValues;
+    // Per ordinal: the node whose style it takes, plus one (0: none).
+    std::vector<std::uint32_t> nodeOf;
+    // Per ordinal: the ordinal of the parent element's start tag (-1: none).
     std::vector<std::int32_t> parentOf;
+    SiblingPlaces places;
 };
 
 // The tag names of one page as small numbers, with what the tree builder
@@ -197,6 +270,8 @@ public:
         kButton,
         kCaption,
         kHtml,
+        kArea,
+        kLink,
         kKnownCount
     };
     static constexpr std::uint16_t kOther = 0xFFFF;  // past the most names kept
@@ -205,8 +280,15 @@ public:
         for (const char* n :
              {"p",        "li",     "ul",   "ol", "menu",   "dir",     "table", "td",    "th",
               "body",     "dd",     "dt",   "dl", "tr",     "thead",   "tbody", "tfoot", "option",
-              "optgroup", "select", "head", "a",  "button", "caption", "html"})
+              "optgroup", "select", "head", "a",  "button", "caption", "html",  "area",  "link"})
             Intern(n);
+    }
+    // The id of the name of kind (ElementTagName), looked up once per kind.
+    std::uint16_t OfKind(int kind, std::string_view name) {
+        if (kind < 0 || kind >= kKinds) return Intern(name);
+        std::uint16_t& id = m_ofKind[static_cast<std::size_t>(kind)];
+        if (id == kOther) id = Intern(name);
+        return id;
     }
     std::uint16_t Intern(std::string_view name) {
         const auto it = m_ids.find(name);
@@ -226,7 +308,14 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
+    static constexpr int kKinds = 128;
     const StyleSheetSet& m_set;
+    std::array<std::uint16_t, kKinds> m_ofKind = MakeUnset();
+    static std::array<std::uint16_t, kKinds> MakeUnset() {
+        std::array<std::uint16_t, kKinds> a;
+        a.fill(kOther);
+        return a;
+    }
     std::unordered_map<std::string, std::uint16_t, Hash, std::equal_to<>> m_ids;
     std::vector<std::uint8_t> m_flags;
     std::vector<std::uint32_t> m_atoms;
@@ -234,8 +323,10 @@ private:
 
 struct OpenElement {
     std::int32_t node;
+    std::uint32_t ordinal;
     std::uint16_t name;  // TagNames id
     std::int16_t kind;
+    std::int32_t lastChild;  // the node of its last child so far, -1 for none
 };
 
 constexpr std::size_t kMaxOpen = 256;
@@ -258,31 +349,111 @@ bool CloseOpen(std::vector<OpenElement>& stack, std::initializer_list<std::uint1
     return false;
 }
 
+// What a tag body gave the tree: its name and the atoms of its id and
+// classes, when it holds no attribute that attribute selectors ask for.
+struct ReadBody {
+    static constexpr std::size_t kClasses = 4;
+    const char* body = nullptr;
+    int kind = 0;
+    std::uint16_t tag = 0;
+    bool hasHref = false;
+    std::uint8_t classCount = 0;
+    std::uint32_t id = 0;
+    std::uint32_t classes[kClasses] = {};
+};
+constexpr unsigned kBodyCacheBits = 10;
+
+void PlaceSiblings(ElementTree& tree) {
+    SiblingPlaces& places = tree.places;
+    const std::size_t count = tree.nodes.size();
+    places.child.assign(count, 1);
+    places.childFromEnd.assign(count, 1);
+    places.type.assign(count, 1);
+    places.typeFromEnd.assign(count, 1);
+    places.next.assign(count, -1);
+    // Children per parent (index parent + 1: the elements without one are
+    // siblings too), and per parent and tag name.
+    std::vector<std::uint32_t> children(count + 1, 0);
+    std::unordered_map<std::uint64_t, std::uint32_t> ofType;
+    auto typeKey = [](const Node& node) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(node.parent + 1)) << 16 | node.name;
+    };
+    for (std::size_t n = 0; n < count; ++n) {
+        const Node& node = tree.nodes[n];
+        places.child[n] = ++children[static_cast<std::size_t>(node.parent + 1)];
+        places.type[n] = ++ofType[typeKey(node)];
+        if (node.previous >= 0)
+            places.next[static_cast<std::size_t>(node.previous)] = static_cast<std::int32_t>(n);
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        const Node& node = tree.nodes[n];
+        places.childFromEnd[n] = children[static_cast<std::size_t>(node.parent + 1)] - places.child[n] + 1;
+        places.typeFromEnd[n] = ofType[typeKey(node)] - places.type[n] + 1;
+    }
+}
+
+// How many attribute names attribute selectors may name for them to be
+// looked for one by one in each tag.
+constexpr std::size_t kAttributeScan = 16;
+
 ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set) {
     using T = TagNames;
     ElementTree tree;
     TagNames names(set);
     std::vector<OpenElement> stack;
-    std::vector<std::int32_t> lastChildOf;  // per node
-    std::int32_t lastRoot = -1;
+    std::int32_t lastRoot = -1;  // the last element without a parent
+    auto nodeRef = [](std::int32_t node) { return static_cast<std::uint32_t>(node + 1); };
     TagBodies bodies(document);
     std::string name;
-    std::vector<TagAttribute> attributes;
     std::size_t styleAttribute = 0;
+    std::vector<AttributeName> selectorAttributes;
+    for (const SimpleSelector& simple : set.simples) {
+        if (simple.kind < SimpleKind::AttrExists || simple.kind > SimpleKind::AttrSubstring) continue;
+        bool known = false;
+        for (const AttributeName& a : selectorAttributes) known = known || a.atom == simple.name;
+        if (!known) selectorAttributes.push_back({set.atoms.Name(simple.name), simple.name});
+        if (selectorAttributes.size() > kAttributeScan) break;
+    }
+    // Past a few names, they are found by a table instead of one by one.
+    std::unordered_map<std::string_view, std::uint32_t> attributeAtoms;
+    if (selectorAttributes.size() > kAttributeScan) {
+        for (const SimpleSelector& simple : set.simples)
+            if (simple.kind >= SimpleKind::AttrExists && simple.kind <= SimpleKind::AttrSubstring)
+                attributeAtoms.emplace(set.atoms.Name(simple.name), simple.name);
+    }
+    std::string lowered;
+    std::vector<ReadBody> bodyCache(std::size_t(1) << kBodyCacheBits);
+    // The vectors are made at their full size at once: growing them would
+    // copy them and touch twice the memory.
+    std::size_t count = 0;
+    for (const HtmlElement* e = document.elementHead; e; e = e->next) ++count;
+    tree.nodeOf.reserve(count);
+    tree.parentOf.reserve(count);
+    tree.nodes.reserve(std::min(count, document.tagBodies.size() + count / 2));
+
     std::uint32_t ordinal = 0;
     for (const HtmlElement* e = document.elementHead; e; e = e->next, ++ordinal) {
         const std::int32_t top = stack.empty() ? -1 : stack.back().node;
-        tree.parentOf.push_back(top);
+        tree.parentOf.push_back(top >= 0 ? static_cast<std::int32_t>(stack.back().ordinal) : -1);
         if (e->kind == ELEM_TEXT || IsMarkupDeclaration(e)) {
-            tree.nodeOf.push_back(top);
+            if (e->kind == ELEM_TEXT && top >= 0) tree.nodes[static_cast<std::size_t>(top)].empty = false;
+            tree.nodeOf.push_back(nodeRef(top));
             continue;
         }
         if (!e->isStart) {
             // The end tag closes the nearest open element of its kind (its
             // name, for a tag the table does not know); a stray one closes nothing.
             std::uint16_t endName = T::kOther;
-            if (e->kind == ELEM_UNKNOWN) {
-                std::string_view text = e->text.view();
+            // A kind that stands for many names (a phrase, a block) ends the
+            // open element of the same name, told by the word the parser
+            // keeps: </span> does not end an open abbr.
+            const char* word = nullptr;
+            if (e->kind == ELEM_PHRASE || e->kind == ELEM_BLOCK) {
+                word = bodies.BodyTextOf(ordinal, e);
+                if (word && word[0] != '/') word = nullptr;
+            }
+            if (e->kind == ELEM_UNKNOWN || word) {
+                std::string_view text = word ? std::string_view(word) : e->text.view();
                 if (!text.empty() && text[0] == '/') text.remove_prefix(1);
                 std::size_t k = 0;
                 while (k < text.size() && !IsAsciiBlank(text[k]) && text[k] != '/') ++k;
@@ -292,8 +463,8 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             }
             std::int32_t closed = -1;
             for (std::size_t i = stack.size(); i-- > 0;) {
-                const bool same = e->kind == ELEM_UNKNOWN
-                                      ? stack[i].kind == ELEM_UNKNOWN && stack[i].name == endName
+                const bool same = e->kind == ELEM_UNKNOWN || word
+                                      ? stack[i].kind == e->kind && stack[i].name == endName
                                       : stack[i].kind == e->kind;
                 if (same) {
                     closed = stack[i].node;
@@ -301,22 +472,54 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
                     break;
                 }
             }
-            tree.nodeOf.push_back(closed >= 0 ? closed : top);
-            if (closed >= 0) tree.parentOf.back() = tree.nodes[static_cast<std::size_t>(closed)].parent;
+            tree.nodeOf.push_back(nodeRef(closed >= 0 ? closed : top));
+            if (closed >= 0) {
+                const std::int32_t up = tree.nodes[static_cast<std::size_t>(closed)].parent;
+                tree.parentOf.back() =
+                    up >= 0 ? static_cast<std::int32_t>(tree.nodes[static_cast<std::size_t>(up)].ordinal)
+                            : -1;
+            }
             continue;
         }
-        const std::string_view body = bodies.BodyOf(ordinal, e);
-        std::size_t attributeCount = 0;
-        if (!body.empty()) {
-            attributeCount = ReadTagAttributesInto(body, name, attributes);
-        } else {
-            name.assign(ElementTagName(e->kind));
+        const char* const bodyText = bodies.BodyTextOf(ordinal, e);
+        // A body met before (the parser shares the short ones: a page
+        // repeats "span class=n" thousands of times) is not read again.
+        ReadBody* cached = nullptr;
+        std::string_view body;
+        if (bodyText) {
+            ReadBody& slot =
+                bodyCache[(reinterpret_cast<std::uintptr_t>(bodyText) >> 1) * 0x9E3779B97F4A7C15ull >>
+                          (64 - kBodyCacheBits)];
+            if (slot.body == bodyText && slot.kind == e->kind)
+                cached = &slot;
+            else
+                body = bodyText;
         }
-        if (name.empty()) {
-            tree.nodeOf.push_back(top);
+        // The tag word: the kind's own name, read without a copy when the
+        // body starts with it (the usual case), else from the body.
+        std::uint16_t tag = cached ? cached->tag : T::kOther;
+        std::string_view word = cached ? std::string_view("-") : ElementTagName(e->kind);
+        std::string_view rest;
+        if (cached) {
+        } else if (!body.empty()) {
+            std::size_t k = 0;
+            while (k < body.size() && !IsAsciiBlank(body[k]) && body[k] != '/' && body[k] != '>') ++k;
+            rest = body.substr(k);
+            if (EqualNoCase(body.substr(0, k), word)) {
+                tag = names.OfKind(e->kind, word);
+            } else {
+                name.assign(body.substr(0, k));
+                for (char& c : name) c = Lower(c);
+                word = name;
+            }
+        } else if (!word.empty()) {
+            tag = names.OfKind(e->kind, word);
+        }
+        if (word.empty()) {
+            tree.nodeOf.push_back(nodeRef(top));
             continue;
         }
-        const std::uint16_t tag = names.Intern(name);
+        if (tag == T::kOther) tag = names.Intern(word);
         // What HTML closes implicitly before this start tag.
         const std::uint8_t flags = names.Flags(tag);
         if (flags & kClosesParagraph)
@@ -343,33 +546,86 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         node.tag = names.Atom(tag);
         node.classBegin = static_cast<std::uint32_t>(tree.classes.size());
         node.attributeBegin = static_cast<std::uint32_t>(tree.attributes.size());
+        // Only what a selector can ask of: the id and the classes as atoms,
+        // an href, and the attributes that attribute selectors name. The
+        // first of two attributes of one name counts, as everywhere.
         bool hasHref = false;
-        for (std::size_t at = 0; at < attributeCount; ++at) {
-            const TagAttribute& a = attributes[at];
-            if (a.name == std::string_view("href")) hasHref = true;
-            if (a.name == std::string_view("id") && !node.id) node.id = set.atoms.Find(a.value);
-            if (a.name == std::string_view("class")) {
-                std::size_t i = 0;
-                const std::string& v = a.value;
-                while (i < v.size() && tree.classes.size() - node.classBegin < 0xFFFF) {
-                    while (i < v.size() && IsAsciiBlank(v[i])) ++i;
-                    std::size_t j = i;
-                    while (j < v.size() && !IsAsciiBlank(v[j])) ++j;
-                    if (j > i) {
-                        const std::uint32_t atom = set.atoms.Find(std::string_view(v).substr(i, j - i));
-                        if (atom) tree.classes.push_back(atom);
-                    }
-                    i = j;
-                }
-            }
-            const std::uint32_t attributeAtom = set.atoms.Find(a.name);
-            if (attributeAtom && tree.attributes.size() - node.attributeBegin < 0xFFFF)
-                tree.attributes.push_back({attributeAtom, a.value});
+        bool idSeen = false;
+        bool classSeen = false;
+        if (cached) {
+            hasHref = cached->hasHref;
+            node.id = cached->id;
+            tree.classes.insert(tree.classes.end(), cached->classes, cached->classes + cached->classCount);
         }
+        if (!cached)
+            ScanTagAttributes(rest, [&](std::string_view rawName, std::string_view raw) {
+                std::string_view value = raw;
+                auto decoded = [&]() -> std::string_view {
+                    if (raw.find('&') == std::string_view::npos) return raw;
+                    std::string& out = tree.decodedValues.emplace_back();
+                    AppendDecodedReferences(raw, TextEncoding::Utf8, out);
+                    value = out;
+                    return out;
+                };
+                if (EqualNoCase(rawName, "href")) hasHref = true;
+                if (!idSeen && EqualNoCase(rawName, "id")) {
+                    idSeen = true;
+                    node.id = set.atoms.Find(decoded());
+                }
+                if (!classSeen && EqualNoCase(rawName, "class")) {
+                    classSeen = true;
+                    const std::string_view v = decoded();
+                    std::size_t i = 0;
+                    while (i < v.size() && tree.classes.size() - node.classBegin < 0xFFFF) {
+                        while (i < v.size() && IsAsciiBlank(v[i])) ++i;
+                        std::size_t j = i;
+                        while (j < v.size() && !IsAsciiBlank(v[j])) ++j;
+                        if (j > i) {
+                            const std::uint32_t atom = set.atoms.Find(v.substr(i, j - i));
+                            if (atom) tree.classes.push_back(atom);
+                        }
+                        i = j;
+                    }
+                }
+                std::uint32_t wanted = 0;
+                if (selectorAttributes.size() <= kAttributeScan) {
+                    for (const AttributeName& a : selectorAttributes) {
+                        if (EqualNoCase(rawName, a.name)) {
+                            wanted = a.atom;
+                            break;
+                        }
+                    }
+                } else if (!selectorAttributes.empty()) {
+                    lowered.assign(rawName);
+                    for (char& c : lowered) c = Lower(c);
+                    const auto it = attributeAtoms.find(lowered);
+                    if (it != attributeAtoms.end()) wanted = it->second;
+                }
+                if (!wanted) return;
+                bool again = false;
+                for (std::size_t a = node.attributeBegin; a < tree.attributes.size() && !again; ++a)
+                    again = tree.attributes[a].name == wanted;
+                if (!again && tree.attributes.size() - node.attributeBegin < 0xFFFF)
+                    tree.attributes.push_back({wanted, value.data() == raw.data() ? decoded() : value});
+            });
         node.classCount = static_cast<std::uint16_t>(tree.classes.size() - node.classBegin);
         node.attributeCount = static_cast<std::uint16_t>(tree.attributes.size() - node.attributeBegin);
-        node.link =
-            hasHref && (tag == T::kA || name == std::string_view("area") || name == std::string_view("link"));
+        if (!cached && bodyText && !body.empty() && node.attributeCount == 0 &&
+            node.classCount <= ReadBody::kClasses) {
+            ReadBody& slot =
+                bodyCache[(reinterpret_cast<std::uintptr_t>(bodyText) >> 1) * 0x9E3779B97F4A7C15ull >>
+                          (64 - kBodyCacheBits)];
+            slot.body = bodyText;
+            slot.kind = e->kind;
+            slot.tag = tag;
+            slot.id = node.id;
+            slot.hasHref = hasHref;
+            slot.classCount = static_cast<std::uint8_t>(node.classCount);
+            std::copy(tree.classes.begin() + node.classBegin, tree.classes.end(), slot.classes);
+        }
+        node.link = hasHref && (tag == T::kA || tag == T::kArea || tag == T::kLink);
+        node.name = tag;
+        if (node.parent >= 0) tree.nodes[static_cast<std::size_t>(node.parent)].empty = false;
         while (styleAttribute < set.styleAttributes.size() &&
                set.styleAttributes[styleAttribute].element < ordinal)
             ++styleAttribute;
@@ -378,16 +634,20 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
             node.styleAttribute = static_cast<std::int32_t>(styleAttribute);
 
         const std::int32_t index = static_cast<std::int32_t>(tree.nodes.size());
-        std::int32_t& last = node.parent >= 0 ? lastChildOf[static_cast<std::size_t>(node.parent)] : lastRoot;
+        std::int32_t& last = node.parent >= 0 ? stack.back().lastChild : lastRoot;
         node.previous = last;
         if (last >= 0) tree.nodes[static_cast<std::size_t>(last)].lastChild = false;
         last = index;
         tree.nodes.push_back(node);
-        lastChildOf.push_back(-1);
-        tree.nodeOf.push_back(index);
-        tree.parentOf.back() = node.parent;
-        if (!(flags & kVoid) && stack.size() < kMaxOpen) stack.push_back({index, tag, e->kind});
+        tree.nodeOf.push_back(nodeRef(index));
+        tree.parentOf.back() = node.parent >= 0 ? static_cast<std::int32_t>(stack.back().ordinal) : -1;
+        if (!(flags & kVoid) && stack.size() < kMaxOpen) stack.push_back({index, ordinal, tag, e->kind, -1});
     }
+    bool placesAsked = false;
+    for (const SimpleSelector& simple : set.simples)
+        placesAsked =
+            placesAsked || (simple.kind >= SimpleKind::NthChild && simple.kind <= SimpleKind::OnlyOfType);
+    if (placesAsked) PlaceSiblings(tree);
     return tree;
 }
 
@@ -411,7 +671,7 @@ public:
 private:
     const Node& At(std::int32_t n) const { return m_tree.nodes[static_cast<std::size_t>(n)]; }
 
-    const std::string* Attribute(const Node& node, std::uint32_t name) const {
+    const std::string_view* Attribute(const Node& node, std::uint32_t name) const {
         for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
             const NodeAttribute& a = m_tree.attributes[node.attributeBegin + i];
             if (a.name == name) return &a.value;
@@ -430,10 +690,71 @@ private:
         return true;
     }
 
-    bool SimpleMatches(const SimpleSelector& s, std::int32_t n) const {
+    // Whether place (1 for the first) is a * k + b for some k >= 0.
+    static bool AtPlace(std::int64_t place, std::int64_t a, std::int64_t b) {
+        if (a == 0) return place == b;
+        const std::int64_t d = place - b;
+        return d % a == 0 && d / a >= 0;
+    }
+
+    // Whether one selector of list matches node n as its subject.
+    bool ListMatches(std::int32_t list, std::int32_t n) {
+        if (list < 0) return true;
+        const SelectorList& l = m_set.lists[static_cast<std::size_t>(list)];
+        for (std::uint32_t i = 0; i < l.count; ++i)
+            if (Check(m_set.listSelectors[l.first + i], 0, n) == MatchResult::Matches) return true;
+        return false;
+    }
+
+    // The place of n among its siblings that match list, from the start or the end.
+    std::int64_t PlaceAmong(std::int32_t list, std::int32_t n, bool fromEnd) {
+        std::int64_t place = 1;
+        const SiblingPlaces& places = m_tree.places;
+        for (std::int32_t b = fromEnd ? places.next[static_cast<std::size_t>(n)] : At(n).previous; b >= 0;
+             b = fromEnd ? places.next[static_cast<std::size_t>(b)] : At(b).previous) {
+            if (m_budget <= 0) return 0;  // past the budget: no place
+            if (ListMatches(list, b)) ++place;
+        }
+        return place;
+    }
+
+    bool SimpleMatches(const SimpleSelector& s, std::int32_t n) {
         const Node& node = At(n);
+        const std::size_t at = static_cast<std::size_t>(n);
         bool match = false;
         switch (s.kind) {
+            case SimpleKind::NthChild:
+            case SimpleKind::NthLastChild: {
+                if (node.parent < 0) break;
+                const bool fromEnd = s.kind == SimpleKind::NthLastChild;
+                if (s.list >= 0) {
+                    if (!ListMatches(s.list, n)) break;
+                    const std::int64_t place = PlaceAmong(s.list, n, fromEnd);
+                    match = place > 0 && AtPlace(place, s.a, s.b);
+                } else {
+                    match =
+                        AtPlace(fromEnd ? m_tree.places.childFromEnd[at] : m_tree.places.child[at], s.a, s.b);
+                }
+                break;
+            }
+            case SimpleKind::NthOfType:
+                match = node.parent >= 0 && AtPlace(m_tree.places.type[at], s.a, s.b);
+                break;
+            case SimpleKind::NthLastOfType:
+                match = node.parent >= 0 && AtPlace(m_tree.places.typeFromEnd[at], s.a, s.b);
+                break;
+            case SimpleKind::OnlyChild:
+                match = node.parent >= 0 && node.previous < 0 && node.lastChild;
+                break;
+            case SimpleKind::OnlyOfType:
+                match = node.parent >= 0 && m_tree.places.type[at] == 1 && m_tree.places.typeFromEnd[at] == 1;
+                break;
+            case SimpleKind::Empty:
+                match = node.empty;
+                break;
+            case SimpleKind::Matches:
+                match = ListMatches(s.list, n);
+                break;
             case SimpleKind::Tag:
                 match = node.tag == s.name;
                 break;
@@ -463,7 +784,7 @@ private:
                 match = false;
                 break;
             default: {
-                const std::string* value = Attribute(node, s.name);
+                const std::string_view* value = Attribute(node, s.name);
                 if (!value) break;
                 if (s.kind == SimpleKind::AttrExists) {
                     match = true;
@@ -505,7 +826,7 @@ private:
         return match != s.negated;
     }
 
-    bool CompoundMatches(const Compound& c, std::int32_t n) const {
+    bool CompoundMatches(const Compound& c, std::int32_t n) {
         for (std::uint32_t i = 0; i < c.simpleCount; ++i)
             if (!SimpleMatches(m_set.simples[c.firstSimple + i], n)) return false;
         return true;
@@ -556,19 +877,37 @@ private:
     std::uint64_t m_spent = 0;
 };
 
-// A set of names (as 256 bits of their atoms) that an element's ancestors
-// carry: tags, ids and classes.
-struct AncestorBits {
-    std::uint64_t word[4] = {0, 0, 0, 0};
-    static unsigned BitOf(std::uint32_t atom) { return (atom * 2654435761u) >> 24; }
+// The names (tags, ids, classes) that the ancestors of the element being
+// matched carry, as a counting filter: each name counts in two of its
+// counters while an ancestor that carries it is on the chain. A name whose
+// two counters are not both above zero is carried by no ancestor; one whose
+// are may be. A counter that reaches its top stays there (it may then say
+// "may be" for ever, never "no" wrongly).
+class AncestorFilter {
+public:
+    AncestorFilter() : m_counts(std::size_t(1) << kBits, 0) {}
     void Add(std::uint32_t atom) {
-        const unsigned b = BitOf(atom);
-        word[b >> 6] |= std::uint64_t(1) << (b & 63);
+        Bump(First(atom), +1);
+        Bump(Second(atom), +1);
     }
-    bool Has(unsigned b) const { return (word[b >> 6] >> (b & 63)) & 1; }
-    void Merge(const AncestorBits& o) {
-        for (int i = 0; i < 4; ++i) word[i] |= o.word[i];
+    void Remove(std::uint32_t atom) {
+        Bump(First(atom), -1);
+        Bump(Second(atom), -1);
     }
+    bool MayHave(std::uint32_t atom) const { return m_counts[First(atom)] && m_counts[Second(atom)]; }
+
+private:
+    static constexpr unsigned kBits = 14;
+    static constexpr std::uint16_t kTop = 0xFFFF;
+    static std::size_t First(std::uint32_t atom) { return (atom * 2654435761u) >> (32 - kBits); }
+    static std::size_t Second(std::uint32_t atom) {
+        return ((atom ^ 0x5BD1E995u) * 0x85EBCA6Bu) >> (32 - kBits);
+    }
+    void Bump(std::size_t i, int by) {
+        std::uint16_t& c = m_counts[i];
+        if (c != kTop) c = static_cast<std::uint16_t>(c + by);
+    }
+    std::vector<std::uint16_t> m_counts;
 };
 
 // A selector of a bucket, with up to four names its subject's ancestors
@@ -578,14 +917,29 @@ struct AncestorBits {
 struct Candidate {
     std::uint32_t selector;
     std::uint8_t count = 0;
-    std::uint8_t bits[4] = {0, 0, 0, 0};
+    std::uint32_t names[4] = {0, 0, 0, 0};
 };
 
 // The selectors that apply under the context, filed by what their rightmost
 // compound asks for first: an id, else a class, else a tag, else nothing.
 struct RuleIndex {
-    std::unordered_map<std::uint32_t, std::vector<Candidate>> byId, byClass, byTag;
+    // By atom: the bucket's place in buckets plus one, 0 for none.
+    std::vector<std::uint32_t> byId, byClass, byTag;
+    std::vector<std::vector<Candidate>> buckets;
     std::vector<Candidate> universal;
+
+    const std::vector<Candidate>* Bucket(const std::vector<std::uint32_t>& by, std::uint32_t atom) const {
+        if (atom >= by.size() || !by[atom]) return nullptr;
+        return &buckets[by[atom] - 1];
+    }
+    void File(std::vector<std::uint32_t>& by, std::uint32_t atom, const Candidate& candidate) {
+        if (atom >= by.size()) by.resize(atom + 1, 0);
+        if (!by[atom]) {
+            buckets.emplace_back();
+            by[atom] = static_cast<std::uint32_t>(buckets.size());
+        }
+        buckets[by[atom] - 1].push_back(candidate);
+    }
 
     RuleIndex(const StyleSheetSet& set, const MediaContext& context) {
         std::vector<char> ruleOn(set.rules.size());
@@ -627,16 +981,15 @@ struct RuleIndex {
                     if (simple.negated) continue;
                     if (simple.kind == SimpleKind::Id || simple.kind == SimpleKind::Class ||
                         simple.kind == SimpleKind::Tag)
-                        candidate.bits[candidate.count++] =
-                            static_cast<std::uint8_t>(AncestorBits::BitOf(simple.name));
+                        candidate.names[candidate.count++] = simple.name;
                 }
             }
             if (id)
-                byId[id].push_back(candidate);
+                File(byId, id, candidate);
             else if (cls)
-                byClass[cls].push_back(candidate);
+                File(byClass, cls, candidate);
             else if (tag)
-                byTag[tag].push_back(candidate);
+                File(byTag, tag, candidate);
             else
                 universal.push_back(candidate);
         }
@@ -905,6 +1258,83 @@ private:
     float m_rootFontSize = kBase;
 };
 
+// The records computed so far by what they were computed from (the
+// parent's record, whether the element is the root, its style attribute
+// and its matched rules in cascade order): siblings and cousins that match
+// the same rules share one computation.
+class CascadeMemo {
+public:
+    static constexpr std::uint32_t kMissing = UINT32_MAX;
+    static std::uint64_t Hash(const std::vector<std::uint32_t>& key) {
+        std::uint64_t h = 0xCBF29CE484222325ull;
+        for (std::uint32_t w : key) {
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+    std::uint32_t Find(std::uint64_t hash, const std::vector<std::uint32_t>& key) const {
+        for (std::uint32_t e = First(hash); e != kMissing; e = m_entries[e].next) {
+            const Entry& entry = m_entries[e];
+            if (entry.length == key.size() &&
+                std::equal(key.begin(), key.end(), m_words.begin() + entry.offset))
+                return entry.record;
+        }
+        return kMissing;
+    }
+    void Add(std::uint64_t hash, const std::vector<std::uint32_t>& key, std::uint32_t record) {
+        Entry entry{static_cast<std::uint32_t>(m_words.size()), static_cast<std::uint32_t>(key.size()),
+                    record, kMissing};
+        m_words.insert(m_words.end(), key.begin(), key.end());
+        if ((m_used + 1) * 2 > m_slots.size()) Grow();
+        Slot& slot = SlotOf(hash);
+        if (slot.entry == kMissing) {
+            slot.hash = hash;
+            ++m_used;
+        } else {
+            entry.next = slot.entry;
+        }
+        slot.entry = static_cast<std::uint32_t>(m_entries.size());
+        m_entries.push_back(entry);
+    }
+
+private:
+    struct Entry {
+        std::uint32_t offset, length, record, next;
+    };
+    // An open-addressed table of the first entry of each hash.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t entry = kMissing;
+    };
+    std::uint32_t First(std::uint64_t hash) const {
+        if (m_slots.empty()) return kMissing;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.entry == kMissing) return kMissing;
+            if (slot.hash == hash) return slot.entry;
+        }
+    }
+    Slot& SlotOf(std::uint64_t hash) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.entry == kMissing || slot.hash == hash) return slot;
+        }
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot());
+        for (const Slot& slot : old)
+            if (slot.entry != kMissing) SlotOf(slot.hash) = slot;
+    }
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_words;
+};
+
 std::size_t HashStyle(const ComputedStyle& s) {
     std::size_t h = std::hash<std::uint64_t>()(s.fromPage);
     auto mix = [&](std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
@@ -926,6 +1356,32 @@ std::size_t HashStyle(const ComputedStyle& s) {
 
 }  // namespace
 
+// Documented in page_styles.h. Eight bytes at a time are first
+// looked at for a 'y' of either case (a byte folded to lower case equal to
+// 'y'), which most tag bodies lack: a big page's bodies are megabytes.
+bool MentionsStyleWord(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto exactAt = [&](std::size_t y) {
+        // "style" with its 'y' at y.
+        return y >= 2 && y + 2 < n && (text[y - 2] | 0x20) == 's' && (text[y - 1] | 0x20) == 't' &&
+               (text[y + 1] | 0x20) == 'l' && (text[y + 2] | 0x20) == 'e';
+    };
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t folded = (word | (kOnes * 0x20)) ^ (kOnes * 'y');
+        if (((folded - kOnes) & ~folded & kHighs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if ((text[k] | 0x20) == 'y' && exactAt(k)) return true;
+    }
+    for (; i < n; ++i)
+        if ((text[i] | 0x20) == 'y' && exactAt(i)) return true;
+    return false;
+}
+
 std::string_view BuiltInStyleSheet() {
     return std::string_view(kBuiltInSheet, sizeof kBuiltInSheet - 1);
 }
@@ -936,53 +1392,26 @@ namespace {
 // reused from tag to tag; returns how many it filled.
 std::size_t ReadTagAttributesInto(std::string_view body, std::string& name,
                                   std::vector<TagAttribute>& attributes) {
-    std::size_t count = 0;
     std::size_t i = 0;
     while (i < body.size() && !IsAsciiBlank(body[i]) && body[i] != '/' && body[i] != '>') ++i;
     name.assign(body.substr(0, i));
     for (char& c : name) c = Lower(c);
-    while (i < body.size()) {
-        while (i < body.size() && (IsAsciiBlank(body[i]) || body[i] == '/')) ++i;
-        if (i >= body.size()) break;
-        std::size_t j = i;
-        while (j < body.size() && !IsAsciiBlank(body[j]) && body[j] != '=' && body[j] != '/' &&
-               !(j > i && body[j] == '>'))
-            ++j;
-        if (j == i) j = i + 1;  // a lone "=" starts a name
+    std::size_t count = 0;
+    ScanTagAttributes(body.substr(i), [&](std::string_view rawName, std::string_view raw) {
         if (count == attributes.size()) attributes.emplace_back();
         TagAttribute& a = attributes[count];
-        a.name.assign(body.substr(i, j - i));
+        a.name.assign(rawName);
         for (char& c : a.name) c = Lower(c);
         a.value.clear();
-        i = j;
-        std::size_t k = i;
-        while (k < body.size() && IsAsciiBlank(body[k])) ++k;
-        if (k < body.size() && body[k] == '=') {
-            ++k;
-            while (k < body.size() && IsAsciiBlank(body[k])) ++k;
-            std::string_view raw;
-            if (k < body.size() && (body[k] == '"' || body[k] == '\'')) {
-                const char quote = body[k];
-                const std::size_t close = body.find(quote, k + 1);
-                const std::size_t stop = close == std::string_view::npos ? body.size() : close;
-                raw = body.substr(k + 1, stop - k - 1);
-                i = close == std::string_view::npos ? body.size() : close + 1;
-            } else {
-                std::size_t e = k;
-                while (e < body.size() && !IsAsciiBlank(body[e])) ++e;
-                raw = body.substr(k, e - k);
-                i = e;
-            }
-            if (raw.find('&') != std::string_view::npos)
-                AppendDecodedReferences(raw, TextEncoding::Utf8, a.value);
-            else
-                a.value.assign(raw);
-        }
+        if (raw.find('&') != std::string_view::npos)
+            AppendDecodedReferences(raw, TextEncoding::Utf8, a.value);
+        else
+            a.value.assign(raw);
         // The first of two attributes of one name counts.
         bool seen = false;
         for (std::size_t o = 0; o < count && !seen; ++o) seen = attributes[o].name == a.name;
         if (!seen) ++count;
-    }
+    });
     return count;
 }
 
@@ -1051,15 +1480,31 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
     };
     ImportReader importer = ChainReader{chain, readImport};
 
-    TagBodies bodies(document);
     std::size_t nextStyle = 0;
     std::string name;
     std::vector<TagAttribute> attributes;
-    std::uint32_t ordinal = 0;
-    for (const HtmlElement* e = document.elementHead; e; e = e->next, ++ordinal) {
-        if (!e->isStart || e->kind == ELEM_TEXT) continue;
-        const std::string_view body = bodies.BodyOf(ordinal, e);
-        if (body.empty()) continue;
+    // The page's first base element with an href gives the base of its
+    // sheet links and of the imports of its style elements.
+    std::string baseUrl = pageUrl;
+    for (const DocumentContent::TagBody& kept : document.tagBodies) {
+        const std::string_view body = kept.body ? std::string_view(kept.body) : std::string_view();
+        if (body.size() < 5 || !EqualNoCase(body.substr(0, 4), "base") || !IsAsciiBlank(body[4])) continue;
+        const std::size_t count = ReadTagAttributesInto(body, name, attributes);
+        const TagAttribute* href = nullptr;
+        for (std::size_t at = 0; at < count && !href; ++at)
+            if (attributes[at].name == "href") href = &attributes[at];
+        if (!href || href->value.empty()) continue;
+        baseUrl = AbsoluteUrl(pageUrl, href->value);
+        break;
+    }
+    // Every tag that can bring styles has a kept body (style elements and
+    // other unrecognised tags keep theirs too): the element list itself is
+    // not walked.
+    for (const DocumentContent::TagBody& kept : document.tagBodies) {
+        const std::uint32_t ordinal = kept.element;
+        if (!kept.body || kept.body[0] == '/') continue;  // an end tag's word
+        const std::string_view body = kept.body;
+        if (body.empty() || !MentionsStyleWord(body)) continue;
         const std::size_t attributeCount = ReadTagAttributesInto(body, name, attributes);
         const std::string* media = nullptr;
         const std::string* styleValue = nullptr;
@@ -1079,12 +1524,12 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
                 ++nextStyle;
             if (nextStyle < document.styleTexts.size() && document.styleTexts[nextStyle].element == ordinal) {
                 chain.clear();
-                ReadStyleSheet(set, document.styleTexts[nextStyle].text, pageUrl, StyleOrigin::Page,
+                ReadStyleSheet(set, document.styleTexts[nextStyle].text, baseUrl, StyleOrigin::Page,
                                condition, 0, limits, importer);
             }
         } else if (name == "link" && rel && href && ContainsToken(*rel, "stylesheet", true) &&
                    !ContainsToken(*rel, "alternate", true) && !href->empty()) {
-            const std::string url = AbsoluteUrl(pageUrl, *href);
+            const std::string url = AbsoluteUrl(baseUrl, *href);
             chain.clear();
             std::string text;
             if (readFile(url, text)) {
@@ -1119,7 +1564,7 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
     // matching); past it the elements left get no more rules.
     constexpr std::uint64_t kMatchStepLimit = 4000000000ull;
     ComputedStyles out;
-    const ElementTree tree = BuildTree(document, sheets);
+    ElementTree tree = BuildTree(document, sheets);
     const RuleIndex index(sheets, context);
     Matcher matcher(sheets, tree);
     StyleComputer computer(context);
@@ -1131,28 +1576,29 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
     // rules, style attribute) seen before: siblings that match the same
     // rules share their computation.
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> byHash;
-    std::unordered_map<std::string, std::uint32_t> memo;
+    CascadeMemo memo;
     std::vector<std::uint32_t> matched;  // selectors
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
-    std::string key;
+    std::vector<std::uint32_t> key;
     Winner winners[kPropertyCount];
-    std::vector<std::pair<std::int32_t, AncestorBits>> chain;
+    std::vector<std::int32_t> chain;  // the ancestors of the node, outermost first
+    AncestorFilter ancestors;
+    auto namesOf = [&](const Node& node, auto&& visit) {
+        if (node.tag) visit(node.tag);
+        if (node.id) visit(node.id);
+        for (std::uint32_t c = 0; c < node.classCount; ++c) visit(tree.classes[node.classBegin + c]);
+    };
 
     for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
         const Node& node = tree.nodes[n];
         const std::int32_t ni = static_cast<std::int32_t>(n);
         matched.clear();
-        // The names the ancestors carry: those of the parent's chain, kept
-        // on a stack along the document order (parents come first).
-        while (!chain.empty() && chain.back().first != node.parent) chain.pop_back();
-        AncestorBits ancestors = chain.empty() ? AncestorBits() : chain.back().second;
-        {
-            AncestorBits withSelf = ancestors;
-            if (node.tag) withSelf.Add(node.tag);
-            if (node.id) withSelf.Add(node.id);
-            for (std::uint32_t c = 0; c < node.classCount; ++c)
-                withSelf.Add(tree.classes[node.classBegin + c]);
-            chain.emplace_back(ni, withSelf);
+        // The ancestors, kept on a stack along the document order (parents
+        // come first): the elements that are not the node's leave it.
+        while (!chain.empty() && chain.back() != node.parent) {
+            namesOf(tree.nodes[static_cast<std::size_t>(chain.back())],
+                    [&](std::uint32_t atom) { ancestors.Remove(atom); });
+            chain.pop_back();
         }
         auto tryBucket = [&](const std::vector<Candidate>& bucket) {
             if (matcher.Spent() > kMatchStepLimit) {
@@ -1161,16 +1607,15 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
             }
             for (const Candidate& c : bucket) {
                 bool possible = true;
-                for (std::uint8_t k = 0; k < c.count && possible; ++k) possible = ancestors.Has(c.bits[k]);
+                for (std::uint8_t k = 0; k < c.count && possible; ++k)
+                    possible = ancestors.MayHave(c.names[k]);
                 if (possible && matcher.Matches(sheets.selectors[c.selector], ni))
                     matched.push_back(c.selector);
             }
         };
-        auto tryMap = [&](const std::unordered_map<std::uint32_t, std::vector<Candidate>>& map,
-                          std::uint32_t atom) {
-            if (!atom || map.empty()) return;
-            auto it = map.find(atom);
-            if (it != map.end()) tryBucket(it->second);
+        auto tryMap = [&](const std::vector<std::uint32_t>& by, std::uint32_t atom) {
+            if (const std::vector<Candidate>* bucket = atom ? index.Bucket(by, atom) : nullptr)
+                tryBucket(*bucket);
         };
         tryMap(index.byId, node.id);
         for (std::uint32_t c = 0; c < node.classCount; ++c) {
@@ -1182,6 +1627,8 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
         }
         tryMap(index.byTag, node.tag);
         tryBucket(index.universal);
+        chain.push_back(ni);
+        namesOf(node, [&](std::uint32_t atom) { ancestors.Add(atom); });
 
         // The matched rules in cascade order: built-in before the page's,
         // then by specificity, then by place. A rule matched through two of
@@ -1197,15 +1644,15 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
         const std::uint32_t parentStyle =
             node.parent >= 0 ? nodeStyle[static_cast<std::size_t>(node.parent)] : 0;
         key.clear();
-        auto put = [&](std::uint32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
-        put(parentStyle);
-        put(node.parent < 0 ? 1 : 0);
+        key.push_back(parentStyle);
+        key.push_back(node.parent < 0 ? 1 : 0);
         const bool styleAttributeOn = node.styleAttribute >= 0 && context.pageStyles;
-        put(styleAttributeOn ? static_cast<std::uint32_t>(node.styleAttribute) + 1 : 0);
-        for (const auto& o : order) put(o.second);
-        auto found = memo.find(key);
-        if (found != memo.end()) {
-            nodeStyle[n] = found->second;
+        key.push_back(styleAttributeOn ? static_cast<std::uint32_t>(node.styleAttribute) + 1 : 0);
+        for (const auto& o : order) key.push_back(o.second);
+        const std::uint64_t keyHash = CascadeMemo::Hash(key);
+        const std::uint32_t known = memo.Find(keyHash, key);
+        if (known != CascadeMemo::kMissing) {
+            nodeStyle[n] = known;
             continue;
         }
 
@@ -1254,19 +1701,13 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
             out.m_records.push_back(style);
             byHash[h].push_back(record);
         }
-        memo.emplace(key, record);
+        memo.Add(keyHash, key, record);
         nodeStyle[n] = record;
     }
 
-    out.m_styleOf.resize(tree.nodeOf.size());
-    out.m_parent.resize(tree.nodeOf.size());
-    for (std::size_t i = 0; i < tree.nodeOf.size(); ++i) {
-        const std::int32_t node = tree.nodeOf[i];
-        out.m_styleOf[i] = node >= 0 ? nodeStyle[static_cast<std::size_t>(node)] : 0;
-        const std::int32_t parent = tree.parentOf[i];
-        out.m_parent[i] =
-            parent >= 0 ? static_cast<std::int32_t>(tree.nodes[static_cast<std::size_t>(parent)].ordinal)
-                        : -1;
-    }
+    // The per-ordinal node references become the records, in place.
+    for (std::uint32_t& ref : tree.nodeOf) ref = ref ? nodeStyle[ref - 1] : 0;
+    out.m_styleOf = std::move(tree.nodeOf);
+    out.m_parent = std::move(tree.parentOf);
     return out;
 }

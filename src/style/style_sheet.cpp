@@ -2,6 +2,7 @@
 #include "style/style_sheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "doc/url.h"
@@ -44,7 +45,8 @@ public:
     // any of them does not parse: the whole rule is dropped then.
     bool Read(const CssToken* begin, const CssToken* end, std::uint32_t rule) {
         const std::size_t simples = m_set.simples.size(), compounds = m_set.compounds.size(),
-                          selectors = m_set.selectors.size();
+                          selectors = m_set.selectors.size(), lists = m_set.lists.size(),
+                          listSelectors = m_set.listSelectors.size();
         const CssToken* start = begin;
         bool ok = true;
         for (const CssToken* p = begin; ok; ++p) {
@@ -60,6 +62,8 @@ public:
             m_set.simples.resize(simples);
             m_set.compounds.resize(compounds);
             m_set.selectors.resize(selectors);
+            m_set.lists.resize(lists);
+            m_set.listSelectors.resize(listSelectors);
         }
         return ok;
     }
@@ -139,12 +143,44 @@ private:
                     p = close;
                     return true;
                 }
-                static const char* const kKnownFunctions[] = {"nth-child",   "nth-last-child",
-                                                              "nth-of-type", "nth-last-of-type",
-                                                              "lang",        "dir",
-                                                              "is",          "where",
-                                                              "has",         "host",
-                                                              "slotted",     "part"};
+                if (!element && (name == "is" || name == "where")) {
+                    // The most specific of the list counts for :is(), nothing for :where().
+                    std::uint32_t best[3] = {0, 0, 0};
+                    s.kind = SimpleKind::Matches;
+                    s.list = ReadList(p + 1, close - 1, best);
+                    if (s.list < 0) return false;
+                    if (name == "is")
+                        for (int k = 0; k < 3; ++k) counts[k] += best[k];
+                    p = close;
+                    out.push_back(s);
+                    return true;
+                }
+                if (!element && (name == "nth-child" || name == "nth-last-child" || name == "nth-of-type" ||
+                                 name == "nth-last-of-type")) {
+                    s.kind = name == "nth-child"        ? SimpleKind::NthChild
+                             : name == "nth-last-child" ? SimpleKind::NthLastChild
+                             : name == "nth-of-type"    ? SimpleKind::NthOfType
+                                                        : SimpleKind::NthLastOfType;
+                    const CssToken* argsEnd = close - 1;
+                    // "An+B of S": the list after "of" (child kinds only).
+                    const CssToken* of = p + 1;
+                    while (of < argsEnd && !(of->type == T::Ident && Lower(of->value) == "of")) ++of;
+                    if (!ReadAnPlusB(p + 1, of, s.a, s.b)) return false;
+                    ++counts[1];
+                    if (of < argsEnd) {
+                        if (s.kind != SimpleKind::NthChild && s.kind != SimpleKind::NthLastChild)
+                            return false;
+                        std::uint32_t best[3] = {0, 0, 0};
+                        s.list = ReadList(of + 1, argsEnd, best);
+                        if (s.list < 0) return false;
+                        for (int k = 0; k < 3; ++k) counts[k] += best[k];
+                    }
+                    p = close;
+                    out.push_back(s);
+                    return true;
+                }
+                static const char* const kKnownFunctions[] = {"lang", "dir",     "has",
+                                                              "host", "slotted", "part"};
                 bool known = false;
                 for (const char* k : kKnownFunctions) known = known || name == k;
                 if (!known) return false;
@@ -163,6 +199,15 @@ private:
                     s.kind = SimpleKind::LastChild;
                 } else if (name == "root") {
                     s.kind = SimpleKind::Root;
+                } else if (name == "empty") {
+                    s.kind = SimpleKind::Empty;
+                } else if (name == "only-child") {
+                    s.kind = SimpleKind::OnlyChild;
+                } else if (name == "only-of-type") {
+                    s.kind = SimpleKind::OnlyOfType;
+                } else if (name == "first-of-type" || name == "last-of-type") {
+                    s.kind = name == "first-of-type" ? SimpleKind::NthOfType : SimpleKind::NthLastOfType;
+                    s.b = 1;
                 } else if (name == "link" || name == "visited" || name == "any-link") {
                     s.kind = SimpleKind::Link;
                 } else if (name == "before" || name == "after" || name == "first-line" ||
@@ -171,29 +216,15 @@ private:
                     ++counts[2];
                     --counts[1];
                 } else {
-                    static const char* const kStates[] = {"hover",
-                                                          "active",
-                                                          "focus",
-                                                          "focus-within",
-                                                          "focus-visible",
-                                                          "target",
-                                                          "checked",
-                                                          "disabled",
-                                                          "enabled",
-                                                          "only-child",
-                                                          "first-of-type",
-                                                          "last-of-type",
-                                                          "only-of-type",
-                                                          "empty",
-                                                          "required",
-                                                          "optional",
-                                                          "invalid",
-                                                          "valid",
-                                                          "placeholder-shown",
-                                                          "read-only",
-                                                          "read-write",
-                                                          "indeterminate",
-                                                          "default",
+                    static const char* const kStates[] = {"hover",         "active",
+                                                          "focus",         "focus-within",
+                                                          "focus-visible", "target",
+                                                          "checked",       "disabled",
+                                                          "enabled",       "required",
+                                                          "optional",      "invalid",
+                                                          "valid",         "placeholder-shown",
+                                                          "read-only",     "read-write",
+                                                          "indeterminate", "default",
                                                           "defined"};
                     bool known = false;
                     for (const char* k : kStates) known = known || name == k;
@@ -269,9 +300,122 @@ private:
         return p >= end;
     }
 
+    // "odd", "even", "B", "An", "An+B" (with the signs and blanks the
+    // syntax allows), into a and b; false when [p, end) is none of them.
+    static bool ReadAnPlusB(const CssToken* p, const CssToken* end, std::int32_t& a, std::int32_t& b) {
+        // The tokens are written back as text without blanks, then read.
+        std::string text;
+        for (; p < end; ++p) {
+            if (p->type == T::Whitespace) continue;
+            if (p->type == T::Number || p->type == T::Dimension) {
+                if (!p->isInteger || std::fabs(p->number) > 1e9) return false;
+                const long long n = static_cast<long long>(p->number);
+                const bool afterSign = !text.empty() && (text.back() == '+' || text.back() == '-');
+                if (n >= 0 && !text.empty() && !afterSign) text += '+';
+                text += std::to_string(afterSign ? std::llabs(n) : n);
+                if (afterSign && n < 0) {
+                    // "- -1": no such form.
+                    return false;
+                }
+                if (p->type == T::Dimension) text += Lower(p->value);
+            } else if (p->type == T::Ident) {
+                text += Lower(p->value);
+            } else if (p->type == T::Delim && (p->value == "+" || p->value == "-")) {
+                text += p->value;
+            } else {
+                return false;
+            }
+            if (text.size() > 64) return false;
+        }
+        if (text == "odd") {
+            a = 2;
+            b = 1;
+            return true;
+        }
+        if (text == "even") {
+            a = 2;
+            b = 0;
+            return true;
+        }
+        // [sign][digits]n[(+|-)digits] or [sign]digits.
+        std::size_t i = 0;
+        auto number = [&](long long& out) {
+            const std::size_t start = i;
+            out = 0;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 10)
+                out = out * 10 + (text[i++] - '0');
+            return i > start;
+        };
+        int sign = 1;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? -1 : 1;
+        long long first = 0;
+        const bool digits = number(first);
+        if (i < text.size() && text[i] == 'n') {
+            ++i;
+            a = static_cast<std::int32_t>(sign * (digits ? first : 1));
+            b = 0;
+            if (i == text.size()) return true;
+            if (text[i] != '+' && text[i] != '-') return false;
+            const int bSign = text[i++] == '-' ? -1 : 1;
+            long long second = 0;
+            if (!number(second)) return false;
+            b = static_cast<std::int32_t>(bSign * second);
+            return i == text.size();
+        }
+        if (!digits || i != text.size()) return false;
+        a = 0;
+        b = static_cast<std::int32_t>(sign * first);
+        return true;
+    }
+
+    // A comma-separated list of selectors as a list of the set; its index,
+    // or -1 when one of them does not parse. best gets the counts of the
+    // most specific.
+    std::int32_t ReadList(const CssToken* begin, const CssToken* end, std::uint32_t best[3]) {
+        if (m_depth >= m_limits.selectorDepth) return -1;
+        ++m_depth;
+        std::vector<Selector> selectors;
+        bool ok = true;
+        const CssToken* start = begin;
+        for (const CssToken* p = begin; ok; ++p) {
+            if (p == end || p->type == T::Comma) {
+                Selector selector;
+                std::uint32_t counts[3] = {0, 0, 0};
+                ok = ReadComplex(start, p, selector, counts);
+                if (ok) {
+                    selectors.push_back(selector);
+                    if (std::tie(counts[0], counts[1], counts[2]) > std::tie(best[0], best[1], best[2]))
+                        std::copy(counts, counts + 3, best);
+                }
+                if (p == end) break;
+                start = p + 1;
+            } else if (IsOpen(p->type)) {
+                p = SkipBlock(p, end) - 1;
+            }
+        }
+        --m_depth;
+        if (!ok || selectors.empty()) return -1;
+        SelectorList list{static_cast<std::uint32_t>(m_set.listSelectors.size()),
+                          static_cast<std::uint32_t>(selectors.size())};
+        m_set.listSelectors.insert(m_set.listSelectors.end(), selectors.begin(), selectors.end());
+        m_set.lists.push_back(list);
+        return static_cast<std::int32_t>(m_set.lists.size() - 1);
+    }
+
     bool ReadOne(const CssToken* begin, const CssToken* end, std::uint32_t rule) {
-        std::vector<Parsed> compounds;  // left to right
+        Selector selector;
         std::uint32_t counts[3] = {0, 0, 0};
+        if (!ReadComplex(begin, end, selector, counts)) return false;
+        selector.rule = rule;
+        m_set.selectors.push_back(selector);
+        return true;
+    }
+
+    // One selector of compounds and combinators, its compounds and simple
+    // selectors added to the set; counts gets its specificity's counts.
+    bool ReadComplex(const CssToken* begin, const CssToken* end, Selector& selector,
+                     std::uint32_t counts[3]) {
+        std::vector<Parsed> compounds;  // left to right
         const CssToken* p = begin;
         SkipWhite(p, end);
         Combinator pending = Combinator::None;
@@ -303,13 +447,12 @@ private:
             }
         }
         if (compounds.empty()) return false;
-        Selector selector;
         selector.firstCompound = static_cast<std::uint32_t>(m_set.compounds.size());
         selector.compoundCount = static_cast<std::uint16_t>(compounds.size());
         selector.specificity = std::min<std::uint32_t>(counts[0], 1023) << 20 |
                                std::min<std::uint32_t>(counts[1], 1023) << 10 |
                                std::min<std::uint32_t>(counts[2], 1023);
-        selector.rule = rule;
+        selector.rule = 0;
         for (auto it = compounds.rbegin(); it != compounds.rend(); ++it) {
             Compound c;
             c.firstSimple = static_cast<std::uint32_t>(m_set.simples.size());
@@ -319,12 +462,12 @@ private:
                                  it->simples.begin() + c.simpleCount);
             m_set.compounds.push_back(c);
         }
-        m_set.selectors.push_back(selector);
         return true;
     }
 
     StyleSheetSet& m_set;
     const StyleLimits& m_limits;
+    int m_depth = 0;  // lists being read around the current one
 };
 
 // The url of an @import prelude (a string or url token, or url("...")),
@@ -486,6 +629,9 @@ private:
                                   static_cast<std::uint64_t>(x.negated) << 40 |
                                   static_cast<std::uint64_t>(x.caseInsensitive) << 32 | x.name);
                     out.push_back(std::hash<std::string>()(value));
+                    out.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x.a)) << 32 |
+                                  static_cast<std::uint32_t>(x.b));
+                    out.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x.list)));
                 }
             }
         }

@@ -53,6 +53,18 @@ enum class SimpleKind : std::uint8_t {
     Root,
     Link,   // :link, :visited, :any-link: an anchor with an href
     Never,  // a state no element of a still page is in (:hover), or a pseudo-element
+    // Positions among the element's siblings, 1 for the first: the place is
+    // a * n + b for some n >= 0. The child kinds count the siblings that
+    // match `list` when it is set (":nth-child(2n of .x)"); first-of-type
+    // and the others are these with a = 0, b = 1.
+    NthChild,
+    NthLastChild,
+    NthOfType,
+    NthLastOfType,
+    OnlyChild,
+    OnlyOfType,
+    Empty,    // no element and no text inside
+    Matches,  // :is(), :where(): one of the selectors of `list` matches
 };
 
 struct SimpleSelector {
@@ -61,6 +73,15 @@ struct SimpleSelector {
     bool caseInsensitive = false;  // [a=v i]
     std::uint32_t name = 0;        // atom (tag, id, class, attribute name)
     std::uint32_t value = 0;       // attribute value: index in StyleSheetSet::attributeValues
+    std::int32_t a = 0, b = 0;     // the Nth kinds' a * n + b
+    std::int32_t list = -1;        // Matches and the Nth child kinds: index in StyleSheetSet::lists
+};
+
+// The selectors of one :is(), :where() or "of" list: those of
+// [first, first + count) of StyleSheetSet::listSelectors.
+struct SelectorList {
+    std::uint32_t first;
+    std::uint32_t count;
 };
 
 enum class Combinator : std::uint8_t { None, Descendant, Child, NextSibling, SubsequentSibling };
@@ -129,6 +150,9 @@ struct StyleSheetSet {
     std::vector<SimpleSelector> simples;
     std::vector<Compound> compounds;
     std::vector<Selector> selectors;
+    // The selectors inside pseudo-classes, which belong to no rule of their own.
+    std::vector<SelectorList> lists;
+    std::vector<Selector> listSelectors;
     std::vector<StyleRule> rules;  // in cascade order
     std::vector<Declaration> declarations;
     std::vector<MediaCondition> media;
@@ -152,6 +176,7 @@ struct StyleLimits {
     std::size_t rules = 1u << 20;           // rules kept
     int blockDepth = 32;                    // @media inside @media ...
     std::size_t compoundsPerSelector = 64;  // longer selectors are dropped
+    int selectorDepth = 4;                  // :is() inside :is() ...
 };
 
 // Reads the sheet at url for an @import: its text, or false when it is not

@@ -612,6 +612,10 @@ PassResult PageView::RunPass(DeviceContext& dc, const ViewRect* band) {
         if (printing) {
             const int64_t lpx = dc.GetDeviceCaps(DeviceCap::LogPixelsX);
             if (lpx > 0) width = width * 96 / lpx;
+        } else if (m_layout.zoomPercent > 0) {
+            // Zoomed in, the page's pixels are larger: its width rules see
+            // the window's width in them, as a browser's do.
+            width = width * 100 / m_layout.zoomPercent;
         }
         UpdatePageStyles(printing, width);
     }

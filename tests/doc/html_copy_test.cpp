@@ -201,6 +201,46 @@ TEST_F(HtmlCopyTest, StyleSheetsOfLinkTagsAreCopiedAsMapFilesAre) {
     EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"sub", "elsewhere.css", "taken.css", "taken-1.css"}));
 }
 
+// The sheets a copied sheet imports come with it, to their places, and
+// theirs; loops end, what lies outside the page's folder, FIFOs and
+// devices are not copied, and a place held by other bytes is left alone.
+TEST_F(HtmlCopyTest, SheetsImportedByACopiedSheetAreCopiedToTheirPlaces) {
+    fs::create_directories(PathOf("site/css/theme"));
+    fs::create_directories(PathOf("out/css"));
+    WriteFile("site/css/main.css",
+              "/* @import 'commented.css'; */ @import \"base.css\"; @import url(theme/dark.css) screen;\n"
+              "@import url('../../outside.css'); @import '/dev/zero'; @import 'taken.css';\n"
+              "p { color: red } @media print { @import 'not-at-top.css'; }\n");
+    WriteFile("site/css/base.css", "@import 'main.css'; @import 'theme/dark.css';\n");
+    WriteFile("site/css/theme/dark.css", "body { background: black }\n");
+    WriteFile("site/css/taken.css", "the site's\n");
+    WriteFile("outside.css", "outside\n");
+    WriteFile("site/css/commented.css", "x\n");
+    WriteFile("site/css/not-at-top.css", "x\n");
+    WriteFile("out/css/taken.css", "other bytes\n");
+    const std::string page = "<link rel=stylesheet href=css/main.css><p>x\n";
+    EXPECT_EQ(Save(page, "out/s.htm"), page);
+    EXPECT_EQ(ReadFile("out/css/base.css"), "@import 'main.css'; @import 'theme/dark.css';\n");
+    EXPECT_EQ(ReadFile("out/css/theme/dark.css"), "body { background: black }\n");
+    EXPECT_EQ(ReadFile("out/css/taken.css"), "other bytes\n");
+    EXPECT_EQ(NamesIn("out/css"), (std::set<std::string>{"main.css", "base.css", "theme", "taken.css"}));
+    EXPECT_EQ(NamesIn("out"), std::set<std::string>{"css"});
+}
+
+TEST(SheetImports, ReadsTheImportRulesOfASheet) {
+    EXPECT_EQ(SheetImports("@import 'a.css'; @IMPORT url( \"b c.css\" ) print; @import url(d.css);"
+                           "@import \"e\\\".css\"; x { } @import 'f.css'"),
+              (std::vector<std::string>{"a.css", "b c.css", "d.css", "e\".css", "f.css"}));
+    EXPECT_TRUE(
+        SheetImports("/* @import 'a.css'; */ p { @import 'b.css'; } s::after{content:'@import \"c\"'}")
+            .empty());
+    EXPECT_TRUE(SheetImports("@import").empty());
+    EXPECT_TRUE(SheetImports("@import url(").empty());
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += "@import 'x.css';";
+    EXPECT_EQ(SheetImports(many).size(), kSheetImportsMax);
+}
+
 // The folders on the way are never reached through a symlink or replaced
 // when something else has their name: the copy then goes beside the saved
 // file, with its src rewritten, and nothing is written outside the folder.

@@ -6,6 +6,8 @@
 // property for generated pages that hold pictures and fields.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <ostream>
 #include <random>
 #include <string>
@@ -554,3 +556,34 @@ TEST(ViewControls, LeaveAndFollowThePageOnEveryJump) {
 
 }  // namespace
 }  // namespace forms_test
+
+// What visibility: hidden leaves without ink: pictures, alt texts and form
+// controls keep their room and are not drawn or shown.
+TEST(InlineObjectsInPageStyle, VisibilityHiddenPicturesAndControlsKeepTheirRoomUndrawn) {
+    auto open = [](const char* style) {
+        auto page = std::make_unique<forms_test::InlinePage>(
+            "<html><head><style>" + std::string(style) + "</style></head><body>" +
+            std::string(
+                "<form action=x><p>A <span class=h><img src=a.gif width=40 height=30 alt=Alt> <input name=q>"
+                "<img src=missing.gif alt=Words></span> B</p></form></body></html>"));
+        page->GiveBitmap(0, 40, 30);
+        page->Full();
+        return page;
+    };
+    auto shown = open(".h{}");
+    auto hidden = open(".h{visibility:hidden}");
+    EXPECT_EQ(shown->Bitmaps().size(), 1u);
+    EXPECT_TRUE(hidden->Bitmaps().empty());
+    // The same room: "A" and "B" where they were; the alt text is not drawn.
+    std::vector<std::string> expected;
+    for (const std::string& t : shown->Texts())
+        if (t.find("Words") == std::string::npos) expected.push_back(t);
+    EXPECT_EQ(hidden->Texts(), expected);
+    const HtmlInput& seen = shown->Input(0);
+    const HtmlInput& unseen = hidden->Input(0);
+    ASSERT_NE(shown->Window(seen.controlId), nullptr);
+    EXPECT_TRUE(shown->Window(seen.controlId)->shown);
+    const HeadlessControl* window = hidden->Window(unseen.controlId);
+    EXPECT_TRUE(window == nullptr || !window->shown);
+    EXPECT_LE(unseen.x2, unseen.x1);
+}

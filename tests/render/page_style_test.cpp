@@ -165,6 +165,11 @@ TEST(PageStyle, WidthRulesFollowTheWindow) {
     EXPECT_FALSE(hasWide(page));
     page.page.View().Layout().layoutRect.right = 800;
     EXPECT_TRUE(hasWide(page));
+    // Zoomed to 200 %, the 800 pixels of the window are 400 of the page's.
+    page.page.View().Layout().zoomPercent = 200;
+    EXPECT_FALSE(hasWide(page));
+    page.page.View().Layout().zoomPercent = 100;
+    EXPECT_TRUE(hasWide(page));
 }
 
 TEST(PageStyle, NoStyleShowsThePageAsWithoutItsSheet) {

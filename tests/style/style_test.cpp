@@ -159,6 +159,60 @@ const Row kSelectorRows[] = {
      "color: #ff0000"},
     {"CellsInRows", "tr > td:last-child{color:red}", "<table><tr><td>a<td id=t>b<tr><td>c</table>",
      "color: #ff0000"},
+    {"NthChildOdd", "li:nth-child(odd){color:red}", "<ul><li>a<li>b<li id=t>c</ul>", "color: #ff0000"},
+    {"NthChildEvenMisses", "li:nth-child(even){color:red}", "<ul><li>a<li>b<li id=t>c</ul>",
+     "color: #000000"},
+    {"NthChildAnPlusB", "li:nth-child(3n+1){color:red}", "<ul><li><li><li><li id=t></ul>", "color: #ff0000"},
+    {"NthChildNegativeA", "li:nth-child(-n+2){color:red}", "<ul><li><li><li id=t></ul>", "color: #000000"},
+    {"NthChildSpacedSigns", "li:nth-child( 2n - 1 ){color:red}", "<ul><li><li><li id=t></ul>",
+     "color: #ff0000"},
+    {"NthChildNumber", "li:nth-child(2){color:red}", "<ul><li><li id=t><li></ul>", "color: #ff0000"},
+    {"NthChildOf", "li:nth-child(2 of .x){color:red}", "<ul><li class=x><li><li id=t class=x></ul>",
+     "color: #ff0000"},
+    {"NthChildOfNeedsTheList", "li:nth-child(1 of .x){color:red}", "<ul><li><li id=t></ul>",
+     "color: #000000"},
+    {"NthLastChild", "li:nth-last-child(2){color:red}", "<ul><li><li id=t><li></ul>", "color: #ff0000"},
+    {"NthLastChildOf", "li:nth-last-child(1 of .x){color:red}", "<ul><li id=t class=x><li></ul>",
+     "color: #ff0000"},
+    {"NthOfType", "p:nth-of-type(2){color:red}", "<div><p>a<span></span><p id=t>b</div>", "color: #ff0000"},
+    {"NthLastOfType", "p:nth-last-of-type(1){color:red}", "<div><p id=t>a<span></span></div>",
+     "color: #ff0000"},
+    {"FirstOfType", "p:first-of-type{color:red}", "<div><span></span><p id=t>a<p>b</div>", "color: #ff0000"},
+    {"LastOfTypeMisses", "p:last-of-type{color:red}", "<div><p id=t>a<p>b</div>", "color: #000000"},
+    {"OnlyChild", "span:only-child{color:red}", "<div><span id=t>x</span></div>", "color: #ff0000"},
+    {"OnlyChildMisses", "span:only-child{color:red}", "<div><span id=t>x</span><b></b></div>",
+     "color: #000000"},
+    {"NotOnlyChild", "span:not(:only-child){color:red}", "<div><span id=t>x</span><b></b></div>",
+     "color: #ff0000"},
+    {"OnlyOfType", "span:only-of-type{color:red}", "<div><b></b><span id=t>x</span><i></i></div>",
+     "color: #ff0000"},
+    {"OfTypeTellsUnnamedTags", "section:only-of-type{color:red}",
+     "<div><aside></aside><section id=t></section></div>", "color: #ff0000"},
+    {"Is", ":is(.a, .b) > span{color:red}", "<div class=b><span id=t>x</span></div>", "color: #ff0000"},
+    {"IsOfComplexSelectors", "span:is(div .b *){color:red}", "<div><p class=b><span id=t>x</span></div>",
+     "color: #ff0000"},
+    {"IsSpecificityOfItsMost", "span:is(#t, .a){color:red} span.c.d{color:blue}",
+     "<span id=t class='c d'>x</span>", "color: #ff0000"},
+    {"WhereHasNoSpecificity", "span:where(#t){color:red} span{color:blue}", "<span id=t>x</span>",
+     "color: #0000ff"},
+    {"NotIs", "span:not(:is(.a, .b)){color:red}", "<span id=t class=c>x</span>", "color: #ff0000"},
+    {"Root", ":root{color:red}", "<span id=t>x</span>", "color: #ff0000"},
+    {"Empty", "span:empty{color:red}", "<p>x<span id=t></span></p>", "color: #ff0000"},
+    {"EmptyCountsComments", "span:empty{color:red}", "<p>x<span id=t><!-- c --></span></p>",
+     "color: #ff0000"},
+    {"EmptyMissesText", "b:empty{color:red}", "<p><b id=t>x</b></p>", "color: #000000"},
+    {"EmptyMissesElements", "p:empty{color:red}", "<p id=t><br></p>", "color: #000000"},
+    {"BadAnPlusBDropsTheRule", "li:nth-child(2x+1){color:red}", "<ul><li id=t></ul>", "color: #000000"},
+    // Phrases and blocks of many names: an end tag ends the open element of
+    // its own name, not the nearest of its kind.
+    {"PhraseEndTagEndsItsOwnName", "abbr span{color:red}", "<abbr><span>a</abbr><span id=t>x</span>",
+     "color: #000000"},
+    {"PhraseEndTagOfNoOpenNameIsStray", "abbr > span{color:red}", "<abbr></label><span id=t>x</span></abbr>",
+     "color: #ff0000"},
+    {"PhraseEndTagOfAnOuterName", "label span{color:red}", "<label><abbr>a</label><span id=t>x</span>",
+     "color: #000000"},
+    {"BlockEndTagEndsItsOwnName", "article aside{color:red}",
+     "<article><aside>a</article><aside id=t>x</aside>", "color: #000000"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Selectors, testing::ValuesIn(kSelectorRows), RowName);
 
@@ -419,6 +473,20 @@ TEST_F(SheetFiles, LinkedSheetAndItsImportsApplyInOrder) {
     EXPECT_EQ(s.color, 0xFFFF0000u);
     EXPECT_EQ(s.fontWeight, 700);
     EXPECT_EQ(s.fontStyle, FontStyle::Italic);
+    EXPECT_EQ(page.sheets.filesRead.size(), 2u);
+}
+
+TEST_F(SheetFiles, TheBaseElementGivesTheBaseOfLinksAndImports) {
+    Write("theme/main.css", "#t{color:red}");
+    Write("theme/more.css", "#t{font-weight:bold}");
+    Write("main.css", "#t{color:blue}");
+    Page page;
+    OpenPage(page,
+             "<head><base href='theme/index.htm'><link rel=stylesheet href=main.css>"
+             "<style>@import 'more.css';</style></head><p id=t>x");
+    const ComputedStyle& s = page.styles.StyleOf(Target(page));
+    EXPECT_EQ(s.color, 0xFFFF0000u);
+    EXPECT_EQ(s.fontWeight, 700);
     EXPECT_EQ(page.sheets.filesRead.size(), 2u);
 }
 
