@@ -107,6 +107,12 @@ TEST(PageStyleFonts, SizesLineHeightsAndBaselines) {
          "p{font-size:32px;line-height:1}",
          "<p>one<br>two</p>",
          {"one@12,48,-24", "two@12,72,-24"}},
+        // An inline element's own line height does not shrink the line it
+        // opens, nor move its text off the line.
+        {"inline line-height",
+         ".z{line-height:0}",
+         "<p><span class=z>x</span> y<br>two</p>",
+         {"x@12,48,-12", "y@24,48,-12", "two@12,66,-12"}},
         // sub 3 pixels below the baseline, super 5 above (a fifth and a third
         // of the parent's 16 px, and one, in the normal style's pixels); the
         // line makes room for both.
@@ -133,24 +139,30 @@ TEST(PageStyleFonts, ZoomScalesThePagesSizes) {
 }
 
 // The first family of the list that is installed, else the generic family
-// (the fixed-width or the normal style's face), else the style's own face.
+// (an installed sans face for sans-serif, else the fixed-width or the normal
+// style's face), else the style's own face.
 TEST(PageStyleFonts, InstalledFacesThenGenericFamilies) {
     OpenPage page(Page(".m{font-family:'DejaVu Sans Mono',monospace} .n{font-family:Nowhere,serif}"
                        " .q{font-family:Nowhere} .l{font-family:Nowhere,'liberation serif'}"
-                       " .g{font-family:monospace,'DejaVu Serif'}",
+                       " .g{font-family:monospace,'DejaVu Serif'} .s{font-family:Arial,Nowhere}"
+                       " .t{font-family:sans-serif}",
                        "<p><span class=m>m</span> <span class=n>n</span> <span class=q>q</span>"
-                       " <span class=l>l</span> <span class=g>g</span></p>"),
+                       " <span class=l>l</span> <span class=g>g</span> <span class=s>s</span>"
+                       " <span class=t>t</span></p>"),
                   Options(true));
     const std::vector<std::string> draws = Draws(page, true);
     const std::string normal = page.View().Settings().styleFonts[STYLE_NORMAL].faceName;
     const std::string fixed = page.View().Settings().styleFonts[STYLE_FIXEDWIDTH].faceName;
     ASSERT_NE(normal, fixed);
-    ASSERT_EQ(draws.size(), 5u);
+    ASSERT_EQ(draws.size(), 7u);
     EXPECT_EQ(draws[0], "m@12,48,-12/DejaVu Sans Mono");
     EXPECT_EQ(draws[1], "n@24,48,-12/" + normal);
     EXPECT_EQ(draws[2], "q@36,48,-12/" + normal);
     EXPECT_EQ(draws[3], "l@48,48,-12/liberation serif");
     EXPECT_EQ(draws[4], "g@60,48,-12/" + fixed);
+    // Arial and sans-serif take an installed sans face.
+    EXPECT_EQ(draws[5], "s@72,48,-12/Liberation Sans");
+    EXPECT_EQ(draws[6], "t@84,48,-12/Liberation Sans");
 }
 
 }  // namespace
