@@ -127,10 +127,14 @@ void PlacePageFontLine(LayoutPass& pass, PageFontRun& run) {
             if (!pass.printingPass) em = ZoomedLength(em, layout.zoomPercent);
             height = std::llround(double(r->line) * double(em));
         }
-        height = std::clamp<int64_t>(height, 1, INT16_MAX);
-        // Half the leading above the text, half below; text taller than
-        // its line starts at the line's top (and reaches into the next).
-        pen.lead = Clamp16(std::max<int64_t>(0, (height - cell) / 2));
+        // The viewer draws the page's pixels a quarter smaller than a
+        // browser (16 px are its 12-pixel normal style) and its lines have
+        // their own leading: the page's line height may add room to a line,
+        // never take away the viewer's leading.
+        height = std::clamp<int64_t>(height, cell + pass.layout.extraLeading, INT16_MAX);
+        // The viewer's leading stays below the text; what the page's line
+        // height adds is shared above and below it.
+        pen.lead = Clamp16((height - cell - pass.layout.extraLeading) / 2);
     }
     // Sub and super make room for their shift below or above the text, so
     // that their glyphs stay within their line.
@@ -145,11 +149,8 @@ void PlacePageFontLine(LayoutPass& pass, PageFontRun& run) {
     const bool opensLine = pass.penX == pass.LineStartX() && !r->inlineOwn;
     pass.lineHeight = Clamp16(height);
     pass.lineExtent = opensLine ? pass.lineHeight : std::max(pass.lineExtent, pass.lineHeight);
-    // The text stands on the line's bottom; a line height below the cell's
-    // places the cell there (and the lines overlap, never reaching above
-    // the line's top).
-    const int64_t placed = std::max<int64_t>(pass.lineHeight, cell + pass.layout.extraLeading);
-    pass.penY = Clamp32(int64_t(pass.lineTop) + std::max<int64_t>(0, pass.lineExtent - placed));
+    // The run stands on the line's bottom.
+    pass.penY = Clamp32(int64_t(pass.lineTop) + pass.lineExtent - pass.lineHeight);
 }
 
 // Documented in page_fonts.h

@@ -94,19 +94,20 @@ TEST(PageStyleFonts, SizesLineHeightsAndBaselines) {
          ".b{font-size:32px}",
          "<p>a <span class=b>B</span> c</p><p>Next</p>",
          {"a@12,63,-12", "B@30,51,-24", "c@48,63,-12", "Next@12,99,-12"}},
-        // line-height: the lines step by it, half its leading above the text
-        // (a 15-pixel cell).
-        {"line-height number", "p{line-height:2}", "<p>one<br>two</p>", {"one@12,52,-12", "two@12,76,-12"}},
-        {"line-height px", "p{line-height:30px}", "<p>one<br>two</p>", {"one@12,52,-12", "two@12,75,-12"}},
-        {"line-height %", "p{line-height:150%}", "<p>one<br>two</p>", {"one@12,49,-12", "two@12,67,-12"}},
+        // line-height: the lines step by it, the viewer's 3 pixels of leading
+        // below the 15-pixel cell and half of what it adds above; it never
+        // takes the viewer's leading away.
+        {"line-height number", "p{line-height:2}", "<p>one<br>two</p>", {"one@12,51,-12", "two@12,75,-12"}},
+        {"line-height px", "p{line-height:30px}", "<p>one<br>two</p>", {"one@12,50,-12", "two@12,73,-12"}},
+        {"line-height %", "p{line-height:175%}", "<p>one<br>two</p>", {"one@12,49,-12", "two@12,70,-12"}},
         {"line-height normal",
          "p{line-height:normal}",
          "<p>one<br>two</p>",
          {"one@12,48,-12", "two@12,66,-12"}},
-        {"line-height below the cell",
+        {"line-height below the viewer's leading",
          "p{font-size:32px;line-height:1}",
          "<p>one<br>two</p>",
-         {"one@12,48,-24", "two@12,72,-24"}},
+         {"one@12,48,-24", "two@12,81,-24"}},
         // An inline element's own line height does not shrink the line it
         // opens, nor move its text off the line.
         {"inline line-height",
@@ -133,9 +134,11 @@ TEST(PageStyleFonts, SizesLineHeightsAndBaselines) {
         EXPECT_EQ(Draws(Page(c.style, c.body), false), Draws(Page("", c.body))) << c.name;
 }
 
+// At 200 % a 32 px font is 48 pixels and a 50 px line 75 (the cell of 60,
+// the leading of 3, and 6 more above).
 TEST(PageStyleFonts, ZoomScalesThePagesSizes) {
-    EXPECT_EQ(Draws(Page("p{font-size:32px;line-height:40px}", "<p>one<br>two</p>"), true, 200),
-              (std::vector<std::string>{"one@12,78,-48", "two@12,138,-48"}));
+    EXPECT_EQ(Draws(Page("p{font-size:32px;line-height:50px}", "<p>one<br>two</p>"), true, 200),
+              (std::vector<std::string>{"one@12,84,-48", "two@12,159,-48"}));
 }
 
 // The first family of the list that is installed, else the generic family
