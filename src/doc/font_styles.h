@@ -22,6 +22,9 @@ struct RunFontStyle {
     float shiftPx = 0;
     std::uint32_t family = 0;  // index into FontStyles::families; 0: no family list
     LineKind lineKind = kLineUnset;
+    // The run's size or line height is its inline element's own, not its
+    // block's: a line it opens is still as high as the viewer's lines.
+    bool inlineOwn = false;
 
     bool operator==(const RunFontStyle&) const = default;
 };

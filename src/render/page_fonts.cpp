@@ -35,8 +35,22 @@ bool IsGeneric(std::string_view name) {
            lower == "ui-serif";
 }
 
-// The first name of list the platform has, up to the first generic family
-// (which the generic faces of the page's font bits stand for); "" when none.
+// Faces that stand for the sans-serif family and for the common sans faces
+// a page names but a free system seldom has under that name (Arial,
+// Helvetica), best first; the first one installed is taken.
+constexpr std::string_view kSansFaces[] = {"Liberation Sans", "DejaVu Sans", "Noto Sans", "FreeSans"};
+
+bool IsSansAlias(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return lower == "sans-serif" || lower == "system-ui" || lower == "arial" || lower == "helvetica" ||
+           lower == "helvetica neue";
+}
+
+// The first name of list the platform has, up to the first generic family;
+// sans-serif, and the faces it commonly stands for, take an installed sans
+// face. "" when none: the generic faces of the page's font bits (the
+// viewer's fixed-width or normal style) or the style's own face stay.
 std::string FindFace(DeviceContext& dc, std::string_view list) {
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
@@ -45,10 +59,14 @@ std::string FindFace(DeviceContext& dc, std::string_view list) {
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
         if (name.empty()) continue;
-        if (IsGeneric(name)) break;
         // A face name must fit the font record's field.
-        if (name.size() < sizeof(StyleFontSpec{}.faceName) && dc.HasFontFamily(name))
+        if (!IsGeneric(name) && name.size() < sizeof(StyleFontSpec{}.faceName) && dc.HasFontFamily(name))
             return std::string(name);
+        if (IsSansAlias(name)) {
+            for (std::string_view face : kSansFaces)
+                if (dc.HasFontFamily(face)) return std::string(face);
+        }
+        if (IsGeneric(name)) break;
     }
     return std::string();
 }
@@ -109,10 +127,14 @@ void PlacePageFontLine(LayoutPass& pass, PageFontRun& run) {
             if (!pass.printingPass) em = ZoomedLength(em, layout.zoomPercent);
             height = std::llround(double(r->line) * double(em));
         }
-        height = std::clamp<int64_t>(height, 1, INT16_MAX);
-        // Half the leading above the text, half below; text taller than
-        // its line starts at the line's top (and reaches into the next).
-        pen.lead = Clamp16(std::max<int64_t>(0, (height - cell) / 2));
+        // The viewer draws the page's pixels a quarter smaller than a
+        // browser (16 px are its 12-pixel normal style) and its lines have
+        // their own leading: the page's line height may add room to a line,
+        // never take away the viewer's leading.
+        height = std::clamp<int64_t>(height, cell + pass.layout.extraLeading, INT16_MAX);
+        // The viewer's leading stays below the text; what the page's line
+        // height adds is shared above and below it.
+        pen.lead = Clamp16((height - cell - pass.layout.extraLeading) / 2);
     }
     // Sub and super make room for their shift below or above the text, so
     // that their glyphs stay within their line.
@@ -121,9 +143,13 @@ void PlacePageFontLine(LayoutPass& pass, PageFontRun& run) {
     if (pen.raise < 0) pen.lead = Clamp16(int64_t(pen.lead) + shift);
     run.lines = true;
     run.lineHeight = pass.lineHeight;
-    const bool opensLine = pass.penX == pass.LineStartX();
+    // A run that opens a line sets its height, unless its size or line
+    // height is only its inline element's: the line keeps the viewer's
+    // height then, as a browser's line keeps its block's.
+    const bool opensLine = pass.penX == pass.LineStartX() && !r->inlineOwn;
     pass.lineHeight = Clamp16(height);
     pass.lineExtent = opensLine ? pass.lineHeight : std::max(pass.lineExtent, pass.lineHeight);
+    // The run stands on the line's bottom.
     pass.penY = Clamp32(int64_t(pass.lineTop) + pass.lineExtent - pass.lineHeight);
 }
 

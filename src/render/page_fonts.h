@@ -10,12 +10,13 @@
 //
 // Lines: the pen's lineHeight is the run's line height while the run is laid
 // out (the viewer's cell height plus its leading for "normal", else the
-// line-height with half the leading above the text), the line grows to the
-// tallest run on it, and a run that opens a line gives the line its own
-// height. The text after the run stands on the line's bottom, as text after
-// a picture does; the line buffer then sets every piece on one baseline.
-// Sub and super move the glyphs down or up from that baseline without
-// making the line taller.
+// page's line-height, never less than that: the viewer's pixels are a
+// quarter smaller than a browser's, and its leading stays below the text
+// while what the page adds is shared above and below), the line grows to
+// the tallest run on it, and a run that opens a line gives the line its own
+// height unless that height is only its inline element's. The text after the run stands on the line's bottom,
+// as text after a picture does; the line buffer then sets every piece on one baseline. Sub and super move the
+// glyphs down or up from that baseline without making the line taller.
 //
 // All of it is set and cleared within the run: the snapshots and the carried
 // state need nothing new, and a repaint draws what the full pass drew.

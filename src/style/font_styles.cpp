@@ -27,14 +27,27 @@ bool IsGenericFamily(std::string_view name) {
            lower == "ui-serif";
 }
 
-// Whether a family list names a face before its first generic family (only
-// then can an installed face change what the generic family gives).
+// Whether a family list names a face before its first generic family, or
+// starts with sans-serif (only then can an installed face change what the
+// generic families of the font bits give).
 bool NamesAFace(std::string_view list) {
     const std::size_t comma = list.find(',');
     std::string_view first = list.substr(0, comma);
     while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
     while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
-    return !first.empty() && !IsGenericFamily(first);
+    return !first.empty() && (!IsGenericFamily(first) || first == "sans-serif" || first == "system-ui");
+}
+
+// Whether the run's size or line height differs from that of the block it
+// stands in (its nearest ancestor that is not inline).
+bool InlineOwn(const ComputedStyles& styles, std::size_t ordinal, const ComputedStyle& s) {
+    std::int64_t at = styles.ParentOf(ordinal);
+    const ComputedStyle* block = &s;
+    for (int depth = 0; depth < kShiftDepth && at >= 0 && IsInlineLevel(block->display); ++depth) {
+        at = styles.ParentOf(std::size_t(at));
+        if (at >= 0) block = &styles.StyleOf(std::size_t(at));
+    }
+    return block->fontSize != s.fontSize || !(block->lineHeight == s.lineHeight);
 }
 
 // The baseline shift of the run at ordinal (its style s): sub lowers the
@@ -95,6 +108,7 @@ void MarkFontStyles(DocumentContent& document, const ComputedStyles& styles) {
                 }
             }
             r.shiftPx = shift;
+            if (r.sizePx > 0 || r.lineKind != RunFontStyle::kLineUnset) r.inlineOwn = InlineOwn(styles, i, s);
             const std::vector<std::string>& lists = styles.Families();
             if (s.FromPage(Property::FontFamily) && s.fontFamily != 0 && s.fontFamily < lists.size() &&
                 NamesAFace(lists[s.fontFamily])) {

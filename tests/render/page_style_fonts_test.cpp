@@ -94,19 +94,26 @@ TEST(PageStyleFonts, SizesLineHeightsAndBaselines) {
          ".b{font-size:32px}",
          "<p>a <span class=b>B</span> c</p><p>Next</p>",
          {"a@12,63,-12", "B@30,51,-24", "c@48,63,-12", "Next@12,99,-12"}},
-        // line-height: the lines step by it, half its leading above the text
-        // (a 15-pixel cell).
-        {"line-height number", "p{line-height:2}", "<p>one<br>two</p>", {"one@12,52,-12", "two@12,76,-12"}},
-        {"line-height px", "p{line-height:30px}", "<p>one<br>two</p>", {"one@12,52,-12", "two@12,75,-12"}},
-        {"line-height %", "p{line-height:150%}", "<p>one<br>two</p>", {"one@12,49,-12", "two@12,67,-12"}},
+        // line-height: the lines step by it, the viewer's 3 pixels of leading
+        // below the 15-pixel cell and half of what it adds above; it never
+        // takes the viewer's leading away.
+        {"line-height number", "p{line-height:2}", "<p>one<br>two</p>", {"one@12,51,-12", "two@12,75,-12"}},
+        {"line-height px", "p{line-height:30px}", "<p>one<br>two</p>", {"one@12,50,-12", "two@12,73,-12"}},
+        {"line-height %", "p{line-height:175%}", "<p>one<br>two</p>", {"one@12,49,-12", "two@12,70,-12"}},
         {"line-height normal",
          "p{line-height:normal}",
          "<p>one<br>two</p>",
          {"one@12,48,-12", "two@12,66,-12"}},
-        {"line-height below the cell",
+        {"line-height below the viewer's leading",
          "p{font-size:32px;line-height:1}",
          "<p>one<br>two</p>",
-         {"one@12,48,-24", "two@12,72,-24"}},
+         {"one@12,48,-24", "two@12,81,-24"}},
+        // An inline element's own line height does not shrink the line it
+        // opens, nor move its text off the line.
+        {"inline line-height",
+         ".z{line-height:0}",
+         "<p><span class=z>x</span> y<br>two</p>",
+         {"x@12,48,-12", "y@24,48,-12", "two@12,66,-12"}},
         // sub 3 pixels below the baseline, super 5 above (a fifth and a third
         // of the parent's 16 px, and one, in the normal style's pixels); the
         // line makes room for both.
@@ -127,30 +134,38 @@ TEST(PageStyleFonts, SizesLineHeightsAndBaselines) {
         EXPECT_EQ(Draws(Page(c.style, c.body), false), Draws(Page("", c.body))) << c.name;
 }
 
+// At 200 % a 32 px font is 48 pixels and a 50 px line 75 (the cell of 60,
+// the leading of 3, and 6 more above).
 TEST(PageStyleFonts, ZoomScalesThePagesSizes) {
-    EXPECT_EQ(Draws(Page("p{font-size:32px;line-height:40px}", "<p>one<br>two</p>"), true, 200),
-              (std::vector<std::string>{"one@12,78,-48", "two@12,138,-48"}));
+    EXPECT_EQ(Draws(Page("p{font-size:32px;line-height:50px}", "<p>one<br>two</p>"), true, 200),
+              (std::vector<std::string>{"one@12,84,-48", "two@12,159,-48"}));
 }
 
 // The first family of the list that is installed, else the generic family
-// (the fixed-width or the normal style's face), else the style's own face.
+// (an installed sans face for sans-serif, else the fixed-width or the normal
+// style's face), else the style's own face.
 TEST(PageStyleFonts, InstalledFacesThenGenericFamilies) {
     OpenPage page(Page(".m{font-family:'DejaVu Sans Mono',monospace} .n{font-family:Nowhere,serif}"
                        " .q{font-family:Nowhere} .l{font-family:Nowhere,'liberation serif'}"
-                       " .g{font-family:monospace,'DejaVu Serif'}",
+                       " .g{font-family:monospace,'DejaVu Serif'} .s{font-family:Arial,Nowhere}"
+                       " .t{font-family:sans-serif}",
                        "<p><span class=m>m</span> <span class=n>n</span> <span class=q>q</span>"
-                       " <span class=l>l</span> <span class=g>g</span></p>"),
+                       " <span class=l>l</span> <span class=g>g</span> <span class=s>s</span>"
+                       " <span class=t>t</span></p>"),
                   Options(true));
     const std::vector<std::string> draws = Draws(page, true);
     const std::string normal = page.View().Settings().styleFonts[STYLE_NORMAL].faceName;
     const std::string fixed = page.View().Settings().styleFonts[STYLE_FIXEDWIDTH].faceName;
     ASSERT_NE(normal, fixed);
-    ASSERT_EQ(draws.size(), 5u);
+    ASSERT_EQ(draws.size(), 7u);
     EXPECT_EQ(draws[0], "m@12,48,-12/DejaVu Sans Mono");
     EXPECT_EQ(draws[1], "n@24,48,-12/" + normal);
     EXPECT_EQ(draws[2], "q@36,48,-12/" + normal);
     EXPECT_EQ(draws[3], "l@48,48,-12/liberation serif");
     EXPECT_EQ(draws[4], "g@60,48,-12/" + fixed);
+    // Arial and sans-serif take an installed sans face.
+    EXPECT_EQ(draws[5], "s@72,48,-12/Liberation Sans");
+    EXPECT_EQ(draws[6], "t@84,48,-12/Liberation Sans");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -438,3 +439,26 @@ TEST_F(PrintTest, TableRowsMoveWholeToTheNextPage) {
         EXPECT_EQ(ends, pages[p].lines) << "page " << p + 1;
     }
 }
+
+namespace {
+
+// The page's font sizes scale to the printer as the style fonts do: 32 px
+// is twice the normal style on screen (12 pixels at 96 dpi) and on paper.
+TEST_F(PrintTest, PageFontSizesScaleWithTheStyleFonts) {
+    Open(
+        "<html><head><style>.b{font-size:32px}</style></head><body><p>plain <span class=b>big</span></p>"
+        "</body></html>");
+    for (int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        std::vector<PrintedPage> pages = Print(dpi);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<std::pair<std::string, int>> heights;
+        for (const DrawRecord& r : pages[0].draws)
+            if (r.kind == DrawRecord::Kind::Text && r.text != " ") heights.emplace_back(r.text, r.fontHeight);
+        const int normal = -12 * dpi / 96;
+        EXPECT_EQ(heights,
+                  (std::vector<std::pair<std::string, int>>{{"plain", normal}, {"big", 2 * normal}}));
+    }
+}
+
+}  // namespace
