@@ -6,6 +6,7 @@
 
 #include "doc/flow_styles.h"
 #include "doc/tag_table.h"
+#include "style/hidden_elements.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
         const ComputedStyle& s = styles.StyleOf(i);
         if (e->kind == ELEM_TEXT) {
             MarkWhiteSpace(flow, count, i, *e, before, s);
-            if (s.FromPage(Property::TextAlign) && s.textAlign == TextAlign::Justify)
+            const ComputedStyle& block = LineBlockStyleOf(styles, i);
+            if (block.FromPage(Property::TextAlign) && block.textAlign == TextAlign::Justify)
                 Set(flow.justify, count, i, 1);
             continue;
         }

@@ -71,10 +71,12 @@ void MarkTextColours(DocumentContent& document, const ComputedStyles& styles) {
             if (document.textFonts.empty()) document.textFonts.assign(count, 0);
             document.textFonts[i] = font;
         }
-        if (s.FromPage(Property::TextAlign)) {
+        const ComputedStyle& block = LineBlockStyleOf(styles, i);
+        if (block.FromPage(Property::TextAlign)) {
             if (document.textAligns.empty()) document.textAligns.assign(count, 0);
-            const bool right = s.textAlign == TextAlign::Right;
-            document.textAligns[i] = std::uint8_t(1 + (right ? 2 : s.textAlign == TextAlign::Center ? 1 : 0));
+            const TextAlign align = block.textAlign;
+            const bool right = align == TextAlign::Right;
+            document.textAligns[i] = std::uint8_t(1 + (right ? 2 : align == TextAlign::Center ? 1 : 0));
         }
         if (s.FromPage(Property::Color) && (s.color >> 24) != 0) {
             if (document.textColours.empty()) document.textColours.assign(count, 0);
@@ -96,6 +98,17 @@ void MarkTextColours(DocumentContent& document, const ComputedStyles& styles) {
 }
 
 }  // namespace
+
+// Documented in hidden_elements.h
+const ComputedStyle& LineBlockStyleOf(const ComputedStyles& styles, std::size_t ordinal) {
+    std::int64_t at = styles.ParentOf(ordinal);
+    const ComputedStyle* style = &styles.StyleOf(ordinal);
+    for (int depth = 0; depth < kBackgroundDepth && at >= 0 && IsInlineLevel(style->display); ++depth) {
+        style = &styles.StyleOf(std::size_t(at));
+        at = styles.ParentOf(std::size_t(at));
+    }
+    return *style;
+}
 
 // Documented in hidden_elements.h
 bool PageMayHaveStyles(const DocumentContent& document) {

@@ -6,7 +6,14 @@
 #include <string>
 
 #include "doc/document_content.h"
+#include "style/page_styles.h"
 #include "style/style_sheet.h"
+
+// The style of the block whose lines a text run at ordinal stands on: the
+// run's own record (its parent's) or, when that is an inline element's,
+// the nearest ancestor's that is not inline (text-align and the like are
+// the block's, whatever an inline element says).
+const ComputedStyle& LineBlockStyleOf(const ComputedStyles& styles, std::size_t ordinal);
 
 // Whether the page has anything that could style it: a style element, a
 // link whose tag mentions a style sheet, or a style attribute. A false

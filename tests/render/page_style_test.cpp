@@ -386,4 +386,12 @@ TEST(PageStyle, AlignmentOfLines) {
     }
 }
 
+// The alignment of a line is its block's: an inline element's text-align
+// (a source listing's line-number span) does not move the line.
+TEST(PageStyle, AnInlineElementsAlignmentLeavesItsLineAlone) {
+    StyledPage styled(Page("span.n{text-align:right}", "<div><span class=n>12</span> code here</div>"));
+    StyledPage plain(Page("", "<div><span>12</span> code here</div>"));
+    EXPECT_EQ(styled.Texts(), plain.Texts());
+}
+
 }  // namespace
