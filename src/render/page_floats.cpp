@@ -234,6 +234,7 @@ void OpenFloat(LayoutPass& pass, const HtmlElement& element, const FloatStyles::
     frame.start = &element;
     frame.side = box.side;
     frame.marginTop = Clamp32(int64_t(place.top) - mt);
+    frame.contentTop = place.top;
     frame.marginLeft = Clamp32(int64_t(place.left) - ml);
     frame.marginRight = Clamp32(int64_t(place.right) + mr);
     frame.bottomMargin = Clamp32(mb);
@@ -307,10 +308,22 @@ void FloatsBeforeElement(LayoutPass& pass, uint32_t ordinal) {
 // Documented in page_floats.h
 void FloatsAtElement(LayoutPass& pass, const HtmlElement& element, uint32_t ordinal) {
     const FloatStyles& styles = pass.document.floatStyles;
+    FloatPen& f = pass.floats;
+    // A repaint puts the pen back from the element's checkpoint, which
+    // counts as placing something; but while the pen still stands at the
+    // start of a float's first line nothing was placed there, and the
+    // block that starts the column adds no break, as on the full pass.
+    if (!pass.fullPass && pass.tables.depth == 0) {
+        for (auto it = f.open.rbegin(); it != f.open.rend(); ++it) {
+            if (it->inset) continue;
+            if (DocumentLineTop(pass) == it->contentTop && pass.penX == pass.LineStartX())
+                pass.cellFresh = true;
+            break;
+        }
+    }
     // Floats inside table grids flow (the grids measure their cells
     // without them).
     if (pass.measuring || pass.tables.depth > 0 || pass.tables.flatDepth > 0) return;
-    FloatPen& f = pass.floats;
     if (const uint8_t sides = styles.ClearAt(ordinal)) {
         const int64_t bottom = BottomOf(pass, sides);
         if (bottom != INT64_MIN) {

@@ -50,7 +50,8 @@ struct FloatFrame {
     // as it stood before the float.
     const HtmlElement* start = nullptr;
     uint8_t side = 0;
-    int32_t marginTop = 0;  // document y of the margin box's top
+    int32_t marginTop = 0;   // document y of the margin box's top
+    int32_t contentTop = 0;  // document y of its first line
     int32_t marginLeft = 0;
     int32_t marginRight = 0;
     int32_t bottomMargin = 0;
