@@ -454,7 +454,11 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
                             !document.textFonts.empty() || !document.textAligns.empty() ||
                             !document.fontStyles.empty();
     const bool floatsShown = !document.floatStyles.empty();
-    for (; element; element = element->next, ++ordinal) {
+    // A repaint below its band in a float's column goes on from the last
+    // snapshot inside the float (FloatSkipLast).
+    const LayoutSnapshot* resume = nullptr;
+    for (; element; element = resume ? resume->element : element->next,
+                    ordinal = resume ? resume->ordinal : ordinal + 1, resume = nullptr) {
         HtmlElement& e = *element;
         if (pass.floats.open.size()) FloatsBeforeElement(pass, ordinal);
         if (pass.fullPass) {
@@ -513,6 +517,16 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
             break;
         }
         if (pass.StopCheck()) break;
+        uint32_t floatLast = 0;
+        if (useMemo && floatsShown && !inputs.textProbe && FloatSkipLast(pass, floatLast)) {
+            const auto after =
+                std::upper_bound(memo.snapshots.begin(), memo.snapshots.end(), floatLast,
+                                 [](uint32_t o, const LayoutSnapshot& s) { return o < s.ordinal; });
+            if (after != memo.snapshots.begin() && (after - 1)->ordinal > ordinal + 1) {
+                resume = &*(after - 1);
+                RestoreSnapshot(pass, *resume);
+            }
+        }
     }
 
     if (floatsShown) FloatsEndPass(pass);

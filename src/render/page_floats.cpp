@@ -19,6 +19,8 @@ constexpr int kLeastRoom = 40;
 // The most placed floats a pass keeps at once; past it the one that ended
 // highest is forgotten.
 constexpr std::size_t kMostBeside = 64;
+// Lines this far below a band are still drawn in it (layout_pass.cpp).
+constexpr int kDrawMargin = 100;
 // The most floats and margin blocks open at once; deeper ones flow.
 constexpr std::size_t kMostOpen = 32;
 
@@ -173,6 +175,8 @@ void CloseFloat(LayoutPass& pass, const FloatFrame& frame) {
         break;
     }
     if (!enclosed) f.lowest = std::max(f.lowest, b.bottom);
+    f.movedFrom = frame.movedFrom;
+    f.movedTo = frame.movedTo;
     pass.penY = Clamp32(int64_t(frame.penY));
     pass.lineTop = Clamp32(int64_t(frame.lineTop) - scrollY);
     pass.lineExtent = frame.lineExtent;
@@ -234,6 +238,7 @@ void OpenFloat(LayoutPass& pass, const HtmlElement& element, const FloatStyles::
     frame.start = &element;
     frame.side = box.side;
     frame.marginTop = Clamp32(int64_t(place.top) - mt);
+    frame.contentTop = place.top;
     frame.marginLeft = Clamp32(int64_t(place.left) - ml);
     frame.marginRight = Clamp32(int64_t(place.right) + mr);
     frame.bottomMargin = Clamp32(mb);
@@ -250,6 +255,8 @@ void OpenFloat(LayoutPass& pass, const HtmlElement& element, const FloatStyles::
     frame.boxLeft = pass.boxLeft;
     frame.boxRight = pass.boxRight;
     frame.cell = f.cell;
+    frame.movedFrom = f.movedFrom;
+    frame.movedTo = f.movedTo;
     f.open.push_back(frame);
     ++f.floatDepth;
     FlushLine(pass);
@@ -307,10 +314,22 @@ void FloatsBeforeElement(LayoutPass& pass, uint32_t ordinal) {
 // Documented in page_floats.h
 void FloatsAtElement(LayoutPass& pass, const HtmlElement& element, uint32_t ordinal) {
     const FloatStyles& styles = pass.document.floatStyles;
+    FloatPen& f = pass.floats;
+    // A repaint puts the pen back from the element's checkpoint, which
+    // counts as placing something; but while the pen still stands at the
+    // start of a float's first line nothing was placed there, and the
+    // block that starts the column adds no break, as on the full pass.
+    if (!pass.fullPass && pass.tables.depth == 0) {
+        for (auto it = f.open.rbegin(); it != f.open.rend(); ++it) {
+            if (it->inset) continue;
+            if (DocumentLineTop(pass) == it->contentTop && pass.penX == pass.LineStartX())
+                pass.cellFresh = true;
+            break;
+        }
+    }
     // Floats inside table grids flow (the grids measure their cells
     // without them).
     if (pass.measuring || pass.tables.depth > 0 || pass.tables.flatDepth > 0) return;
-    FloatPen& f = pass.floats;
     if (const uint8_t sides = styles.ClearAt(ordinal)) {
         const int64_t bottom = BottomOf(pass, sides);
         if (bottom != INT64_MIN) {
@@ -407,7 +426,12 @@ bool FloatsLetStop(const LayoutPass& pass) {
         return false;
     for (const FloatFrame& frame : pass.floats.open) {
         if (frame.inset) continue;
-        if (int64_t(frame.lineTop) - pass.layout.scrollY < pass.clip.bottom) return false;
+        // What follows the float starts where it began, or higher when that
+        // line had moved below floats with nothing on it.
+        int64_t top = frame.lineTop;
+        if (frame.movedTo == frame.lineTop && frame.movedFrom != INT32_MIN)
+            top = std::min<int64_t>(top, frame.movedFrom);
+        if (top - pass.layout.scrollY < pass.clip.bottom) return false;
     }
     return true;
 }
@@ -429,6 +453,25 @@ bool HoldPageBreak(LayoutPass& pass, int64_t& lineTop) {
     if (f.heldBreak != INT32_MIN) {
         lineTop = std::min<int64_t>(lineTop, int64_t(f.heldBreak) - scrollY);
         f.heldBreak = INT32_MIN;
+    }
+    return false;
+}
+
+// Documented in page_floats.h
+bool FloatSkipLast(const LayoutPass& pass, uint32_t& last) {
+    if (pass.fullPass || pass.printingPass || pass.measuring || pass.tables.depth > 0 ||
+        pass.tables.flatDepth > 0)
+        return false;
+    if (int64_t(pass.lineTop) < int64_t(pass.clip.bottom) + kDrawMargin) return false;
+    // A float met next on a line that moved below floats goes back up.
+    const FloatPen& f = pass.floats;
+    if (f.movedTo != INT32_MIN && DocumentLineTop(pass) == f.movedTo && pass.penX == pass.LineStartX() &&
+        int64_t(f.movedFrom) - pass.layout.scrollY < int64_t(pass.clip.bottom) + kDrawMargin)
+        return false;
+    for (auto it = pass.floats.open.rbegin(); it != pass.floats.open.rend(); ++it) {
+        if (it->inset) continue;
+        last = it->last;
+        return true;
     }
     return false;
 }

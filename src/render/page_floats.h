@@ -50,7 +50,8 @@ struct FloatFrame {
     // as it stood before the float.
     const HtmlElement* start = nullptr;
     uint8_t side = 0;
-    int32_t marginTop = 0;  // document y of the margin box's top
+    int32_t marginTop = 0;   // document y of the margin box's top
+    int32_t contentTop = 0;  // document y of its first line
     int32_t marginLeft = 0;
     int32_t marginRight = 0;
     int32_t bottomMargin = 0;
@@ -64,6 +65,9 @@ struct FloatFrame {
     int32_t boxLeft = 0;
     int32_t boxRight = 0;
     int32_t cell = 0;
+    // The last move below floats as it stood before the float (FloatPen).
+    int32_t movedFrom = INT32_MIN;
+    int32_t movedTo = INT32_MIN;
 };
 
 // The float state a pass carries (and a snapshot keeps). Empty vectors and
@@ -129,5 +133,10 @@ bool FloatsLetStop(const LayoutPass& pass);
 // keeping the highest such line, and true is returned; once none is open
 // lineTop becomes the highest line that waited, and false is returned.
 bool HoldPageBreak(LayoutPass& pass, int64_t& lineTop);
+// On a repaint (not printing), when the pen stands below the band (and its
+// draw margin) in the column of the innermost open float, outside table
+// grids, nothing more of that float can draw in the band: true, with the
+// ordinal of the float's last element.
+bool FloatSkipLast(const LayoutPass& pass, uint32_t& last);
 // The line buffer's key of the lines of the open float (0: none).
 int32_t FloatCell(const LayoutPass& pass);

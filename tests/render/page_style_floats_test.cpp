@@ -202,7 +202,7 @@ TEST(PageStyleFloats, RepaintsBesideFloatsDrawWhatTheFullPassDrew) {
     for (int i = 0; i < 30; ++i) {
         body += "<div class=w><div class=m>";
         for (int k = 0; k < 8; ++k) body += "<p>body " + std::to_string(i) + " " + std::to_string(k) + kFlow;
-        body += "</div></div><div class=bar>side " + std::to_string(i) + kFlow + "</div>";
+        body += "</div></div><div class=bar><h3>side " + std::to_string(i) + "</h3>" + kFlow + "</div>";
         body += "<div class=r>right " + std::to_string(i) + "</div><div class=c>footer</div>";
     }
     FloatPage page(
@@ -212,10 +212,16 @@ TEST(PageStyleFloats, RepaintsBesideFloatsDrawWhatTheFullPassDrew) {
     page.Full();
     const int32_t range = page.page.View().Layout().maxScrollY;
     ASSERT_GT(range, 5000);
-    for (int scrollY : {0, 700, range / 3, range / 2, range}) {
+    // Also with a side bar's heading just below the band's top: a band that
+    // ends above the heading's line.
+    std::vector<int> scrolls = {0, 700, range / 3, range / 2, range};
+    for (const HtmlElement* e = page.page.Document().elementHead; e; e = e->next)
+        if (e->kind == ELEM_TEXT && e->text.view().starts_with("side ") && scrolls.size() < 10)
+            scrolls.push_back(e->startLineTop - 4);
+    for (int scrollY : scrolls) {
         const std::vector<DrawRecord> reference = page.Full(scrollY);
-        for (const ViewRect& band :
-             {ViewRect{0, 0, 800, 600}, ViewRect{0, 150, 800, 170}, ViewRect{0, 400, 800, 600}}) {
+        for (const ViewRect& band : {ViewRect{0, 0, 800, 600}, ViewRect{0, 150, 800, 170},
+                                     ViewRect{0, 400, 800, 600}, ViewRect{0, 0, 800, 30}}) {
             const std::vector<DrawRecord> repaint = page.Repaint(band, scrollY);
             auto within = [&](const std::vector<DrawRecord>& records) {
                 std::vector<std::string> out;

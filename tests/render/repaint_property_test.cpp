@@ -329,8 +329,11 @@ std::vector<PageSeed> ZoomedSeeds() {
 // what goes back up beside it after its end.
 std::vector<PageSeed> FloatSeeds() {
     std::vector<PageSeed> seeds;
-    for (unsigned i = 201; i <= 224; ++i)
+    for (unsigned i = 201; i <= 300; ++i)
         seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800, true});
+    // A float that goes back up beside the end of a float whose own line
+    // had moved below floats.
+    seeds.push_back(PageSeed{470, 20 + 470 % 7 * 25, 300, true});
     return seeds;
 }
 
