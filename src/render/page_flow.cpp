@@ -4,6 +4,7 @@
 #include "doc/flow_styles.h"
 #include "render/block_rules.h"
 #include "render/layout_pen.h"
+#include "render/page_layout.h"
 
 namespace {
 
@@ -56,7 +57,14 @@ bool ApplyFlowBefore(LayoutPass& pass, const HtmlElement& element) {
         return true;
     }
     const BlockLayout layout = FlowBlockKindOf(element.kind, display, element.isStart != 0).layout;
-    if (layout == BlockLayout::ListItem && element.isStart) pass.flow.marker = flow.MarkerAt(pass.ordinal);
+    if (layout == BlockLayout::ListItem && element.isStart) {
+        pass.flow.marker = flow.MarkerAt(pass.ordinal);
+        // The line a block's end broke to is the item's first line, as the
+        // line after a nested list is.
+        if (pass.penX == pass.LineStartX() &&
+            int64_t(pass.lineTop) + pass.layout.scrollY == pass.flow.blockEndTop)
+            pass.list.listJustClosed = 1;
+    }
     if (display == kFlowListItem && BlockKindOf(element.kind).layout != BlockLayout::None) {
         // A block shown as an item: the item's rule instead of the block's.
         ApplyBlockLayout(pass, element, BlockLayout::ListItem);
@@ -79,7 +87,10 @@ void ApplyFlowAfter(LayoutPass& pass, const HtmlElement& element) {
     if (display != kFlowBlock &&
         (display != kFlowListItem || BlockKindOf(element.kind).layout != BlockLayout::None))
         return;
-    if (!element.isStart || IsVoidKind(element.kind)) ApplyBlockLayout(pass, element, BlockLayout::Section);
+    if (!element.isStart || IsVoidKind(element.kind)) {
+        ApplyBlockLayout(pass, element, BlockLayout::Section);
+        pass.flow.blockEndTop = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
+    }
 }
 
 // Documented in page_flow.h

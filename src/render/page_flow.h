@@ -19,6 +19,10 @@ struct FlowPen {
     // The text run being laid out is justified (set for the run only, so
     // always false between elements): the lines it opens take it.
     bool justify = false;
+    // Document y of the line the end of an inline kind shown as a block
+    // broke to (INT32_MIN: none): a list item that starts there takes that
+    // line instead of leaving it blank.
+    std::int32_t blockEndTop = INT32_MIN;
 };
 
 // Before the element's own rule: the breaks its display adds in front of

@@ -146,6 +146,18 @@ void MarkWhiteSpace(FlowStyles& flow, std::size_t count, std::size_t i, const Ht
 
 // Documented in flow_styles.h
 void MarkFlowStyles(DocumentContent& document, const ComputedStyles& styles) {
+    // The distinct records are few: when none has a value of these from the
+    // page, no element needs a look.
+    bool any = false;
+    for (const ComputedStyle& record : styles.Records()) {
+        if (record.FromPage(Property::Display) || record.FromPage(Property::ListStyleType) ||
+            record.FromPage(Property::WhiteSpace) ||
+            (record.FromPage(Property::TextAlign) && record.textAlign == TextAlign::Justify)) {
+            any = true;
+            break;
+        }
+    }
+    if (!any) return;
     FlowStyles& flow = document.flowStyles;
     const std::size_t count = styles.ElementCount();
     bool head = false;
