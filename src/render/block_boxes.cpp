@@ -12,6 +12,7 @@
 #include "render/line_buffer.h"
 #include "render/page_layout.h"
 #include "render/style_fonts.h"
+#include "render/table_layout.h"
 
 namespace {
 
@@ -148,15 +149,14 @@ void DashedSide(LayoutPass& pass, bool across, int64_t from, int64_t to, int64_t
     }
 }
 
-// Draws the box's background and borders from its top to bottom (document y).
-void DrawBox(LayoutPass& pass, const OpenBlockBox& open, int64_t bottom) {
-    if (pass.measuring || pass.printingPass) return;
-    const BlockBox& box = pass.document.boxStyles.boxes[open.box];
-    const int64_t top = open.top;
-    if (bottom <= top) return;
-    // The lines held back are drawn first, as a pass that draws at once
-    // drew them.
-    FlushLine(pass);
+// Draws a box's background and borders in the document rectangle
+// [left, right) x [top, bottom).
+void DrawInk(LayoutPass& pass, const BlockBox& box, int64_t left, int64_t right, int64_t top,
+             int64_t bottom) {
+    if (bottom <= top || right <= left) return;
+    OpenBlockBox open;
+    open.left = Clamp32(left);
+    open.right = Clamp32(right);
     if ((box.background >> 24) != 0)
         FillTiles(pass, open.left, open.right, top, bottom,
                   Opaque(box.background, pass.layout.screenBackground));
@@ -185,17 +185,51 @@ void DrawBox(LayoutPass& pass, const OpenBlockBox& open, int64_t bottom) {
     }
 }
 
+// Draws the box's background and borders from its top to bottom (document y).
+void DrawBox(LayoutPass& pass, const OpenBlockBox& open, int64_t bottom) {
+    if (pass.measuring || pass.printingPass || bottom <= open.top) return;
+    // The lines held back are drawn first, as a pass that draws at once
+    // drew them.
+    FlushLine(pass);
+    DrawInk(pass, pass.document.boxStyles.boxes[open.box], open.left, open.right, open.top, bottom);
+}
+
 // The background of the text cells: the innermost open box's that has one
 // (on the screen).
 void SetBoxBackground(LayoutPass& pass) {
     if (pass.printingPass || pass.measuring) return;
     ColorRef background = pass.layout.screenBackground;
     const BoxPen& b = pass.boxPen;
-    for (int i = b.depth; i-- > 0;) {
-        const std::uint32_t colour = pass.document.boxStyles.boxes[b.open[i].box].background;
+    const BoxStyles& styles = pass.document.boxStyles;
+    bool found = false;
+    for (int i = b.depth; i-- > 0 && !found;) {
+        // Only the boxes inside the pen's cell, then the cell's own.
+        if (pass.boxed && b.open[i].key != KeyOf(pass)) break;
+        const std::uint32_t colour = styles.boxes[b.open[i].box].background;
         if ((colour >> 24) != 0) {
             background = Opaque(colour, pass.layout.screenBackground);
-            break;
+            found = true;
+        }
+    }
+    if (!found && pass.boxed && pass.tables.depth > 0 && !styles.cells.empty()) {
+        const TableFrame& frame = pass.tables.frames[pass.tables.depth - 1];
+        const uint32_t cell = frame.nextCell;
+        if (frame.table && cell > 0 && cell <= CellCount(*frame.table)) {
+            const BlockBox* box = styles.CellBox(CellOrdinal(*frame.table, cell - 1));
+            if (box && (box->background >> 24) != 0) {
+                background = Opaque(box->background, pass.layout.screenBackground);
+                found = true;
+            }
+        }
+    }
+    if (!found && pass.boxed) {
+        // A cell inside an outer box: the outer box's background.
+        for (int i = b.depth; i-- > 0;) {
+            const std::uint32_t colour = styles.boxes[b.open[i].box].background;
+            if ((colour >> 24) != 0) {
+                background = Opaque(colour, pass.layout.screenBackground);
+                break;
+            }
         }
     }
     pass.background = background;
@@ -364,6 +398,21 @@ void CloseBox(LayoutPass& pass) {
 }
 
 }  // namespace
+
+// Documented in render/block_boxes.h
+void ApplyBoxBackground(LayoutPass& pass) {
+    if (!pass.document.boxStyles.empty()) SetBoxBackground(pass);
+}
+
+// Documented in render/block_boxes.h
+void DrawCellBox(LayoutPass& pass, uint32_t ordinal, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    if (pass.measuring || pass.printingPass) return;
+    const BlockBox* box = pass.document.boxStyles.CellBox(ordinal);
+    if (!box) return;
+    const int64_t dx = pass.layout.scrollX;
+    const int64_t dy = pass.layout.scrollY;
+    DrawInk(pass, *box, x1 + dx, x2 + dx, y1 + dy, y2 + dy);
+}
 
 // Documented in render/block_boxes.h
 int32_t BoxInsetLeft(const LayoutPass& pass) {

@@ -29,7 +29,7 @@ constexpr int kBandMargin = 100;
 
 // Documented in layout_pass.h
 void ApplyElementRule(LayoutPass& pass, const HtmlElement& element) {
-    if (!pass.document.boxStyles.empty())
+    if (!pass.document.boxStyles.events.empty())
         ApplyBoxedRule(pass, element);
     else
         ApplyElementKindRule(pass, element);
