@@ -6,6 +6,7 @@
 
 #include "doc/box_styles.h"
 #include "doc/document_content.h"
+#include "doc/tag_table.h"
 #include "render/layout_memo.h"
 #include "render/layout_pass.h"
 #include "render/layout_pen.h"
@@ -23,6 +24,9 @@ constexpr int kBandMargin = 100;
 constexpr int64_t kTile = 512;
 // The largest length a box takes (a margin, a width).
 constexpr int64_t kLongest = 30000;
+// The least width the insets of a box leave its lines (when the room
+// around it is wider).
+constexpr int64_t kLeastRoom = 96;
 
 int32_t KeyOf(const LayoutPass& pass) {
     return pass.boxed ? pass.boxLeft : INT32_MIN;
@@ -244,7 +248,7 @@ int64_t ContentBottom(const LayoutPass& pass) {
 }
 
 void OpenBox(LayoutPass& pass, std::uint32_t index, int32_t lineTopBefore, bool lineStartBefore,
-             int16_t lineHeightBefore) {
+             int16_t lineHeightBefore, int16_t indentBefore) {
     BoxPen& b = pass.boxPen;
     if (b.depth >= kBoxDepth) {
         if (b.deeper < INT16_MAX) ++b.deeper;
@@ -323,10 +327,28 @@ void OpenBox(LayoutPass& pass, std::uint32_t index, int32_t lineTopBefore, bool 
     o.key = KeyOf(pass);
     o.top = Clamp32(top);
     o.contentTop = DocY(pass, pass.lineTop);
-    o.left = Clamp32(lineStart + ml + pass.layout.scrollX);
-    o.right = Clamp32(std::max<int64_t>(lineStart + ml, wrap - mr) + pass.layout.scrollX);
-    const int64_t insetLeft = ml + BorderOn(pass, box, 3) + Positive(pass, box.padding[3], room);
-    const int64_t insetRight = mr + BorderOn(pass, box, 1) + Positive(pass, box.padding[1], room);
+    // A list's own indent is its left padding: a page that sets the
+    // padding replaces it.
+    const BlockLayout layout = BlockKindOf(pass.element->kind).layout;
+    const bool list = layout == BlockLayout::BulletList || layout == BlockLayout::NumberedList;
+    const int64_t listStep = list && box.padding[3].kind != BoxLength::Unset
+                                 ? std::max<int64_t>(0, pass.indent - indentBefore)
+                                 : 0;
+    o.left = Clamp32(lineStart - listStep + ml + pass.layout.scrollX);
+    o.right = Clamp32(std::max<int64_t>(lineStart - listStep + ml, wrap - mr) + pass.layout.scrollX);
+    int64_t insetLeft = ml + BorderOn(pass, box, 3) + Positive(pass, box.padding[3], room) - listStep;
+    int64_t insetRight = mr + BorderOn(pass, box, 1) + Positive(pass, box.padding[1], room);
+    // Boxes nested deep in a narrow column leave their lines some room:
+    // the insets give way (the right one first) rather than leave a line
+    // too narrow for a word.
+    const int64_t least = std::min<int64_t>(room, kLeastRoom);
+    if (room - insetLeft - insetRight < least) {
+        int64_t excess = least - (room - insetLeft - insetRight);
+        const int64_t right = std::min(excess, std::max<int64_t>(0, insetRight));
+        insetRight -= right;
+        excess -= right;
+        insetLeft -= std::min(excess, std::max<int64_t>(0, insetLeft));
+    }
     o.insetLeft = Clamp16((outer ? outer->insetLeft : 0) + insetLeft);
     o.insetRight = Clamp16((outer ? outer->insetRight : 0) + insetRight);
     o.textIndent = Clamp16(LengthOn(pass, box.textIndent, room));
@@ -443,6 +465,7 @@ void ApplyBoxedRule(LayoutPass& pass, const HtmlElement& element) {
     const bool lineStart = AtLineStart(pass);
     b.appliedTop = INT32_MIN;
     const int16_t lineHeight = pass.lineHeight;
+    const int16_t indent = pass.indent;
     if (element.kind == ELEM_TEXT) {
         // The first line of a box starts at its text indent.
         const OpenBlockBox* o = Innermost(pass);
@@ -455,7 +478,7 @@ void ApplyBoxedRule(LayoutPass& pass, const HtmlElement& element) {
     ApplyElementKindRule(pass, element);
     for (; at < events.size() && events[at].ordinal == pass.ordinal; ++at) {
         if (events[at].kind == BoxEvent::Open)
-            OpenBox(pass, events[at].box, lineTop, lineStart, lineHeight);
+            OpenBox(pass, events[at].box, lineTop, lineStart, lineHeight, indent);
         else
             CloseBox(pass);
     }

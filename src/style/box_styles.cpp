@@ -82,12 +82,15 @@ bool BoxOf(const ComputedStyle& s, BlockBox& box) {
         box.background = s.backgroundColor;
         any = true;
     }
-    if (s.FromPage(Property::Width) &&
+    // A floated block's width is the float's (it sits beside the text); a
+    // block in the flow takes its width and max-width.
+    const bool floated = s.FromPage(Property::Float) && s.floating != Float::None;
+    if (!floated && s.FromPage(Property::Width) &&
         (s.width.kind == StyleLength::Px || s.width.kind == StyleLength::Percent)) {
         box.width = LengthOf(s.width);
         any = true;
     }
-    if (s.FromPage(Property::MaxWidth) &&
+    if (!floated && s.FromPage(Property::MaxWidth) &&
         (s.maxWidth.kind == StyleLength::Px || s.maxWidth.kind == StyleLength::Percent)) {
         box.maxWidth = LengthOf(s.maxWidth);
         any = true;
