@@ -340,9 +340,9 @@ void OpenBox(LayoutPass& pass, std::uint32_t index, int32_t lineTopBefore, bool 
     int64_t insetRight = mr + BorderOn(pass, box, 1) + Positive(pass, box.padding[1], room);
     // Boxes nested deep in a narrow column leave their lines some room:
     // the insets give way (the right one first) rather than leave a line
-    // too narrow for a word.
+    // too narrow for a word. A width the page gives is kept.
     const int64_t least = std::min<int64_t>(room, kLeastRoom);
-    if (room - insetLeft - insetRight < least) {
+    if (width < 0 && room - insetLeft - insetRight < least) {
         int64_t excess = least - (room - insetLeft - insetRight);
         const int64_t right = std::min(excess, std::max<int64_t>(0, insetRight));
         insetRight -= right;
