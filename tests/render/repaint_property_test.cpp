@@ -173,9 +173,19 @@ class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
 // With a selection, the range runs from one of the first elements over many
 // more, so it shows at the top and reaches down the page.
-void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100) {
+// A sheet that gives the generated blocks margins, padding, borders,
+// backgrounds, widths and first-line indents.
+constexpr const char kBoxSheet[] =
+    "<style>p{margin:4px 0 6px;padding-left:8px;text-indent:12px}"
+    "pre{background-color:#eeeeff;border:1px dashed #888888;padding:3px}"
+    "blockquote{border-left:4px solid #cccccc;margin:0 30px;background-color:#ffffdd}"
+    "div{border:2px dotted red;padding:2px;max-width:400px}center{background-color:#ddffdd}"
+    "li{margin-bottom:3px}ul{padding-left:14px}dd{margin-left:24px;background-color:#f0f0f0}"
+    "h1,h2,h3{margin:0;border-bottom:1px solid #000080}form{width:50%;margin:0 auto}</style>";
+
+void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100, bool boxes = false) {
     PageMaker maker(p.seed);
-    const std::string html = maker.Make(p.blocks);
+    const std::string html = (boxes ? std::string(kBoxSheet) : std::string()) + maker.Make(p.blocks);
     const int height = 600;
     LayoutHarness page(html, p.width, height, zoomPercent);
 
@@ -244,6 +254,13 @@ TEST_P(ZoomedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
     CheckRepaints(GetParam(), false, 150);
 }
 
+// The same with the page's styles giving its blocks boxes.
+class BoxedRepaintProperty : public testing::TestWithParam<PageSeed> {};
+
+TEST_P(BoxedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
+    CheckRepaints(GetParam(), GetParam().seed % 2 == 0, 100, true);
+}
+
 std::vector<PageSeed> Seeds() {
     std::vector<PageSeed> seeds;
     for (unsigned i = 1; i <= 40; ++i)
@@ -262,6 +279,16 @@ std::vector<PageSeed> ZoomedSeeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedPagesAt150, ZoomedRepaintProperty, testing::ValuesIn(ZoomedSeeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
+
+std::vector<PageSeed> BoxedSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 201; i <= 224; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedBoxedPages, BoxedRepaintProperty, testing::ValuesIn(BoxedSeeds()),
                          [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 }  // namespace
