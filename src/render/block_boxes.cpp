@@ -87,11 +87,20 @@ int32_t DocY(const LayoutPass& pass, int64_t viewY) {
     return Clamp32(viewY + pass.layout.scrollY);
 }
 
-// Moves the pen's line (empty so far) down by step, the pen to its start.
+// Moves the pen's line (empty so far) down by step. What the block rules
+// noted of that line (an item's first line, the line a section or a nested
+// definition list broke to) moves with it.
 void MoveLineDown(LayoutPass& pass, int64_t step) {
+    if (step == 0) return;
+    const int32_t before = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
     pass.AddPenY(step);
     pass.lineTop = Clamp32(int64_t(pass.lineTop) + step);
     pass.Reach(pass.lineTop);
+    const int32_t after = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
+    ItemStart& item = pass.itemStart;
+    if (item.lineTop == before) item.lineTop = after;
+    if (item.sectionBreakTop == before) item.sectionBreakTop = after;
+    if (item.definitionClosedTop == before) item.definitionClosedTop = after;
 }
 
 ColorRef Opaque(std::uint32_t colour, ColorRef under) {
