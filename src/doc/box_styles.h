@@ -58,13 +58,28 @@ struct BoxStyles {
     // By ordinal; at one ordinal the closes before come first (innermost
     // first), then the open or the close after.
     std::vector<BoxEvent> events;
+    // The table cells (TD and TH start tags, by ordinal) whose background
+    // and borders the page sets, drawn inside the grid's cell box.
+    struct Cell {
+        std::uint32_t ordinal = 0;
+        std::uint32_t box = 0;
+    };
+    std::vector<Cell> cells;
 
-    bool empty() const { return events.empty(); }
+    bool empty() const { return events.empty() && cells.empty(); }
     void clear() {
         boxes.clear();
         boxes.shrink_to_fit();
         events.clear();
         events.shrink_to_fit();
+        cells.clear();
+        cells.shrink_to_fit();
+    }
+    // The box of the cell whose start tag is at ordinal, or null.
+    const BlockBox* CellBox(std::uint32_t ordinal) const {
+        auto it = std::lower_bound(cells.begin(), cells.end(), ordinal,
+                                   [](const Cell& c, std::uint32_t o) { return c.ordinal < o; });
+        return it != cells.end() && it->ordinal == ordinal ? &boxes[it->box] : nullptr;
     }
     // The first event at or after ordinal.
     std::size_t FirstAt(std::uint32_t ordinal) const {

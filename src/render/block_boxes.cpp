@@ -6,12 +6,14 @@
 
 #include "doc/box_styles.h"
 #include "doc/document_content.h"
+#include "doc/tag_table.h"
 #include "render/layout_memo.h"
 #include "render/layout_pass.h"
 #include "render/layout_pen.h"
 #include "render/line_buffer.h"
 #include "render/page_layout.h"
 #include "render/style_fonts.h"
+#include "render/table_layout.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ constexpr int kBandMargin = 100;
 constexpr int64_t kTile = 512;
 // The largest length a box takes (a margin, a width).
 constexpr int64_t kLongest = 30000;
+// The least width the insets of a box leave its lines (when the room
+// around it is wider).
+constexpr int64_t kLeastRoom = 96;
 
 int32_t KeyOf(const LayoutPass& pass) {
     return pass.boxed ? pass.boxLeft : INT32_MIN;
@@ -82,11 +87,20 @@ int32_t DocY(const LayoutPass& pass, int64_t viewY) {
     return Clamp32(viewY + pass.layout.scrollY);
 }
 
-// Moves the pen's line (empty so far) down by step, the pen to its start.
+// Moves the pen's line (empty so far) down by step. What the block rules
+// noted of that line (an item's first line, the line a section or a nested
+// definition list broke to) moves with it.
 void MoveLineDown(LayoutPass& pass, int64_t step) {
+    if (step == 0) return;
+    const int32_t before = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
     pass.AddPenY(step);
     pass.lineTop = Clamp32(int64_t(pass.lineTop) + step);
     pass.Reach(pass.lineTop);
+    const int32_t after = Clamp32(int64_t(pass.lineTop) + pass.layout.scrollY);
+    ItemStart& item = pass.itemStart;
+    if (item.lineTop == before) item.lineTop = after;
+    if (item.sectionBreakTop == before) item.sectionBreakTop = after;
+    if (item.definitionClosedTop == before) item.definitionClosedTop = after;
 }
 
 ColorRef Opaque(std::uint32_t colour, ColorRef under) {
@@ -148,15 +162,14 @@ void DashedSide(LayoutPass& pass, bool across, int64_t from, int64_t to, int64_t
     }
 }
 
-// Draws the box's background and borders from its top to bottom (document y).
-void DrawBox(LayoutPass& pass, const OpenBlockBox& open, int64_t bottom) {
-    if (pass.measuring || pass.printingPass) return;
-    const BlockBox& box = pass.document.boxStyles.boxes[open.box];
-    const int64_t top = open.top;
-    if (bottom <= top) return;
-    // The lines held back are drawn first, as a pass that draws at once
-    // drew them.
-    FlushLine(pass);
+// Draws a box's background and borders in the document rectangle
+// [left, right) x [top, bottom).
+void DrawInk(LayoutPass& pass, const BlockBox& box, int64_t left, int64_t right, int64_t top,
+             int64_t bottom) {
+    if (bottom <= top || right <= left) return;
+    OpenBlockBox open;
+    open.left = Clamp32(left);
+    open.right = Clamp32(right);
     if ((box.background >> 24) != 0)
         FillTiles(pass, open.left, open.right, top, bottom,
                   Opaque(box.background, pass.layout.screenBackground));
@@ -185,17 +198,51 @@ void DrawBox(LayoutPass& pass, const OpenBlockBox& open, int64_t bottom) {
     }
 }
 
+// Draws the box's background and borders from its top to bottom (document y).
+void DrawBox(LayoutPass& pass, const OpenBlockBox& open, int64_t bottom) {
+    if (pass.measuring || pass.printingPass || bottom <= open.top) return;
+    // The lines held back are drawn first, as a pass that draws at once
+    // drew them.
+    FlushLine(pass);
+    DrawInk(pass, pass.document.boxStyles.boxes[open.box], open.left, open.right, open.top, bottom);
+}
+
 // The background of the text cells: the innermost open box's that has one
 // (on the screen).
 void SetBoxBackground(LayoutPass& pass) {
     if (pass.printingPass || pass.measuring) return;
     ColorRef background = pass.layout.screenBackground;
     const BoxPen& b = pass.boxPen;
-    for (int i = b.depth; i-- > 0;) {
-        const std::uint32_t colour = pass.document.boxStyles.boxes[b.open[i].box].background;
+    const BoxStyles& styles = pass.document.boxStyles;
+    bool found = false;
+    for (int i = b.depth; i-- > 0 && !found;) {
+        // Only the boxes inside the pen's cell, then the cell's own.
+        if (pass.boxed && b.open[i].key != KeyOf(pass)) break;
+        const std::uint32_t colour = styles.boxes[b.open[i].box].background;
         if ((colour >> 24) != 0) {
             background = Opaque(colour, pass.layout.screenBackground);
-            break;
+            found = true;
+        }
+    }
+    if (!found && pass.boxed && pass.tables.depth > 0 && !styles.cells.empty()) {
+        const TableFrame& frame = pass.tables.frames[pass.tables.depth - 1];
+        const uint32_t cell = frame.nextCell;
+        if (frame.table && cell > 0 && cell <= CellCount(*frame.table)) {
+            const BlockBox* box = styles.CellBox(CellOrdinal(*frame.table, cell - 1));
+            if (box && (box->background >> 24) != 0) {
+                background = Opaque(box->background, pass.layout.screenBackground);
+                found = true;
+            }
+        }
+    }
+    if (!found && pass.boxed) {
+        // A cell inside an outer box: the outer box's background.
+        for (int i = b.depth; i-- > 0;) {
+            const std::uint32_t colour = styles.boxes[b.open[i].box].background;
+            if ((colour >> 24) != 0) {
+                background = Opaque(colour, pass.layout.screenBackground);
+                break;
+            }
         }
     }
     pass.background = background;
@@ -210,7 +257,7 @@ int64_t ContentBottom(const LayoutPass& pass) {
 }
 
 void OpenBox(LayoutPass& pass, std::uint32_t index, int32_t lineTopBefore, bool lineStartBefore,
-             int16_t lineHeightBefore) {
+             int16_t lineHeightBefore, int16_t indentBefore) {
     BoxPen& b = pass.boxPen;
     if (b.depth >= kBoxDepth) {
         if (b.deeper < INT16_MAX) ++b.deeper;
@@ -289,10 +336,28 @@ void OpenBox(LayoutPass& pass, std::uint32_t index, int32_t lineTopBefore, bool 
     o.key = KeyOf(pass);
     o.top = Clamp32(top);
     o.contentTop = DocY(pass, pass.lineTop);
-    o.left = Clamp32(lineStart + ml + pass.layout.scrollX);
-    o.right = Clamp32(std::max<int64_t>(lineStart + ml, wrap - mr) + pass.layout.scrollX);
-    const int64_t insetLeft = ml + BorderOn(pass, box, 3) + Positive(pass, box.padding[3], room);
-    const int64_t insetRight = mr + BorderOn(pass, box, 1) + Positive(pass, box.padding[1], room);
+    // A list's own indent is its left padding: a page that sets the
+    // padding replaces it.
+    const BlockLayout layout = BlockKindOf(pass.element->kind).layout;
+    const bool list = layout == BlockLayout::BulletList || layout == BlockLayout::NumberedList;
+    const int64_t listStep = list && box.padding[3].kind != BoxLength::Unset
+                                 ? std::max<int64_t>(0, pass.indent - indentBefore)
+                                 : 0;
+    o.left = Clamp32(lineStart - listStep + ml + pass.layout.scrollX);
+    o.right = Clamp32(std::max<int64_t>(lineStart - listStep + ml, wrap - mr) + pass.layout.scrollX);
+    int64_t insetLeft = ml + BorderOn(pass, box, 3) + Positive(pass, box.padding[3], room) - listStep;
+    int64_t insetRight = mr + BorderOn(pass, box, 1) + Positive(pass, box.padding[1], room);
+    // Boxes nested deep in a narrow column leave their lines some room:
+    // the insets give way (the right one first) rather than leave a line
+    // too narrow for a word. A width the page gives is kept.
+    const int64_t least = std::min<int64_t>(room, kLeastRoom);
+    if (width < 0 && room - insetLeft - insetRight < least) {
+        int64_t excess = least - (room - insetLeft - insetRight);
+        const int64_t right = std::min(excess, std::max<int64_t>(0, insetRight));
+        insetRight -= right;
+        excess -= right;
+        insetLeft -= std::min(excess, std::max<int64_t>(0, insetLeft));
+    }
     o.insetLeft = Clamp16((outer ? outer->insetLeft : 0) + insetLeft);
     o.insetRight = Clamp16((outer ? outer->insetRight : 0) + insetRight);
     o.textIndent = Clamp16(LengthOn(pass, box.textIndent, room));
@@ -366,6 +431,21 @@ void CloseBox(LayoutPass& pass) {
 }  // namespace
 
 // Documented in render/block_boxes.h
+void ApplyBoxBackground(LayoutPass& pass) {
+    if (!pass.document.boxStyles.empty()) SetBoxBackground(pass);
+}
+
+// Documented in render/block_boxes.h
+void DrawCellBox(LayoutPass& pass, uint32_t ordinal, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    if (pass.measuring || pass.printingPass) return;
+    const BlockBox* box = pass.document.boxStyles.CellBox(ordinal);
+    if (!box) return;
+    const int64_t dx = pass.layout.scrollX;
+    const int64_t dy = pass.layout.scrollY;
+    DrawInk(pass, *box, x1 + dx, x2 + dx, y1 + dy, y2 + dy);
+}
+
+// Documented in render/block_boxes.h
 int32_t BoxInsetLeft(const LayoutPass& pass) {
     const OpenBlockBox* o = Innermost(pass);
     return o ? o->insetLeft : 0;
@@ -394,6 +474,7 @@ void ApplyBoxedRule(LayoutPass& pass, const HtmlElement& element) {
     const bool lineStart = AtLineStart(pass);
     b.appliedTop = INT32_MIN;
     const int16_t lineHeight = pass.lineHeight;
+    const int16_t indent = pass.indent;
     if (element.kind == ELEM_TEXT) {
         // The first line of a box starts at its text indent.
         const OpenBlockBox* o = Innermost(pass);
@@ -406,7 +487,7 @@ void ApplyBoxedRule(LayoutPass& pass, const HtmlElement& element) {
     ApplyElementKindRule(pass, element);
     for (; at < events.size() && events[at].ordinal == pass.ordinal; ++at) {
         if (events[at].kind == BoxEvent::Open)
-            OpenBox(pass, events[at].box, lineTop, lineStart, lineHeight);
+            OpenBox(pass, events[at].box, lineTop, lineStart, lineHeight, indent);
         else
             CloseBox(pass);
     }

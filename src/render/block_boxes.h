@@ -85,6 +85,14 @@ int32_t BoxInsetRight(const LayoutPass& pass);
 int64_t TakeBoxSpaceBelow(LayoutPass& pass);
 void NoteBoxSpaceTaken(LayoutPass& pass);
 
+// Sets the background of the text cells for where the pen stands: the
+// innermost box's (or grid cell's) that has one.
+void ApplyBoxBackground(LayoutPass& pass);
+
+// Draws the background and borders the page gives the grid cell whose start
+// tag is at ordinal, inside its box [x1, x2) x [y1, y2) (view coordinates).
+void DrawCellBox(LayoutPass& pass, uint32_t ordinal, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+
 // Whether any box of the page has a background or a border.
 bool BoxesHaveInk(const DocumentContent& document);
 

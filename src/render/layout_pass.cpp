@@ -94,7 +94,7 @@ void ApplyKindRule(LayoutPass& pass, const HtmlElement& element) {
 
 // Documented in layout_pass.h
 void ApplyElementRule(LayoutPass& pass, const HtmlElement& element) {
-    if (!pass.document.boxStyles.empty())
+    if (!pass.document.boxStyles.events.empty())
         ApplyBoxedRule(pass, element);
     else
         ApplyElementKindRule(pass, element);
@@ -148,7 +148,11 @@ LayoutSnapshot TakeSnapshot(const LayoutPass& pass, HtmlElement* element, uint32
     return s;
 }
 
-void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
+// startOfWalk: the walk begins at the snapshot, so the boxes and grids it
+// starts inside are drawn first; a walk that jumps ahead to a snapshot (a
+// float's skip) has drawn them already, and drawing them again would cover
+// what it drew.
+void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s, bool startOfWalk = true) {
     PageLayout& layout = pass.layout;
     pass.lineHeight = s.lineHeight;
     layout.extraLeading = s.extraLeading;
@@ -177,6 +181,7 @@ void RestoreSnapshot(LayoutPass& pass, const LayoutSnapshot& s) {
     pass.tables = s.tables;
     pass.floats = s.floats;
     pass.boxPen = s.boxPen;
+    if (!startOfWalk) return;
     DrawOpenBoxes(pass);
     // The grids the walk starts inside are drawn now: their start tags lie
     // before the walk.
@@ -524,7 +529,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
                                  [](uint32_t o, const LayoutSnapshot& s) { return o < s.ordinal; });
             if (after != memo.snapshots.begin() && (after - 1)->ordinal > ordinal + 1) {
                 resume = &*(after - 1);
-                RestoreSnapshot(pass, *resume);
+                RestoreSnapshot(pass, *resume, false);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "render/block_boxes.h"
 #include "render/layout_memo.h"
 #include "render/layout_pass.h"
 #include "render/layout_pen.h"
@@ -447,7 +448,9 @@ void Box(LayoutPass& pass, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 // line around every cell; only what reaches the visible rows.
 void DrawGrid(LayoutPass& pass, const TableFrame& frame) {
     const TableGeometry& t = *frame.table;
-    if (pass.measuring || t.border <= 0 || t.laidFor < 0) return;
+    const bool lines = t.border > 0;
+    const bool cellBoxes = !pass.document.boxStyles.cells.empty() && !pass.printingPass;
+    if (pass.measuring || (!lines && !cellBoxes) || t.laidFor < 0) return;
     // The lines held back are drawn first, as a pass that draws at once
     // drew them.
     FlushLine(pass);
@@ -458,7 +461,7 @@ void DrawGrid(LayoutPass& pass, const TableFrame& frame) {
         return v.whole ? (y1 >= v.top && y2 <= v.bottom) : (y2 >= v.top && y1 <= v.bottom);
     };
     pass.dc.SetROP2(PenMode::Black);
-    if (shows(top, top + t.boxHeight - 1)) {
+    if (lines && shows(top, top + t.boxHeight - 1)) {
         for (int32_t k = 0; k < t.border && k < t.boxWidth / 2 && k < t.boxHeight / 2; ++k)
             Box(pass, left + k, top + k, left + t.boxWidth - 1 - k, top + t.boxHeight - 1 - k);
     }
@@ -479,7 +482,8 @@ void DrawGrid(LayoutPass& pass, const TableFrame& frame) {
         const int64_t y2 = y1 + t.CellHeight(c) - 1;
         if (!shows(y1, y2)) continue;
         const int64_t x1 = left + t.CellLeft(c);
-        Box(pass, x1, y1, x1 + t.CellWidth(c) - 1, y2);
+        if (cellBoxes) DrawCellBox(pass, c.startOrdinal, x1, y1, x1 + t.CellWidth(c), y2 + 1);
+        if (lines) Box(pass, x1, y1, x1 + t.CellWidth(c) - 1, y2);
     }
 }
 
@@ -522,6 +526,7 @@ void EnterCell(LayoutPass& pass, TableFrame& frame, const TableCellBox& c) {
     pass.penX = pass.LineStartX();
     pass.cellStart = 0;
     pass.cellFresh = true;
+    ApplyBoxBackground(pass);
 }
 
 void LeaveTable(LayoutPass& pass) {
@@ -539,6 +544,7 @@ void LeaveTable(LayoutPass& pass) {
     pass.lineTop = pass.penY;
     pass.lineExtent = pass.lineHeight;
     pass.penX = pass.LineStartX();
+    ApplyBoxBackground(pass);
     if (pass.measuring) pass.measureBottom = std::max<int64_t>(pass.measureBottom, bottom);
     pass.Reach(bottom);
 }
@@ -623,6 +629,15 @@ bool TableStart(LayoutPass& pass, const HtmlElement& element) {
 }
 
 }  // namespace
+
+// Documented in table_layout.h
+uint32_t CellCount(const TableGeometry& table) {
+    return uint32_t(table.cells.size());
+}
+// Documented in table_layout.h
+uint32_t CellOrdinal(const TableGeometry& table, uint32_t k) {
+    return table.cells[k].startOrdinal;
+}
 
 // Documented in table_layout.h
 int32_t TableGeometry::CellWidth(const TableCellBox& c) const {

@@ -74,6 +74,11 @@ struct TableGeometry {
     int32_t Inset() const { return padding + (border > 0 ? 1 : 0); }
 };
 
+// The number of cells of a table, and the ordinal of the start tag of its
+// cell k (below the count).
+uint32_t CellCount(const TableGeometry& table);
+uint32_t CellOrdinal(const TableGeometry& table, uint32_t k);
+
 // The rules of TABLE, CAPTION, TR, TD and TH inside grids: true when the
 // element was handled (else the flowing rules apply, as for cells outside
 // any table).

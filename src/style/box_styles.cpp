@@ -154,6 +154,25 @@ void MarkBoxStyles(DocumentContent& document, const ComputedStyles& styles) {
             else
                 out.events.push_back(BoxEvent{i, b.box, BoxEvent::CloseBefore});
         }
+        if (!skipped && e->isStart && (e->kind == ELEM_TD || e->kind == ELEM_TH) &&
+            s.display == Display::TableCell) {
+            // A cell keeps its background and borders only: the grid places it.
+            BlockBox box;
+            if (BoxOf(s, kNotFloated, box)) {
+                BlockBox ink;
+                ink.background = box.background;
+                for (int side = 0; side < 4; ++side) {
+                    ink.borderWidth[side] = box.borderWidth[side];
+                    ink.borderStyle[side] = box.borderStyle[side];
+                    ink.borderColour[side] = box.borderColour[side];
+                }
+                if (ink.HasInk()) {
+                    out.cells.push_back(BoxStyles::Cell{i, std::uint32_t(out.boxes.size())});
+                    out.boxes.push_back(ink);
+                }
+            }
+            continue;
+        }
         if (skipped || !e->isStart || !IsBoxKind(e->kind) || !IsBlockDisplay(s.display)) continue;
         const FloatPart floated = FloatPartOf(document.floatStyles, i);
         const std::uint64_t key = (std::uint64_t(styles.StyleIndexOf(i)) << 2) | floated;
@@ -168,5 +187,5 @@ void MarkBoxStyles(DocumentContent& document, const ComputedStyles& styles) {
         out.events.push_back(BoxEvent{i, found->second, BoxEvent::Open});
         open.push_back(OpenBox{i, found->second, e->kind});
     }
-    if (out.events.empty()) out.clear();
+    if (out.empty()) out.clear();
 }

@@ -662,6 +662,23 @@ TEST_F(QtLayer, LinesLeaveOutTheirEndPointAndUseTheChosenPen) {
     EXPECT_EQ(canvas.Pixel(10, 12), kGreyPixel);
 }
 
+TEST_F(QtLayer, FillsCoverTheirRectangleOnlyAndNothingWhileDrawingIsOff) {
+    OffscreenCanvas canvas(30, 20, kGrey);
+    DeviceContext& dc = canvas.Context();
+    dc.FillRect(4, 5, 10, 3, MakeRgb(255, 0, 0));
+    dc.FillRect(20, 5, 0, 3, MakeRgb(0, 0, 255));  // empty: nothing
+    dc.SetDrawingEnabled(false);
+    dc.FillRect(20, 10, 5, 5, MakeRgb(0, 0, 255));
+    dc.SetDrawingEnabled(true);
+    EXPECT_EQ(canvas.Pixel(4, 5), 0xFFFF0000u);
+    EXPECT_EQ(canvas.Pixel(13, 7), 0xFFFF0000u);
+    EXPECT_EQ(canvas.Pixel(14, 7), kGreyPixel);
+    EXPECT_EQ(canvas.Pixel(4, 8), kGreyPixel);
+    EXPECT_EQ(canvas.Pixel(3, 5), kGreyPixel);
+    EXPECT_EQ(canvas.Pixel(20, 5), kGreyPixel);
+    EXPECT_EQ(canvas.Pixel(22, 12), kGreyPixel);
+}
+
 TEST_F(QtLayer, BitmapsCopyTheirSourceRectangle) {
     OffscreenCanvas canvas(20, 20, kWhite);
     DeviceContext& dc = canvas.Context();

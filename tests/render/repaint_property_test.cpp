@@ -210,11 +210,24 @@ class RepaintProperty : public testing::TestWithParam<PageSeed> {};
 
 // With a selection, the range runs from one of the first elements over many
 // more, so it shows at the top and reaches down the page.
+// A sheet that gives the generated blocks margins, padding, borders,
+// backgrounds, widths and first-line indents.
+constexpr const char kBoxSheet[] =
+    "<style>p{margin:4px 0 6px;padding-left:8px;text-indent:12px}"
+    "pre{background-color:#eeeeff;border:1px dashed #888888;padding:3px}"
+    "blockquote{border-left:4px solid #cccccc;margin:0 30px;background-color:#ffffdd}"
+    "div{border:2px dotted red;padding:2px;max-width:400px}center{background-color:#ddffdd}"
+    "li{margin-bottom:3px}ul{padding-left:14px}dd{margin-left:24px;background-color:#f0f0f0}"
+    "h1,h2,h3{margin:0;border-bottom:1px solid #000080}form{width:50%;margin:0 auto}</style>";
+
 // styled: the page's own sizes, faces, line heights and sub and super on
-// the bold, italic and fixed-width runs and the paragraphs.
-void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100, bool styled = false) {
+// the bold, italic and fixed-width runs and the paragraphs; boxes: the box
+// sheet above.
+void CheckRepaints(const PageSeed& p, bool withSelection, int16_t zoomPercent = 100, bool styled = false,
+                   bool boxes = false) {
     PageMaker maker(p.seed, p.floats);
-    std::string html = (p.flowSheet ? std::string(kFlowSheet) : std::string()) + maker.Make(p.blocks);
+    std::string html = (p.flowSheet ? std::string(kFlowSheet) : std::string()) +
+                       (boxes ? std::string(kBoxSheet) : std::string()) + maker.Make(p.blocks);
     if (styled) {
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"<b>", "<b class=big>"},
                                        {"<i>", "<i class=up>"},
@@ -308,6 +321,13 @@ TEST_P(StyledFontRepaintProperty, RepaintDrawsWhatFullPassDrew) {
     CheckRepaints(GetParam(), false, GetParam().seed % 2 ? 100 : 150, true);
 }
 
+// The same with the page's styles giving its blocks boxes.
+class BoxedRepaintProperty : public testing::TestWithParam<PageSeed> {};
+
+TEST_P(BoxedRepaintProperty, RepaintDrawsWhatFullPassDrew) {
+    CheckRepaints(GetParam(), GetParam().seed % 2 == 0, 100, false, true);
+}
+
 std::vector<PageSeed> Seeds() {
     std::vector<PageSeed> seeds;
     for (unsigned i = 1; i <= 40; ++i)
@@ -363,6 +383,28 @@ std::vector<PageSeed> StyledSeeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(StyledPages, StyledFontRepaintProperty, testing::ValuesIn(StyledSeeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
+
+std::vector<PageSeed> BoxedSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 201; i <= 224; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedBoxedPages, BoxedRepaintProperty, testing::ValuesIn(BoxedSeeds()),
+                         [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
+
+// Side bars among shaded boxes: a repaint that jumps ahead in a float's
+// column must not fill the boxes it is inside over what it has drawn.
+std::vector<PageSeed> FloatsAmongBoxesSeeds() {
+    std::vector<PageSeed> seeds;
+    for (unsigned i = 301; i <= 340; ++i)
+        seeds.push_back(PageSeed{i, 20 + int(i % 7) * 25, i % 5 == 0 ? 300 : 800, true});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(FloatsAmongBoxes, BoxedRepaintProperty, testing::ValuesIn(FloatsAmongBoxesSeeds()),
                          [](const auto& row) { return "Seed" + std::to_string(row.param.seed); });
 
 }  // namespace
