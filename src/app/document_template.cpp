@@ -83,6 +83,7 @@ PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read) {
     };
     page->document = std::make_unique<PageDocument>(std::move(environment));
     PageDocument* const document = page->document.get();
+    document->readChunkBytes = pageReadChunk;
 
     page->frame = std::make_unique<PageWindow>();
     if (window) page->frame->Create(*window, FileNameOf(path));

@@ -15,6 +15,7 @@
 // without a main window (the tools and tests), without one.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,10 @@ public:
     // The open pages' documents, oldest first (one, or none, between opens).
     std::vector<PageDocument*> Documents() const;
     PageView* ViewOf(const PageDocument* document) const override;
+
+    // The bytes each opened page reads and parses at a time
+    // (PageDocument::readChunkBytes; 0: whole file, then the parse).
+    std::size_t pageReadChunk = PageDocument::kPageReadChunk;
 
 private:
     struct Page;

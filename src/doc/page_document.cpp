@@ -44,22 +44,80 @@ bool PageDocument::OnOpenDocument(const std::string& path, const std::string& ba
 
     // Only a regular file of at most kPageFileLimit bytes is read: a FIFO,
     // a device, a socket or a directory fails as a missing file does.
-    std::string bytes;
     FileReadFailure failure;
-    const bool read = folder ? MakeFolderListing(path, bytes, &failure.error)
-                             : ReadRegularFile(path, bytes, kPageFileLimit, &failure);
+    bool read = false;
+    if (folder) {
+        std::string bytes;
+        read = MakeFolderListing(path, bytes, &failure.error);
+        if (read) {
+            textEncoding = PageEncoding(bytes.data(), bytes.size());
+            // The parse result is not looked at: an empty page opens empty.
+            ParseDocument(content, bytes.data(), bytes.size());
+        }
+    } else if (readChunkBytes == 0) {
+        std::string bytes;
+        read = ReadRegularFile(path, bytes, kPageFileLimit, &failure);
+        if (read) {
+            textEncoding = PageEncoding(bytes.data(), bytes.size());
+            ParseDocument(content, bytes.data(), bytes.size());
+        }
+    } else {
+        read = ReadPageFile(path, &failure);
+    }
     if (!read) {
         if (failure.reason.empty()) failure.reason = std::strerror(failure.error != 0 ? failure.error : EIO);
         if (m_environment.messages) m_environment.messages->ShowOk(OpenFailedMessage(path, failure.reason));
         return false;
     }
-    textEncoding = PageEncoding(bytes.data(), bytes.size());
-    // The parse result is not looked at: an empty page opens empty.
-    ParseDocument(content, bytes.data(), bytes.size());
-    bytes = std::string();
 
     LoadLocalPictures(content, baseUrl);
     return true;
+}
+
+// Documented in page_document.h
+bool PageDocument::ReadPageFile(const std::string& path, FileReadFailure* failure) {
+    // The page is parsed as it is read, a chunk at a time, so that its bytes
+    // and its element list are never both held whole. The encoding is taken
+    // to be UTF-8 until a byte proves otherwise; the parse then starts again
+    // from the top in Windows-1252, as a read of the whole file would have
+    // chosen it from the start. A page made in Windows-1252 mostly shows
+    // its first such byte early on.
+    const std::string title = content.title;
+    TextEncoding encoding = TextEncoding::Utf8;
+    for (;;) {
+        PageEncodingCheck check;
+        bool restart = false;
+        bool read = false;
+        {
+            PageParse parse(content, encoding);
+            bool parsing = true;
+            read = ReadRegularFileInChunks(
+                path, kPageFileLimit, readChunkBytes,
+                [&](const char* data, std::size_t size) {
+                    check.Add(data, size);
+                    if (check.Invalid() && encoding == TextEncoding::Utf8) {
+                        restart = true;
+                        return false;
+                    }
+                    if (parsing) parsing = parse.Feed(data, size);
+                    return true;
+                },
+                failure);
+            // A character cut by the end of the file is no UTF-8 either.
+            if (read && !restart && check.Result() != encoding && encoding == TextEncoding::Utf8)
+                restart = true;
+            // The parse result is not looked at: an empty page opens empty.
+            if (read && !restart) parse.Finish();
+        }
+        if (read && !restart) {
+            textEncoding = encoding;
+            return true;
+        }
+        FreeContent(content);
+        content.title = title;
+        if (!read) return false;
+        encoding = TextEncoding::Windows1252;
+    }
 }
 
 // Documented in page_document.h

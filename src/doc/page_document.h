@@ -9,6 +9,7 @@
 // its view; a reload gets a new document too. Only the template destroys it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/text_encoding.h"
 
 class FormControlSet;
+struct FileReadFailure;
 class MessageBox;
 class SaveDialog;
 class ShownPage;
@@ -92,8 +94,17 @@ public:
     DocumentContent content;
     // How the page's bytes are shown, chosen when it was read.
     TextEncoding textEncoding = TextEncoding::Windows1252;
+    // The bytes of a page file read and parsed at a time; 0: the whole file
+    // is read first and then parsed in one (what a test compares against).
+    std::size_t readChunkBytes = kPageReadChunk;
+    static constexpr std::size_t kPageReadChunk = 256 * 1024;
 
 private:
+    // Reads the regular file at path and parses it as it reads (the page's
+    // encoding chosen from all its bytes); false with failure filled in
+    // when it cannot be read, the content then empty.
+    bool ReadPageFile(const std::string& path, FileReadFailure* failure);
+
     DocumentEnvironment m_environment;
     std::function<void(const std::string&)> m_caption;
     std::string m_title;

@@ -25,6 +25,7 @@ OpenPage::OpenPage(const std::string& html, OpenPageOptions options)
     m_views =
         std::make_unique<HeadlessPageViewFactory>(*m_screen, options.controls, options.width, options.height);
     m_program = std::make_unique<HeadlessProgram>(m_settings, *m_views);
+    m_program->Pages().pageReadChunk = options.readChunk;
     m_program->Open(options.url, path);
     SetHistoryEntry(History(), 0, "/page.htm", "page", options.url);
     History().count = 1;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "doc/page_document.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_program.h"
 #include "headless/headless_view_window.h"
@@ -43,6 +44,9 @@ struct OpenPageOptions {
     // The page's file name in its folder, and its URL.
     std::string fileName = "page.htm";
     std::string url = "file:///page.htm";
+    // The bytes the page's file is read and parsed at a time (0: the whole
+    // file, then one parse).
+    std::size_t readChunk = PageDocument::kPageReadChunk;
 };
 
 class OpenPage {
