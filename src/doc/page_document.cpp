@@ -1,6 +1,10 @@
 // Documented in page_document.h
 #include "doc/page_document.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -23,8 +27,24 @@ std::string OpenFailedMessage(const std::string& path, const std::string& reason
 // Documented in page_document.h
 PageDocument::PageDocument(DocumentEnvironment environment) : m_environment(std::move(environment)) {}
 
+// The open file and the parse of a read in steps.
+struct PageDocument::StagedRead {
+    StagedRead(DocumentContent& content, TextEncoding encoding) : parse(content, encoding) {}
+    ~StagedRead() {
+        if (fd >= 0) ::close(fd);
+    }
+    StagedRead(const StagedRead&) = delete;
+    StagedRead& operator=(const StagedRead&) = delete;
+    int fd = -1;
+    PageParse parse;
+    std::uint64_t total = 0;
+    bool parsing = true;
+    std::string chunk;
+};
+
 // Documented in page_document.h
 PageDocument::~PageDocument() {
+    m_stagedRead.reset();
     FreeContent(content);
     if (SharedPalette* palette = m_environment.sharedPalette ? m_environment.sharedPalette() : nullptr) {
         if (palette->exists) palette->Delete();
@@ -121,6 +141,87 @@ bool PageDocument::ReadPageFile(const std::string& path, FileReadFailure* failur
 }
 
 // Documented in page_document.h
+bool PageDocument::ScanPageEncoding(const std::string& path, TextEncoding* encoding,
+                                    FileReadFailure* failure) {
+    PageEncodingCheck check;
+    const bool read = ReadRegularFileInChunks(
+        path, kPageFileLimit, kPageReadChunk,
+        [&](const char* data, std::size_t size) {
+            check.Add(data, size);
+            return !check.Invalid();
+        },
+        failure);
+    if (read) *encoding = check.Result();
+    return read;
+}
+
+// Documented in page_document.h
+bool PageDocument::OpenFirstPart(const std::string& path, const std::string& baseUrl, std::size_t count,
+                                 TextEncoding encoding) {
+    FreeContent(content);
+    const std::size_t slash = path.find_last_of("/\\");
+    content.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string bytes;
+    FileReadFailure failure;
+    if (!ReadRegularFileHead(path, bytes, count, &failure)) {
+        if (failure.reason.empty()) failure.reason = std::strerror(failure.error != 0 ? failure.error : EIO);
+        if (m_environment.messages) m_environment.messages->ShowOk(OpenFailedMessage(path, failure.reason));
+        return false;
+    }
+    textEncoding = encoding;
+    firstPartOnly = true;
+    PageParse parse(content, encoding);
+    parse.Feed(bytes.data(), bytes.size());
+    parse.Finish();
+    LoadLocalPictures(content, baseUrl);
+    return true;
+}
+
+// Documented in page_document.h
+bool PageDocument::BeginRead(const std::string& path, TextEncoding encoding, FileReadFailure* failure) {
+    m_stagedRead.reset();
+    FreeContent(content);
+    const std::size_t slash = path.find_last_of("/\\");
+    content.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const int fd = OpenRegularFile(path, failure);
+    if (fd < 0) return false;
+    textEncoding = encoding;
+    m_stagedRead = std::make_unique<StagedRead>(content, encoding);
+    m_stagedRead->fd = fd;
+    return true;
+}
+
+// Documented in page_document.h
+PageDocument::ReadStep PageDocument::ContinueRead(std::size_t bytes, const std::string& baseUrl) {
+    if (!m_stagedRead) return ReadStep::Failed;
+    StagedRead& read = *m_stagedRead;
+    auto fail = [&] {
+        m_stagedRead.reset();
+        FreeContent(content);
+        return ReadStep::Failed;
+    };
+    for (std::size_t got = 0; got < bytes;) {
+        read.chunk.resize(readChunkBytes > 0 ? readChunkBytes : kPageReadChunk);
+        const ssize_t n = ::read(read.fd, read.chunk.data(), read.chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail();
+        }
+        if (n == 0) {
+            read.parse.Finish();
+            m_stagedRead.reset();
+            LoadLocalPictures(content, baseUrl);
+            return ReadStep::Done;
+        }
+        read.total += std::uint64_t(n);
+        if (read.total > kPageFileLimit) return fail();
+        if (read.parsing) read.parsing = read.parse.Feed(read.chunk.data(), std::size_t(n));
+        got += std::size_t(n);
+    }
+    return ReadStep::More;
+}
+
+// Documented in page_document.h
 bool PageDocument::CanCloseFrame() {
     if (m_environment.messages) m_environment.messages->ShowOk(kCannotCloseMessage);
     return false;
@@ -135,6 +236,8 @@ void PageDocument::SetTitle(const std::string& title) {
 // Documented in page_document.h
 bool PageDocument::OnCommand(uint16_t id) {
     if (id != ID_SAVE_AS_HTML && id != ID_SAVE_AS_ASCII) return false;
+    // The first part of a page still being read is not the page to save.
+    if (firstPartOnly) return true;
     MessageBox* messages = m_environment.messages;
     if (!m_environment.saveDialog || !messages) {
         if (messages)
@@ -158,6 +261,6 @@ bool PageDocument::OnCommand(uint16_t id) {
 // Documented in page_document.h
 bool PageDocument::OnUpdateCommand(uint16_t id, CommandState* state) {
     if (id != ID_SAVE_AS_HTML && id != ID_SAVE_AS_ASCII) return false;
-    state->enabled = true;
+    state->enabled = !firstPartOnly;
     return true;
 }

@@ -47,6 +47,7 @@ public:
     }
 
     PageView& View() { return m_page.View(); }
+    OpenPage& Page() { return m_page; }
     DocumentContent& Document() { return m_page.Document(); }
     NavHistory& History() { return m_page.History(); }
     HeadlessDeviceContext& Context() { return m_page.Context(); }
