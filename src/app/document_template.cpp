@@ -234,8 +234,13 @@ void PageDocumentTemplate::ShowWholePage() {
     // fragment the first part was opened at (which may lie further on).
     const ScrollPlace place = before->Place();
     const std::optional<std::string> fragment = before->OpenedFragment();
-    Open(pending.path, false, std::move(pending.document), fragment ? nullptr : &place,
-         fragment ? &*fragment : nullptr);
+    const std::string firstTitle = pending.shown->content.title;
+    PageDocument* whole = Open(pending.path, false, std::move(pending.document), fragment ? nullptr : &place,
+                               fragment ? &*fragment : nullptr);
+    // A title further on than the first part names the history entry as a
+    // whole read would have.
+    if (whole && whole->content.title != firstTitle)
+        RetitleReloadedPage(m_app.navHistory, whole->content.title, m_app.Frame());
 }
 
 // Documented in document_template.h
