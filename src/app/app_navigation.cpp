@@ -31,6 +31,11 @@ void AppNavigation::CloseDocument(PageDocument* document) {
         documents->CloseDocument(document);
 }
 
+bool AppNavigation::ContinueReading(PageDocument* shown) {
+    auto* documents = dynamic_cast<PageDocumentTemplate*>(m_app.Documents());
+    return documents && documents->ContinueReading(shown);
+}
+
 PageViewInterface* AppNavigation::ViewOf(PageDocument* document) {
     DocumentTemplate* documents = m_app.Documents();
     PageView* view = documents ? documents->ViewOf(document) : nullptr;

@@ -35,6 +35,7 @@ public:
     void EndWaitCursor() override;
     void IdleUpdate() override;
     HistoryBox* HistoryTitles() override;
+    bool ContinueReading(PageDocument* shown) override;
 
 private:
     ViewerApp& m_app;

@@ -1,6 +1,11 @@
 // Documented in document_template.h
 #include "app/document_template.h"
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 #include <algorithm>
 
 #include "app/main_frame.h"
@@ -8,6 +13,7 @@
 #include "app/viewer_app.h"
 #include "platform/form_control_host.h"
 #include "platform/frame_host.h"
+#include "platform/regular_file.h"
 #include "view/nav_history.h"
 #include "view/page_view.h"
 
@@ -60,14 +66,7 @@ PageDocument* PageDocumentTemplate::OpenEmptyPage() {
     return Open(std::string(), false);
 }
 
-PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read) {
-    // Pages closed before are no longer on any call stack now.
-    m_retired.clear();
-    MainFrame* const mainFrame = m_app.Frame();
-    FrameHost* const window = m_app.MainWindow();
-    NavHistory& history = m_app.navHistory;
-
-    auto page = std::make_unique<Page>();
+DocumentEnvironment PageDocumentTemplate::MakeEnvironment() {
     DocumentEnvironment environment;
     environment.settings = &m_settings;
     environment.messages = &m_messages;
@@ -81,8 +80,23 @@ PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read) {
         PageView* view = ViewOf(&opened);
         return view ? &view->Controls().Set() : nullptr;
     };
-    page->document = std::make_unique<PageDocument>(std::move(environment));
+    return environment;
+}
+
+PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read,
+                                         std::unique_ptr<PageDocument> prepared, const ScrollPlace* place,
+                                         const std::string* fragment) {
+    // Pages closed before are no longer on any call stack now.
+    m_retired.clear();
+    MainFrame* const mainFrame = m_app.Frame();
+    FrameHost* const window = m_app.MainWindow();
+    NavHistory& history = m_app.navHistory;
+
+    auto page = std::make_unique<Page>();
+    const bool whole = prepared != nullptr;
+    page->document = prepared ? std::move(prepared) : std::make_unique<PageDocument>(MakeEnvironment());
     PageDocument* const document = page->document.get();
+    document->readChunkBytes = pageReadChunk;
 
     page->frame = std::make_unique<PageWindow>();
     if (window) page->frame->Create(*window, FileNameOf(path));
@@ -117,11 +131,16 @@ PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read) {
     // The view made last is the page the user works with.
     m_shown.document = document;
 
+    std::unique_ptr<PageDocument> rest;
     if (read) {
         // A page seen before keeps the URL and title it was first opened with.
         LookUpOpenedPath(history, path, document->content.title, m_shown);
         if (mainFrame) mainFrame->SetStatusText(kReadingFilePrefix + path + " ... ");
-        if (!document->OnOpenDocument(path, m_shown.Url())) {
+        std::error_code ec;
+        const bool early = showLargePagesEarly && !m_app.Ui().reloading && !m_app.Ui().restoringPlace &&
+                           std::filesystem::is_regular_file(path, ec) &&
+                           std::filesystem::file_size(path, ec) >= kEarlyShowBytes && !ec;
+        if (early ? !OpenEarly(*document, path, rest) : !document->OnOpenDocument(path, m_shown.Url())) {
             // Nothing is recorded; the page swap makes the page shown before
             // the shown page again. The status line no longer says the file
             // is being read.
@@ -130,10 +149,15 @@ PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read) {
             return nullptr;
         }
     }
+    if (place) {
+        view->StartAt(*place);
+        view->KeepPlaceAfterLayout();
+    }
+    if (fragment) view->OpenAtFragment(*fragment);
     view->ShowOpenedPage();
-    if (read) {
+    if (read || whole) {
         if (document->content.title.empty()) document->content.title = m_shown.Url();
-        if (!m_app.Ui().reloading)
+        if (read && !m_app.Ui().reloading)
             RecordOpen(history, path, document->content.title, m_shown.Url(), mainFrame);
         document->SetPathName(path);
     }
@@ -152,7 +176,71 @@ PageDocument* PageDocumentTemplate::Open(const std::string& path, bool read) {
 
     m_pages.back()->frame->ShowMaximized();
     if (mainFrame) mainFrame->OnChildActivate();
+    if (rest) {
+        m_pending.shown = document;
+        m_pending.document = std::move(rest);
+        m_pending.path = path;
+        m_pending.baseUrl = m_shown.Url();
+        view->ContinueReadingLater();
+    }
     return document;
+}
+
+bool PageDocumentTemplate::OpenEarly(PageDocument& document, const std::string& path,
+                                     std::unique_ptr<PageDocument>& rest) {
+    // The encoding comes from every byte, as a whole read chooses it, so
+    // that the first part shows its characters as the whole page will.
+    TextEncoding encoding = TextEncoding::Utf8;
+    FileReadFailure failure;
+    if (!PageDocument::ScanPageEncoding(path, &encoding, &failure) ||
+        !document.OpenFirstPart(path, m_shown.Url(), kFirstPartBytes, encoding))
+        return document.OnOpenDocument(path, m_shown.Url());
+    rest = std::make_unique<PageDocument>(MakeEnvironment());
+    rest->readChunkBytes = pageReadChunk > 0 ? pageReadChunk : PageDocument::kPageReadChunk;
+    if (!rest->BeginRead(path, encoding, &failure)) {
+        rest.reset();
+        return document.OnOpenDocument(path, m_shown.Url());
+    }
+    return true;
+}
+
+// Documented in document_template.h
+bool PageDocumentTemplate::ContinueReading(PageDocument* shown) {
+    if (!m_pending.document || m_pending.shown != shown) return false;
+    // Steps of a few milliseconds: a key or a paint waits at most that long.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
+    do {
+        switch (m_pending.document->ContinueRead(PageDocument::kPageReadChunk, m_pending.baseUrl)) {
+            case PageDocument::ReadStep::More:
+                break;
+            case PageDocument::ReadStep::Done:
+                ShowWholePage();
+                return false;
+            case PageDocument::ReadStep::Failed:
+                // The first part stays, as what could be read of the page.
+                m_pending = PendingRead{};
+                return false;
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return true;
+}
+
+void PageDocumentTemplate::ShowWholePage() {
+    PendingRead pending = std::move(m_pending);
+    m_pending = PendingRead{};
+    PageView* before = ViewOf(pending.shown);
+    if (!before) return;
+    // The whole page opens where the first part was scrolled to, or at the
+    // fragment the first part was opened at (which may lie further on).
+    const ScrollPlace place = before->Place();
+    const std::optional<std::string> fragment = before->OpenedFragment();
+    const std::string firstTitle = pending.shown->content.title;
+    PageDocument* whole = Open(pending.path, false, std::move(pending.document), fragment ? nullptr : &place,
+                               fragment ? &*fragment : nullptr);
+    // A title further on than the first part names the history entry as a
+    // whole read would have.
+    if (whole && whole->content.title != firstTitle)
+        RetitleReloadedPage(m_app.navHistory, whole->content.title, m_app.Frame());
 }
 
 // Documented in document_template.h
@@ -191,6 +279,8 @@ PageView* PageDocumentTemplate::ViewOf(const PageDocument* document) const {
 // Documented in document_template.h
 void PageDocumentTemplate::Retire(std::unique_ptr<Page> page) {
     if (!page) return;
+    // A page that goes before the rest of it is read takes the read along.
+    if (m_pending.shown == page->document.get()) m_pending = PendingRead{};
     if (MainFrame* frame = m_app.Frame()) {
         frame->RemovePageTarget(page->view.get());
         frame->RemovePageTarget(page->document.get());

@@ -15,6 +15,7 @@
 // without a main window (the tools and tests), without one.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 
 class ViewerApp;
 class PageView;
+struct ScrollPlace;
 class MessageBox;
 class SaveDialog;
 struct AppSettings;
@@ -88,14 +90,48 @@ public:
     std::vector<PageDocument*> Documents() const;
     PageView* ViewOf(const PageDocument* document) const override;
 
+    // The bytes each opened page reads and parses at a time
+    // (PageDocument::readChunkBytes; 0: whole file, then the parse).
+    std::size_t pageReadChunk = PageDocument::kPageReadChunk;
+
+    // A page file of at least kEarlyShowBytes is shown before it is read
+    // (the program sets this; a tool reads every page whole): its first
+    // kFirstPartBytes are parsed and shown at once, the whole file is then
+    // read a step at a time from the event loop (ContinueReading, posted by
+    // the view; without an event loop the caller takes the steps), and the
+    // whole page takes the first part's place where the user has scrolled
+    // to, with no new history entry.
+    bool showLargePagesEarly = false;
+    static constexpr std::uint64_t kEarlyShowBytes = std::uint64_t(4) << 20;
+    static constexpr std::size_t kFirstPartBytes = 256 * 1024;
+    // The next step of the read of the page whose first part shown is
+    // shown's; false when none remains (the whole page then shown, or the
+    // read failed and the first part stays).
+    bool ContinueReading(PageDocument* shown);
+
 private:
     struct Page;
+    DocumentEnvironment MakeEnvironment();
+    // The first part of a large page into document, and the read of the
+    // whole file started in rest; false when the page cannot be opened.
+    bool OpenEarly(PageDocument& document, const std::string& path, std::unique_ptr<PageDocument>& rest);
+    // Puts the page read whole in the place of its first part.
+    void ShowWholePage();
+    struct PendingRead {
+        PageDocument* shown = nullptr;
+        std::unique_ptr<PageDocument> document;
+        std::string path;
+        std::string baseUrl;
+    };
+    PendingRead m_pending;
     // Unhooks and destroys everything of page except its objects, which are
     // kept until the next open (a page may close from inside its own
     // handler, whose object must live until that handler returns).
     void Retire(std::unique_ptr<Page> page);
-    // OpenDocument, and with read false OpenEmptyPage.
-    PageDocument* Open(const std::string& path, bool read);
+    // OpenDocument, and with read false OpenEmptyPage; with prepared, that
+    // document (already read) shown at place.
+    PageDocument* Open(const std::string& path, bool read, std::unique_ptr<PageDocument> prepared = nullptr,
+                       const ScrollPlace* place = nullptr, const std::string* fragment = nullptr);
 
     ViewerApp& m_app;
     AppSettings& m_settings;

@@ -9,8 +9,10 @@
 // its view; a reload gets a new document too. Only the template destroys it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "doc/document_content.h"
@@ -18,6 +20,7 @@
 #include "platform/text_encoding.h"
 
 class FormControlSet;
+struct FileReadFailure;
 class MessageBox;
 class SaveDialog;
 class ShownPage;
@@ -92,10 +95,49 @@ public:
     DocumentContent content;
     // How the page's bytes are shown, chosen when it was read.
     TextEncoding textEncoding = TextEncoding::Windows1252;
+    // A large page in two stages (the document template's early show): the
+    // first document holds the parse of the file's first bytes alone, shown
+    // at once, while a second one reads the whole file step by step.
+    //
+    // Looks through every byte of the regular file at path (none is kept)
+    // for the page's encoding; false when it cannot be read, with failure
+    // filled in.
+    static bool ScanPageEncoding(const std::string& path, TextEncoding* encoding, FileReadFailure* failure);
+    // Opens the first bytes of path (at most count) as this document's page,
+    // parsed as if the file ended there, in the given encoding (the whole
+    // file's), with its local pictures. False as OnOpenDocument.
+    bool OpenFirstPart(const std::string& path, const std::string& baseUrl, std::size_t count,
+                       TextEncoding encoding);
+    // Starts reading path into this document step by step (ContinueRead);
+    // false when it cannot be opened, with failure filled in.
+    bool BeginRead(const std::string& path, TextEncoding encoding, FileReadFailure* failure);
+    // Reads and parses about bytes more. Returns Done once the page is whole
+    // (parsed to its end, its local pictures loaded against baseUrl), Failed
+    // when the file could no longer be read or grew past kPageFileLimit
+    // (the content then empty), else More.
+    enum class ReadStep { More, Done, Failed };
+    ReadStep ContinueRead(std::size_t bytes, const std::string& baseUrl);
+    // Set by OpenFirstPart: the content is the first part of a page whose
+    // whole is being read; the Save commands are unavailable meanwhile.
+    bool firstPartOnly = false;
+    // Whether a read started by BeginRead has not ended yet.
+    bool Reading() const { return m_stagedRead != nullptr; }
+
+    // The bytes of a page file read and parsed at a time; 0: the whole file
+    // is read first and then parsed in one (what a test compares against).
+    std::size_t readChunkBytes = kPageReadChunk;
+    static constexpr std::size_t kPageReadChunk = 256 * 1024;
 
 private:
+    // Reads the regular file at path and parses it as it reads (the page's
+    // encoding chosen from all its bytes); false with failure filled in
+    // when it cannot be read, the content then empty.
+    bool ReadPageFile(const std::string& path, FileReadFailure* failure);
+
     DocumentEnvironment m_environment;
     std::function<void(const std::string&)> m_caption;
     std::string m_title;
     std::string m_pathName;
+    struct StagedRead;
+    std::unique_ptr<StagedRead> m_stagedRead;
 };

@@ -94,7 +94,38 @@ public:
     // Runs the main loop; false when an allocation failed and ended the parse.
     bool Run();
 
+    // Points the parse at the bytes [begin, end) for the next Run. When not
+    // final, more bytes follow end: Run then stops before the first piece
+    // whose extent the bytes so far do not settle, and Stop() tells where.
+    void Resume(const char* begin, const char* end, bool final) {
+        m_begin = begin;
+        m_end = end;
+        m_final = final;
+        m_waiting = false;
+        // The memo's pointers are into the old bytes, and what it learnt
+        // held only up to their end.
+        m_markers = tokenizer::EndMarkerMemo{};
+    }
+    // Where the last Run stopped: the end, or the piece that waits for more.
+    const char* Stop() const { return m_stop; }
+
 private:
+    // Whether a piece that reaches x may read differently once more bytes
+    // come: the scans look up to a few bytes past where they stop (a tag
+    // start, a line end pair), and one that met the end of the bytes found
+    // no close. Never in a final run.
+    bool Undecided(const char* x) const { return !m_final && m_end - x < kSettledMargin; }
+    // Ends the run before the piece at p, to be read again with more bytes.
+    const char* Wait(const char* p) {
+        m_waiting = true;
+        return p;
+    }
+    // Where the piece of the tag at p goes on, tag being its scan: the
+    // position that the build of the piece returns (m_end when it runs to the
+    // end of the text). Reads the bytes only.
+    const char* TagPieceEnd(const tokenizer::Tag& tag);
+    static constexpr std::ptrdiff_t kSettledMargin = 16;
+
     HtmlElement* AppendElement(ElementKind kind, std::int16_t isStart);
     // The stored text of a run of n bytes at p: in an ordinary run (spaces) a
     // trailing line end becomes a space and, when leadingSpace, the first byte
@@ -135,6 +166,9 @@ private:
     const char* m_end;
     TextEncoding m_encoding;
     ScanPath m_path;
+    bool m_final = true;
+    bool m_waiting = false;
+    const char* m_stop = nullptr;
     // Elements made so far: the ordinal of the next one.
     std::uint32_t m_count = 0;
     // Bytes of style element content kept so far.
@@ -162,6 +196,8 @@ HtmlElement* Parser::AppendElement(ElementKind kind, std::int16_t isStart) {
 bool Parser::Run() {
     const char* p = m_begin;
     while (p < m_end) {
+        // A "<" near the end may yet start a tag.
+        if (Undecided(p)) break;
         const char* next;
         if (tokenizer::IsTagStart(p, m_end)) {
             next = ReadTag(p);
@@ -179,15 +215,48 @@ bool Parser::Run() {
                 next = OrdinaryRun(p);
         }
         if (!next) return false;
+        if (m_waiting) break;
         // Every builder consumes at least one byte where no tag starts; this
         // guard only makes sure of it.
         p = next > p ? next : p + 1;
     }
+    m_stop = p < m_end ? p : m_end;
     return true;
+}
+
+const char* Parser::TagPieceEnd(const tokenizer::Tag& tag) {
+    if (!tag.after) return m_end;
+    if (!tag.isStart) return tag.after;
+    const TagMatch* match = LookUpTag(tag.body);
+    if (!match) {
+        const std::string_view hidden = HiddenSectionName(tag.body);
+        if (hidden.empty()) return tag.after;
+        return tokenizer::SkipHiddenContent(m_path, tag.after, m_end, hidden, m_markers);
+    }
+    if (match->kind == ELEM_SVG) {
+        if (!tag.body.empty() && tag.body.back() == '/') return tag.after;
+        const char* close = tokenizer::FindSvgEnd(m_path, tag.after, m_end);
+        // The picture's source runs to the ">" of its end tag.
+        if (!close || !std::memchr(close, '>', static_cast<std::size_t>(m_end - close))) return m_end;
+        return close;
+    }
+    if (match->kind == ELEM_FRAME && tokenizer::NamesTag(tag.body, "iframe")) {
+        const char* close = tokenizer::FindEndTag(m_path, tag.after, m_end, "iframe");
+        return close ? close : m_end;
+    }
+    return tag.after;
 }
 
 const char* Parser::ReadTag(const char* p) {
     const tokenizer::Tag tag = tokenizer::ScanTag(m_path, p, m_end, m_markers);
+    if (!m_final) {
+        // Nothing is built before the whole piece lies in the bytes: a CDATA
+        // section whose "]]>" was not found closes at its ">" only when
+        // there is none further on either.
+        if (!tag.after || m_markers.noCdataCloseFrom || Undecided(tag.after)) return Wait(p);
+        const char* to = TagPieceEnd(tag);
+        if (m_markers.noCdataCloseFrom || Undecided(to)) return Wait(p);
+    }
     HtmlElement* e = AppendElement(ELEM_UNKNOWN, tag.isStart ? 1 : 0);
     if (!e) return nullptr;
     Classify(e, tag.body);
@@ -482,6 +551,7 @@ void Parser::AppendToTitle(std::string_view run) {
 
 const char* Parser::OrdinaryRun(const char* p) {
     const tokenizer::OrdinaryRun run = tokenizer::ScanOrdinaryRun(m_path, p, m_end);
+    if (Undecided(run.Empty() ? run.afterSkip : run.end)) return Wait(p);
     if (run.Empty()) {
         // Nothing but skipped bytes: no element. The page still has white
         // space after the element made last, which the layout's blank rule
@@ -506,6 +576,7 @@ const char* Parser::OrdinaryRun(const char* p) {
 const char* Parser::PreformattedRun(const char* p) {
     bool amp = false;
     const char* q = tokenizer::ScanPreformattedRun(m_path, p, m_end, amp);
+    if (Undecided(q)) return Wait(p);
     if (q == p) return p;
     HtmlElement* e = AppendElement(ELEM_TEXT, 0);
     const char* text = e ? FinishRun(p, static_cast<std::size_t>(q - p), false, false, amp) : nullptr;
@@ -520,6 +591,7 @@ const char* Parser::PreformattedRun(const char* p) {
 const char* Parser::PlaintextRun(const char* p) {
     // Everything up to "</plain" (any case) is one run, tags included.
     const char* q = tokenizer::ScanPlaintextRun(m_path, p, m_end);
+    if (Undecided(q)) return Wait(p);
     if (q == p) return p;
     HtmlElement* e = AppendElement(ELEM_TEXT, 0);
     const char* text = e ? m_doc.arena.Intern(p, static_cast<std::size_t>(q - p)) : nullptr;
@@ -533,6 +605,7 @@ const char* Parser::PlaintextRun(const char* p) {
 
 const char* Parser::TextAreaContent(const char* p) {
     const char* q = tokenizer::ScanTextAreaPiece(p, m_end);
+    if (Undecided(q)) return Wait(p);
     HtmlTextArea* area = m_doc.currentTextArea;
     if (area) {
         // The buffer holds (cols + 2) x rows bytes with its NUL: the rest is dropped.
@@ -551,6 +624,7 @@ const char* Parser::TextAreaContent(const char* p) {
 const char* Parser::OptionLabel(const char* p) {
     const char* q;
     const char* const end = tokenizer::ScanOptionLabel(m_path, p, m_end, &q);
+    if (Undecided(end)) return Wait(p);
     if (q == end) return q;
     // Line ends and tabs become spaces, a run of them after a space is dropped.
     char label[kOptionLabelMax + 1];
@@ -594,6 +668,43 @@ TextEncoding PageEncoding(const char* data, std::size_t size) {
     return TextEncoding::Utf8;
 }
 
+void PageEncodingCheck::Add(const char* data, std::size_t size) {
+    if (m_invalid || size == 0) return;
+    if (m_heldCount > 0) {
+        // Complete the character cut at the end of the piece before.
+        const unsigned char lead = static_cast<unsigned char>(m_held[0]);
+        const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t take = std::min(length - m_heldCount, size);
+        std::memcpy(m_held + m_heldCount, data, take);
+        m_heldCount += take;
+        data += take;
+        size -= take;
+        if (m_heldCount < length) return;
+        m_heldCount = 0;
+        if (PageEncoding(m_held, length) != TextEncoding::Utf8) {
+            m_invalid = true;
+            return;
+        }
+    }
+    // A lead byte among the last three whose character does not end in
+    // this piece waits for the next one (a byte of 0xC0 and up is never
+    // inside a character, so the cut is at a character's start).
+    std::size_t keep = 0;
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const unsigned char c = static_cast<unsigned char>(data[size - back]);
+        if ((c & 0xC0) == 0x80) continue;
+        const std::size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 1;
+        if (length > back) keep = back;
+        break;
+    }
+    if (PageEncoding(data, size - keep) != TextEncoding::Utf8) {
+        m_invalid = true;
+        return;
+    }
+    std::memcpy(m_held, data + size - keep, keep);
+    m_heldCount = keep;
+}
+
 namespace {
 int ParseWithScan(DocumentContent& document, const char* data, std::size_t size, ScanPath path) {
     document.title.clear();
@@ -633,6 +744,105 @@ int ParseDocument(DocumentContent& document, const char* data, std::size_t size)
 
 int ParseDocumentPortableScan(DocumentContent& document, const char* data, std::size_t size) {
     return ParseWithScan(document, data, size, ScanPath::Portable);
+}
+
+struct PageParse::State {
+    State(DocumentContent& document, TextEncoding textEncoding)
+        : doc(document),
+          encoding(textEncoding),
+          parser(document, nullptr, nullptr, textEncoding, tokenizer::DefaultScanPath()) {}
+    DocumentContent& doc;
+    TextEncoding encoding;
+    Parser parser;
+    // The bytes fed and not parsed yet.
+    std::string held;
+    // A run that waited is tried again only once the held bytes have
+    // doubled: a piece without its close is then scanned a bounded number
+    // of times over in all, not once per chunk.
+    std::size_t retryAt = 0;
+    std::size_t fed = 0;
+    bool ended = false;
+    int result = 1;
+
+    // Parses the held bytes; final: none follow.
+    void Run(bool final) {
+        AttributeDecodingScope decoding(encoding);
+        try {
+            parser.Resume(held.data(), held.data() + held.size(), final);
+            if (!parser.Run()) {
+                End(0);
+                return;
+            }
+            const std::size_t used = static_cast<std::size_t>(parser.Stop() - held.data());
+            held.erase(0, used);
+            retryAt = held.size() * 2;
+            if (final) End(1);
+        } catch (const std::bad_alloc&) {
+            ReportParseError(doc, kMallocFailed);
+            End(0);
+        }
+    }
+    void End(int value) {
+        doc.arena.EndInterning();
+        result = value;
+        ended = true;
+        held = std::string();
+    }
+};
+
+PageParse::PageParse(DocumentContent& document, TextEncoding encoding)
+    : m_state(std::make_unique<State>(document, encoding)) {
+    document.title.clear();
+    document.parseState = ParseState{};
+    document.currentSelect = nullptr;
+    document.currentTextArea = nullptr;
+}
+
+PageParse::~PageParse() = default;
+
+bool PageParse::Feed(const char* data, std::size_t size) {
+    State& s = *m_state;
+    if (s.ended || size == 0 || data == nullptr) return !s.ended;
+    // A NUL byte ends the text; one at the very start leaves nothing to parse.
+    const char* nul = static_cast<const char*>(std::memchr(data, '\0', size));
+    const std::size_t take = nul ? static_cast<std::size_t>(nul - data) : size;
+    if (s.fed == 0) {
+        if (take == 0) {
+            s.End(0);
+            return false;
+        }
+        s.doc.whiteAfter.clear();
+    }
+    s.fed += size;
+    try {
+        s.held.append(data, take);
+    } catch (const std::bad_alloc&) {
+        ReportParseError(s.doc, kMallocFailed);
+        s.End(0);
+        return false;
+    }
+    if (nul)
+        s.Run(true);
+    else if (s.held.size() >= s.retryAt)
+        s.Run(false);
+    return !s.ended;
+}
+
+int PageParse::Finish() {
+    State& s = *m_state;
+    if (!s.ended) {
+        if (s.fed == 0) {
+            ReportParseError(s.doc, kFileEmpty);
+            s.End(0);
+        } else {
+            s.Run(true);
+        }
+    }
+    return s.result;
+}
+
+std::size_t PageParse::HeldBytes() const {
+    return m_state->held.size();
 }
 
 int ParseDocument(DocumentContent& document, std::FILE* file) {

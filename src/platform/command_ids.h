@@ -35,6 +35,7 @@ enum CommandId : uint16_t {
     ID_NAV_NEXT = 32793,
     ID_LOAD_PAGE_PICTURES = 32801,  // posted after an open: the picture pass
     ID_CREATE_CONTROLS = 32802,     // sent during an open: make the form controls
+    ID_CONTINUE_READ = 32803,       // posted while a large page is read: its next step
     ID_HOT_LIST = 32804,
     ID_RELOAD = 32806,
     ID_STOP = 32818,

@@ -163,6 +163,48 @@ bool ReadRegularFileToNul(const std::string& path, std::string& bytes, std::uint
     return ReadLimited(path, bytes, limit, failure, true);
 }
 
+bool ReadRegularFileInChunks(const std::string& path, std::uint64_t limit, std::size_t chunkSize,
+                             const std::function<bool(const char* data, std::size_t size)>& sink,
+                             FileReadFailure* failure) {
+    int fd = OpenRegularFile(path, failure);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+        Fail(failure, errno);
+        ::close(fd);
+        return false;
+    }
+    if (std::uint64_t(st.st_size) > limit) {
+        ::close(fd);
+        Fail(failure, EFBIG, "file too large");
+        return false;
+    }
+    std::string chunk;
+    std::uint64_t total = 0;
+    int error = 0;
+    bool ok = true;
+    try {
+        while (ok) {
+            chunk.clear();
+            ok = ReadSome(fd, chunk, chunkSize > 0 ? chunkSize : 1, error);
+            if (chunk.empty()) break;
+            total += chunk.size();
+            if (total > limit) {
+                ::close(fd);
+                Fail(failure, EFBIG, "file too large");
+                return false;
+            }
+            if (!sink(chunk.data(), chunk.size())) break;
+        }
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+        ok = false;
+    }
+    ::close(fd);
+    if (!ok) Fail(failure, error);
+    return ok;
+}
+
 bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t count,
                          FileReadFailure* failure) {
     bytes.clear();

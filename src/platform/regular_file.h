@@ -11,7 +11,9 @@
 // still refused); the descriptor handed back reads blocking again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Why a file could not be read: the system's text for the error
@@ -43,6 +45,17 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t 
 // still refused.
 bool ReadRegularFileToNul(const std::string& path, std::string& bytes, std::uint64_t limit,
                           FileReadFailure* failure = nullptr);
+
+// Reads the regular file at path from its start in chunks of at most
+// chunkSize bytes and hands each to sink as it comes, so that the whole file
+// is never held. The same refusals as ReadRegularFile: a file larger than
+// limit by its size fails before any chunk, one that the read finds larger
+// fails once it passes the limit, and a read error fails (the chunks handed
+// over before then are the caller's to drop). sink returns false to stop the
+// read early, which is no failure. Never throws.
+bool ReadRegularFileInChunks(const std::string& path, std::uint64_t limit, std::size_t chunkSize,
+                             const std::function<bool(const char* data, std::size_t size)>& sink,
+                             FileReadFailure* failure = nullptr);
 
 // The first count bytes of the regular file at path (fewer when the file is
 // shorter). False when it cannot be opened or read.

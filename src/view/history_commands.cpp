@@ -106,7 +106,9 @@ void GoInHistory(HistoryMove move, NavHistory& history, NavigationHost& host, Ui
 
     ui.stopRequest = 0;
     // The open takes the URL the history remembers for the file.
+    ui.restoringPlace = true;
     const PageSwapResult swap = host.ReplacePage(std::string(), path, kSwapFromHistory);
+    ui.restoringPlace = false;
     if (!swap.opened) return;
     if (swap.replaced) RestoreScrollPlace(host, swap.opened, place);
     history.current = static_cast<int16_t>(target);
@@ -141,7 +143,9 @@ void OnHistoryBoxSelection(NavHistory& history, NavigationHost& host, UiState& u
     const RememberedPlace place = PlaceOf(history, entry);
     const std::string path = SlotText(history.paths[entry], kHistoryPathSize);
     ui.stopRequest = 0;
+    ui.restoringPlace = true;
     const PageSwapResult swap = host.ReplacePage(std::string(), path, kSwapFromHistory);
+    ui.restoringPlace = false;
     if (swap.replaced) RestoreScrollPlace(host, swap.opened, place);
 }
 

@@ -139,6 +139,14 @@ public:
     // The history box of the main frame; null when there is none.
     virtual HistoryBox* HistoryTitles() = 0;
 
+    // The next step of reading the rest of a large page whose first part
+    // shown is document's (an early show); true while more steps remain.
+    // The last step puts the whole page in the first part's place.
+    virtual bool ContinueReading(PageDocument* shown) {
+        static_cast<void>(shown);
+        return false;
+    }
+
     // The page swap, the one way a page takes the place of the page shown:
     // remembers the page replaced (mode.replacing, else the shown page) and
     // the shown URL, sets the URL to url when mode.setsUrl, opens path

@@ -403,6 +403,13 @@ bool PageView::OnCommand(uint16_t id) {
         case ID_CREATE_CONTROLS:
             m_controls.Create();
             return true;
+        case ID_CONTINUE_READ:
+            // A step at a time from the event loop, so that the window
+            // stays answered while the rest of the page is read.
+            if (LinkServices* links = m_services.links) {
+                if (links->host.ContinueReading(&m_document)) Host().PostCommand(ID_CONTINUE_READ);
+            }
+            return true;
         case ID_LOAD_PAGE_PICTURES:
             if (LinkServices* links = m_services.links) {
                 PageViewAdapter link(*this);
@@ -414,7 +421,8 @@ bool PageView::OnCommand(uint16_t id) {
             return true;
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
-            Host().RunPrintJob(id == ID_FILE_PRINT_PREVIEW);
+            // The first part of a page still being read is not the page.
+            if (!m_document.firstPartOnly) Host().RunPrintJob(id == ID_FILE_PRINT_PREVIEW);
             return true;
         case ID_EDIT_COPY:
         case ID_EDIT_SELECT_ALL:
@@ -461,7 +469,7 @@ bool PageView::OnUpdateCommand(uint16_t id, CommandState* state) {
     switch (id) {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
-            state->enabled = true;
+            state->enabled = !m_document.firstPartOnly;
             return true;
         case ID_EDIT_COPY:
             state->enabled = !m_selection.Range().Empty();
@@ -672,11 +680,19 @@ PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
 
     if (swapped) m_printJob.LendToScreen(false);
     m_layout.relayoutPending = false;
+    if (fullPass && screenPass && m_keepPlaceAfterLayout && m_content) {
+        m_keepPlaceAfterLayout = false;
+        StoreScrollPlace(m_history,
+                         int16_t(std::clamp<int64_t>(
+                             int64_t(m_layout.scrollY) * 100 / std::max(m_layout.maxScrollY, 1), 0, 100)),
+                         m_layout.scrollY, m_layout.maxScrollY);
+    }
 
     // A page opened at a fragment goes there once its targets are placed.
     if (fullPass && !m_layout.printing && m_openFragment && m_content) {
         const std::string name = std::move(*m_openFragment);
         m_openFragment.reset();
+        m_placedFragment = name;
         PageViewAdapter link(*this);
         if (!m_find.FollowTextFragment(name)) ScrollToFragment(link, name);
     }
@@ -703,6 +719,11 @@ void PageView::DrawAfterPass(DeviceContext& dc) {
 // Documented in page_view.h
 void PageView::NotifyPageShown() {
     if (LiveReload* reload = m_services.liveReload) reload->PageShown(*this);
+}
+
+// Documented in page_view.h
+void PageView::ContinueReadingLater() {
+    Host().PostCommand(ID_CONTINUE_READ);
 }
 
 // Documented in page_view.h

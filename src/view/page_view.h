@@ -278,6 +278,18 @@ public:
     void OpenAtFragment(std::string name) { m_openFragment = std::move(name); }
     // Whether such a place still waits for the first full pass.
     bool FragmentPending() const { return m_openFragment.has_value(); }
+    // The fragment the page was opened at, pending or placed; none when it
+    // was opened without one.
+    std::optional<std::string> OpenedFragment() const {
+        return m_openFragment ? m_openFragment : m_placedFragment;
+    }
+    // Posts the next step of reading the rest of a page shown early
+    // (ID_CONTINUE_READ); a host that posts nothing leaves the steps to
+    // whoever owns the pages (PageDocumentTemplate::ContinueReading).
+    void ContinueReadingLater();
+    // After the next full pass the history keeps the scroll place in the
+    // range that pass found (a page whose whole took the place of its part).
+    void KeepPlaceAfterLayout() { m_keepPlaceAfterLayout = true; }
 
     // ---- What the view is and was given ----
     // What the layout pass reads and writes (render/page_layout.h).
@@ -352,6 +364,8 @@ private:
     // the layout's), indexed by ScrollAxis.
     ScrollAxisState m_scrollAxes[2];
     std::optional<std::string> m_openFragment;
+    std::optional<std::string> m_placedFragment;
+    bool m_keepPlaceAfterLayout = false;
 
     PageSelection m_selection;
     PageFind m_find;

@@ -21,4 +21,7 @@ struct UiState {
     // Set while Reload reopens the page shown: that open records nothing in
     // the history.
     bool reloading = false;
+    // Set while a history command opens a page that it then scrolls to
+    // where it was left: that open reads the page whole before showing it.
+    bool restoringPlace = false;
 };

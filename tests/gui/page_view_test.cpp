@@ -22,6 +22,7 @@
 #include "app/document_template.h"
 #include "app/main_frame.h"
 #include "app/page_view_factory.h"
+#include "doc/parser.h"
 #include "doc/url.h"
 #include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
@@ -366,6 +367,48 @@ TEST_F(PageViewTest, ClosingThePageWindowShowsTheMessageAndKeepsIt) {
     ASSERT_EQ(Window()->MdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(Window()->MdiArea()->subWindowList().first()->isVisible());
     EXPECT_EQ(Doc(), home);
+}
+
+TEST_F(PageViewTest, ALargePageShowsItsFirstPartAtOnceAndTheWholePageAfter) {
+    WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
+    ASSERT_TRUE(StartProgram());
+    pages->showLargePagesEarly = true;
+    std::string big = "<title>Big</title>\n";
+    for (int i = 0; big.size() < PageDocumentTemplate::kEarlyShowBytes + 100000; ++i)
+        big += "<p>Paragraph " + std::to_string(i) + " of a large page, with a few words.\n";
+    WriteFile(m_dir / "big.htm", big);
+    const std::string path = (m_dir / "big.htm").string();
+    PageDocument* first = pages->OpenPage("file://" + path, path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->firstPartOnly);
+    // One turn of the event loop paints the first part; the End key is
+    // answered at once, at the end of what is read so far.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Doc(), first);
+    const int32_t firstRange = View()->Layout().maxScrollY;
+    ASSERT_GT(firstRange, 1000);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(Widget()->Client(), &end);
+    EXPECT_EQ(Doc(), first);
+    const int32_t atEnd = View()->Layout().scrollY;
+    EXPECT_GT(atEnd, 0);
+    // The rest is read from the event loop; the whole page then shows
+    // where the first part was, in the same page window and history entry.
+    for (int turn = 0; turn < 2000 && Doc() == first; ++turn) QTest::qWait(2);
+    ASSERT_NE(Doc(), first);
+    EXPECT_FALSE(Doc()->firstPartOnly);
+    EXPECT_EQ(Doc()->PathName(), path);
+    Settle();
+    EXPECT_GT(View()->Layout().maxScrollY, 10 * firstRange);
+    EXPECT_EQ(View()->Layout().scrollY, atEnd);
+    EXPECT_EQ(app->navHistory.count, 2);
+    EXPECT_EQ(Window()->MdiArea()->subWindowList().size(), 1);
+    DocumentContent whole;
+    ParseDocument(whole, big.data(), big.size());
+    int wholeCount = 0, shownCount = 0;
+    for (const HtmlElement* e = whole.elementHead; e; e = e->next) ++wholeCount;
+    for (const HtmlElement* e = Doc()->content.elementHead; e; e = e->next) ++shownCount;
+    EXPECT_EQ(shownCount, wholeCount);
 }
 
 // Vertical scrolling ------------------------------------------------------------

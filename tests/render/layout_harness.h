@@ -23,6 +23,8 @@ public:
     explicit LayoutHarness(const std::string& html, int width = 800, int height = 600,
                            int16_t zoomPercent = 100)
         : m_page(html, Options(width, height, zoomPercent)) {}
+    // The page opened with options of the caller's own.
+    LayoutHarness(const std::string& html, const OpenPageOptions& options) : m_page(html, options) {}
 
     // A full pass at the scroll position, as the paint after a change draws it.
     const std::vector<DrawRecord>& Full(int scrollY = 0, int scrollX = 0) {
@@ -45,6 +47,7 @@ public:
     }
 
     PageView& View() { return m_page.View(); }
+    OpenPage& Page() { return m_page; }
     DocumentContent& Document() { return m_page.Document(); }
     NavHistory& History() { return m_page.History(); }
     HeadlessDeviceContext& Context() { return m_page.Context(); }

@@ -25,13 +25,29 @@ OpenPage::OpenPage(const std::string& html, OpenPageOptions options)
     m_views =
         std::make_unique<HeadlessPageViewFactory>(*m_screen, options.controls, options.width, options.height);
     m_program = std::make_unique<HeadlessProgram>(m_settings, *m_views);
+    m_program->Pages().pageReadChunk = options.readChunk;
+    m_program->Pages().showLargePagesEarly = options.showLargePagesEarly;
     m_program->Open(options.url, path);
     SetHistoryEntry(History(), 0, "/page.htm", "page", options.url);
     History().count = 1;
+    m_width = options.width;
+    m_height = options.height;
     m_view = m_program->View();
     if (!m_view) return;
     m_view->Layout().layoutRect = ViewRect{0, 0, options.width, options.height};
     if (options.zoomPercent != m_view->Layout().zoomPercent) m_view->Zoom().Set(options.zoomPercent);
+}
+
+// Documented in open_page.h
+int OpenPage::ReadRest() {
+    int steps = 0;
+    PageDocumentTemplate& pages = m_program->Pages();
+    PageDocument* const shown = pages.Shown().document;
+    while (pages.ContinueReading(shown)) ++steps;
+    if (pages.Shown().document == shown) return steps;
+    m_view = m_program->View();
+    if (m_view) m_view->Layout().layoutRect = ViewRect{0, 0, m_width, m_height};
+    return steps + 1;
 }
 
 // Documented in open_page.h

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "doc/page_document.h"
 #include "headless/headless_device_context.h"
 #include "headless/headless_program.h"
 #include "headless/headless_view_window.h"
@@ -43,6 +44,12 @@ struct OpenPageOptions {
     // The page's file name in its folder, and its URL.
     std::string fileName = "page.htm";
     std::string url = "file:///page.htm";
+    // The bytes the page's file is read and parsed at a time (0: the whole
+    // file, then one parse).
+    std::size_t readChunk = PageDocument::kPageReadChunk;
+    // Whether a large page is shown before it is read, as the program does
+    // (without an event loop, ReadRest reads the rest).
+    bool showLargePagesEarly = false;
 };
 
 class OpenPage {
@@ -69,6 +76,11 @@ public:
     // The context the page is laid out on.
     DeviceContext& Screen() { return *m_screen; }
     HeadlessProgram& Program() { return *m_program; }
+    // Reads the rest of a page shown before it was read, in the steps the
+    // program's event loop takes, until the whole page is shown; returns
+    // how many steps it took (0: nothing was left to read). The view is then
+    // the whole page's.
+    int ReadRest();
     NavHistory& History() { return m_program->App().navHistory; }
     AppSettings& Settings() { return m_settings; }
     UiState& Ui() { return m_program->App().Ui(); }
@@ -76,6 +88,8 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
+    int m_width = 800;
+    int m_height = 600;
     AppSettings m_settings;
     HeadlessDeviceContext m_context;
     DeviceContext* m_screen;

@@ -268,6 +268,8 @@ int main(int argc, char** argv) {
     QtSaveDialog saveDialog(nullptr);
     QtPageViewFactory views;
     PageDocumentTemplate documents(viewer, settings, messages, &saveDialog, views);
+    // A large page shows its first screen before the rest is read.
+    documents.showLargePagesEarly = true;
     viewer.SetHelpDirectories(HelpPageDirectories(QCoreApplication::applicationDirPath().toStdString(),
                                                   SourceTreeDir(), PELLIX_BUILD_DIR));
     // Sounds, the application's dialogs and the font dialog of link following
