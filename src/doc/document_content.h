@@ -103,8 +103,9 @@ struct DocumentContent {
     // What the style engine (src/style) reads beside the elements. The body
     // of each recognised start tag that holds more than its tag word
     // (element ordinal in list order, the text in the arena; unrecognised
-    // tags keep their body as their text), ascending by element.
-    struct TagBody {
+    // tags keep their body as their text), ascending by element. Packed to
+    // 12 bytes: a big page keeps hundreds of thousands of them.
+    struct __attribute__((packed, aligned(4))) TagBody {
         std::uint32_t element;
         const char* body;
     };

@@ -136,6 +136,13 @@ private:
     std::size_t m_styleBytes = 0;
     // What the tag scans know of the page's end markers.
     tokenizer::EndMarkerMemo m_markers;
+    // The tag body kept last for each element kind (by kind modulo the size).
+    struct KeptBody {
+        const char* text = nullptr;
+        std::size_t size = 0;
+    };
+    static constexpr std::size_t kKeptBodyKinds = 128;
+    KeptBody m_lastBodies[kKeptBodyKinds];
     // The run being decoded and its result (reused from run to run).
     std::string m_raw;
     std::string m_decoded;
@@ -366,6 +373,13 @@ void Parser::KeepTableAttributes(HtmlElement* e, std::string_view body) {
             return;
     }
     if (body.find_first_of(" \t\r\n\f") == std::string_view::npos) return;
+    // The body kept for the style engine just before is the same text: one
+    // copy serves both.
+    const std::vector<DocumentContent::TagBody>& kept = m_doc.tagBodies;
+    if (!kept.empty() && kept.back().element == m_count - 1) {
+        e->text.Set(kept.back().body);
+        return;
+    }
     if (const char* text = m_doc.arena.Intern(body.data(), body.size())) e->text.Set(text);
 }
 
@@ -430,7 +444,18 @@ void Parser::KeepTagBody(std::string_view body) {
             same = AsciiToLower(static_cast<unsigned char>(body[i])) == static_cast<unsigned char>(own[i]);
         if (same) return;
     }
-    const char* text = m_doc.arena.Intern(body.data(), body.size());
+    // A page repeats the same body for a kind over and over (the same
+    // class on every code span): the last one kept for the kind is compared
+    // first, which costs less than the shared table's hash, and also shares
+    // the long bodies the table leaves out.
+    KeptBody& last = m_lastBodies[static_cast<std::size_t>(m_doc.elementCursor->kind) % kKeptBodyKinds];
+    const char* text;
+    if (last.text && last.size == body.size() && std::memcmp(last.text, body.data(), body.size()) == 0) {
+        text = last.text;
+    } else {
+        text = m_doc.arena.Intern(body.data(), body.size());
+        if (text) last = {text, body.size()};
+    }
     if (text) m_doc.tagBodies.push_back({m_count - 1, text});
 }
 
@@ -577,6 +602,8 @@ int ParseWithScan(DocumentContent& document, const char* data, std::size_t size,
         Parser parser(document, data, end, encoding, path);
         int result = parser.Run() ? 1 : 0;
         document.arena.EndInterning();
+        // The side list grew by doubling; the page keeps only what it holds.
+        document.tagBodies.shrink_to_fit();
         return result;
     } catch (const std::bad_alloc&) {
         document.arena.EndInterning();

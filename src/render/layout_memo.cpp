@@ -3,18 +3,19 @@
 #include <bit>
 
 // Documented in layout_memo.h
-void CarriedStates::push_back(const CarriedState& state) {
+void CarriedStates::Add(const CarriedState& state) {
     const std::size_t bit = m_size & 63;
     if (bit == 0) {
         m_starts.push_back(0);
         m_before.push_back(uint32_t(m_stored));
     }
     // The last entry kept is the state of the element before this one.
-    const std::size_t last = m_stored - 1;
-    if (m_stored == 0 || !(state == m_blocks[last >> kBlockShift][last & (kBlockSize - 1)])) {
+    if (m_last == nullptr || !(state == *m_last)) {
         if ((m_stored >> kBlockShift) == m_blocks.size())
             m_blocks.push_back(std::make_unique<CarriedState[]>(kBlockSize));
-        m_blocks[m_stored >> kBlockShift][m_stored & (kBlockSize - 1)] = state;
+        CarriedState& entry = m_blocks[m_stored >> kBlockShift][m_stored & (kBlockSize - 1)];
+        entry = state;
+        m_last = &entry;
         ++m_stored;
         m_starts.back() |= uint64_t(1) << bit;
     }
@@ -38,6 +39,7 @@ void CarriedStates::clear() {
     std::vector<uint32_t>().swap(m_before);
     m_size = 0;
     m_stored = 0;
+    m_last = nullptr;
 }
 
 // Documented in layout_memo.h
