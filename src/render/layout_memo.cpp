@@ -33,6 +33,22 @@ const CarriedState& CarriedStates::operator[](std::size_t ordinal) const {
 }
 
 // Documented in layout_memo.h
+const CarriedState& CarriedStates::Reader::At(std::size_t ordinal) {
+    constexpr std::size_t kMostStep = 8;
+    const CarriedStates& s = m_states;
+    if (m_ordinal != SIZE_MAX && ordinal >= m_ordinal && ordinal - m_ordinal <= kMostStep) {
+        for (std::size_t o = m_ordinal + 1; o <= ordinal; ++o)
+            m_entry += (s.m_starts[o >> 6] >> (o & 63)) & 1;
+    } else {
+        const std::size_t word = ordinal >> 6;
+        const uint64_t marks = s.m_starts[word] & (~uint64_t(0) >> (63 - (ordinal & 63)));
+        m_entry = s.m_before[word] + std::size_t(std::popcount(marks)) - 1;
+    }
+    m_ordinal = ordinal;
+    return s.m_blocks[m_entry >> kBlockShift][m_entry & (kBlockSize - 1)];
+}
+
+// Documented in layout_memo.h
 void CarriedStates::clear() {
     std::vector<std::unique_ptr<CarriedState[]>>().swap(m_blocks);
     std::vector<uint64_t>().swap(m_starts);

@@ -75,6 +75,20 @@ public:
     std::size_t size() const { return m_size; }
     // The state of the element at ordinal (below size()).
     const CarriedState& operator[](std::size_t ordinal) const;
+    // Reads the states of a walk in list order: a step of a few elements
+    // from the last one read counts the marks passed instead of counting a
+    // whole word's (a repaint reads one state per element it walks).
+    class Reader {
+    public:
+        explicit Reader(const CarriedStates& states) : m_states(states) {}
+        // The state of the element at ordinal (below size()).
+        const CarriedState& At(std::size_t ordinal);
+
+    private:
+        const CarriedStates& m_states;
+        std::size_t m_ordinal = SIZE_MAX;  // the element read last, SIZE_MAX: none
+        std::size_t m_entry = 0;           // its entry
+    };
     // Empties the store and frees its memory.
     void clear();
 

@@ -400,6 +400,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
     int64_t widest = 0;
     const bool pageStyled = !document.textColours.empty() || !document.textBackgrounds.empty() ||
                             !document.textFonts.empty() || !document.textAligns.empty();
+    CarriedStates::Reader carried(memo.carried);
     for (; element; element = element->next, ++ordinal) {
         HtmlElement& e = *element;
         if (pass.fullPass) {
@@ -420,7 +421,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
             pass.lineTop = Clamp32(e.startLineTop - scrollY);
             pass.SetPenX(int64_t(e.startX) - layout.scrollX);
             pass.indent = e.startIndent;
-            if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, memo.carried[ordinal]);
+            if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, carried.At(ordinal));
         }
 
         pass.element = &e;
