@@ -93,6 +93,9 @@ public:
 
     // Runs the main loop; false when an allocation failed and ended the parse.
     bool Run();
+    // Appends the tag bodies kept by the parse to the page's list, which
+    // then holds no room beyond its entries.
+    void MoveTagBodies();
 
 private:
     HtmlElement* AppendElement(ElementKind kind, std::int16_t isStart);
@@ -143,6 +146,11 @@ private:
     };
     static constexpr std::size_t kKeptBodyKinds = 128;
     KeptBody m_lastBodies[kKeptBodyKinds];
+    // The tag bodies kept so far, in blocks of a fixed size, until
+    // MoveTagBodies: a list grown by doubling holds up to twice its entries,
+    // and both its old and its new room at its last growth.
+    static constexpr std::size_t kBodyBlock = 4096;
+    std::vector<std::vector<DocumentContent::TagBody>> m_bodyBlocks;
     // The run being decoded and its result (reused from run to run).
     std::string m_raw;
     std::string m_decoded;
@@ -375,9 +383,8 @@ void Parser::KeepTableAttributes(HtmlElement* e, std::string_view body) {
     if (body.find_first_of(" \t\r\n\f") == std::string_view::npos) return;
     // The body kept for the style engine just before is the same text: one
     // copy serves both.
-    const std::vector<DocumentContent::TagBody>& kept = m_doc.tagBodies;
-    if (!kept.empty() && kept.back().element == m_count - 1) {
-        e->text.Set(kept.back().body);
+    if (!m_bodyBlocks.empty() && m_bodyBlocks.back().back().element == m_count - 1) {
+        e->text.Set(m_bodyBlocks.back().back().body);
         return;
     }
     if (const char* text = m_doc.arena.Intern(body.data(), body.size())) e->text.Set(text);
@@ -456,7 +463,33 @@ void Parser::KeepTagBody(std::string_view body) {
         text = m_doc.arena.Intern(body.data(), body.size());
         if (text) last = {text, body.size()};
     }
-    if (text) m_doc.tagBodies.push_back({m_count - 1, text});
+    if (!text) return;
+    if (m_bodyBlocks.empty() || m_bodyBlocks.back().size() == kBodyBlock) {
+        m_bodyBlocks.emplace_back();
+        m_bodyBlocks.back().reserve(kBodyBlock);
+    }
+    m_bodyBlocks.back().push_back({m_count - 1, text});
+}
+
+void Parser::MoveTagBodies() {
+    std::size_t count = 0;
+    for (const std::vector<DocumentContent::TagBody>& block : m_bodyBlocks) count += block.size();
+    std::vector<DocumentContent::TagBody>& list = m_doc.tagBodies;
+    try {
+        list.reserve(list.size() + count);
+    } catch (const std::bad_alloc&) {
+        // Without room for them the bodies are left out: the page shows
+        // without what its styles would read from them.
+        ReportParseError(m_doc, kMallocFailed);
+        m_bodyBlocks.clear();
+        return;
+    }
+    // Each block is let go once copied: the parse never holds the bodies twice.
+    for (std::vector<DocumentContent::TagBody>& block : m_bodyBlocks) {
+        list.insert(list.end(), block.begin(), block.end());
+        std::vector<DocumentContent::TagBody>().swap(block);
+    }
+    m_bodyBlocks.clear();
 }
 
 void Parser::AppendToTitle(std::string_view run) {
@@ -598,15 +631,15 @@ int ParseWithScan(DocumentContent& document, const char* data, std::size_t size,
     document.whiteAfter.clear();
     const TextEncoding encoding = PageEncoding(data, size);
     AttributeDecodingScope decoding(encoding);
+    Parser parser(document, data, end, encoding, path);
     try {
-        Parser parser(document, data, end, encoding, path);
         int result = parser.Run() ? 1 : 0;
         document.arena.EndInterning();
-        // The side list grew by doubling; the page keeps only what it holds.
-        document.tagBodies.shrink_to_fit();
+        parser.MoveTagBodies();
         return result;
     } catch (const std::bad_alloc&) {
         document.arena.EndInterning();
+        parser.MoveTagBodies();
         // An owned string of a record could not grow: the parse ends here and
         // what was built stays.
         ReportParseError(document, kMallocFailed);
