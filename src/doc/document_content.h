@@ -109,8 +109,9 @@ struct DocumentContent {
     // of each unrecognised start tag (the same text as its element's), and
     // the word of each end tag of a kind that stands for many names, after
     // a "/" ("/span") (element ordinal in list order, the text in the
-    // arena), ascending by element.
-    struct TagBody {
+    // arena), ascending by element. Packed to 12 bytes: a big page keeps
+    // hundreds of thousands of them.
+    struct __attribute__((packed, aligned(4))) TagBody {
         std::uint32_t element;
         const char* body;
     };

@@ -93,6 +93,9 @@ public:
 
     // Runs the main loop; false when an allocation failed and ended the parse.
     bool Run();
+    // Appends the tag bodies kept by the parse to the page's list, which
+    // then holds no room beyond its entries.
+    void MoveTagBodies();
 
     // Points the parse at the bytes [begin, end) for the next Run. When not
     // final, more bytes follow end: Run then stops before the first piece
@@ -175,6 +178,20 @@ private:
     std::size_t m_styleBytes = 0;
     // What the tag scans know of the page's end markers.
     tokenizer::EndMarkerMemo m_markers;
+    // The tag body kept last for each element kind (by kind modulo the size).
+    struct KeptBody {
+        const char* text = nullptr;
+        std::size_t size = 0;
+    };
+    static constexpr std::size_t kKeptBodyKinds = 128;
+    KeptBody m_lastBodies[kKeptBodyKinds];
+    // The tag bodies kept so far, in blocks of a fixed size, until
+    // MoveTagBodies: a list grown by doubling holds up to twice its entries,
+    // and both its old and its new room at its last growth.
+    static constexpr std::size_t kBodyBlock = 4096;
+    std::vector<std::vector<DocumentContent::TagBody>> m_bodyBlocks;
+    // Keeps text as the tag body of the element made last, in list order.
+    void AddTagBody(const char* text);
     // The run being decoded and its result (reused from run to run).
     std::string m_raw;
     std::string m_decoded;
@@ -448,6 +465,12 @@ void Parser::KeepTableAttributes(HtmlElement* e, std::string_view body) {
             return;
     }
     if (body.find_first_of(" \t\r\n\f") == std::string_view::npos) return;
+    // The body kept for the style engine just before is the same text: one
+    // copy serves both.
+    if (!m_bodyBlocks.empty() && m_bodyBlocks.back().back().element == m_count - 1) {
+        e->text.Set(m_bodyBlocks.back().back().body);
+        return;
+    }
     if (const char* text = m_doc.arena.Intern(body.data(), body.size())) e->text.Set(text);
 }
 
@@ -512,8 +535,48 @@ void Parser::KeepTagBody(std::string_view body) {
             same = AsciiToLower(static_cast<unsigned char>(body[i])) == static_cast<unsigned char>(own[i]);
         if (same) return;
     }
-    const char* text = m_doc.arena.Intern(body.data(), body.size());
-    if (text) m_doc.tagBodies.push_back({m_count - 1, text});
+    // A page repeats the same body for a kind over and over (the same
+    // class on every code span): the last one kept for the kind is compared
+    // first, which costs less than the shared table's hash, and also shares
+    // the long bodies the table leaves out.
+    KeptBody& last = m_lastBodies[static_cast<std::size_t>(m_doc.elementCursor->kind) % kKeptBodyKinds];
+    const char* text;
+    if (last.text && last.size == body.size() && std::memcmp(last.text, body.data(), body.size()) == 0) {
+        text = last.text;
+    } else {
+        text = m_doc.arena.Intern(body.data(), body.size());
+        if (text) last = {text, body.size()};
+    }
+    if (text) AddTagBody(text);
+}
+
+void Parser::AddTagBody(const char* text) {
+    if (m_bodyBlocks.empty() || m_bodyBlocks.back().size() == kBodyBlock) {
+        m_bodyBlocks.emplace_back();
+        m_bodyBlocks.back().reserve(kBodyBlock);
+    }
+    m_bodyBlocks.back().push_back({m_count - 1, text});
+}
+
+void Parser::MoveTagBodies() {
+    std::size_t count = 0;
+    for (const std::vector<DocumentContent::TagBody>& block : m_bodyBlocks) count += block.size();
+    std::vector<DocumentContent::TagBody>& list = m_doc.tagBodies;
+    try {
+        list.reserve(list.size() + count);
+    } catch (const std::bad_alloc&) {
+        // Without room for them the bodies are left out: the page shows
+        // without what its styles would read from them.
+        ReportParseError(m_doc, kMallocFailed);
+        m_bodyBlocks.clear();
+        return;
+    }
+    // Each block is let go once copied: the parse never holds the bodies twice.
+    for (std::vector<DocumentContent::TagBody>& block : m_bodyBlocks) {
+        list.insert(list.end(), block.begin(), block.end());
+        std::vector<DocumentContent::TagBody>().swap(block);
+    }
+    m_bodyBlocks.clear();
 }
 
 void Parser::KeepEndTagWord(std::string_view body) {
@@ -538,7 +601,7 @@ void Parser::KeepEndTagWord(std::string_view body) {
         if (!text) return;
         if (m_endWords.size() < kEndWordsKept) m_endWords.push_back(text);
     }
-    m_doc.tagBodies.push_back({m_count - 1, text});
+    AddTagBody(text);
 }
 
 void Parser::AppendToTitle(std::string_view run) {
@@ -722,13 +785,15 @@ int ParseWithScan(DocumentContent& document, const char* data, std::size_t size,
     document.whiteAfter.clear();
     const TextEncoding encoding = PageEncoding(data, size);
     AttributeDecodingScope decoding(encoding);
+    Parser parser(document, data, end, encoding, path);
     try {
-        Parser parser(document, data, end, encoding, path);
         int result = parser.Run() ? 1 : 0;
         document.arena.EndInterning();
+        parser.MoveTagBodies();
         return result;
     } catch (const std::bad_alloc&) {
         document.arena.EndInterning();
+        parser.MoveTagBodies();
         // An owned string of a record could not grow: the parse ends here and
         // what was built stays.
         ReportParseError(document, kMallocFailed);
@@ -784,6 +849,7 @@ struct PageParse::State {
     }
     void End(int value) {
         doc.arena.EndInterning();
+        parser.MoveTagBodies();
         result = value;
         ended = true;
         held = std::string();

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 struct StyleFontSpec {
     int16_t height = 0;  // < 0: character height in pixels; > 0: point size before the view converts it
@@ -23,5 +25,12 @@ struct StyleFontSpec {
     uint8_t pitchAndFamily = 0;
     char faceName[32] = {};  // NUL-terminated, at most 31 characters
 
-    friend bool operator==(const StyleFontSpec&, const StyleFontSpec&) = default;
+    // Byte for byte: the same answer as comparing field by field (the record
+    // has no padding, and the whole face buffer counts either way), without
+    // a loop over the face name's 32 bytes. The layout compares the font of
+    // every styled text run with the fonts it has made.
+    friend bool operator==(const StyleFontSpec& a, const StyleFontSpec& b) {
+        return std::memcmp(&a, &b, sizeof(StyleFontSpec)) == 0;
+    }
 };
+static_assert(std::has_unique_object_representations_v<StyleFontSpec>, "compared byte for byte");

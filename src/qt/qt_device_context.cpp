@@ -125,6 +125,10 @@ DeviceFont* QtDeviceContext::SelectFont(DeviceFont* font) {
 
 // Documented in device_context.h
 void QtDeviceContext::SetTextColor(ColorRef colour) {
+    // The layout sets the colours around every run: the same value again
+    // costs a compare of the plain value only.
+    if (colour == m_textColourRef) return;
+    m_textColourRef = colour;
     const QColor c = ToQColor(colour);
     if (c == m_textColour) return;
     m_textColour = c;
@@ -133,6 +137,8 @@ void QtDeviceContext::SetTextColor(ColorRef colour) {
 
 // Documented in device_context.h
 void QtDeviceContext::SetBkColor(ColorRef colour) {
+    if (colour == m_backgroundRef) return;
+    m_backgroundRef = colour;
     m_background = ToQColor(colour);
 }
 
@@ -177,6 +183,13 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int count) {
     if (m_recordsText || !raw.isValid()) {
         if (!m_recordsText || !raw.isValid() || !TextOutAsString(x, y, text, count))
             TextOutByCharacter(x, y, text, count);
+        return;
+    }
+    if (IsBlankRun(font, text, count)) {
+        // Blanks leave no ink: all a run of them draws is its background,
+        // the same pixels the glyph run or a kept picture of it gives.
+        m_painter.fillRect(QRect(x, y, font.Measure(text, count, m_encoding), font.Metrics().height),
+                           m_background);
         return;
     }
     if (m_keepsRuns && m_selected && TextOutFromPicture(x, y, text, count)) return;
@@ -242,6 +255,14 @@ void QtDeviceContext::CollectCharacters(const QtDeviceFont& font, const char* te
     });
 }
 
+bool QtDeviceContext::IsBlankRun(const QtDeviceFont& font, const char* text, int count) {
+    for (int i = 0; i < count; ++i)
+        if (text[i] != ' ') return false;
+    // An underline or strike-out crosses blanks too; a font without a blank
+    // of its own would draw its missing-glyph box.
+    return !font.Font().underline() && !font.Font().strikeOut() && font.GlyphIndex(U' ') != 0;
+}
+
 bool QtDeviceContext::DrawsRunPictures() {
     const QPaintDevice* device = m_painter.device();
     if (device == nullptr) return false;
@@ -288,8 +309,10 @@ QImage QtDeviceContext::DrawRunPicture(const char* text, int count, int width) c
         drawer.m_encoding = m_encoding;
         drawer.m_selected = m_selected;
         drawer.m_textColour = m_textColour;
+        drawer.m_textColourRef = m_textColourRef;
         drawer.m_textPenStale = true;
         drawer.m_background = m_background;
+        drawer.m_backgroundRef = m_backgroundRef;
         drawer.TextOut(margin, margin, text, count);
     }
     const QRect cell(margin, margin, width, height);

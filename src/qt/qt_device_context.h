@@ -90,6 +90,8 @@ private:
     // Fills m_indexes with the glyphs of m_characters. False when the run
     // must be drawn character by character instead.
     bool LookUpGlyphs(const QtDeviceFont& font);
+    // Whether the run is blanks only, drawn as their background alone.
+    static bool IsBlankRun(const QtDeviceFont& font, const char* text, int count);
     // Sets the text colour as the painter's pen unless it is the pen already.
     void UseTextPen();
 
@@ -102,6 +104,9 @@ private:
     QPen m_textPen{QColor(0, 0, 0)};  // m_textColour as a pen, made when text is next drawn with it
     bool m_textPenStale = false;
     QColor m_background{255, 255, 255};
+    // The values m_textColour and m_background were last set from.
+    ColorRef m_textColourRef = MakeRgb(0, 0, 0);
+    ColorRef m_backgroundRef = MakeRgb(255, 255, 255);
     PenMode m_pen = PenMode::Black;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     bool m_drawing = true;

@@ -3,18 +3,19 @@
 #include <bit>
 
 // Documented in layout_memo.h
-void CarriedStates::push_back(const CarriedState& state) {
+void CarriedStates::Add(const CarriedState& state) {
     const std::size_t bit = m_size & 63;
     if (bit == 0) {
         m_starts.push_back(0);
         m_before.push_back(uint32_t(m_stored));
     }
     // The last entry kept is the state of the element before this one.
-    const std::size_t last = m_stored - 1;
-    if (m_stored == 0 || !(state == m_blocks[last >> kBlockShift][last & (kBlockSize - 1)])) {
+    if (m_last == nullptr || !(state == *m_last)) {
         if ((m_stored >> kBlockShift) == m_blocks.size())
             m_blocks.push_back(std::make_unique<CarriedState[]>(kBlockSize));
-        m_blocks[m_stored >> kBlockShift][m_stored & (kBlockSize - 1)] = state;
+        CarriedState& entry = m_blocks[m_stored >> kBlockShift][m_stored & (kBlockSize - 1)];
+        entry = state;
+        m_last = &entry;
         ++m_stored;
         m_starts.back() |= uint64_t(1) << bit;
     }
@@ -32,12 +33,29 @@ const CarriedState& CarriedStates::operator[](std::size_t ordinal) const {
 }
 
 // Documented in layout_memo.h
+const CarriedState& CarriedStates::Reader::At(std::size_t ordinal) {
+    constexpr std::size_t kMostStep = 8;
+    const CarriedStates& s = m_states;
+    if (m_ordinal != SIZE_MAX && ordinal >= m_ordinal && ordinal - m_ordinal <= kMostStep) {
+        for (std::size_t o = m_ordinal + 1; o <= ordinal; ++o)
+            m_entry += (s.m_starts[o >> 6] >> (o & 63)) & 1;
+    } else {
+        const std::size_t word = ordinal >> 6;
+        const uint64_t marks = s.m_starts[word] & (~uint64_t(0) >> (63 - (ordinal & 63)));
+        m_entry = s.m_before[word] + std::size_t(std::popcount(marks)) - 1;
+    }
+    m_ordinal = ordinal;
+    return s.m_blocks[m_entry >> kBlockShift][m_entry & (kBlockSize - 1)];
+}
+
+// Documented in layout_memo.h
 void CarriedStates::clear() {
     std::vector<std::unique_ptr<CarriedState[]>>().swap(m_blocks);
     std::vector<uint64_t>().swap(m_starts);
     std::vector<uint32_t>().swap(m_before);
     m_size = 0;
     m_stored = 0;
+    m_last = nullptr;
 }
 
 // Documented in layout_memo.h

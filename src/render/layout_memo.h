@@ -61,12 +61,34 @@ static_assert(sizeof(CarriedState) == 16);
 // and never holds more than one block beyond what it uses.
 class CarriedStates {
 public:
-    // Adds the state of the next element.
-    void push_back(const CarriedState& state);
+    // Adds the state of the next element. Inline for the common case, an
+    // element that leaves the state as it was within a word of marks: a
+    // full pass adds one per element.
+    void push_back(const CarriedState& state) {
+        if ((m_size & 63) != 0 && m_last != nullptr && state == *m_last) {
+            ++m_size;
+            return;
+        }
+        Add(state);
+    }
     // The number of elements added since the last clear.
     std::size_t size() const { return m_size; }
     // The state of the element at ordinal (below size()).
     const CarriedState& operator[](std::size_t ordinal) const;
+    // Reads the states of a walk in list order: a step of a few elements
+    // from the last one read counts the marks passed instead of counting a
+    // whole word's (a repaint reads one state per element it walks).
+    class Reader {
+    public:
+        explicit Reader(const CarriedStates& states) : m_states(states) {}
+        // The state of the element at ordinal (below size()).
+        const CarriedState& At(std::size_t ordinal);
+
+    private:
+        const CarriedStates& m_states;
+        std::size_t m_ordinal = SIZE_MAX;  // the element read last, SIZE_MAX: none
+        std::size_t m_entry = 0;           // its entry
+    };
     // Empties the store and frees its memory.
     void clear();
 
@@ -83,6 +105,8 @@ private:
     std::vector<uint32_t> m_before;  // entries started before word w's elements
     std::size_t m_size = 0;
     std::size_t m_stored = 0;
+    const CarriedState* m_last = nullptr;  // the entry kept last, or null
+    void Add(const CarriedState& state);
 };
 
 // The tag state before an element.

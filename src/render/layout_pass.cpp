@@ -459,6 +459,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
                             !document.textFonts.empty() || !document.textAligns.empty() ||
                             !document.fontStyles.empty();
     const bool floatsShown = !document.floatStyles.empty();
+    CarriedStates::Reader carried(memo.carried);
     // A repaint below its band in a float's column goes on from the last
     // snapshot inside the float (FloatSkipLast).
     const LayoutSnapshot* resume = nullptr;
@@ -484,7 +485,7 @@ PassResult RunLayoutPass(DeviceContext& dc, DocumentContent& document, PageLayou
             pass.lineTop = Clamp32(e.startLineTop - scrollY);
             pass.SetPenX(int64_t(e.startX) - layout.scrollX);
             pass.indent = e.startIndent;
-            if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, memo.carried[ordinal]);
+            if (useMemo && ordinal < memo.carried.size()) RestoreCarried(pass, carried.At(ordinal));
         }
         if (floatsShown) FloatsAtElement(pass, e, ordinal);
 

@@ -1,6 +1,8 @@
 #include "render/style_fonts.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "doc/app_settings.h"
 #include "doc/document_content.h"
@@ -39,8 +41,13 @@ DeviceFont* RunFontFor(LayoutPass& pass, const StyleFontSpec& spec) {
         layout.runFonts.clear();
         layout.runFontsMadeBy = &pass.dc;
     }
-    for (RunFontEntry& entry : layout.runFonts) {
-        if (entry.spec == spec) return entry.font.get();
+    // The font found is moved to the front: runs in a row mostly take the
+    // same font, and a styled page makes many.
+    std::vector<RunFontEntry>& fonts = layout.runFonts;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (!(fonts[i].spec == spec)) continue;
+        if (i > 0) std::swap(fonts[i], fonts[0]);
+        return fonts[0].font.get();
     }
     layout.runFonts.push_back(RunFontEntry{
         spec, pass.dc.CreateFont(pass.printingPass ? spec : ZoomedFontSpec(spec, layout.zoomPercent))});

@@ -191,3 +191,39 @@ TEST(ParseDocumentFile, ReadsTheOpenFileToItsEnd) {
 }
 
 }  // namespace
+
+// The bodies the style engine reads are kept once: a table tag's grid text is
+// its kept body, a body repeated for a kind is one string, and the list
+// holds no room beyond its entries. Each body still reads as written.
+TEST(TagBodies, EachBodyIsKeptOnceAndReadsAsWritten) {
+    DocumentContent doc;
+    const std::string long1 =
+        "a class=\"reference internal\" href=\"library/functions.html#open\" title=\"open\"";
+    const std::string html =
+        "<table border=1 width=\"90%\" cellspacing=4 cellpadding=2 summary=\"a grid\"><tr><td class=x>a<td "
+        "class=x>b<td class=\"x\">c</table>"
+        "<" +
+        long1 + ">o</a><" + long1 + ">p</a><span class=pre>q</span><code class=pre>r</code><p class=x>";
+    ASSERT_EQ(doc_test::Parse(doc, html), 1);
+    std::vector<const HtmlElement*> byOrdinal;
+    for (const HtmlElement* e = doc.elementHead; e; e = e->next) byOrdinal.push_back(e);
+    std::vector<std::string> bodies;
+    for (const DocumentContent::TagBody& b : doc.tagBodies) {
+        ASSERT_LT(b.element, byOrdinal.size());
+        const HtmlElement* e = byOrdinal[b.element];
+        bodies.push_back(b.body);
+        // The grids read the same string.
+        if (e->kind == ELEM_TABLE || e->kind == ELEM_TD) {
+            EXPECT_EQ(e->text.c_str(), b.body) << b.body;
+        }
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{
+                          "table border=1 width=\"90%\" cellspacing=4 cellpadding=2 summary=\"a grid\"",
+                          "td class=x", "td class=x", "td class=\"x\"", long1, long1, "span class=pre",
+                          "/span", "code class=pre", "p class=x"}));
+    const auto& kept = doc.tagBodies;
+    EXPECT_EQ(kept[1].body, kept[2].body);  // the same td body, one string
+    EXPECT_NE(kept[2].body, kept[3].body);
+    EXPECT_EQ(kept[4].body, kept[5].body);  // a long body too
+    EXPECT_EQ(kept.capacity(), kept.size());
+}

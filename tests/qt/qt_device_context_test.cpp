@@ -495,6 +495,73 @@ TEST_P(RepeatedRunTest, RunsDrawnAgainGiveThePixelsOfTheFirstDrawing) {
 INSTANTIATE_TEST_SUITE_P(Runs, RepeatedRunTest, testing::ValuesIn(kRepeatedRuns),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A run of blanks paints its cell in the background colour set for it, and
+// nothing else, unless its font draws a line across it. Each row draws the
+// run three times with the backgrounds white, green, white (the colour
+// taken again after another), each twice (once noted, then from a kept
+// picture where pictures are kept).
+TEST_F(QtLayer, BlankRunsPaintTheirCellAndTheirFontsLinesOnly) {
+    struct BlankCase {
+        const char* name;
+        bool underline;
+        bool strikeOut;
+    };
+    const BlankCase cases[] = {
+        {"plain", false, false}, {"underlined", true, false}, {"struck out", false, true}};
+    const ColorRef backgrounds[] = {kWhite, MakeRgb(0, 128, 0), kWhite};
+    const ColorRef ink = MakeRgb(200, 0, 0);
+    for (const BlankCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(400, 60, QImage::Format_RGB32);
+        image.fill(QColor(192, 192, 192));
+        QPainter painter(&image);
+        QtDeviceContext dc(painter);
+        StyleFontSpec spec = Spec("Arial", -16);
+        spec.underline = c.underline ? 1 : 0;
+        spec.strikeOut = c.strikeOut ? 1 : 0;
+        auto font = dc.CreateFont(spec);
+        dc.SelectFont(font.get());
+        dc.SetTextColor(ink);
+        const int width = dc.GetTextExtent("   ", 3);
+        const int height = dc.GetTextMetrics().height;
+        ASSERT_GT(width, 0);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < 3; ++i) {
+                dc.SetBkColor(backgrounds[i]);
+                dc.TextOut(10 + 100 * i, 10, "   ", 3);
+            }
+        dc.SelectFont(nullptr);
+        painter.end();
+        for (int i = 0; i < 3; ++i) {
+            const QRgb background =
+                QColor(RedOf(backgrounds[i]), GreenOf(backgrounds[i]), BlueOf(backgrounds[i])).rgb();
+            int inked = 0;
+            for (int y = 10; y < 10 + height; ++y)
+                for (int x = 10 + 100 * i; x < 10 + 100 * i + width; ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    if (p == QColor(200, 0, 0).rgb()) {
+                        ++inked;
+                        continue;
+                    }
+                    ASSERT_EQ(p, background) << "run " << i << " at " << x << "," << y;
+                }
+            // A line across the blanks is at least a row of the cell's width.
+            if (c.underline || c.strikeOut)
+                EXPECT_GE(inked, width) << "run " << i;
+            else
+                EXPECT_EQ(inked, 0) << "run " << i;
+        }
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool inCell =
+                    y >= 10 && y < 10 + height && (x - 10) % 100 < width && x >= 10 && x < 310;
+                if (!inCell) {
+                    ASSERT_EQ(image.pixel(x, y), kGreyPixel) << "outside the cells at " << x << "," << y;
+                }
+            }
+    }
+}
+
 TEST_F(QtLayer, TextColourHoldsAcrossPainterRestarts) {
     QImage image(200, 40, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -62,6 +62,15 @@ TEST(CarriedStates, EveryElementReadsBackItsState) {
         for (std::size_t i = 0; i < expected.size(); ++i) {
             ASSERT_TRUE(states[i] == expected[i]) << "element " << i;
         }
+        // A walk's reader, stepping as a repaint does: element by element,
+        // over a few skipped ones, past its counting step, and back.
+        for (const std::size_t step : {1, 2, 7, 8, 9, 64, 1000}) {
+            CarriedStates::Reader reader(states);
+            for (std::size_t i = step % 5; i < expected.size(); i += step)
+                ASSERT_TRUE(reader.At(i) == expected[i]) << "step " << step << ", element " << i;
+            for (const std::size_t i : {std::size_t(5), std::size_t(4), std::size_t(0), expected.size() - 1})
+                ASSERT_TRUE(reader.At(i) == expected[i]) << "step " << step << ", back to element " << i;
+        }
         states.clear();
         EXPECT_EQ(states.size(), 0u);
         EXPECT_EQ(states.BytesHeld(), 0u);
