@@ -383,7 +383,7 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
             e->text.Set(text);
         if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0]))) {
             AddIdTarget(body, m_doc);
-            if (text) m_doc.tagBodies.push_back({m_count - 1, text});
+            if (text) AddTagBody(text);
         }
         return;
     }

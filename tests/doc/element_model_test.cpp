@@ -227,3 +227,20 @@ TEST(TagBodies, EachBodyIsKeptOnceAndReadsAsWritten) {
     EXPECT_EQ(kept[4].body, kept[5].body);  // a long body too
     EXPECT_EQ(kept.capacity(), kept.size());
 }
+
+// The style engine looks bodies up by element: the start tags' bodies, an
+// unknown tag's and the end words of the many-name kinds stay in list order.
+TEST(TagBodies, StayInListOrderWhateverKeptThem) {
+    DocumentContent doc;
+    ASSERT_EQ(doc_test::Parse(doc, "<p class=a>x<my-tag class=b>y</my-tag><span class=c>z</span><p class=d>"),
+              1);
+    std::vector<std::string> bodies;
+    for (std::size_t i = 0; i < doc.tagBodies.size(); ++i) {
+        bodies.push_back(doc.tagBodies[i].body);
+        if (i > 0) {
+            EXPECT_LT(doc.tagBodies[i - 1].element, doc.tagBodies[i].element) << bodies.back();
+        }
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{"p class=a", "my-tag class=b", "span class=c", "/span",
+                                                "p class=d"}));
+}
