@@ -106,8 +106,13 @@ struct DocumentContent {
     // the word of each end tag of a kind that stands for many names, after
     // a "/" ("/span") (element ordinal in list order, the text in the
     // arena), ascending by element.
+    // flags tell, without reading the body, whether it holds the word
+    // "style" in any case (kBodyMentionsStyle: style elements, links to
+    // sheets and style attributes all do) and whether it is a base tag's.
+    enum TagBodyFlag : std::uint8_t { kBodyMentionsStyle = 1, kBodyOfBase = 2 };
     struct TagBody {
         std::uint32_t element;
+        std::uint8_t flags;
         const char* body;
     };
     std::vector<TagBody> tagBodies;
@@ -163,6 +168,11 @@ struct DocumentContent {
     // The page's decoded pictures, one per file, and their memory budget.
     PagePictures pictures;
 };
+
+// Whether text holds the word "style" in any case: every tag that brings
+// styles to a page (a style element, a link to a sheet, a style attribute)
+// does, so a tag body without it is not read for them.
+bool MentionsStyleWord(std::string_view text);
 
 // The parser's failure hook: passes message ("*ERROR* malloc() failed !" or
 // "*ERROR* File is empty !") to document.parseErrorSink when one is set;

@@ -297,7 +297,10 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
             e->text.Set(text);
         if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0]))) {
             AddIdTarget(body, m_doc);
-            if (text) m_doc.tagBodies.push_back({m_count - 1, text});
+            if (text)
+                m_doc.tagBodies.push_back(
+                    {m_count - 1,
+                     std::uint8_t(MentionsStyleWord(body) ? DocumentContent::kBodyMentionsStyle : 0), text});
         }
         return;
     }
@@ -444,7 +447,10 @@ void Parser::KeepTagBody(std::string_view body) {
         if (same) return;
     }
     const char* text = m_doc.arena.Intern(body.data(), body.size());
-    if (text) m_doc.tagBodies.push_back({m_count - 1, text});
+    if (!text) return;
+    std::uint8_t flags = MentionsStyleWord(body) ? std::uint8_t(DocumentContent::kBodyMentionsStyle) : 0;
+    if (m_doc.elementCursor->kind == ELEM_BASE) flags |= DocumentContent::kBodyOfBase;
+    m_doc.tagBodies.push_back({m_count - 1, flags, text});
 }
 
 void Parser::KeepEndTagWord(std::string_view body) {
@@ -469,7 +475,7 @@ void Parser::KeepEndTagWord(std::string_view body) {
         if (!text) return;
         if (m_endWords.size() < kEndWordsKept) m_endWords.push_back(text);
     }
-    m_doc.tagBodies.push_back({m_count - 1, text});
+    m_doc.tagBodies.push_back({m_count - 1, 0, text});
 }
 
 void Parser::AppendToTitle(std::string_view run) {

@@ -418,6 +418,8 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
     }
     std::string lowered;
     std::vector<ReadBody> bodyCache(std::size_t(1) << kBodyCacheBits);
+    std::vector<std::pair<const char*, std::uint16_t>> endWords(std::size_t(1) << kBodyCacheBits,
+                                                                {nullptr, T::kOther});
     // The vectors are made at their full size at once: growing them would
     // copy them and touch twice the memory.
     std::size_t count = 0;
@@ -448,13 +450,23 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
                 if (word && word[0] != '/') word = nullptr;
             }
             if (e->kind == ELEM_UNKNOWN || word) {
-                std::string_view text = word ? std::string_view(word) : e->text.view();
-                if (!text.empty() && text[0] == '/') text.remove_prefix(1);
-                std::size_t k = 0;
-                while (k < text.size() && !IsAsciiBlank(text[k]) && text[k] != '/') ++k;
-                name.assign(text.substr(0, k));
-                for (char& c : name) c = Lower(c);
-                endName = names.Intern(name);
+                // The kept words are shared: each is read once.
+                const char* const key = word ? word : e->text.c_str();
+                std::pair<const char*, std::uint16_t>& slot =
+                    endWords[(reinterpret_cast<std::uintptr_t>(key) >> 1) * 0x9E3779B97F4A7C15ull >>
+                             (64 - kBodyCacheBits)];
+                if (key && slot.first == key) {
+                    endName = slot.second;
+                } else {
+                    std::string_view text = word ? std::string_view(word) : e->text.view();
+                    if (!text.empty() && text[0] == '/') text.remove_prefix(1);
+                    std::size_t k = 0;
+                    while (k < text.size() && !IsAsciiBlank(text[k]) && text[k] != '/') ++k;
+                    name.assign(text.substr(0, k));
+                    for (char& c : name) c = Lower(c);
+                    endName = names.Intern(name);
+                    if (key) slot = {key, endName};
+                }
             }
             std::int32_t closed = -1;
             for (std::size_t i = stack.size(); i-- > 0;) {
@@ -1350,32 +1362,6 @@ std::size_t HashStyle(const ComputedStyle& s) {
 
 }  // namespace
 
-// Documented in page_styles.h. Eight bytes at a time are first
-// looked at for a 'y' of either case (a byte folded to lower case equal to
-// 'y'), which most tag bodies lack: a big page's bodies are megabytes.
-bool MentionsStyleWord(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    auto exactAt = [&](std::size_t y) {
-        // "style" with its 'y' at y.
-        return y >= 2 && y + 2 < n && (text[y - 2] | 0x20) == 's' && (text[y - 1] | 0x20) == 't' &&
-               (text[y + 1] | 0x20) == 'l' && (text[y + 2] | 0x20) == 'e';
-    };
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t folded = (word | (kOnes * 0x20)) ^ (kOnes * 'y');
-        if (((folded - kOnes) & ~folded & kHighs) == 0) continue;
-        for (std::size_t k = i; k < i + 8; ++k)
-            if ((text[k] | 0x20) == 'y' && exactAt(k)) return true;
-    }
-    for (; i < n; ++i)
-        if ((text[i] | 0x20) == 'y' && exactAt(i)) return true;
-    return false;
-}
-
 std::string_view BuiltInStyleSheet() {
     return std::string_view(kBuiltInSheet, sizeof kBuiltInSheet - 1);
 }
@@ -1481,8 +1467,8 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
     // sheet links and of the imports of its style elements.
     std::string baseUrl = pageUrl;
     for (const DocumentContent::TagBody& kept : document.tagBodies) {
-        const std::string_view body = kept.body ? std::string_view(kept.body) : std::string_view();
-        if (body.size() < 5 || !EqualNoCase(body.substr(0, 4), "base") || !IsAsciiBlank(body[4])) continue;
+        if (!(kept.flags & DocumentContent::kBodyOfBase) || !kept.body) continue;
+        const std::string_view body = kept.body;
         const std::size_t count = ReadTagAttributesInto(body, name, attributes);
         const TagAttribute* href = nullptr;
         for (std::size_t at = 0; at < count && !href; ++at)
@@ -1496,9 +1482,9 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
     // not walked.
     for (const DocumentContent::TagBody& kept : document.tagBodies) {
         const std::uint32_t ordinal = kept.element;
-        if (!kept.body || kept.body[0] == '/') continue;  // an end tag's word
+        // (An end tag's word never mentions a style.)
+        if (!(kept.flags & DocumentContent::kBodyMentionsStyle) || !kept.body) continue;
         const std::string_view body = kept.body;
-        if (body.empty() || !MentionsStyleWord(body)) continue;
         const std::size_t attributeCount = ReadTagAttributesInto(body, name, attributes);
         const std::string* media = nullptr;
         const std::string* styleValue = nullptr;
