@@ -713,16 +713,43 @@ private:
         return false;
     }
 
-    // The place of n among its siblings that match list, from the start or the end.
+    // The place of n among its siblings that match list, from the start or
+    // the end (0 past the step budget). How many siblings before (or after)
+    // each node match is kept, so that a long row of siblings is counted
+    // once, not once per sibling.
     std::int64_t PlaceAmong(std::int32_t list, std::int32_t n, bool fromEnd) {
-        std::int64_t place = 1;
         const SiblingPlaces& places = m_tree.places;
-        for (std::int32_t b = fromEnd ? places.next[static_cast<std::size_t>(n)] : At(n).previous; b >= 0;
-             b = fromEnd ? places.next[static_cast<std::size_t>(b)] : At(b).previous) {
-            if (m_budget <= 0) return 0;  // past the budget: no place
-            if (ListMatches(list, b)) ++place;
+        auto step = [&](std::int32_t b) {
+            return fromEnd ? places.next[static_cast<std::size_t>(b)] : At(b).previous;
+        };
+        auto keyOf = [&](std::int32_t b) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(list)) << 33 |
+                   static_cast<std::uint64_t>(fromEnd) << 32 | static_cast<std::uint32_t>(b);
+        };
+        // A bound on what is kept: past it, counting starts over.
+        if (m_placeCounts.size() > kPlaceCountsKept) m_placeCounts.clear();
+        // Back to the nearest sibling whose count is known, or the first.
+        m_path.clear();
+        std::int64_t count = 0;
+        for (std::int32_t b = step(n); b >= 0; b = step(b)) {
+            const auto known = m_placeCounts.find(keyOf(b));
+            if (known == m_placeCounts.end()) {
+                m_path.push_back(b);
+                continue;
+            }
+            count = known->second + (ListMatches(list, b) ? 1 : 0);
+            if (m_budget <= 0) return 0;
+            break;
         }
-        return place;
+        // Forward again from the farthest of the others.
+        for (std::size_t i = m_path.size(); i-- > 0;) {
+            const std::int32_t b = m_path[i];
+            m_placeCounts.emplace(keyOf(b), count);
+            if (ListMatches(list, b)) ++count;
+            if (m_budget <= 0) return 0;
+        }
+        m_placeCounts.emplace(keyOf(n), count);
+        return count + 1;
     }
 
     bool SimpleMatches(const SimpleSelector& s, std::int32_t n) {
@@ -880,6 +907,11 @@ private:
 
     const StyleSheetSet& m_set;
     const ElementTree& m_tree;
+    // For the "of" lists: per list, direction and node, how many of the
+    // siblings before it (or after it) match the list.
+    static constexpr std::size_t kPlaceCountsKept = std::size_t(1) << 20;
+    std::unordered_map<std::uint64_t, std::int64_t> m_placeCounts;
+    std::vector<std::int32_t> m_path;
     int m_budget = 0;
     std::uint64_t m_spent = 0;
 };
