@@ -360,30 +360,53 @@ constexpr unsigned kBodyCacheBits = 10;
 
 void PlaceSiblings(ElementTree& tree) {
     SiblingPlaces& places = tree.places;
-    const std::size_t count = tree.nodes.size();
+    const std::vector<Node>& nodes = tree.nodes;
+    const std::size_t count = nodes.size();
     places.child.assign(count, 1);
     places.childFromEnd.assign(count, 1);
     places.type.assign(count, 1);
     places.typeFromEnd.assign(count, 1);
     places.next.assign(count, -1);
-    // Children per parent (index parent + 1: the elements without one are
-    // siblings too), and per parent and tag name.
-    std::vector<std::uint32_t> children(count + 1, 0);
-    std::unordered_map<std::uint64_t, std::uint32_t> ofType;
-    auto typeKey = [](const Node& node) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(node.parent + 1)) << 16 | node.name;
-    };
+    // The previous sibling of the same name: looked for along the siblings
+    // (names repeat close by), or, when a page makes that walk long, by a
+    // table of the last one seen per parent and name.
+    constexpr std::uint64_t kWalkSteps = std::uint64_t(1) << 24;
+    std::vector<std::int32_t> previousSame(count, -1);
+    std::uint64_t steps = 0;
     for (std::size_t n = 0; n < count; ++n) {
-        const Node& node = tree.nodes[n];
-        places.child[n] = ++children[static_cast<std::size_t>(node.parent + 1)];
-        places.type[n] = ++ofType[typeKey(node)];
-        if (node.previous >= 0)
-            places.next[static_cast<std::size_t>(node.previous)] = static_cast<std::int32_t>(n);
+        const Node& node = nodes[n];
+        if (node.previous < 0) continue;
+        const std::size_t previous = static_cast<std::size_t>(node.previous);
+        places.child[n] = places.child[previous] + 1;
+        places.next[previous] = static_cast<std::int32_t>(n);
+        for (std::int32_t b = node.previous; b >= 0 && steps <= kWalkSteps;
+             b = nodes[static_cast<std::size_t>(b)].previous) {
+            ++steps;
+            if (nodes[static_cast<std::size_t>(b)].name == node.name) {
+                previousSame[n] = b;
+                break;
+            }
+        }
     }
-    for (std::size_t n = 0; n < count; ++n) {
-        const Node& node = tree.nodes[n];
-        places.childFromEnd[n] = children[static_cast<std::size_t>(node.parent + 1)] - places.child[n] + 1;
-        places.typeFromEnd[n] = ofType[typeKey(node)] - places.type[n] + 1;
+    if (steps > kWalkSteps) {
+        std::unordered_map<std::uint64_t, std::int32_t> last;
+        for (std::size_t n = 0; n < count; ++n) {
+            const Node& node = nodes[n];
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(node.parent + 1)) << 16 | node.name;
+            auto [it, fresh] = last.emplace(key, static_cast<std::int32_t>(n));
+            previousSame[n] = fresh ? -1 : it->second;
+            it->second = static_cast<std::int32_t>(n);
+        }
+    }
+    for (std::size_t n = 0; n < count; ++n)
+        if (previousSame[n] >= 0) places.type[n] = places.type[static_cast<std::size_t>(previousSame[n])] + 1;
+    // From the end: each node's count is final before the ones before it are made.
+    for (std::size_t n = count; n-- > 0;) {
+        const std::int32_t next = places.next[n];
+        if (next >= 0) places.childFromEnd[n] = places.childFromEnd[static_cast<std::size_t>(next)] + 1;
+        if (previousSame[n] >= 0)
+            places.typeFromEnd[static_cast<std::size_t>(previousSame[n])] = places.typeFromEnd[n] + 1;
     }
 }
 
