@@ -233,6 +233,8 @@ struct ElementTree {
     // Per ordinal: the ordinal of the parent element's start tag (-1: none).
     std::vector<std::int32_t> parentOf;
     SiblingPlaces places;
+    // By atom: whether a node carries it as its tag, id or a class.
+    std::vector<bool> present;
 };
 
 // The tag names of one page as small numbers, with what the tree builder
@@ -440,6 +442,7 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
                 attributeAtoms.emplace(set.atoms.Name(simple.name), simple.name);
     }
     std::string lowered;
+    tree.present.assign(set.atoms.Count(), false);
     std::vector<ReadBody> bodyCache(std::size_t(1) << kBodyCacheBits);
     std::vector<std::pair<const char*, std::uint16_t>> endWords(std::size_t(1) << kBodyCacheBits,
                                                                 {nullptr, T::kOther});
@@ -668,6 +671,10 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         node.previous = last;
         if (last >= 0) tree.nodes[static_cast<std::size_t>(last)].lastChild = false;
         last = index;
+        tree.present[node.tag] = true;
+        tree.present[node.id] = true;
+        for (std::size_t c = node.classBegin; c < tree.classes.size(); ++c)
+            tree.present[tree.classes[c]] = true;
         tree.nodes.push_back(node);
         tree.nodeOf.push_back(nodeRef(index));
         tree.parentOf.back() = node.parent >= 0 ? static_cast<std::int32_t>(stack.back().ordinal) : -1;
@@ -1003,7 +1010,10 @@ struct RuleIndex {
         buckets[by[atom] - 1].push_back(candidate);
     }
 
-    RuleIndex(const StyleSheetSet& set, const MediaContext& context) {
+    // present: by atom, whether an element of the page carries that tag,
+    // id or class. A selector that asks for one no element carries cannot
+    // match and is not filed.
+    RuleIndex(const StyleSheetSet& set, const MediaContext& context, const std::vector<bool>& present) {
         std::vector<char> ruleOn(set.rules.size());
         std::vector<signed char> mediaOn(set.media.size(), -1);
         for (std::size_t r = 0; r < set.rules.size(); ++r) {
@@ -1020,6 +1030,18 @@ struct RuleIndex {
         for (std::uint32_t s = 0; s < set.selectors.size(); ++s) {
             const Selector& selector = set.selectors[s];
             if (!ruleOn[selector.rule]) continue;
+            bool possible = true;
+            for (std::uint32_t k = 0; k < selector.compoundCount && possible; ++k) {
+                const Compound& here = set.compounds[selector.firstCompound + k];
+                for (std::uint32_t i = 0; i < here.simpleCount && possible; ++i) {
+                    const SimpleSelector& simple = set.simples[here.firstSimple + i];
+                    if (simple.negated) continue;
+                    if (simple.kind == SimpleKind::Id || simple.kind == SimpleKind::Class ||
+                        simple.kind == SimpleKind::Tag)
+                        possible = simple.name < present.size() && present[simple.name];
+                }
+            }
+            if (!possible) continue;
             const Compound& c = set.compounds[selector.firstCompound];
             std::uint32_t id = 0, cls = 0, tag = 0;
             bool never = false;
@@ -1600,7 +1622,7 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
     constexpr std::uint64_t kMatchStepLimit = 4000000000ull;
     ComputedStyles out;
     ElementTree tree = BuildTree(document, sheets);
-    const RuleIndex index(sheets, context);
+    const RuleIndex index(sheets, context, tree.present);
     Matcher matcher(sheets, tree);
     StyleComputer computer(context);
     out.m_families = sheets.families.Names();
