@@ -1,5 +1,6 @@
 // Documented in document_content.h
 #include "doc/document_content.h"
+#include <cstring>
 
 DocumentContent::~DocumentContent() {
     FreeContent(*this);
@@ -63,4 +64,30 @@ void FreeContent(DocumentContent& document) {
 // Documented in document_content.h
 void ReportParseError(DocumentContent& document, const char* message) {
     if (document.parseErrorSink) document.parseErrorSink(message);
+}
+
+// Documented in document_content.h. Eight bytes at a time are first
+// looked at for a 'y' of either case (a byte folded to lower case equal to
+// 'y'), which most tag bodies lack: a big page's bodies are megabytes.
+bool MentionsStyleWord(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto exactAt = [&](std::size_t y) {
+        // "style" with its 'y' at y.
+        return y >= 2 && y + 2 < n && (text[y - 2] | 0x20) == 's' && (text[y - 1] | 0x20) == 't' &&
+               (text[y + 1] | 0x20) == 'l' && (text[y + 2] | 0x20) == 'e';
+    };
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t folded = (word | (kOnes * 0x20)) ^ (kOnes * 'y');
+        if (((folded - kOnes) & ~folded & kHighs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if ((text[k] | 0x20) == 'y' && exactAt(k)) return true;
+    }
+    for (; i < n; ++i)
+        if ((text[i] | 0x20) == 'y' && exactAt(i)) return true;
+    return false;
 }

@@ -109,12 +109,19 @@ struct DocumentContent {
     // of each unrecognised start tag (the same text as its element's), and
     // the word of each end tag of a kind that stands for many names, after
     // a "/" ("/span") (element ordinal in list order, the text in the
-    // arena), ascending by element. Packed to 12 bytes: a big page keeps
-    // hundreds of thousands of them.
+    // arena), ascending by element. flags tell, without reading the body,
+    // whether it holds the word "style" in any case (kBodyMentionsStyle:
+    // style elements, links to sheets and style attributes all do) and
+    // whether it is a base tag's. Packed to 12 bytes: a big page keeps
+    // hundreds of thousands of them (an element ordinal stays far below 2^30:
+    // a page file holds at most kPageFileLimit bytes).
+    enum TagBodyFlag : std::uint8_t { kBodyMentionsStyle = 1, kBodyOfBase = 2 };
     struct __attribute__((packed, aligned(4))) TagBody {
-        std::uint32_t element;
+        std::uint32_t element : 30;
+        std::uint32_t flags : 2;
         const char* body;
     };
+    static_assert(sizeof(TagBody) == 12);
     std::vector<TagBody> tagBodies;
     // The raw content of each style element, with the ordinal of its start
     // tag, in page order; at most kStyleTextLimit bytes in all (the later
@@ -185,6 +192,11 @@ struct DocumentContent {
     // The page's decoded pictures, one per file, and their memory budget.
     PagePictures pictures;
 };
+
+// Whether text holds the word "style" in any case: every tag that brings
+// styles to a page (a style element, a link to a sheet, a style attribute)
+// does, so a tag body without it is not read for them.
+bool MentionsStyleWord(std::string_view text);
 
 // The parser's failure hook: passes message ("*ERROR* malloc() failed !" or
 // "*ERROR* File is empty !") to document.parseErrorSink when one is set;

@@ -191,7 +191,7 @@ private:
     static constexpr std::size_t kBodyBlock = 4096;
     std::vector<std::vector<DocumentContent::TagBody>> m_bodyBlocks;
     // Keeps text as the tag body of the element made last, in list order.
-    void AddTagBody(const char* text);
+    void AddTagBody(const char* text, std::uint8_t flags);
     // The run being decoded and its result (reused from run to run).
     std::string m_raw;
     std::string m_decoded;
@@ -383,7 +383,7 @@ void Parser::Classify(HtmlElement* e, std::string_view body) {
             e->text.Set(text);
         if (start && !body.empty() && IsAsciiLetter(static_cast<unsigned char>(body[0]))) {
             AddIdTarget(body, m_doc);
-            if (text) AddTagBody(text);
+            if (text) AddTagBody(text, MentionsStyleWord(body) ? DocumentContent::kBodyMentionsStyle : 0);
         }
         return;
     }
@@ -547,15 +547,18 @@ void Parser::KeepTagBody(std::string_view body) {
         text = m_doc.arena.Intern(body.data(), body.size());
         if (text) last = {text, body.size()};
     }
-    if (text) AddTagBody(text);
+    if (!text) return;
+    std::uint8_t flags = MentionsStyleWord(body) ? std::uint8_t(DocumentContent::kBodyMentionsStyle) : 0;
+    if (m_doc.elementCursor->kind == ELEM_BASE) flags |= DocumentContent::kBodyOfBase;
+    AddTagBody(text, flags);
 }
 
-void Parser::AddTagBody(const char* text) {
+void Parser::AddTagBody(const char* text, std::uint8_t flags) {
     if (m_bodyBlocks.empty() || m_bodyBlocks.back().size() == kBodyBlock) {
         m_bodyBlocks.emplace_back();
         m_bodyBlocks.back().reserve(kBodyBlock);
     }
-    m_bodyBlocks.back().push_back({m_count - 1, text});
+    m_bodyBlocks.back().push_back({m_count - 1, flags, text});
 }
 
 void Parser::MoveTagBodies() {
@@ -601,7 +604,7 @@ void Parser::KeepEndTagWord(std::string_view body) {
         if (!text) return;
         if (m_endWords.size() < kEndWordsKept) m_endWords.push_back(text);
     }
-    AddTagBody(text);
+    AddTagBody(text, 0);
 }
 
 void Parser::AppendToTitle(std::string_view run) {

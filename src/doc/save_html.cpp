@@ -235,7 +235,11 @@ public:
     // copy needs: empty when value stays as written (the copy lies where it
     // points, or nothing was copied), else the base name of a copy placed
     // beside the saved file.
-    std::string Place(const std::string& file, std::string_view value, bool isMap) {
+    // placedAt, when given, gets where the copy lies below the save
+    // directory (empty: nothing copied).
+    std::string Place(const std::string& file, std::string_view value, bool isMap,
+                      std::string* placedAt = nullptr) {
+        if (placedAt) placedAt->clear();
         const std::string saveDirectory = SaveDirectory();
         std::string bytes;
         if (saveDirectory.empty() || !ReadSource(file, isMap, bytes)) return std::string();
@@ -246,7 +250,10 @@ public:
             bool placed =
                 done != m_done.end() ? !done->second.empty() : PlaceAt(saveDirectory, relative, bytes);
             if (done == m_done.end()) m_done.emplace(std::move(key), placed ? relative : std::string());
-            if (placed) return std::string();
+            if (placed) {
+                if (placedAt) *placedAt = relative;
+                return std::string();
+            }
             // Something else holds that place: the copy goes beside the
             // saved file, as an outside reference's does.
         }
@@ -258,29 +265,25 @@ public:
         std::string copyName = done != m_done.end() ? done->second : PlaceBeside(saveDirectory, bytes, name);
         if (done == m_done.end()) m_done.emplace(std::move(key), copyName);
         if (copyName.empty()) return std::string();
+        if (placedAt) *placedAt = copyName;
         // The copy's own reference must name it, unless it already does.
         return copyName == std::string(value) ? std::string() : copyName;
     }
 
-    // The copy of a sheet that a copied sheet imports (any regular file
-    // within the map files' limit), at its place below the save directory
-    // when it lies below the page's directory, so that the import of the
-    // copy, relative as written, still finds it. Nothing goes beside the
-    // saved file: the importing copy could not name it there. true when
-    // the place holds it afterwards.
-    bool PlaceImport(const std::string& file) {
+    // The copy of file, a sheet that a copied sheet imports (any regular
+    // file within the map files' limit), at place below the save directory:
+    // where the import, as written, leads from the importing sheet's copy.
+    // Nothing goes elsewhere (the import would not find it). true when the
+    // place holds it afterwards.
+    bool PlaceImport(const std::string& file, const std::string& place) {
         const std::string saveDirectory = SaveDirectory();
-        if (saveDirectory.empty() || m_pageDirectory.empty() || file.size() <= m_pageDirectory.size() ||
-            file.compare(0, m_pageDirectory.size(), m_pageDirectory) != 0)
-            return false;
-        const std::string relative = RelativePlace(file.substr(m_pageDirectory.size()), file);
-        if (relative.empty()) return false;
-        auto key = std::make_pair(saveDirectory, "=" + relative);
+        if (saveDirectory.empty() || place.empty()) return false;
+        auto key = std::make_pair(saveDirectory, "=" + place);
         auto done = m_done.find(key);
         if (done != m_done.end()) return !done->second.empty();
         std::string bytes;
-        const bool placed = ReadSource(file, true, bytes) && PlaceAt(saveDirectory, relative, bytes);
-        m_done.emplace(std::move(key), placed ? relative : std::string());
+        const bool placed = ReadSource(file, true, bytes) && PlaceAt(saveDirectory, place, bytes);
+        m_done.emplace(std::move(key), placed ? place : std::string());
         return placed;
     }
 
@@ -534,15 +537,36 @@ void AddSheetLinks(std::string_view text, std::set<std::size_t>& links) {
 // theirs, to a depth of kImportCopyDepth; a file met again is not read
 // again, which ends loops).
 constexpr int kImportCopyDepth = 8;
-void CopySheetImports(PictureCopier& copier, const std::string& sheetFile, std::set<std::string>& seen,
-                      int depth) {
+// copiedAt is where the sheet's copy lies below the save directory; each
+// import goes where its reference, relative as written, leads from there.
+// An absolute reference, one with a scheme, and one that climbs ("..") or
+// has an empty or "." part are not copied.
+void CopySheetImports(PictureCopier& copier, const std::string& sheetFile, const std::string& copiedAt,
+                      std::set<std::string>& seen, int depth) {
     if (depth >= kImportCopyDepth || !seen.insert(sheetFile).second) return;
     std::string text;
     if (!ReadRegularFile(sheetFile, text, kMapCopyLimit)) return;
     const std::string sheetUrl = FileUrlForPath(sheetFile);
-    for (const std::string& value : SheetImports(text)) {
+    const std::size_t slash = copiedAt.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : copiedAt.substr(0, slash + 1);
+    for (const std::string& written : SheetImports(text)) {
+        // A query or fragment ("theme.css?v=3") names no part of a file.
+        const std::string value = written.substr(0, written.find_first_of("?#"));
+        if (value.empty() || value[0] == '/' || value.find_first_of(":\\") != std::string::npos) continue;
+        bool plain = true;
+        for (std::size_t from = 0; plain;) {
+            const std::size_t cut = value.find('/', from);
+            const std::string_view part = std::string_view(value).substr(
+                from, cut == std::string::npos ? std::string::npos : cut - from);
+            plain = !part.empty() && part != "." && part != "..";
+            if (cut == std::string::npos) break;
+            from = cut + 1;
+        }
+        if (!plain) continue;
         const std::string file = copier.LocalFileOf(value, sheetUrl);
-        if (!file.empty() && copier.PlaceImport(file)) CopySheetImports(copier, file, seen, depth + 1);
+        const std::string place = folder + value;
+        if (!file.empty() && copier.PlaceImport(file, place))
+            CopySheetImports(copier, file, place, seen, depth + 1);
     }
 }
 
@@ -681,14 +705,18 @@ void WriteHtmlCopyOfBytes(std::string_view fileBytes, std::string_view baseUrl, 
             if (FindHrefValue(tagText, valueStart, valueEnd)) {
                 std::string value = tagText.substr(valueStart, valueEnd - valueStart);
                 DecodeEntities(value, encoding);
+                const bool sheet = TagStartsAt(text, anchorAt + 1, "link");
+                // A sheet's query or fragment ("theme.css?v=3") names no part
+                // of its file; the copy's href goes without it.
+                if (sheet) value.resize(std::min(value.size(), value.find_first_of("?#")));
                 const std::string mapFile = copier.LocalFileOf(value, baseUrl);
                 if (!mapFile.empty()) {
-                    const std::string reference = copier.Place(mapFile, value, true);
+                    std::string copiedAt;
+                    const std::string reference = copier.Place(mapFile, value, true, &copiedAt);
                     if (!reference.empty()) RewriteSource(tagText, valueStart, valueEnd, reference);
-                    // A sheet's imports come with it when its copy keeps its
-                    // place (its relative imports then find theirs).
-                    if (reference.empty() && TagStartsAt(text, anchorAt + 1, "link"))
-                        CopySheetImports(copier, mapFile, sheetsSeen, 0);
+                    // A sheet's imports come with it, where they lead from its copy.
+                    if (!copiedAt.empty() && sheet)
+                        CopySheetImports(copier, mapFile, copiedAt, sheetsSeen, 0);
                 }
             }
             archive += tagText;

@@ -47,10 +47,11 @@ void WriteHtmlCopy(const std::string& pagePath, std::string_view baseUrl, HtmlCo
 // Every anchor tag ("<a " to its ">") before whose "</a" an ismap picture
 // tag stands names, by its href, a map file that is copied the same way.
 // Every link tag ("<link " to its ">") whose text holds "stylesheet" names,
-// by its href, a style sheet that is copied as a map file is; when its copy
-// keeps its place, the sheets it imports (SheetImports, resolved against
-// it) that lie below the page's folder are copied to their places too, and
-// theirs, eight deep at most.
+// by its href, a style sheet that is copied as a map file is; the sheets it
+// imports (SheetImports, resolved against it) are copied where their
+// references, relative as written, lead from the sheet's copy (a reference
+// that is absolute or climbs with ".." copies nothing), and theirs, eight
+// deep at most.
 // Where a copy goes, D being the saved file's folder:
 //  - a relative reference ("pictures/logo.gif", no "/" or scheme in front)
 //    whose file lies below the page's folder (baseUrl's) is copied to D +

@@ -63,11 +63,16 @@ constexpr int kBackgroundDepth = 32;
 // ancestor that has one; a block's own background is not the run's.
 void MarkTextColours(DocumentContent& document, const ComputedStyles& styles) {
     const std::size_t count = styles.ElementCount();
+    std::vector<std::int16_t> fontBitsOfRecord(styles.Records().size(), -1);
     std::size_t i = 0;
     for (const HtmlElement* e = document.elementHead; e && i < count; e = e->next, ++i) {
         if (e->kind != ELEM_TEXT) continue;
         const ComputedStyle& s = styles.StyleOf(i);
-        if (const std::uint8_t font = FontBitsOf(s, styles)) {
+        // Records are shared by many runs: their font bits are worked out once.
+        const std::uint32_t record = styles.StyleIndexOf(i);
+        if (record >= fontBitsOfRecord.size()) fontBitsOfRecord.resize(record + 1, -1);
+        if (fontBitsOfRecord[record] < 0) fontBitsOfRecord[record] = FontBitsOf(s, styles);
+        if (const std::uint8_t font = std::uint8_t(fontBitsOfRecord[record])) {
             if (document.textFonts.empty()) document.textFonts.assign(count, 0);
             document.textFonts[i] = font;
         }
@@ -116,7 +121,7 @@ bool PageMayHaveStyles(const DocumentContent& document) {
     // A style attribute and a link to a sheet ("rel=stylesheet") both name
     // "style" in their tag's body; a false hit only costs a style pass.
     for (const DocumentContent::TagBody& body : document.tagBodies) {
-        if (body.body && MentionsStyleWord(body.body)) return true;
+        if (body.flags & DocumentContent::kBodyMentionsStyle) return true;
     }
     return false;
 }

@@ -238,6 +238,8 @@ struct ElementTree {
     // Per ordinal: the ordinal of the parent element's start tag (-1: none).
     std::vector<std::int32_t> parentOf;
     SiblingPlaces places;
+    // By atom: whether a node carries it as its tag, id or a class.
+    std::vector<bool> present;
 };
 
 // The tag names of one page as small numbers, with what the tree builder
@@ -365,30 +367,53 @@ constexpr unsigned kBodyCacheBits = 10;
 
 void PlaceSiblings(ElementTree& tree) {
     SiblingPlaces& places = tree.places;
-    const std::size_t count = tree.nodes.size();
+    const std::vector<Node>& nodes = tree.nodes;
+    const std::size_t count = nodes.size();
     places.child.assign(count, 1);
     places.childFromEnd.assign(count, 1);
     places.type.assign(count, 1);
     places.typeFromEnd.assign(count, 1);
     places.next.assign(count, -1);
-    // Children per parent (index parent + 1: the elements without one are
-    // siblings too), and per parent and tag name.
-    std::vector<std::uint32_t> children(count + 1, 0);
-    std::unordered_map<std::uint64_t, std::uint32_t> ofType;
-    auto typeKey = [](const Node& node) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(node.parent + 1)) << 16 | node.name;
-    };
+    // The previous sibling of the same name: looked for along the siblings
+    // (names repeat close by), or, when a page makes that walk long, by a
+    // table of the last one seen per parent and name.
+    constexpr std::uint64_t kWalkSteps = std::uint64_t(1) << 24;
+    std::vector<std::int32_t> previousSame(count, -1);
+    std::uint64_t steps = 0;
     for (std::size_t n = 0; n < count; ++n) {
-        const Node& node = tree.nodes[n];
-        places.child[n] = ++children[static_cast<std::size_t>(node.parent + 1)];
-        places.type[n] = ++ofType[typeKey(node)];
-        if (node.previous >= 0)
-            places.next[static_cast<std::size_t>(node.previous)] = static_cast<std::int32_t>(n);
+        const Node& node = nodes[n];
+        if (node.previous < 0) continue;
+        const std::size_t previous = static_cast<std::size_t>(node.previous);
+        places.child[n] = places.child[previous] + 1;
+        places.next[previous] = static_cast<std::int32_t>(n);
+        for (std::int32_t b = node.previous; b >= 0 && steps <= kWalkSteps;
+             b = nodes[static_cast<std::size_t>(b)].previous) {
+            ++steps;
+            if (nodes[static_cast<std::size_t>(b)].name == node.name) {
+                previousSame[n] = b;
+                break;
+            }
+        }
     }
-    for (std::size_t n = 0; n < count; ++n) {
-        const Node& node = tree.nodes[n];
-        places.childFromEnd[n] = children[static_cast<std::size_t>(node.parent + 1)] - places.child[n] + 1;
-        places.typeFromEnd[n] = ofType[typeKey(node)] - places.type[n] + 1;
+    if (steps > kWalkSteps) {
+        std::unordered_map<std::uint64_t, std::int32_t> last;
+        for (std::size_t n = 0; n < count; ++n) {
+            const Node& node = nodes[n];
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(node.parent + 1)) << 16 | node.name;
+            auto [it, fresh] = last.emplace(key, static_cast<std::int32_t>(n));
+            previousSame[n] = fresh ? -1 : it->second;
+            it->second = static_cast<std::int32_t>(n);
+        }
+    }
+    for (std::size_t n = 0; n < count; ++n)
+        if (previousSame[n] >= 0) places.type[n] = places.type[static_cast<std::size_t>(previousSame[n])] + 1;
+    // From the end: each node's count is final before the ones before it are made.
+    for (std::size_t n = count; n-- > 0;) {
+        const std::int32_t next = places.next[n];
+        if (next >= 0) places.childFromEnd[n] = places.childFromEnd[static_cast<std::size_t>(next)] + 1;
+        if (previousSame[n] >= 0)
+            places.typeFromEnd[static_cast<std::size_t>(previousSame[n])] = places.typeFromEnd[n] + 1;
     }
 }
 
@@ -422,7 +447,10 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
                 attributeAtoms.emplace(set.atoms.Name(simple.name), simple.name);
     }
     std::string lowered;
+    tree.present.assign(set.atoms.Count(), false);
     std::vector<ReadBody> bodyCache(std::size_t(1) << kBodyCacheBits);
+    std::vector<std::pair<const char*, std::uint16_t>> endWords(std::size_t(1) << kBodyCacheBits,
+                                                                {nullptr, T::kOther});
     // The vectors are made at their full size at once: growing them would
     // copy them and touch twice the memory.
     std::size_t count = 0;
@@ -453,13 +481,23 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
                 if (word && word[0] != '/') word = nullptr;
             }
             if (e->kind == ELEM_UNKNOWN || word) {
-                std::string_view text = word ? std::string_view(word) : e->text.view();
-                if (!text.empty() && text[0] == '/') text.remove_prefix(1);
-                std::size_t k = 0;
-                while (k < text.size() && !IsAsciiBlank(text[k]) && text[k] != '/') ++k;
-                name.assign(text.substr(0, k));
-                for (char& c : name) c = Lower(c);
-                endName = names.Intern(name);
+                // The kept words are shared: each is read once.
+                const char* const key = word ? word : e->text.c_str();
+                std::pair<const char*, std::uint16_t>& slot =
+                    endWords[(reinterpret_cast<std::uintptr_t>(key) >> 1) * 0x9E3779B97F4A7C15ull >>
+                             (64 - kBodyCacheBits)];
+                if (key && slot.first == key) {
+                    endName = slot.second;
+                } else {
+                    std::string_view text = word ? std::string_view(word) : e->text.view();
+                    if (!text.empty() && text[0] == '/') text.remove_prefix(1);
+                    std::size_t k = 0;
+                    while (k < text.size() && !IsAsciiBlank(text[k]) && text[k] != '/') ++k;
+                    name.assign(text.substr(0, k));
+                    for (char& c : name) c = Lower(c);
+                    endName = names.Intern(name);
+                    if (key) slot = {key, endName};
+                }
             }
             std::int32_t closed = -1;
             for (std::size_t i = stack.size(); i-- > 0;) {
@@ -638,6 +676,10 @@ ElementTree BuildTree(const DocumentContent& document, const StyleSheetSet& set)
         node.previous = last;
         if (last >= 0) tree.nodes[static_cast<std::size_t>(last)].lastChild = false;
         last = index;
+        tree.present[node.tag] = true;
+        tree.present[node.id] = true;
+        for (std::size_t c = node.classBegin; c < tree.classes.size(); ++c)
+            tree.present[tree.classes[c]] = true;
         tree.nodes.push_back(node);
         tree.nodeOf.push_back(nodeRef(index));
         tree.parentOf.back() = node.parent >= 0 ? static_cast<std::int32_t>(stack.back().ordinal) : -1;
@@ -706,16 +748,43 @@ private:
         return false;
     }
 
-    // The place of n among its siblings that match list, from the start or the end.
+    // The place of n among its siblings that match list, from the start or
+    // the end (0 past the step budget). How many siblings before (or after)
+    // each node match is kept, so that a long row of siblings is counted
+    // once, not once per sibling.
     std::int64_t PlaceAmong(std::int32_t list, std::int32_t n, bool fromEnd) {
-        std::int64_t place = 1;
         const SiblingPlaces& places = m_tree.places;
-        for (std::int32_t b = fromEnd ? places.next[static_cast<std::size_t>(n)] : At(n).previous; b >= 0;
-             b = fromEnd ? places.next[static_cast<std::size_t>(b)] : At(b).previous) {
-            if (m_budget <= 0) return 0;  // past the budget: no place
-            if (ListMatches(list, b)) ++place;
+        auto step = [&](std::int32_t b) {
+            return fromEnd ? places.next[static_cast<std::size_t>(b)] : At(b).previous;
+        };
+        auto keyOf = [&](std::int32_t b) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(list)) << 33 |
+                   static_cast<std::uint64_t>(fromEnd) << 32 | static_cast<std::uint32_t>(b);
+        };
+        // A bound on what is kept: past it, counting starts over.
+        if (m_placeCounts.size() > kPlaceCountsKept) m_placeCounts.clear();
+        // Back to the nearest sibling whose count is known, or the first.
+        m_path.clear();
+        std::int64_t count = 0;
+        for (std::int32_t b = step(n); b >= 0; b = step(b)) {
+            const auto known = m_placeCounts.find(keyOf(b));
+            if (known == m_placeCounts.end()) {
+                m_path.push_back(b);
+                continue;
+            }
+            count = known->second + (ListMatches(list, b) ? 1 : 0);
+            if (m_budget <= 0) return 0;
+            break;
         }
-        return place;
+        // Forward again from the farthest of the others.
+        for (std::size_t i = m_path.size(); i-- > 0;) {
+            const std::int32_t b = m_path[i];
+            m_placeCounts.emplace(keyOf(b), count);
+            if (ListMatches(list, b)) ++count;
+            if (m_budget <= 0) return 0;
+        }
+        m_placeCounts.emplace(keyOf(n), count);
+        return count + 1;
     }
 
     bool SimpleMatches(const SimpleSelector& s, std::int32_t n) {
@@ -873,6 +942,11 @@ private:
 
     const StyleSheetSet& m_set;
     const ElementTree& m_tree;
+    // For the "of" lists: per list, direction and node, how many of the
+    // siblings before it (or after it) match the list.
+    static constexpr std::size_t kPlaceCountsKept = std::size_t(1) << 20;
+    std::unordered_map<std::uint64_t, std::int64_t> m_placeCounts;
+    std::vector<std::int32_t> m_path;
     int m_budget = 0;
     std::uint64_t m_spent = 0;
 };
@@ -941,7 +1015,10 @@ struct RuleIndex {
         buckets[by[atom] - 1].push_back(candidate);
     }
 
-    RuleIndex(const StyleSheetSet& set, const MediaContext& context) {
+    // present: by atom, whether an element of the page carries that tag,
+    // id or class. A selector that asks for one no element carries cannot
+    // match and is not filed.
+    RuleIndex(const StyleSheetSet& set, const MediaContext& context, const std::vector<bool>& present) {
         std::vector<char> ruleOn(set.rules.size());
         std::vector<signed char> mediaOn(set.media.size(), -1);
         for (std::size_t r = 0; r < set.rules.size(); ++r) {
@@ -958,6 +1035,18 @@ struct RuleIndex {
         for (std::uint32_t s = 0; s < set.selectors.size(); ++s) {
             const Selector& selector = set.selectors[s];
             if (!ruleOn[selector.rule]) continue;
+            bool possible = true;
+            for (std::uint32_t k = 0; k < selector.compoundCount && possible; ++k) {
+                const Compound& here = set.compounds[selector.firstCompound + k];
+                for (std::uint32_t i = 0; i < here.simpleCount && possible; ++i) {
+                    const SimpleSelector& simple = set.simples[here.firstSimple + i];
+                    if (simple.negated) continue;
+                    if (simple.kind == SimpleKind::Id || simple.kind == SimpleKind::Class ||
+                        simple.kind == SimpleKind::Tag)
+                        possible = simple.name < present.size() && present[simple.name];
+                }
+            }
+            if (!possible) continue;
             const Compound& c = set.compounds[selector.firstCompound];
             std::uint32_t id = 0, cls = 0, tag = 0;
             bool never = false;
@@ -1356,32 +1445,6 @@ std::size_t HashStyle(const ComputedStyle& s) {
 
 }  // namespace
 
-// Documented in page_styles.h. Eight bytes at a time are first
-// looked at for a 'y' of either case (a byte folded to lower case equal to
-// 'y'), which most tag bodies lack: a big page's bodies are megabytes.
-bool MentionsStyleWord(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    auto exactAt = [&](std::size_t y) {
-        // "style" with its 'y' at y.
-        return y >= 2 && y + 2 < n && (text[y - 2] | 0x20) == 's' && (text[y - 1] | 0x20) == 't' &&
-               (text[y + 1] | 0x20) == 'l' && (text[y + 2] | 0x20) == 'e';
-    };
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t folded = (word | (kOnes * 0x20)) ^ (kOnes * 'y');
-        if (((folded - kOnes) & ~folded & kHighs) == 0) continue;
-        for (std::size_t k = i; k < i + 8; ++k)
-            if ((text[k] | 0x20) == 'y' && exactAt(k)) return true;
-    }
-    for (; i < n; ++i)
-        if ((text[i] | 0x20) == 'y' && exactAt(i)) return true;
-    return false;
-}
-
 std::string_view BuiltInStyleSheet() {
     return std::string_view(kBuiltInSheet, sizeof kBuiltInSheet - 1);
 }
@@ -1487,8 +1550,8 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
     // sheet links and of the imports of its style elements.
     std::string baseUrl = pageUrl;
     for (const DocumentContent::TagBody& kept : document.tagBodies) {
-        const std::string_view body = kept.body ? std::string_view(kept.body) : std::string_view();
-        if (body.size() < 5 || !EqualNoCase(body.substr(0, 4), "base") || !IsAsciiBlank(body[4])) continue;
+        if (!(kept.flags & DocumentContent::kBodyOfBase) || !kept.body) continue;
+        const std::string_view body = kept.body;
         const std::size_t count = ReadTagAttributesInto(body, name, attributes);
         const TagAttribute* href = nullptr;
         for (std::size_t at = 0; at < count && !href; ++at)
@@ -1502,9 +1565,9 @@ StyleSheetSet CollectPageStyles(const DocumentContent& document, const std::stri
     // not walked.
     for (const DocumentContent::TagBody& kept : document.tagBodies) {
         const std::uint32_t ordinal = kept.element;
-        if (!kept.body || kept.body[0] == '/') continue;  // an end tag's word
+        // (An end tag's word never mentions a style.)
+        if (!(kept.flags & DocumentContent::kBodyMentionsStyle) || !kept.body) continue;
         const std::string_view body = kept.body;
-        if (body.empty() || !MentionsStyleWord(body)) continue;
         const std::size_t attributeCount = ReadTagAttributesInto(body, name, attributes);
         const std::string* media = nullptr;
         const std::string* styleValue = nullptr;
@@ -1565,7 +1628,7 @@ ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSe
     constexpr std::uint64_t kMatchStepLimit = 4000000000ull;
     ComputedStyles out;
     ElementTree tree = BuildTree(document, sheets);
-    const RuleIndex index(sheets, context);
+    const RuleIndex index(sheets, context, tree.present);
     Matcher matcher(sheets, tree);
     StyleComputer computer(context);
     out.m_families = sheets.families.Names();

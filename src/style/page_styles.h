@@ -74,11 +74,6 @@ private:
 ComputedStyles ComputeStyles(const DocumentContent& document, const StyleSheetSet& sheets,
                              const MediaContext& context = {});
 
-// Whether text holds the word "style" in any case: every tag that brings
-// styles to a page (a style element, a link to a sheet, a style attribute)
-// does, so a tag body without it is not read for them.
-bool MentionsStyleWord(std::string_view text);
-
 // One attribute of a tag body, as the style engine reads it: names in lower
 // case, values with their quotes removed and character references decoded.
 struct TagAttribute {

@@ -26,6 +26,8 @@ public:
     // The atom of name, or kNone when no selector names it.
     std::uint32_t Find(std::string_view name) const;
     std::string_view Name(std::uint32_t atom) const { return m_names[atom]; }
+    // How many atoms there are (kNone included): every atom is below it.
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(m_names.size()); }
 
 private:
     struct Hash {

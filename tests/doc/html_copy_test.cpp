@@ -227,6 +227,20 @@ TEST_F(HtmlCopyTest, SheetsImportedByACopiedSheetAreCopiedToTheirPlaces) {
     EXPECT_EQ(NamesIn("out"), std::set<std::string>{"css"});
 }
 
+// A sheet outside the page's folder is copied beside the saved file: its
+// imports go beside it, where they lead from there.
+TEST_F(HtmlCopyTest, ImportsOfASheetCopiedBesideGoBesideIt) {
+    fs::create_directories(PathOf("static/more"));
+    WriteFile("static/theme.css", "@import url(\"default.css?v=2\"); @import 'more/x.css';\n");
+    WriteFile("static/default.css", "p { color: red }\n");
+    WriteFile("static/more/x.css", "@import '../default.css';\n");
+    const std::string page = "<link rel=stylesheet href=\"../static/theme.css?2022\"><p>x\n";
+    EXPECT_EQ(Save(page, "out/s.htm"), "<link rel=stylesheet href=\"theme.css\"><p>x\n");
+    EXPECT_EQ(ReadFile("out/default.css"), "p { color: red }\n");
+    EXPECT_EQ(ReadFile("out/more/x.css"), "@import '../default.css';\n");
+    EXPECT_EQ(NamesIn("out"), (std::set<std::string>{"theme.css", "default.css", "more"}));
+}
+
 TEST(SheetImports, ReadsTheImportRulesOfASheet) {
     EXPECT_EQ(SheetImports("@import 'a.css'; @IMPORT url( \"b c.css\" ) print; @import url(d.css);"
                            "@import \"e\\\".css\"; x { } @import 'f.css'"),

@@ -30,6 +30,9 @@ TEST(PageMayHaveStyles, SeesEveryWayAPageCanStyleItself) {
         {"<link rel=StyleSheet href=a.css><p>x", true},
         {"<p class=" + pad + " data-" + pad + "-sTyLe=1>x", true},
         {"<p class=" + pad + "sty le>x", false},
+        // A tag the parser does not know styles itself too.
+        {"<my-note style='display:none'>x</my-note>", true},
+        {"<my-note class=a>x</my-note></span>", false},
     };
     for (const Case& c : cases) {
         Parsed page(c.html);
