@@ -402,3 +402,24 @@ BlockKind BlockKindOf(int kind) {
     if (kind < 0 || kind > kLastKind) return {};
     return kBlockKinds.byCode[kind];
 }
+
+// Documented in tag_table.h
+bool IsFlowBlock(BlockLayout layout) {
+    switch (layout) {
+        case BlockLayout::Heading:
+        case BlockLayout::Paragraph:
+        case BlockLayout::Address:
+        case BlockLayout::Quote:
+        case BlockLayout::Form:
+        case BlockLayout::BulletList:
+        case BlockLayout::NumberedList:
+        case BlockLayout::ListItem:
+        case BlockLayout::DefinitionList:
+        case BlockLayout::DefinitionTerm:
+        case BlockLayout::DefinitionData:
+        case BlockLayout::Section:
+            return true;
+        default:
+            return false;
+    }
+}

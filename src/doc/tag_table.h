@@ -89,6 +89,12 @@ struct BlockKind {
 // a code that is no kind).
 BlockKind BlockKindOf(int kind);
 
+// Whether the layout row is a block of the page's own flow: a heading,
+// paragraph, address, quote, form, list, list item, definition part or
+// section, whose rule is its breaks and its list or heading state (not a
+// table part, a rule or a line break, which keep rules of their own).
+bool IsFlowBlock(BlockLayout layout);
+
 // For the body of a start tag the table does not know: the name of the
 // section it opens whose content is never shown ("script", "style" or
 // "template"), or an empty view.

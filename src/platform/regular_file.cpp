@@ -74,24 +74,35 @@ bool IsReadableRegularFile(const std::string& path, FileReadFailure* failure) {
 
 namespace {
 
+// Opens the regular file at path for reading when it holds at most limit
+// bytes, and gives its size; -1 (with the reason in failure) otherwise.
+int OpenWithinLimit(const std::string& path, std::uint64_t limit, FileReadFailure* failure,
+                    std::uint64_t* size = nullptr) {
+    int fd = OpenRegularFile(path, failure);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+        Fail(failure, errno);
+        ::close(fd);
+        return -1;
+    }
+    if (std::uint64_t(st.st_size) > limit) {
+        ::close(fd);
+        Fail(failure, EFBIG, "file too large");
+        return -1;
+    }
+    if (size) *size = std::uint64_t(st.st_size);
+    return fd;
+}
+
 // Reads the regular file at path into bytes, at most limit of them; with
 // toNul the read ends at the file's first NUL, which is left out.
 bool ReadLimited(const std::string& path, std::string& bytes, std::uint64_t limit, FileReadFailure* failure,
                  bool toNul) {
     bytes.clear();
-    int fd = OpenRegularFile(path, failure);
+    std::uint64_t size = 0;
+    const int fd = OpenWithinLimit(path, limit, failure, &size);
     if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
-        Fail(failure, errno);
-        ::close(fd);
-        return false;
-    }
-    if (std::uint64_t(st.st_size) > limit) {
-        ::close(fd);
-        Fail(failure, EFBIG, "file too large");
-        return false;
-    }
     int error = 0;
     bool ok = true;
     try {
@@ -115,7 +126,7 @@ bool ReadLimited(const std::string& path, std::string& bytes, std::uint64_t limi
             // A file that grew meanwhile is read on, up to the limit (one
             // byte past it tells it is larger); only then does the buffer
             // grow past the size.
-            ok = ReadSome(fd, bytes, std::size_t(st.st_size), error);
+            ok = ReadSome(fd, bytes, std::size_t(size), error);
             while (ok && bytes.size() <= limit) {
                 char chunk[16384];
                 std::uint64_t room = limit + 1 - bytes.size();
@@ -166,19 +177,8 @@ bool ReadRegularFileToNul(const std::string& path, std::string& bytes, std::uint
 bool ReadRegularFileInChunks(const std::string& path, std::uint64_t limit, std::size_t chunkSize,
                              const std::function<bool(const char* data, std::size_t size)>& sink,
                              FileReadFailure* failure) {
-    int fd = OpenRegularFile(path, failure);
+    const int fd = OpenWithinLimit(path, limit, failure);
     if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
-        Fail(failure, errno);
-        ::close(fd);
-        return false;
-    }
-    if (std::uint64_t(st.st_size) > limit) {
-        ::close(fd);
-        Fail(failure, EFBIG, "file too large");
-        return false;
-    }
     std::string chunk;
     std::uint64_t total = 0;
     int error = 0;

@@ -12,24 +12,7 @@ namespace {
 // Whether the layout gives the kind a block of its own: the kinds whose
 // rule breaks lines around them, and PRE.
 bool IsBoxKind(int kind) {
-    if (kind == ELEM_PRE) return true;
-    switch (BlockKindOf(kind).layout) {
-        case BlockLayout::Heading:
-        case BlockLayout::Paragraph:
-        case BlockLayout::Address:
-        case BlockLayout::Quote:
-        case BlockLayout::Form:
-        case BlockLayout::BulletList:
-        case BlockLayout::NumberedList:
-        case BlockLayout::ListItem:
-        case BlockLayout::DefinitionList:
-        case BlockLayout::DefinitionTerm:
-        case BlockLayout::DefinitionData:
-        case BlockLayout::Section:
-            return true;
-        default:
-            return false;
-    }
+    return kind == ELEM_PRE || IsFlowBlock(BlockKindOf(kind).layout);
 }
 
 bool IsBlockDisplay(Display d) {

@@ -5,38 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "doc/tag_table.h"
+
 namespace {
 
 // The tags whose blocks may float or take side margins: blocks the layout
 // breaks lines around (not table parts, pictures or form fields, which
 // have rules of their own).
 bool IsFloatableKind(ElementKind kind) {
-    switch (kind) {
-        case ELEM_DIV:
-        case ELEM_SECTION:
-        case ELEM_NAV:
-        case ELEM_FOOTER:
-        case ELEM_MAIN:
-        case ELEM_FIGURE:
-        case ELEM_BLOCK:
-        case ELEM_P:
-        case ELEM_UL:
-        case ELEM_OL:
-        case ELEM_DL:
-        case ELEM_BLOCKQUOTE:
-        case ELEM_ADDRESS:
-        case ELEM_CENTER:
-        case ELEM_FORM:
-        case ELEM_H1:
-        case ELEM_H2:
-        case ELEM_H3:
-        case ELEM_H4:
-        case ELEM_H5:
-        case ELEM_H6:
-            return true;
-        default:
-            return false;
-    }
+    return kind == ELEM_CENTER || IsFlowBlock(BlockKindOf(kind).layout);
 }
 
 // Whether ordinal i is the start tag of an element with a style of its own

@@ -18,23 +18,7 @@ bool IsInlineDisplay(Display display) {
 // and definition state, a heading's font): shown inline, none of it runs.
 // Tables, rules, line breaks and preformatted text keep their rules.
 bool FlowsInline(int kind) {
-    switch (BlockKindOf(kind).layout) {
-        case BlockLayout::Heading:
-        case BlockLayout::Paragraph:
-        case BlockLayout::Address:
-        case BlockLayout::Quote:
-        case BlockLayout::Form:
-        case BlockLayout::BulletList:
-        case BlockLayout::NumberedList:
-        case BlockLayout::ListItem:
-        case BlockLayout::DefinitionList:
-        case BlockLayout::DefinitionTerm:
-        case BlockLayout::DefinitionData:
-        case BlockLayout::Section:
-            return true;
-        default:
-            return false;
-    }
+    return IsFlowBlock(BlockKindOf(kind).layout);
 }
 
 // The inline kinds that may be shown as blocks: phrase and font tags,

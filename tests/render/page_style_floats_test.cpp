@@ -11,44 +11,13 @@
 
 #include "doc/app_settings.h"
 #include "headless/headless_device_context.h"
+#include "styled_page.h"
 #include "support/open_page.h"
 #include "view/page_view.h"
 
 namespace {
 
-struct FloatPage {
-    explicit FloatPage(const std::string& html, bool pageStyle = true) : page(html, Options(pageStyle)) {}
-
-    static OpenPageOptions Options(bool pageStyle) {
-        OpenPageOptions options;
-        options.settings = [pageStyle](AppSettings& s) { s.pageStyle = pageStyle ? 1 : 0; };
-        return options;
-    }
-    std::vector<DrawRecord> Full(int scrollY = 0) {
-        page.View().Layout().scrollY = scrollY;
-        page.View().Layout().relayoutPending = true;
-        page.Context().ClearRecords();
-        page.View().OnPaint(page.Context(), nullptr);
-        return page.Context().Records();
-    }
-    std::vector<DrawRecord> Repaint(const ViewRect& band, int scrollY) {
-        page.View().Layout().scrollY = scrollY;
-        page.View().Layout().relayoutPending = false;
-        page.Context().ClearRecords();
-        page.View().OnPaint(page.Context(), &band);
-        return page.Context().Records();
-    }
-    // Where the first run holding word was drawn by a full pass, "x,y"
-    // ("-" when it was not drawn).
-    std::string At(const std::string& word) {
-        for (const DrawRecord& r : Full()) {
-            if (r.kind == DrawRecord::Kind::Text && r.text.find(word) != std::string::npos)
-                return std::to_string(r.x) + "," + std::to_string(r.y);
-        }
-        return "-";
-    }
-    OpenPage page;
-};
+using FloatPage = StyledPage;
 
 std::string Page(const std::string& style, const std::string& body) {
     return "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>";

@@ -10,53 +10,13 @@
 #include "doc/app_settings.h"
 #include "doc/save_ascii.h"
 #include "headless/headless_device_context.h"
+#include "styled_page.h"
 #include "support/open_page.h"
 #include "view/page_view.h"
 
 namespace {
 
-struct FlowPage {
-    explicit FlowPage(const std::string& html, bool pageStyle = true, int width = 600)
-        : page(html, Options(pageStyle, width)) {}
-
-    static OpenPageOptions Options(bool pageStyle, int width) {
-        OpenPageOptions options;
-        options.width = width;
-        options.settings = [pageStyle](AppSettings& s) { s.pageStyle = pageStyle ? 1 : 0; };
-        return options;
-    }
-
-    std::vector<DrawRecord> Full() {
-        page.View().Layout().scrollY = 0;
-        page.View().Layout().relayoutPending = true;
-        page.Context().ClearRecords();
-        page.View().OnPaint(page.Context(), nullptr);
-        return page.Context().Records();
-    }
-    // The ink of a full pass: every non-blank byte drawn, as "x,y:c" (the
-    // fixed metrics give every byte 6 pixels), so that one run drawn in two
-    // pieces reads as the same ink.
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const DrawRecord& r : Full()) {
-            if (r.kind != DrawRecord::Kind::Text) continue;
-            for (std::size_t i = 0; i < r.text.size(); ++i) {
-                if (r.text[i] == ' ') continue;
-                out.push_back(std::to_string(r.x + 6 * int(i)) + "," + std::to_string(r.y) + ":" + r.text[i]);
-            }
-        }
-        return out;
-    }
-    // The page saved as text, without its first line (the URL).
-    std::string Saved() {
-        Full();
-        std::string out;
-        WriteAsciiText(page.Document(), "u", nullptr, out);
-        return out.substr(2);
-    }
-
-    OpenPage page;
-};
+using FlowPage = StyledPage;
 
 std::string Styled(const std::string& style, const std::string& body) {
     return "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>";
