@@ -162,7 +162,12 @@ private:
     static constexpr std::size_t kEndWordMax = 40;
     static constexpr std::size_t kEndWordsKept = 16;
     void KeepEndTagWord(std::string_view body);
-    std::vector<const char*> m_endWords;  // the end tag words kept first
+    // The end tag words kept first, with their lengths ("/" and the word).
+    struct EndWord {
+        const char* text;
+        std::size_t size;
+    };
+    std::vector<EndWord> m_endWords;
 
     DocumentContent& m_doc;
     const char* m_begin;
@@ -182,6 +187,7 @@ private:
     struct KeptBody {
         const char* text = nullptr;
         std::size_t size = 0;
+        bool mentionsStyle = false;  // MentionsStyleWord of the text
     };
     static constexpr std::size_t kKeptBodyKinds = 128;
     KeptBody m_lastBodies[kKeptBodyKinds];
@@ -541,14 +547,17 @@ void Parser::KeepTagBody(std::string_view body) {
     // the long bodies the table leaves out.
     KeptBody& last = m_lastBodies[static_cast<std::size_t>(m_doc.elementCursor->kind) % kKeptBodyKinds];
     const char* text;
+    bool mentionsStyle;
     if (last.text && last.size == body.size() && std::memcmp(last.text, body.data(), body.size()) == 0) {
         text = last.text;
+        mentionsStyle = last.mentionsStyle;
     } else {
         text = m_doc.arena.Intern(body.data(), body.size());
-        if (text) last = {text, body.size()};
+        mentionsStyle = MentionsStyleWord(body);
+        if (text) last = {text, body.size(), mentionsStyle};
     }
     if (!text) return;
-    std::uint8_t flags = MentionsStyleWord(body) ? std::uint8_t(DocumentContent::kBodyMentionsStyle) : 0;
+    std::uint8_t flags = mentionsStyle ? std::uint8_t(DocumentContent::kBodyMentionsStyle) : 0;
     if (m_doc.elementCursor->kind == ELEM_BASE) flags |= DocumentContent::kBodyOfBase;
     AddTagBody(text, flags);
 }
@@ -590,9 +599,9 @@ void Parser::KeepEndTagWord(std::string_view body) {
     // A page ends the same few names over and over: the words kept so far
     // are looked among first (their texts are "/" and the word, NUL-ended).
     const char* text = nullptr;
-    for (const char* known : m_endWords) {
-        if (std::strlen(known) == word + 1 && std::memcmp(known + 1, body.data(), word) == 0) {
-            text = known;
+    for (const EndWord& known : m_endWords) {
+        if (known.size == word + 1 && std::memcmp(known.text + 1, body.data(), word) == 0) {
+            text = known.text;
             break;
         }
     }
@@ -602,7 +611,7 @@ void Parser::KeepEndTagWord(std::string_view body) {
         std::memcpy(slashed + 1, body.data(), word);
         text = m_doc.arena.Intern(slashed, word + 1);
         if (!text) return;
-        if (m_endWords.size() < kEndWordsKept) m_endWords.push_back(text);
+        if (m_endWords.size() < kEndWordsKept) m_endWords.push_back({text, word + 1});
     }
     AddTagBody(text, 0);
 }
