@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -195,7 +196,8 @@ private:
     // MoveTagBodies: a list grown by doubling holds up to twice its entries,
     // and both its old and its new room at its last growth.
     static constexpr std::size_t kBodyBlock = 4096;
-    std::vector<std::vector<DocumentContent::TagBody>> m_bodyBlocks;
+    std::vector<std::unique_ptr<DocumentContent::TagBody[]>> m_bodyBlocks;
+    std::size_t m_lastBlockUsed = kBodyBlock;  // entries used in the last block
     // Keeps text as the tag body of the element made last, in list order.
     void AddTagBody(const char* text, std::uint8_t flags);
     // The run being decoded and its result (reused from run to run).
@@ -473,8 +475,8 @@ void Parser::KeepTableAttributes(HtmlElement* e, std::string_view body) {
     if (body.find_first_of(" \t\r\n\f") == std::string_view::npos) return;
     // The body kept for the style engine just before is the same text: one
     // copy serves both.
-    if (!m_bodyBlocks.empty() && m_bodyBlocks.back().back().element == m_count - 1) {
-        e->text.Set(m_bodyBlocks.back().back().body);
+    if (!m_bodyBlocks.empty() && m_bodyBlocks.back()[m_lastBlockUsed - 1].element == m_count - 1) {
+        e->text.Set(m_bodyBlocks.back()[m_lastBlockUsed - 1].body);
         return;
     }
     if (const char* text = m_doc.arena.Intern(body.data(), body.size())) e->text.Set(text);
@@ -563,16 +565,19 @@ void Parser::KeepTagBody(std::string_view body) {
 }
 
 void Parser::AddTagBody(const char* text, std::uint8_t flags) {
-    if (m_bodyBlocks.empty() || m_bodyBlocks.back().size() == kBodyBlock) {
-        m_bodyBlocks.emplace_back();
-        m_bodyBlocks.back().reserve(kBodyBlock);
+    if (m_lastBlockUsed == kBodyBlock) {
+        m_bodyBlocks.push_back(std::make_unique_for_overwrite<DocumentContent::TagBody[]>(kBodyBlock));
+        m_lastBlockUsed = 0;
     }
-    m_bodyBlocks.back().push_back({m_count - 1, flags, text});
+    DocumentContent::TagBody& kept = m_bodyBlocks.back()[m_lastBlockUsed++];
+    kept.element = m_count - 1;
+    kept.flags = flags;
+    kept.body = text;
 }
 
 void Parser::MoveTagBodies() {
     std::size_t count = 0;
-    for (const std::vector<DocumentContent::TagBody>& block : m_bodyBlocks) count += block.size();
+    if (!m_bodyBlocks.empty()) count = (m_bodyBlocks.size() - 1) * kBodyBlock + m_lastBlockUsed;
     std::vector<DocumentContent::TagBody>& list = m_doc.tagBodies;
     try {
         list.reserve(list.size() + count);
@@ -581,14 +586,17 @@ void Parser::MoveTagBodies() {
         // without what its styles would read from them.
         ReportParseError(m_doc, kMallocFailed);
         m_bodyBlocks.clear();
+        m_lastBlockUsed = kBodyBlock;
         return;
     }
     // Each block is let go once copied: the parse never holds the bodies twice.
-    for (std::vector<DocumentContent::TagBody>& block : m_bodyBlocks) {
-        list.insert(list.end(), block.begin(), block.end());
-        std::vector<DocumentContent::TagBody>().swap(block);
+    for (std::size_t b = 0; b < m_bodyBlocks.size(); ++b) {
+        const std::size_t used = b + 1 == m_bodyBlocks.size() ? m_lastBlockUsed : kBodyBlock;
+        list.insert(list.end(), m_bodyBlocks[b].get(), m_bodyBlocks[b].get() + used);
+        m_bodyBlocks[b].reset();
     }
     m_bodyBlocks.clear();
+    m_lastBlockUsed = kBodyBlock;
 }
 
 void Parser::KeepEndTagWord(std::string_view body) {
