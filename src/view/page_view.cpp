@@ -125,6 +125,7 @@ void PageView::OnDestroy() {
 // Documented in page_view.h
 void PageView::OnSize() {
     if (m_layout.printing == 1 || !m_window) return;
+    if (m_drawing) m_sizedWhileDrawing = true;
     m_layout.layoutRect = m_window->ClientRect();
     const int32_t pt = NormalPoints(m_settings);
     const int32_t dpi = m_layout.screenLogPixelsY;
@@ -535,8 +536,11 @@ void PageView::LoadPagePictures() {
         }
     }
     if (m_frame) m_frame->SetStatusText(PicturePassStatusText(m_content));
-    m_layout.relayoutPending = true;
-    if (loaded && m_window) m_window->InvalidateAll(true);
+    // Only a picture that got its bitmap changes the layout.
+    if (loaded) {
+        m_layout.relayoutPending = true;
+        if (m_window) m_window->InvalidateAll(true);
+    }
 }
 
 // Documented in page_view.h
@@ -674,12 +678,21 @@ PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
     PassResult result;
     if (m_content) result = RunPass(dc, band);
     if (screenPass) m_controls.Placed(m_layout.scrollY);
-    if (screenPass && fullPass && m_content) UpdateScrollProportions();
+    if (screenPass && fullPass && m_content) {
+        const ViewRect laidOut = m_layout.layoutRect;
+        m_drawing = true;
+        m_sizedWhileDrawing = false;
+        UpdateScrollProportions();
+        m_drawing = false;
+        if (m_sizedWhileDrawing) AdjustRangeToResize(laidOut, result);
+    }
     if (m_content) m_focus.Draw(dc);
     DrawAfterPass(dc);
 
     if (swapped) m_printJob.LendToScreen(false);
-    m_layout.relayoutPending = false;
+    const bool sizedAgain = m_sizedWhileDrawing;
+    m_sizedWhileDrawing = false;
+    m_layout.relayoutPending = sizedAgain;
     if (fullPass && screenPass && m_keepPlaceAfterLayout && m_content) {
         m_keepPlaceAfterLayout = false;
         StoreScrollPlace(m_history,
@@ -697,6 +710,36 @@ PassResult PageView::OnDraw(DeviceContext& dc, const ViewRect* band) {
         if (!m_find.FollowTextFragment(name)) ScrollToFragment(link, name);
     }
     return result;
+}
+
+// Documented in page_view.h
+void PageView::AdjustRangeToResize(const ViewRect& laidOut, PassResult& result) {
+    const ViewRect& now = m_layout.layoutRect;
+    // The lines break at the width alone: a client that only grew or shrank
+    // in height (the horizontal bar shown or taken down) moves the end of
+    // the range by as much, with no second layout. A range that was cut at
+    // its floor of 1 is not known exactly: the next paint lays out again.
+    if (now.left != laidOut.left || now.right != laidOut.right || now.top != laidOut.top ||
+        m_layout.maxScrollY <= 1)
+        return;
+    const int64_t range = int64_t(m_layout.maxScrollY) + laidOut.bottom - now.bottom;
+    if (range <= 1) return;
+    m_sizedWhileDrawing = false;
+    m_layout.maxScrollY = int32_t(std::min<int64_t>(range, std::numeric_limits<int32_t>::max()));
+    if (m_layout.scrollY > m_layout.maxScrollY) {
+        // The taller client shows the end of the page from a place nearer
+        // the top: what was painted is out of place.
+        m_layout.scrollY = m_layout.maxScrollY;
+        if (m_window) {
+            m_window->SetScrollPos(ScrollBar::Vertical, 100, true);
+            m_window->InvalidateAll(true);
+        }
+    }
+    if (result.rangeFound) {
+        result.maxScrollY = m_layout.maxScrollY;
+        StoreScrollRange(m_history, m_layout.maxScrollY);
+    }
+    UpdateScrollProportions();
 }
 
 // Documented in page_view.h

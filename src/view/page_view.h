@@ -265,6 +265,11 @@ public:
     // Tells the window how much of the page it shows, for the bars' thumbs
     // (after each full screen pass and each resize).
     void UpdateScrollProportions();
+    // After a full pass whose range showed or hid a scroll bar and so
+    // resized the client (laidOut is the rectangle the pass used): a change
+    // of height alone moves the range by as much, so no second pass is
+    // needed; any other change leaves the layout pending for the next paint.
+    void AdjustRangeToResize(const ViewRect& laidOut, PassResult& result);
 
     // The scroll place, and starting from one (a reloaded page where the
     // page before it was): the ranges at least 1, the offsets kept within
@@ -366,6 +371,10 @@ private:
     std::optional<std::string> m_openFragment;
     std::optional<std::string> m_placedFragment;
     bool m_keepPlaceAfterLayout = false;
+    // Set while OnDraw runs, and by an OnSize that comes in meanwhile (the
+    // scroll bars the pass's range shows or hides resize the client).
+    bool m_drawing = false;
+    bool m_sizedWhileDrawing = false;
 
     PageSelection m_selection;
     PageFind m_find;

@@ -45,8 +45,11 @@ void LoadPagePictures(PageViewInterface& view, NavigationHost& host) {
     }
 
     host.SetStatusText(PicturePassStatusText(content));
-    view.SetRelayoutPending();
+    // Only a picture that got its bitmap changes the page. Laying it out
+    // again with nothing changed would only make the next paint, however
+    // small, a full pass (a tenth of a second on a page of 20 MB).
     if (loaded) {
+        view.SetRelayoutPending();
         if (ViewWindow* window = view.Window()) window->InvalidateAll(true);
     }
     ui.busy = 0;

@@ -373,7 +373,9 @@ TEST_F(PageViewTest, ALargePageShowsItsFirstPartAtOnceAndTheWholePageAfter) {
     WriteFile(m_dir / "homepage.htm", "<title>Home</title>\nText.\n");
     ASSERT_TRUE(StartProgram());
     pages->showLargePagesEarly = true;
-    std::string big = "<title>Big</title>\n";
+    // One line wider than the window: the range of each layout shows the
+    // horizontal bar, which makes the client lower while it is painted.
+    std::string big = "<title>Big</title>\n<pre>" + std::string(400, 'w') + "</pre>\n";
     for (int i = 0; big.size() < PageDocumentTemplate::kEarlyShowBytes + 100000; ++i)
         big += "<p>Paragraph " + std::to_string(i) + " of a large page, with a few words.\n";
     WriteFile(m_dir / "big.htm", big);
@@ -409,6 +411,16 @@ TEST_F(PageViewTest, ALargePageShowsItsFirstPartAtOnceAndTheWholePageAfter) {
     for (const HtmlElement* e = whole.elementHead; e; e = e->next) ++wholeCount;
     for (const HtmlElement* e = Doc()->content.elementHead; e; e = e->next) ++shownCount;
     EXPECT_EQ(shownCount, wholeCount);
+    // The whole page is laid out once: neither the bar it shows nor the
+    // picture pass after its first paint (no picture loaded) asks for a
+    // second full pass, and its range is the one a layout at the lower
+    // client gives.
+    EXPECT_TRUE(Widget()->HorizontalBar()->isVisible());
+    EXPECT_EQ(Widget()->Client()->FullPaintCount(), 1);
+    const int32_t range = View()->Layout().maxScrollY;
+    View()->Layout().relayoutPending = true;
+    Widget()->Client()->repaint();
+    EXPECT_EQ(View()->Layout().maxScrollY, range);
 }
 
 // Vertical scrolling ------------------------------------------------------------

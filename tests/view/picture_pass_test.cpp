@@ -56,8 +56,10 @@ TEST_F(PicturePass, APageWithoutPicturesStillSaysDocumentDone) {
     LoadPagePictures(page->view, host);
     EXPECT_EQ(StatusTexts(), std::vector<std::string>{"Document Done."});
     EXPECT_EQ(frameHost.message, "Document Done.");
-    EXPECT_EQ(page->view.window.Log(), "");  // nothing loaded: no repaint
-    EXPECT_EQ(page->view.relayouts, 1);
+    // Nothing loaded: no repaint, and no layout left pending that would
+    // make the next paint a full pass.
+    EXPECT_EQ(page->view.window.Log(), "");
+    EXPECT_EQ(page->view.relayouts, 0);
 }
 
 TEST_F(PicturePass, APictureThatAlreadyHasItsBitmapIsLeftAlone) {
