@@ -29,8 +29,8 @@
 #include "app/document_template.h"
 #include "doc/html_form.h"
 #include "doc/page_document.h"
-#include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
+#include "page_program_fixture.h"
 #include "qt/frame/keyboard_regions.h"
 #include "qt/view/qt_page_view.h"
 #include "view/focus_ring.h"
@@ -49,47 +49,20 @@ const char kFormPage[] =
     "<select name=s><option>Red<option>Green</select></form>\n"
     "<p><a href=\"c.htm\">to c</a>\n";
 
-class KeyboardTest : public ProgramDirTest {
+class KeyboardTest : public PageProgramTest {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
+        PageProgramTest::SetUp();
         Write("form.htm", kFormPage);
         Write("b.htm", "<title>B</title><p>page b");
         Write("c.htm", "<title>C</title><p>page c");
         Write("a.htm", "<title>A</title><p>page a");
     }
-    void TearDown() override {
-        QtPageClient::ContextMenuShownHook() = nullptr;
-        pages.reset();
-        app.reset();
-        ProgramDirTest::TearDown();
+    // The keys go to the window that has the focus.
+    void PrepareWindow() override {
+        Window()->show();
+        Window()->activateWindow();
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / name) << text; }
-
-    bool StartProgram(const std::string& startPage) {
-        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
-        const bool started = app->InitInstance(startPage);
-        if (Window()) {
-            Window()->resize(800, 600);
-            Window()->show();
-            Window()->activateWindow();
-        }
-        Settle();
-        return started;
-    }
-    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
-    QtPageView* Page() const {
-        QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
-        if (!child && !Window()->MdiArea()->subWindowList().isEmpty())
-            child = Window()->MdiArea()->subWindowList().first();
-        return child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
-    }
-    std::string Shown() const {
-        const PageDocument* shown = pages->Shown().document;
-        return shown ? shown->content.title : std::string();
-    }
-    std::string Status() const { return Window()->MessagePane()->text().toStdString(); }
     // The widget of the page's index-th control.
     template <class W>
     W* Control(int index) const {
@@ -113,10 +86,6 @@ protected:
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
         Settle();
     }
-
-    HeadlessSaveDialog saveDialog;
-    QtPageViewFactory views;
-    std::unique_ptr<PageDocumentTemplate> pages;
 };
 
 struct Step {

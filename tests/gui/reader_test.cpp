@@ -26,8 +26,8 @@
 #include "app/main_frame.h"
 #include "doc/page_document.h"
 #include "doc/url.h"
-#include "frame_fixture.h"
 #include "headless/headless_save_dialog.h"
+#include "page_program_fixture.h"
 #include "qt/view/qt_page_view.h"
 #include "render/style_fonts.h"
 #include "view/focus_ring.h"
@@ -37,10 +37,10 @@ namespace {
 
 using namespace gui_test;
 
-class ReaderTest : public ProgramDirTest {
+class ReaderTest : public PageProgramTest {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
+        PageProgramTest::SetUp();
         fs::create_directory(m_dir / "sub");
         Write("page.htm",
               "<title>Page</title><p><a href=\"b.htm\">to b</a> and <a href=\"sub/\">the folder</a>");
@@ -48,45 +48,12 @@ protected:
         Write("c.htm", "<title>C</title><p>page c");
         Write("sub/inner.htm", "<title>Inner</title>");
     }
-    void TearDown() override {
-        QtPageClient::ContextMenuShownHook() = nullptr;
-        // The pages go first: closing one asks the program for its frame.
-        pages.reset();
-        app.reset();
-        ProgramDirTest::TearDown();
+    // Files dropped on the window are opened as the program opens them.
+    void PrepareWindow() override {
+        Window()->SetOpenDroppedPath(
+            [this](const std::string& path) { OpenChosenPath(settings, app->Navigation(), messages, path); });
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / name) << text; }
-
-    bool StartProgram(const std::string& startPage) {
-        app = std::make_unique<ViewerApp>(host, settings, messages, launcher);
-        pages = std::make_unique<PageDocumentTemplate>(*app, settings, messages, &saveDialog, views);
-        const bool started = app->InitInstance(startPage);
-        if (Window()) {
-            Window()->resize(800, 600);
-            Window()->SetOpenDroppedPath([this](const std::string& path) {
-                OpenChosenPath(settings, app->Navigation(), messages, path);
-            });
-        }
-        Settle();
-        return started;
-    }
-    PageView* View() const { return pages ? pages->ViewOf(pages->Shown().document) : nullptr; }
-    QtPageClient* Client() const {
-        QMdiSubWindow* child = Window()->MdiArea()->activeSubWindow();
-        if (!child && !Window()->MdiArea()->subWindowList().isEmpty())
-            child = Window()->MdiArea()->subWindowList().first();
-        auto* page = child ? qobject_cast<QtPageView*>(child->widget()) : nullptr;
-        return page ? page->Client() : nullptr;
-    }
-    std::string Shown() const {
-        const PageDocument* shown = pages->Shown().document;
-        return shown ? shown->content.title : std::string();
-    }
-    std::string Status() const { return Window()->MessagePane()->text().toStdString(); }
-
-    HeadlessSaveDialog saveDialog;
-    QtPageViewFactory views;
-    std::unique_ptr<PageDocumentTemplate> pages;
+    QtPageClient* Client() const { return Page() ? Page()->Client() : nullptr; }
 };
 
 TEST_F(ReaderTest, ZoomScalesTheFontsShowsTheZoomAndComesBackToAFreshLayout) {
