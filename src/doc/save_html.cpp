@@ -307,15 +307,33 @@ private:
     }
 
     // The bytes of a file to copy: a picture by its content, or a map file
-    // (any regular file of at most kMapCopyLimit bytes).
-    static bool ReadSource(const std::string& file, bool isMap, std::string& bytes) {
-        if (isMap) return ReadRegularFile(file, bytes, kMapCopyLimit);
+    // or style sheet (any regular file of at most kMapCopyLimit bytes, not
+    // reached through a symbolic link that leads out of the page's folder:
+    // its content cannot be checked, and a link in a downloaded site could
+    // otherwise copy any file of the user's into the saved folder).
+    bool ReadSource(const std::string& file, bool isMap, std::string& bytes) const {
+        if (isMap) return !LinksOutOfThePage(file) && ReadRegularFile(file, bytes, kMapCopyLimit);
         PictureHeader header;
         if (!ProbePictureFile(file, header) || !IsWithinPictureLimit(header)) return false;
         // The bytes copied are the bytes checked: the probe above only spares
         // reading a large file that is no picture.
         if (!ReadRegularFile(file, bytes, kPictureFileLimit)) return false;
         return IsWithinPictureLimit(ProbePictureBytes(bytes));
+    }
+
+    // Whether file's path goes through a symbolic link and ends outside the
+    // page's folder (a path that names a file outside the folder as it is,
+    // without a link, is a reference of the page's own).
+    bool LinksOutOfThePage(const std::string& file) const {
+        std::error_code error;
+        const std::filesystem::path real = std::filesystem::canonical(file, error);
+        if (error) return false;  // the read that follows fails on its own
+        if (real == std::filesystem::path(file).lexically_normal()) return false;
+        const std::filesystem::path folder =
+            std::filesystem::canonical(m_pageDirectory.empty() ? "." : m_pageDirectory, error);
+        if (error) return true;
+        const std::string inside = folder.string() + "/";
+        return real.string().compare(0, inside.size(), inside) != 0;
     }
 
     // Where a copy of file goes below the save directory when value, the

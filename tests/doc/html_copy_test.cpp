@@ -340,6 +340,21 @@ TEST_F(HtmlCopyTest, AReferenceHoldingANulCopiesNothing) {
     }
 }
 
+// A sheet's text cannot be checked as a picture's can: one reached through
+// a symbolic link out of the page's folder is not copied (a downloaded
+// site's link to a file of the user's would land in the saved folder), one
+// whose link stays inside the folder is.
+TEST_F(HtmlCopyTest, ASheetLinkedOutOfThePagesFolderIsNotCopied) {
+    WriteFile("secret.txt", "p{color:red} /* the user's own file */");
+    WriteFile("site/real.css", "b{color:blue}");
+    fs::create_symlink(PathOf("secret.txt"), PathOf("site/out.css"));
+    fs::create_symlink(PathOf("site/real.css"), PathOf("site/in.css"));
+    fs::create_directories(PathOf("out"));
+    Save("<link rel=stylesheet href=out.css><link rel=stylesheet href=in.css>\n", "out/saved.htm");
+    EXPECT_EQ(NamesIn("out"), std::set<std::string>{"in.css"});
+    EXPECT_EQ(ReadFile("out/in.css"), "b{color:blue}");
+}
+
 // A place whose path would pass PATH_MAX is one the saved page could not
 // reach: the copy goes beside the saved file, its reference rewritten.
 TEST_F(HtmlCopyTest, PlacePastPathMaxGoesBesideTheSavedFile) {
